@@ -1,0 +1,74 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace brisal {
+
+namespace {
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+} // namespace
+
+const char* CommandLine::Usage() {
+    return "Usage: brisal [options]\n"
+           "Plays Brisal headless: loads the first scene of the build list and runs frames.\n"
+           "\n"
+           "  --help             show this text\n"
+           "  --frames N         run N frames, then quit (default 600)\n"
+           "  --seconds S        run S seconds of game time, then quit\n"
+           "  --data DIR         the data folder (scenes, assets, build list)\n"
+           "  --save-dir DIR     the persistent-data folder (saves); default $XDG_DATA_HOME/brisal\n"
+           "  --input FILE       a scripted input timeline (format in README.md)\n"
+           "  --platform NAME    run as this platform (android, ios, ps4, xbox, switch, windows, mac, linux, "
+           "editor)\n"
+           "  --seed N           seed of the random numbers (default 1)\n"
+           "  --log-level LEVEL  info, warning, error or none (default info)\n";
+}
+
+CommandLine CommandLine::Parse(int argc, const char* const* argv) {
+    CommandLine cl;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                cl.errors.push_back(std::string(arg) + " needs a value");
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            cl.help = true;
+        } else if (arg == "--frames") {
+            if (value(v) && (!ParseNumber(v, cl.frames) || cl.frames < 0))
+                cl.errors.push_back("--frames needs a whole number >= 0, not '" + v + "'");
+        } else if (arg == "--seconds") {
+            if (value(v) && (!ParseNumber(v, cl.seconds) || cl.seconds < 0))
+                cl.errors.push_back("--seconds needs a number >= 0, not '" + v + "'");
+        } else if (arg == "--seed") {
+            if (value(v) && !ParseNumber(v, cl.seed))
+                cl.errors.push_back("--seed needs a whole number, not '" + v + "'");
+        } else if (arg == "--data") {
+            value(cl.dataDir);
+        } else if (arg == "--save-dir") {
+            value(cl.saveDir);
+        } else if (arg == "--input") {
+            value(cl.inputFile);
+        } else if (arg == "--platform") {
+            value(cl.platform);
+        } else if (arg == "--log-level") {
+            value(cl.logLevel);
+        } else {
+            cl.errors.push_back("unknown option '" + std::string(arg) + "'");
+        }
+    }
+    return cl;
+}
+
+} // namespace brisal

@@ -1,0 +1,197 @@
+#include "engine/assets/Assets.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace engine {
+
+namespace {
+std::map<std::string, JsonAssetLoader, std::less<>>& KindLoaders() {
+    static std::map<std::string, JsonAssetLoader, std::less<>> loaders;
+    return loaders;
+}
+std::map<std::string, FileAssetLoader, std::less<>>& ExtensionLoaders() {
+    static std::map<std::string, FileAssetLoader, std::less<>> loaders;
+    return loaders;
+}
+
+// Text files load without any registration.
+[[maybe_unused]] const bool textRegistered = [] {
+    AssetCache::RegisterExtension(
+        ".txt", [](const AssetSource& source, std::string& error) -> std::shared_ptr<Asset> {
+            auto text = Files::ReadAllText(source.filePath);
+            if (!text.ok()) {
+                error = text.error().message;
+                return nullptr;
+            }
+            return std::make_shared<TextAsset>(text.value());
+        });
+    AssetCache::RegisterKind(
+        "TextAsset",
+        [](const nlohmann::json& data, const AssetSource&, std::string& error) -> std::shared_ptr<Asset> {
+            if (!data.contains("text") || !data["text"].is_string()) {
+                error = "field 'text': expected string";
+                return nullptr;
+            }
+            return std::make_shared<TextAsset>(data["text"].get<std::string>());
+        });
+    return true;
+}();
+
+std::string LastPart(std::string_view path) {
+    size_t slash = path.find_last_of('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+} // namespace
+
+void AssetCache::RegisterKind(std::string kind, JsonAssetLoader loader) {
+    KindLoaders()[std::move(kind)] = std::move(loader);
+}
+
+void AssetCache::RegisterExtension(std::string extension, FileAssetLoader loader) {
+    ExtensionLoaders()[std::move(extension)] = std::move(loader);
+}
+
+AssetCache::AssetCache(std::string dataPath) : root_(std::move(dataPath) + "/assets") {}
+
+std::string AssetCache::Resolve(std::string_view path, std::string& extension) const {
+    // Asset paths never leave the assets folder.
+    if (path.empty() || path.find("..") != std::string_view::npos || path.front() == '/')
+        return {};
+    std::string base = root_ + "/" + std::string(path);
+    if (Files::Exists(base + ".json")) {
+        extension = ".json";
+        return base + ".json";
+    }
+    for (auto& [ext, loader] : ExtensionLoaders()) {
+        if (Files::Exists(base + ext)) {
+            extension = ext;
+            return base + ext;
+        }
+    }
+    std::string withExt = std::filesystem::path(base).extension().string();
+    if (!withExt.empty() && Files::Exists(base)) {
+        extension = withExt;
+        return base;
+    }
+    return {};
+}
+
+bool AssetCache::Exists(std::string_view path) const {
+    if (cache_.count(std::string(path)))
+        return true;
+    std::string ext;
+    return !Resolve(path, ext).empty();
+}
+
+void AssetCache::Add(std::string path, std::shared_ptr<Asset> asset) {
+    asset->SetPath(path);
+    if (asset->name().empty())
+        asset->SetName(LastPart(path));
+    cache_[std::move(path)] = std::move(asset);
+}
+
+std::shared_ptr<Asset> AssetCache::Load(std::string_view path) {
+    if (auto it = cache_.find(path); it != cache_.end())
+        return it->second;
+    std::string extension;
+    std::string file = Resolve(path, extension);
+    if (file.empty()) {
+        Log::Warning("Asset not found: '" + std::string(path) + "'");
+        return nullptr;
+    }
+    AssetSource source{std::string(path), file};
+    std::string error;
+    std::shared_ptr<Asset> asset;
+    if (extension == ".json") {
+        auto text = Files::ReadAllText(file);
+        if (!text.ok()) {
+            Log::Error("Asset '" + file + "': " + text.error().message);
+            return nullptr;
+        }
+        nlohmann::json data = nlohmann::json::parse(text.value(), nullptr, false);
+        if (data.is_discarded() || !data.is_object()) {
+            Log::Error("Asset '" + file + "': not a JSON object");
+            return nullptr;
+        }
+        if (!data.contains("kind") || !data["kind"].is_string()) {
+            Log::Error("Asset '" + file + "', field 'kind': expected the asset's kind as a string");
+            return nullptr;
+        }
+        std::string kind = data["kind"].get<std::string>();
+        auto loader = KindLoaders().find(kind);
+        if (loader == KindLoaders().end()) {
+            Log::Error("Asset '" + file + "', field 'kind': unknown asset kind '" + kind + "'");
+            return nullptr;
+        }
+        asset = loader->second(data, source, error);
+        if (asset && data.contains("name") && data["name"].is_string())
+            asset->SetName(data["name"].get<std::string>());
+    } else {
+        auto loader = ExtensionLoaders().find(extension);
+        if (loader == ExtensionLoaders().end()) {
+            Log::Error("Asset '" + file + "': no loader for files ending in '" + extension + "'");
+            return nullptr;
+        }
+        asset = loader->second(source, error);
+    }
+    if (!asset) {
+        Log::Error("Asset '" + file + "': " + (error.empty() ? "could not be read" : error));
+        return nullptr;
+    }
+    asset->SetPath(std::string(path));
+    if (asset->name().empty())
+        asset->SetName(LastPart(path));
+    cache_.emplace(std::string(path), asset);
+    return asset;
+}
+
+std::shared_ptr<AssetRequest> AssetCache::LoadAsync(std::string_view path, int priority,
+                                                    const std::type_info* wanted) {
+    auto request = std::make_shared<AssetRequest>();
+    request->path = std::string(path);
+    request->wanted = wanted;
+    request->SetPriority(priority);
+    pending_.push_back(request);
+    return request;
+}
+
+void AssetCache::EndOfFrame() {
+    if (pending_.empty())
+        return;
+    auto pending = std::move(pending_);
+    pending_.clear();
+    std::stable_sort(pending.begin(), pending.end(),
+                     [](const auto& a, const auto& b) { return a->priority() > b->priority(); });
+    for (auto& request : pending)
+        request->Finish(Load(request->path));
+}
+
+void AssetCache::UnloadUnusedAssets() {
+    std::erase_if(cache_, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+std::shared_ptr<Asset> Assets::LoadRaw(std::string_view path) {
+    return Engine::Current().Assets().Load(path);
+}
+
+std::shared_ptr<AssetRequest> Assets::LoadAsyncRaw(std::string_view path, int priority,
+                                                   const std::type_info* wanted) {
+    return Engine::Current().Assets().LoadAsync(path, priority, wanted);
+}
+
+void Assets::UnloadUnusedAssets() {
+    Engine::Current().Assets().UnloadUnusedAssets();
+}
+
+void Assets::WarnWrongKind(std::string_view path, const Asset& asset) {
+    Log::Warning("Asset '" + std::string(path) + "' is a " + asset.Kind() + ", not the kind asked for");
+}
+
+} // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+// Assets by path under "<data>/assets": "Music/Meadows/Base" is read from "Music/Meadows/Base.json"
+// (a JSON asset whose "kind" names its loader) or from a file of a registered extension (".txt").
+// Loaded assets are cached by path until UnloadUnusedAssets.
+
+#include "engine/assets/Asset.h"
+#include "engine/core/AsyncOperation.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+namespace engine {
+
+/// Reads one kind of asset; `error` explains a failure.
+struct AssetSource {
+    std::string path;     // the asset path asked for
+    std::string filePath; // the file on disk
+};
+using JsonAssetLoader = std::function<std::shared_ptr<Asset>(const nlohmann::json& data,
+                                                             const AssetSource& source, std::string& error)>;
+using FileAssetLoader = std::function<std::shared_ptr<Asset>(const AssetSource& source, std::string& error)>;
+
+/// An asynchronous asset load; done on a later frame.
+class AssetRequest : public AsyncOperation {
+public:
+    std::shared_ptr<Asset> asset;
+    std::string path;
+    const std::type_info* wanted = nullptr;
+    void Finish(std::shared_ptr<Asset> a) {
+        asset = std::move(a);
+        Complete();
+    }
+};
+
+class AssetCache {
+public:
+    explicit AssetCache(std::string dataPath);
+
+    /// The asset at `path`, null with a warning when there is none or it fails to read.
+    std::shared_ptr<Asset> Load(std::string_view path);
+    std::shared_ptr<AssetRequest> LoadAsync(std::string_view path, int priority,
+                                            const std::type_info* wanted);
+    /// Forgets cached assets that nothing holds any more.
+    void UnloadUnusedAssets();
+    /// Adds an asset made in code under a path (tests, generated content).
+    void Add(std::string path, std::shared_ptr<Asset> asset);
+    bool Exists(std::string_view path) const;
+    std::string AssetsFolder() const { return root_; }
+    /// Step 9: pending asynchronous loads finish, higher priority first.
+    void EndOfFrame();
+
+    static void RegisterKind(std::string kind, JsonAssetLoader loader);
+    static void RegisterExtension(std::string extension, FileAssetLoader loader);
+
+private:
+    std::string Resolve(std::string_view path, std::string& extension) const;
+
+    std::string root_;
+    std::map<std::string, std::shared_ptr<Asset>, std::less<>> cache_;
+    std::vector<std::shared_ptr<AssetRequest>> pending_;
+};
+
+/// Static access for game code, as `Resources` was used.
+class Assets {
+public:
+    template <class T>
+    static std::shared_ptr<T> Load(std::string_view path);
+    template <class T>
+    static std::shared_ptr<AssetRequest> LoadAsync(std::string_view path, int priority = 0) {
+        return LoadAsyncRaw(path, priority, &typeid(T));
+    }
+    /// The loaded asset of a finished request as T; null when it is another kind.
+    template <class T>
+    static std::shared_ptr<T> Result(const AssetRequest& request) {
+        return std::dynamic_pointer_cast<T>(request.asset);
+    }
+    static std::shared_ptr<Asset> LoadRaw(std::string_view path);
+    static std::shared_ptr<AssetRequest> LoadAsyncRaw(std::string_view path, int priority,
+                                                      const std::type_info* wanted);
+    static void UnloadUnusedAssets();
+    static void WarnWrongKind(std::string_view path, const Asset& asset);
+};
+
+template <class T>
+std::shared_ptr<T> Assets::Load(std::string_view path) {
+    std::shared_ptr<Asset> asset = LoadRaw(path);
+    if (!asset)
+        return nullptr;
+    auto typed = std::dynamic_pointer_cast<T>(asset);
+    if (!typed)
+        WarnWrongKind(path, *asset);
+    return typed;
+}
+
+} // namespace engine

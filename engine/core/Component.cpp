@@ -1,0 +1,111 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Invoker.h"
+#include "engine/core/LifeCycle.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/RoutineScheduler.h"
+
+namespace engine {
+
+const TypeInfo& Component::StaticType() {
+    static const TypeInfo& type = TypeInfo::Declare<Component, void>("Component");
+    return type;
+}
+
+Component::~Component() = default;
+
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
+
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
+
+void Component::SetName(std::string name) {
+    if (gameObject_)
+        gameObject_->SetName(std::move(name));
+    else
+        Object::SetName(std::move(name));
+}
+
+void Component::SetEnabled(bool value) {
+    if (enabled_ == value)
+        return;
+    enabled_ = value;
+    if (!gameObject_ || !gameObject_->IsAwakeDone() || !gameObject_->activeInHierarchy() ||
+        !Engine::TryCurrent())
+        return;
+    if (value)
+        Engine::Current().Life().ComponentEnabled(this);
+    else
+        Engine::Current().Life().ComponentDisabled(this);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+}
+
+void Component::SendMessage(Name message, const Value& arg, SendMessageOptions options) const {
+    gameObject_->SendMessage(message, arg, options);
+}
+
+void Component::BroadcastMessage(Name message, const Value& arg, SendMessageOptions options) const {
+    gameObject_->BroadcastMessage(message, arg, options);
+}
+
+bool Component::CallHandler(Name method, const Value& arg) {
+    const Handler* handler = GetType().FindHandler(method);
+    if (!handler)
+        return false;
+    if (!handler->call(*this, arg))
+        Log::Error("Call " + method.Str() + " on " + name() + " (" + GetType().Name() + "): cannot pass a " +
+                   arg.KindName() + " to a parameter of type " + handler->parameterType);
+    return true;
+}
+
+ENGINE_REGISTER_COMPONENT(Behaviour)
+
+Behaviour::~Behaviour() = default;
+
+void Behaviour::Invoke(Name method, float seconds) {
+    Engine::Current().Invokes().Add(this, method, Time::timeAsDouble() + seconds, -1);
+}
+
+void Behaviour::InvokeRepeating(Name method, float first, float period) {
+    Engine::Current().Invokes().Add(this, method, Time::timeAsDouble() + first, period);
+}
+
+void Behaviour::CancelInvoke(Name method) {
+    Engine::Current().Invokes().Cancel(this, method);
+}
+void Behaviour::CancelInvoke() {
+    Engine::Current().Invokes().CancelAll(this);
+}
+bool Behaviour::IsInvoking(Name method) const {
+    return Engine::Current().Invokes().IsPending(this, method);
+}
+bool Behaviour::IsInvoking() const {
+    return Engine::Current().Invokes().IsPending(this);
+}
+
+Coroutine Behaviour::StartCoroutine(Routine routine) {
+    if (!gameObject() || !gameObject()->activeInHierarchy()) {
+        Log::Error("Coroutine couldn't be started because the game object '" +
+                   (gameObject() ? gameObject()->name() : "") + "' is inactive!");
+        return {};
+    }
+    return Engine::Current().Routines().Start(this, std::move(routine));
+}
+
+void Behaviour::StopCoroutine(const Coroutine& handle) {
+    Engine::Current().Routines().Stop(handle);
+}
+void Behaviour::StopAllCoroutines() {
+    Engine::Current().Routines().StopAll(this);
+}
+
+} // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+// Components: the behaviour attached to scene objects, with the life-cycle calls the engine makes
+// in its documented frame order (see Engine.h). `Behaviour` adds delayed calls and routines.
+
+#include "engine/core/Name.h"
+#include "engine/core/Object.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/core/Value.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Routine;
+class Coroutine;
+
+enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
+
+class Component : public Object {
+public:
+    static const TypeInfo& StaticType();
+    virtual const TypeInfo& GetType() const { return StaticType(); }
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    const std::string& tag() const;
+    /// Components share their object's name.
+    void SetName(std::string name) override;
+
+    /// Switched-off components get no per-frame calls; messages still reach them.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    /// Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    void SendMessage(Name message, const Value& arg = {},
+                     SendMessageOptions options = SendMessageOptions::DontRequireReceiver) const;
+    void BroadcastMessage(Name message, const Value& arg = {},
+                          SendMessageOptions options = SendMessageOptions::DontRequireReceiver) const;
+
+    /// Calls this component's handler of that name; false when it has none.
+    bool CallHandler(Name method, const Value& arg = {});
+
+protected:
+    Component() = default;
+
+    // Life cycle, called by the engine (see the frame order in Engine.h).
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class LifeCycle;
+    friend class TypeInfo;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool enabledCalled_ = false; // OnEnable ran and OnDisable has not yet
+    int tickSlots_[3] = {-1, -1, -1};
+};
+
+/// A scripted component: adds delayed calls by name and resumable routines.
+class Behaviour : public Component {
+    ENGINE_COMPONENT(Behaviour, Component)
+public:
+    ~Behaviour() override;
+
+    /// Calls the zero-parameter handler `method` after `seconds` of scaled time.
+    void Invoke(Name method, float seconds);
+    /// Calls `method` after `first` seconds, then every `period` seconds.
+    void InvokeRepeating(Name method, float first, float period);
+    /// Cancels every pending call of `method` on this component.
+    void CancelInvoke(Name method);
+    /// Cancels every pending call on this component.
+    void CancelInvoke();
+    bool IsInvoking(Name method) const;
+    bool IsInvoking() const;
+
+    /// Runs `routine` on this component until its first wait; it dies with this component's object.
+    Coroutine StartCoroutine(Routine routine);
+    void StopCoroutine(const Coroutine& handle);
+    void StopAllCoroutines();
+};
+
+} // namespace engine

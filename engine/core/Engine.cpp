@@ -1,0 +1,158 @@
+#include "engine/core/Engine.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Invoker.h"
+#include "engine/core/LifeCycle.h"
+#include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/math/Random.h"
+#include "engine/platform/Files.h"
+#include "engine/scene/SceneManager.h"
+
+#include <map>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+thread_local Engine* current = nullptr;
+
+std::map<std::string, Engine::ModuleFactory>& ModuleFactories() {
+    static std::map<std::string, Engine::ModuleFactory> factories;
+    return factories;
+}
+} // namespace
+
+bool Engine::RegisterModule(std::string name, ModuleFactory factory) {
+    ModuleFactories()[std::move(name)] = std::move(factory);
+    return true;
+}
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+    previous_ = current;
+    current = this;
+    time_.frameStep = config_.frameStep > 0 ? config_.frameStep : 1.0 / 60.0;
+    Random::InitState(static_cast<int>(config_.seed));
+    life_ = std::make_unique<LifeCycle>();
+    invoker_ = std::make_unique<Invoker>();
+    routines_ = std::make_unique<RoutineScheduler>();
+    assets_ = std::make_unique<AssetCache>(config_.dataPath);
+    scenes_ = std::make_unique<SceneManagerState>(*this);
+    if (Files::Exists(config_.dataPath + "/build.json"))
+        scenes_->Build().Load(config_.dataPath);
+    for (auto& [name, factory] : ModuleFactories())
+        if (auto module = factory(*this))
+            modules_.push_back(std::move(module));
+}
+
+Engine::~Engine() {
+    scenes_->UnloadAll();
+    life_->DestroyAll();
+    objects_.clear();
+    modules_.clear();
+    routines_.reset();
+    scenes_.reset();
+    assets_.reset();
+    current = previous_;
+}
+
+Engine& Engine::Current() {
+    if (!current)
+        throw std::logic_error("no engine is running");
+    return *current;
+}
+
+Engine* Engine::TryCurrent() {
+    return current;
+}
+
+GameObject* Engine::Adopt(std::unique_ptr<GameObject> object) {
+    GameObject* raw = object.get();
+    objects_.emplace(raw, std::move(object));
+    return raw;
+}
+
+std::unique_ptr<GameObject> Engine::Release(GameObject* object) {
+    auto it = objects_.find(object);
+    if (it == objects_.end())
+        return nullptr;
+    std::unique_ptr<GameObject> owned = std::move(it->second);
+    objects_.erase(it);
+    return owned;
+}
+
+void Engine::AdvanceClock() {
+    TimeState& c = time_;
+    c.frameCount++;
+    c.unscaledDeltaTime = c.frameStep;
+    c.deltaTime = c.frameStep * c.timeScale;
+    c.smoothDeltaTime = c.frameCount == 1 ? c.deltaTime : c.smoothDeltaTime * 0.8 + c.deltaTime * 0.2;
+    c.time += c.deltaTime;
+    c.unscaledTime += c.unscaledDeltaTime;
+    c.realTime += c.frameStep + pendingRealTime_;
+    pendingRealTime_ = 0;
+}
+
+void Engine::RunFixedSteps() {
+    TimeState& c = time_;
+    // Never more than a few steps a frame, so a long pause cannot stall the loop.
+    int steps = 0;
+    while (c.fixedTime + c.fixedStep <= c.time + 1e-9 && steps < 8) {
+        c.fixedTime += c.fixedStep;
+        c.inFixedStep = true;
+        life_->RunTick(LifeCycle::FixedUpdateTick);
+        for (auto& m : modules_)
+            m->FixedStep(static_cast<float>(c.fixedStep));
+        routines_->Run(RoutineScheduler::Phase::Fixed);
+        c.inFixedStep = false;
+        ++steps;
+    }
+    if (steps == 8 && c.fixedTime + c.fixedStep <= c.time)
+        c.fixedTime = c.time; // drop the backlog
+}
+
+void Engine::Step() {
+    Engine* saved = current;
+    current = this;
+    AdvanceClock();
+    for (auto& m : modules_) // 1
+        m->PollInput();
+    RunFixedSteps();    // 2
+    life_->RunStarts(); // 3
+    life_->RunTick(LifeCycle::UpdateTick);
+    invoker_->RunDue(time_.time);                   // 4
+    routines_->Run(RoutineScheduler::Phase::Frame); // 5
+    life_->RunTick(LifeCycle::LateUpdateTick);      // 6
+    for (auto& m : modules_)                        // 7
+        m->Render();
+    routines_->Run(RoutineScheduler::Phase::EndOfFrame); // 8
+    life_->FlushDestroys();                              // 9
+    scenes_->EndOfFrame();
+    assets_->EndOfFrame();
+    for (auto& m : modules_)
+        m->EndFrame();
+    current = saved;
+}
+
+void Engine::RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i)
+        Step();
+}
+
+void Engine::RunSeconds(double seconds) {
+    double end = time_.unscaledTime + seconds - 1e-9;
+    while (time_.unscaledTime < end)
+        Step();
+}
+
+bool Engine::RunUntil(const std::function<bool()>& predicate, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (predicate())
+            return true;
+        Step();
+    }
+    return predicate();
+}
+
+} // namespace engine

@@ -1,0 +1,125 @@
+#pragma once
+// One running world: the object store, the clock, the scheduler of delayed calls and routines,
+// the scene manager, the asset cache and the modules (physics, audio, input ...).
+//
+// Frame order (Engine::Step):
+//   1. Input poll (modules' PollInput).
+//   2. Fixed steps, as many as are due: FixedUpdate, modules' FixedStep (physics), routines
+//      waiting for the physics step.
+//   3. Start for components enabled since last frame, then Update.
+//   4. Delayed calls that are due (scaled time), in due order.
+//   5. Routines: next-frame waits, scaled and real-time waits, wait-until/while conditions,
+//      asynchronous operations.
+//   6. LateUpdate.
+//   7. Render/record pass (modules' Render).
+//   8. End-of-frame routines.
+//   9. Destroys requested this frame take effect; delayed destroys that are due; scene loads
+//      advance, activate and unload; modules' EndFrame.
+
+#include "engine/core/Time.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Component;
+class Object;
+class Scene;
+class SceneManagerState;
+class AssetCache;
+class Invoker;
+class RoutineScheduler;
+class LifeCycle;
+
+struct EngineConfig {
+    double frameStep = 1.0 / 60.0;
+    /// The data folder (scenes, assets, build list).
+    std::string dataPath = "data";
+    uint32_t seed = 1;
+};
+
+/// A platform service stepped by the engine; modules register a factory at static start-up.
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+    virtual void PollInput() {}
+    virtual void FixedStep(float /*dt*/) {}
+    virtual void Render() {}
+    virtual void EndFrame() {}
+    virtual void OnSceneLoaded(Scene& /*scene*/) {}
+    virtual void OnSceneUnloading(Scene& /*scene*/) {}
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The engine of this thread's world; there is one at a time.
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    /// Runs one frame in the documented order.
+    void Step();
+    void RunFrames(int frames);
+    /// Runs frames until `seconds` of unscaled time have passed.
+    void RunSeconds(double seconds);
+    /// Runs frames until the predicate holds or `maxFrames` ran; true when it held.
+    bool RunUntil(const std::function<bool()>& predicate, int maxFrames = 100000);
+
+    const EngineConfig& Config() const { return config_; }
+    TimeState& Clock() { return time_; }
+    /// Extra real time that passes in the next frame on top of the frame step (a slow frame).
+    void AddRealTime(double seconds) { pendingRealTime_ += seconds; }
+
+    SceneManagerState& Scenes() { return *scenes_; }
+    AssetCache& Assets() { return *assets_; }
+    Invoker& Invokes() { return *invoker_; }
+    RoutineScheduler& Routines() { return *routines_; }
+    LifeCycle& Life() { return *life_; }
+
+    // Object store.
+    GameObject* Adopt(std::unique_ptr<GameObject> object);
+    std::unique_ptr<GameObject> Release(GameObject* object);
+    size_t ObjectCount() const { return objects_.size(); }
+
+    template <class M>
+    M* GetModule() const {
+        for (auto& m : modules_)
+            if (auto* typed = dynamic_cast<M*>(m.get()))
+                return typed;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<EngineModule>>& Modules() const { return modules_; }
+
+    using ModuleFactory = std::function<std::unique_ptr<EngineModule>(Engine&)>;
+    /// Registers a module that every engine creates; call from a static initialiser.
+    static bool RegisterModule(std::string name, ModuleFactory factory);
+
+private:
+    void AdvanceClock();
+    void RunFixedSteps();
+
+    EngineConfig config_;
+    TimeState time_;
+    double pendingRealTime_ = 0;
+    std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
+    std::unique_ptr<LifeCycle> life_;
+    std::unique_ptr<Invoker> invoker_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<SceneManagerState> scenes_;
+    std::unique_ptr<AssetCache> assets_;
+    std::vector<std::unique_ptr<EngineModule>> modules_;
+    Engine* previous_ = nullptr;
+};
+
+} // namespace engine

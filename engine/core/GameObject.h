@@ -1,0 +1,125 @@
+#pragma once
+// Scene objects: a name, tag, layer, active flag, a transform and components in order.
+
+#include "engine/core/Component.h"
+#include "engine/math/Types.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+class Transform;
+class Prefab;
+
+class GameObject : public Object {
+public:
+    /// Creates an active object with a transform in the active scene (or `scene`).
+    explicit GameObject(std::string name = "GameObject", Scene* scene = nullptr);
+    ~GameObject() override;
+
+    /// Creates an object owned by the engine's store and returns it.
+    static GameObject* Create(std::string name = "GameObject", Scene* scene = nullptr);
+
+    /// Renames the object; its components share the name.
+    void SetName(std::string name) override;
+
+    Transform* transform() const { return transform_; }
+    Scene* scene() const { return scene_; }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer);
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool value);
+
+    /// Components in order; the transform is the first.
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    template <class T>
+    T* AddComponent();
+    /// Adds a component created by type name; null when the type is unknown.
+    Component* AddComponent(const TypeInfo& type);
+
+    template <class T>
+    T* GetComponent() const;
+    Component* GetComponent(const TypeInfo& type) const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    Component* GetComponentInChildren(const TypeInfo& type, bool includeInactive) const;
+
+    /// Delivers to every component of this object; nothing when the object is inactive.
+    void SendMessage(Name message, const Value& arg = {},
+                     SendMessageOptions options = SendMessageOptions::DontRequireReceiver);
+    /// Delivers to this object and every active descendant.
+    void BroadcastMessage(Name message, const Value& arg = {},
+                          SendMessageOptions options = SendMessageOptions::DontRequireReceiver);
+
+    /// The first active object of that name in the loaded scenes ("A/B" finds child B of root A).
+    static GameObject* Find(std::string_view name);
+    static GameObject* FindWithTag(std::string_view tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+    // Engine-internal.
+    void SetSceneRecursive(Scene* scene);
+    bool IsAwakeDone() const { return awakeDone_; }
+
+private:
+    friend class Engine;
+    friend class LifeCycle;
+    friend class Transform;
+    Component* AttachComponent(std::unique_ptr<Component> component);
+
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool awakeDone_ = false;
+    Scene* scene_ = nullptr;
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+/// Copies an object with its children and components (references inside the copy point into it).
+GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
+/// Builds an object tree from a prefab asset.
+GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+GameObject* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
+/// Copies a component's whole object and returns the copy's component of the same type.
+template <class T>
+T* Instantiate(const T* original, Transform* parent = nullptr) {
+    GameObject* copy = Instantiate(original->gameObject(), parent);
+    return copy ? copy->template GetComponent<T>() : nullptr;
+}
+
+/// Destroys an object (and its children) or a component at the end of the frame, or after `delay`.
+void Destroy(Object* target, float delay = 0.0f);
+/// Destroys at once; use only where the end of the frame is too late.
+void DestroyImmediate(Object* target);
+/// Keeps a root object alive across single scene loads.
+void DontDestroyOnLoad(GameObject* object);
+
+/// All components of type T in the loaded scenes (active ones unless asked).
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+template <class T>
+T* FindObjectOfType(bool includeInactive = false);
+std::vector<Component*> FindObjectsOfType(const TypeInfo& type, bool includeInactive);
+
+} // namespace engine
+
+#include "engine/core/GameObject.inl"

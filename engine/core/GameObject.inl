@@ -1,0 +1,114 @@
+#pragma once
+// Template members of GameObject and Component (included at the end of GameObject.h).
+
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+namespace detail {
+template <class T>
+T* AsType(Component* c) {
+    if constexpr (std::is_same_v<T, Component>)
+        return c;
+    else if constexpr (requires { T::StaticType(); })
+        return c && c->GetType().IsA(T::StaticType()) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c); // interfaces that are not component types
+}
+} // namespace detail
+
+template <class T>
+T* GameObject::AddComponent() {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component type");
+    static_assert(!std::is_same_v<T, Transform>, "every object has exactly one transform");
+    return static_cast<T*>(AttachComponent(std::make_unique<T>()));
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (auto& c : components_)
+        if (T* t = detail::AsType<T>(c.get()); t && !c->IsDestroyRequested())
+            return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+        if (T* t = detail::AsType<T>(c.get()); t && !c->IsDestroyRequested())
+            out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy())
+        return nullptr;
+    if (T* t = GetComponent<T>())
+        return t;
+    for (Transform* child : transform_->Children())
+        if (T* t = child->gameObject()->template GetComponentInChildren<T>(includeInactive))
+            return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy())
+        return out;
+    for (T* t : GetComponents<T>())
+        out.push_back(t);
+    for (Transform* child : transform_->Children())
+        for (T* t : child->gameObject()->template GetComponentsInChildren<T>(includeInactive))
+            out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (T* found = t->gameObject()->template GetComponent<T>())
+            return found;
+    return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return gameObject_->GetComponentInParent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentsInChildren<T>(includeInactive);
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> out;
+    if constexpr (requires { T::StaticType(); }) {
+        for (Component* c : FindObjectsOfType(T::StaticType(), includeInactive))
+            out.push_back(static_cast<T*>(c));
+    } else {
+        for (Component* c : FindObjectsOfType(Component::StaticType(), includeInactive))
+            if (T* t = dynamic_cast<T*>(c))
+                out.push_back(t);
+    }
+    return out;
+}
+
+template <class T>
+T* FindObjectOfType(bool includeInactive) {
+    auto all = FindObjectsOfType<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+}
+
+} // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+// The component life cycle: Awake/OnEnable when an object becomes active, the start queue, the
+// per-frame lists (only components whose class has Update, LateUpdate or FixedUpdate are in
+// them), and destruction at the end of the frame.
+
+#include "engine/core/Object.h"
+
+#include <vector>
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+class LifeCycle {
+public:
+    enum Tick { UpdateTick = 0, LateUpdateTick = 1, FixedUpdateTick = 2 };
+
+    /// Brings a newly built object tree to life: Awake and OnEnable, depth first, in component order.
+    void Activate(GameObject* root);
+    /// The object's active-in-hierarchy state changed (SetActive on it or an ancestor).
+    void HierarchyActivated(GameObject* object);
+    void HierarchyDeactivated(GameObject* object);
+    /// A component's enabled flag changed on an active object.
+    void ComponentEnabled(Component* component);
+    void ComponentDisabled(Component* component);
+    /// A component added to a live, active object.
+    void ComponentAdded(Component* component);
+
+    void RunStarts();
+    void RunTick(Tick tick);
+
+    void RequestDestroy(Object* target, double delay);
+    void DestroyNow(Object* target);
+    /// Destroys what was requested this frame and delayed destroys that are due.
+    void FlushDestroys();
+    /// Destroys every object at engine shutdown.
+    void DestroyAll();
+
+    size_t TickCount(Tick tick) const;
+
+private:
+    void AwakeAndEnable(GameObject* object);
+    void Enable(Component* c);
+    void Disable(Component* c);
+    void Register(Component* c);
+    void Unregister(Component* c);
+    void DestroyObjectTree(GameObject* object);
+    void DestroyComponent(Component* c);
+    void MarkTree(GameObject* object);
+
+    std::vector<Component*> ticks_[3];
+    bool compact_[3] = {false, false, false};
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Object>> destroyQueue_;
+    struct Delayed {
+        Ref<Object> target;
+        double due;
+    };
+    std::vector<Delayed> delayed_;
+};
+
+} // namespace engine

@@ -1,0 +1,118 @@
+#include "engine/core/Log.h"
+
+#include <atomic>
+#include <cstdio>
+#include <map>
+
+namespace engine {
+
+namespace {
+struct LogState {
+    std::mutex mutex;
+    std::map<int, Log::Sink> sinks;
+    int nextId = 1;
+    std::atomic<LogLevel> printLevel{LogLevel::Info};
+};
+LogState& State() {
+    static LogState state;
+    return state;
+}
+const char* Prefix(LogLevel level) {
+    switch (level) {
+    case LogLevel::Warning:
+        return "[warning] ";
+    case LogLevel::Error:
+        return "[error] ";
+    default:
+        return "";
+    }
+}
+} // namespace
+
+void Log::Write(LogLevel level, std::string_view message) {
+    LogState& state = State();
+    // Lines may come from worker threads (the save stores); one lock keeps them whole.
+    std::lock_guard lock(state.mutex);
+    if (level >= state.printLevel.load()) {
+        std::FILE* out = level == LogLevel::Info ? stdout : stderr;
+        std::fprintf(out, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
+        std::fflush(out);
+    }
+    for (auto& [id, sink] : state.sinks)
+        sink(level, message);
+}
+
+void Log::SetPrintLevel(LogLevel level) {
+    State().printLevel = level;
+}
+LogLevel Log::PrintLevel() {
+    return State().printLevel;
+}
+
+bool Log::ParseLevel(std::string_view name, LogLevel& out) {
+    static const std::pair<std::string_view, LogLevel> names[] = {{"info", LogLevel::Info},
+                                                                  {"warning", LogLevel::Warning},
+                                                                  {"error", LogLevel::Error},
+                                                                  {"none", LogLevel::None}};
+    for (auto& [text, level] : names) {
+        if (text == name) {
+            out = level;
+            return true;
+        }
+    }
+    return false;
+}
+
+int Log::AddSink(Sink sink) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    int id = state.nextId++;
+    state.sinks.emplace(id, std::move(sink));
+    return id;
+}
+
+void Log::RemoveSink(int id) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.sinks.erase(id);
+}
+
+LogCapture::LogCapture() {
+    id_ = Log::AddSink([this](LogLevel level, std::string_view text) {
+        std::lock_guard lock(mutex_);
+        lines_.push_back({level, std::string(text)});
+    });
+}
+
+LogCapture::~LogCapture() {
+    Log::RemoveSink(id_);
+}
+
+std::vector<LogCapture::Line> LogCapture::Lines() const {
+    std::lock_guard lock(mutex_);
+    return lines_;
+}
+
+int LogCapture::Count(LogLevel level, std::string_view needle) const {
+    std::lock_guard lock(mutex_);
+    int n = 0;
+    for (auto& line : lines_)
+        if (line.level == level && line.text.find(needle) != std::string::npos)
+            ++n;
+    return n;
+}
+
+bool LogCapture::Contains(std::string_view needle) const {
+    std::lock_guard lock(mutex_);
+    for (auto& line : lines_)
+        if (line.text.find(needle) != std::string::npos)
+            return true;
+    return false;
+}
+
+void LogCapture::Clear() {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+}
+
+} // namespace engine

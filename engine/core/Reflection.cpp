@@ -1,0 +1,132 @@
+#include "engine/core/Reflection.h"
+
+#include "engine/math/QuaternionMath.h"
+
+#include <cstdlib>
+
+namespace engine {
+
+namespace detail {
+
+std::string JsonKind(const nlohmann::json& j) {
+    switch (j.type()) {
+    case nlohmann::json::value_t::null:
+        return "null";
+    case nlohmann::json::value_t::boolean:
+        return "bool";
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned:
+        return "int";
+    case nlohmann::json::value_t::number_float:
+        return "float";
+    case nlohmann::json::value_t::string:
+        return "string";
+    case nlohmann::json::value_t::array:
+        return "array";
+    case nlohmann::json::value_t::object:
+        return "object";
+    default:
+        return "value";
+    }
+}
+
+void TypeError(ReadContext& ctx, const char* expected, const nlohmann::json& j) {
+    ctx.Error(std::string("expected ") + expected + ", got " + JsonKind(j));
+}
+
+bool ReadFloats(const nlohmann::json& j, float* out, int n, ReadContext& ctx, const char* what) {
+    if (!j.is_array() || static_cast<int>(j.size()) != n) {
+        ctx.Error(std::string("expected ") + what + " as an array of " + std::to_string(n) +
+                  " numbers, got " + JsonKind(j));
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (!j[static_cast<size_t>(i)].is_number()) {
+            ctx.Error(std::string("expected ") + what + " as an array of numbers, element " +
+                      std::to_string(i) + " is " + JsonKind(j[static_cast<size_t>(i)]));
+            return false;
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        out[i] = j[static_cast<size_t>(i)].get<float>();
+    return true;
+}
+
+Component* FindComponentByTypeName(GameObject* object, std::string_view typeName) {
+    const TypeInfo* type = TypeInfo::Find(typeName);
+    return type ? object->GetComponent(*type) : nullptr;
+}
+
+bool ReadRefPath(const nlohmann::json& j, std::string& path, std::string& component, ReadContext& ctx) {
+    path.clear();
+    component.clear();
+    if (j.is_null())
+        return true;
+    if (j.is_string()) {
+        path = j.get<std::string>();
+        return true;
+    }
+    if (j.is_object() && j.contains("ref") && j["ref"].is_string()) {
+        path = j["ref"].get<std::string>();
+        if (j.contains("component")) {
+            if (!j["component"].is_string()) {
+                ctx.Error("'component' of a reference must be a type name");
+                return false;
+            }
+            component = j["component"].get<std::string>();
+        }
+        return true;
+    }
+    ctx.Error("expected a reference (\"Root/Child\" or {\"ref\": ...}), got " + JsonKind(j));
+    return false;
+}
+
+} // namespace detail
+
+bool FieldCodec<Quaternion>::Read(const nlohmann::json& j, Quaternion& out, ReadContext& ctx) {
+    if (j.is_array() && j.size() == 4) {
+        float v[4];
+        if (!detail::ReadFloats(j, v, 4, ctx, kName))
+            return false;
+        out = QuaternionMath::Normalize(Quaternion(v[3], v[0], v[1], v[2]));
+        return true;
+    }
+    Vector3 euler;
+    if (!detail::ReadFloats(j, &euler.x, 3, ctx, "rotation (Euler degrees)"))
+        return false;
+    out = QuaternionMath::Euler(euler);
+    return true;
+}
+
+bool FieldCodec<Color>::Read(const nlohmann::json& j, Color& out, ReadContext& ctx) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+            char* end = nullptr;
+            unsigned long v = std::strtoul(s.c_str() + 1, &end, 16);
+            if (end && *end == '\0') {
+                if (s.size() == 7)
+                    v = (v << 8) | 0xFF;
+                out = Color(((v >> 24) & 0xFF) / 255.0f, ((v >> 16) & 0xFF) / 255.0f,
+                            ((v >> 8) & 0xFF) / 255.0f, (v & 0xFF) / 255.0f);
+                return true;
+            }
+        }
+        ctx.Error("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got '" + s + "'");
+        return false;
+    }
+    if (j.is_array() && j.size() == 3) {
+        float v[3];
+        if (!detail::ReadFloats(j, v, 3, ctx, kName))
+            return false;
+        out = Color(v[0], v[1], v[2], 1);
+        return true;
+    }
+    float v[4];
+    if (!detail::ReadFloats(j, v, 4, ctx, kName))
+        return false;
+    out = Color(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
+} // namespace engine

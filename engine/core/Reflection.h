@@ -1,0 +1,515 @@
+#pragma once
+// Editor-set fields and message handlers, declared once per class:
+//
+//   static void Reflect(engine::TypeBuilder<Lever>& t) {
+//       t.Field("TimeOut", &Lever::TimeOut);
+//       t.Handler("OnUse", &Lever::OnUse);
+//   }
+//
+// The same declarations drive scene loading (with error messages naming scene, object and
+// field), copying on Instantiate, and calls by name (messages, delayed calls, UI bindings).
+// Plain structs used in fields declare `static void Reflect(engine::StructBuilder<S>&)`.
+
+#include "engine/core/Enum.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Name.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/core/Value.h"
+#include "engine/math/Types.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class Asset;
+
+/// What a field reader needs from the scene or prefab being read.
+class ReadContext {
+public:
+    virtual ~ReadContext() = default;
+    /// Logs one error naming the file, object path, component and field being read.
+    virtual void Error(std::string_view message) = 0;
+    /// Runs after every object of the file exists (references are resolved there).
+    virtual void Defer(std::function<void()> fixup) = 0;
+    /// An object of the file by path from its root ("Root/Child"); null when absent.
+    virtual GameObject* FindObject(std::string_view path) = 0;
+    /// An asset by path; null (with a warning) when absent.
+    virtual std::shared_ptr<Asset> LoadAsset(std::string_view path) = 0;
+
+    /// The field being read ("Items[2].Name"), kept for deferred errors.
+    std::string field;
+};
+
+/// Reads and copies values of one C++ type from scene data. Specialised below per kind.
+template <class T, class = void>
+struct FieldCodec;
+
+namespace detail {
+std::string JsonKind(const nlohmann::json& j);
+void TypeError(ReadContext& ctx, const char* expected, const nlohmann::json& j);
+bool ReadFloats(const nlohmann::json& j, float* out, int n, ReadContext& ctx, const char* what);
+/// Looks up a component on an object by type name; null when absent.
+Component* FindComponentByTypeName(GameObject* object, std::string_view typeName);
+/// Reads a reference description: "path", {"ref": "path", "component": "Type"} or null.
+bool ReadRefPath(const nlohmann::json& j, std::string& path, std::string& component, ReadContext& ctx);
+} // namespace detail
+
+/// The field list of a plain struct used inside components' fields.
+template <class S>
+class StructBuilder {
+public:
+    struct Member {
+        std::string name;
+        std::function<bool(const nlohmann::json&, S&, ReadContext&)> read;
+        std::function<void(S&, const RemapFn&)> remap;
+    };
+    template <class M>
+    StructBuilder& Field(const char* name, M S::*member) {
+        members.push_back({name,
+                           [member](const nlohmann::json& j, S& s, ReadContext& ctx) {
+                               return FieldCodec<M>::Read(j, s.*member, ctx);
+                           },
+                           [member](S& s, const RemapFn& fn) { FieldCodec<M>::Remap(s.*member, fn); }});
+        return *this;
+    }
+    std::vector<Member> members;
+};
+
+template <class S>
+const StructBuilder<S>& StructFields() {
+    static const StructBuilder<S> fields = [] {
+        StructBuilder<S> b;
+        S::Reflect(b);
+        return b;
+    }();
+    return fields;
+}
+
+// --- codecs ---------------------------------------------------------------------------------
+
+template <>
+struct FieldCodec<bool> {
+    static constexpr const char* kName = "bool";
+    static bool Read(const nlohmann::json& j, bool& out, ReadContext& ctx) {
+        if (j.is_boolean())
+            out = j.get<bool>();
+        else if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1))
+            out = j.get<int>() == 1;
+        else
+            return detail::TypeError(ctx, kName, j), false;
+        return true;
+    }
+    static void Remap(bool&, const RemapFn&) {}
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static constexpr const char* kName = "int";
+    static bool Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
+        if (j.is_number_integer())
+            out = j.get<T>();
+        else if (j.is_number_float() &&
+                 j.get<double>() == static_cast<double>(static_cast<T>(j.get<double>())))
+            out = static_cast<T>(j.get<double>());
+        else
+            return detail::TypeError(ctx, kName, j), false;
+        return true;
+    }
+    static void Remap(T&, const RemapFn&) {}
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static constexpr const char* kName = "float";
+    static bool Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
+        if (!j.is_number())
+            return detail::TypeError(ctx, kName, j), false;
+        out = j.get<T>();
+        return true;
+    }
+    static void Remap(T&, const RemapFn&) {}
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static constexpr const char* kName = "string";
+    static bool Read(const nlohmann::json& j, std::string& out, ReadContext& ctx) {
+        if (!j.is_string())
+            return detail::TypeError(ctx, kName, j), false;
+        out = j.get<std::string>();
+        return true;
+    }
+    static void Remap(std::string&, const RemapFn&) {}
+};
+
+template <>
+struct FieldCodec<Name> {
+    static constexpr const char* kName = "string";
+    static bool Read(const nlohmann::json& j, Name& out, ReadContext& ctx) {
+        if (!j.is_string())
+            return detail::TypeError(ctx, kName, j), false;
+        out = Name(j.get<std::string>());
+        return true;
+    }
+    static void Remap(Name&, const RemapFn&) {}
+};
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static constexpr const char* kName = "enum";
+    static bool Read(const nlohmann::json& j, E& out, ReadContext& ctx) {
+        if (j.is_number_integer()) {
+            out = static_cast<E>(j.get<int>());
+            return true;
+        }
+        if constexpr (NamedEnum<E>) {
+            if (j.is_string()) {
+                if (auto v = EnumFromName<E>(j.get<std::string>())) {
+                    out = *v;
+                    return true;
+                }
+                ctx.Error("unknown enum value '" + j.get<std::string>() + "'");
+                return false;
+            }
+        }
+        return detail::TypeError(ctx, kName, j), false;
+    }
+    static void Remap(E&, const RemapFn&) {}
+};
+
+template <>
+struct FieldCodec<Vector2> {
+    static constexpr const char* kName = "Vector2";
+    static bool Read(const nlohmann::json& j, Vector2& out, ReadContext& ctx) {
+        return detail::ReadFloats(j, &out.x, 2, ctx, kName);
+    }
+    static void Remap(Vector2&, const RemapFn&) {}
+};
+template <>
+struct FieldCodec<Vector3> {
+    static constexpr const char* kName = "Vector3";
+    static bool Read(const nlohmann::json& j, Vector3& out, ReadContext& ctx) {
+        return detail::ReadFloats(j, &out.x, 3, ctx, kName);
+    }
+    static void Remap(Vector3&, const RemapFn&) {}
+};
+template <>
+struct FieldCodec<Vector4> {
+    static constexpr const char* kName = "Vector4";
+    static bool Read(const nlohmann::json& j, Vector4& out, ReadContext& ctx) {
+        return detail::ReadFloats(j, &out.x, 4, ctx, kName);
+    }
+    static void Remap(Vector4&, const RemapFn&) {}
+};
+/// Quaternions are written as Euler angles in degrees [x, y, z] or as [x, y, z, w].
+template <>
+struct FieldCodec<Quaternion> {
+    static constexpr const char* kName = "rotation";
+    static bool Read(const nlohmann::json& j, Quaternion& out, ReadContext& ctx);
+    static void Remap(Quaternion&, const RemapFn&) {}
+};
+/// Colours are [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
+template <>
+struct FieldCodec<Color> {
+    static constexpr const char* kName = "Color";
+    static bool Read(const nlohmann::json& j, Color& out, ReadContext& ctx);
+    static void Remap(Color&, const RemapFn&) {}
+};
+
+/// An object reference inside the same file: "Root/Child" or {"ref": "Root/Child"}.
+template <>
+struct FieldCodec<Ref<GameObject>> {
+    static constexpr const char* kName = "object reference";
+    static bool Read(const nlohmann::json& j, Ref<GameObject>& out, ReadContext& ctx) {
+        std::string path, component;
+        if (!detail::ReadRefPath(j, path, component, ctx))
+            return false;
+        out.Reset();
+        if (path.empty())
+            return true;
+        std::string field = ctx.field;
+        ctx.Defer([&out, &ctx, path, field] {
+            if (GameObject* g = ctx.FindObject(path))
+                out = g;
+            else {
+                ctx.field = field;
+                ctx.Error("reference to missing object '" + path + "'");
+            }
+        });
+        return true;
+    }
+    static void Remap(Ref<GameObject>& ref, const RemapFn& fn) {
+        if (ref)
+            ref = static_cast<GameObject*>(fn(ref.Get()));
+    }
+};
+
+/// A component reference: "Root/Child" (its first T) or {"ref": "Root/Child", "component": "Type"}.
+template <class T>
+struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static constexpr const char* kName = "component reference";
+    static bool Read(const nlohmann::json& j, Ref<T>& out, ReadContext& ctx) {
+        std::string path, component;
+        if (!detail::ReadRefPath(j, path, component, ctx))
+            return false;
+        out.Reset();
+        if (path.empty())
+            return true;
+        std::string field = ctx.field;
+        ctx.Defer([&out, &ctx, path, component, field] {
+            ctx.field = field;
+            GameObject* g = ctx.FindObject(path);
+            if (!g) {
+                ctx.Error("reference to missing object '" + path + "'");
+                return;
+            }
+            Component* c =
+                component.empty() ? g->GetComponent<T>() : detail::FindComponentByTypeName(g, component);
+            T* typed = c ? dynamic_cast<T*>(c) : nullptr;
+            if (!typed)
+                ctx.Error("object '" + path + "' has no component " +
+                          (component.empty() ? "of the field's type" : component));
+            else
+                out = typed;
+        });
+        return true;
+    }
+    static void Remap(Ref<T>& ref, const RemapFn& fn) {
+        if (ref)
+            ref = static_cast<T*>(static_cast<Component*>(fn(ref.Get())));
+    }
+};
+
+/// An asset by path ("Music/Meadows/Base"); null stays null.
+template <class T>
+struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
+    static constexpr const char* kName = "asset path";
+    static bool Read(const nlohmann::json& j, std::shared_ptr<T>& out, ReadContext& ctx) {
+        if (j.is_null()) {
+            out.reset();
+            return true;
+        }
+        if (!j.is_string())
+            return detail::TypeError(ctx, kName, j), false;
+        auto asset = ctx.LoadAsset(j.get<std::string>());
+        if (!asset) {
+            out.reset();
+            return true; // the loader has warned
+        }
+        out = std::dynamic_pointer_cast<T>(asset);
+        if (!out)
+            ctx.Error("asset '" + j.get<std::string>() + "' is not of the field's kind");
+        return static_cast<bool>(out);
+    }
+    static void Remap(std::shared_ptr<T>&, const RemapFn&) {}
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static constexpr const char* kName = "array";
+    static bool Read(const nlohmann::json& j, std::vector<T>& out, ReadContext& ctx) {
+        if (!j.is_array())
+            return detail::TypeError(ctx, kName, j), false;
+        // References defer writes into the elements: size the vector once so they stay put.
+        out.clear();
+        out.resize(j.size());
+        std::string base = ctx.field;
+        bool ok = true;
+        for (size_t i = 0; i < j.size(); ++i) {
+            ctx.field = base + "[" + std::to_string(i) + "]";
+            ok = FieldCodec<T>::Read(j[i], out[i], ctx) && ok;
+        }
+        ctx.field = base;
+        return ok;
+    }
+    static void Remap(std::vector<T>& v, const RemapFn& fn) {
+        for (auto& e : v)
+            FieldCodec<T>::Remap(e, fn);
+    }
+};
+
+template <class T, size_t N>
+struct FieldCodec<std::array<T, N>> {
+    static constexpr const char* kName = "array";
+    static bool Read(const nlohmann::json& j, std::array<T, N>& out, ReadContext& ctx) {
+        if (!j.is_array() || j.size() > N)
+            return detail::TypeError(ctx, "fixed-size array", j), false;
+        std::string base = ctx.field;
+        bool ok = true;
+        for (size_t i = 0; i < j.size(); ++i) {
+            ctx.field = base + "[" + std::to_string(i) + "]";
+            ok = FieldCodec<T>::Read(j[i], out[i], ctx) && ok;
+        }
+        ctx.field = base;
+        return ok;
+    }
+    static void Remap(std::array<T, N>& v, const RemapFn& fn) {
+        for (auto& e : v)
+            FieldCodec<T>::Remap(e, fn);
+    }
+};
+
+/// Types that read themselves: `static bool FromJson(const json&, T&, std::string& error)`.
+template <class T>
+    struct FieldCodec < T,
+    std::enable_if_t < requires(const nlohmann::json& j, T& t, std::string& e) {
+    { T::FromJson(j, t, e) } -> std::convertible_to<bool>;
+} >> {
+    static constexpr const char* kName = "value";
+    static bool Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
+        std::string error;
+        if (T::FromJson(j, out, error))
+            return true;
+        ctx.Error(error);
+        return false;
+    }
+    static void Remap(T&, const RemapFn&) {}
+};
+
+/// Plain structs with a field list.
+template <class S>
+    struct FieldCodec < S,
+    std::enable_if_t < std::is_class_v<S>&& requires(StructBuilder<S>& b) {
+    S::Reflect(b);
+} >> {
+    static constexpr const char* kName = "object";
+    static bool Read(const nlohmann::json& j, S& out, ReadContext& ctx) {
+        if (!j.is_object())
+            return detail::TypeError(ctx, kName, j), false;
+        const auto& fields = StructFields<S>();
+        std::string base = ctx.field;
+        bool ok = true;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            ctx.field = base + "." + it.key();
+            auto m = std::find_if(fields.members.begin(), fields.members.end(),
+                                  [&](const auto& mem) { return mem.name == it.key(); });
+            if (m == fields.members.end()) {
+                ctx.Error("unknown field");
+                ok = false;
+                continue;
+            }
+            ok = m->read(it.value(), out, ctx) && ok;
+        }
+        ctx.field = base;
+        return ok;
+    }
+    static void Remap(S & s, const RemapFn& fn) {
+        for (auto& m : StructFields<S>().members)
+            m.remap(s, fn);
+    }
+};
+
+// --- type builder -----------------------------------------------------------------------------
+
+namespace detail {
+template <class T>
+const char* ParamTypeName() {
+    using U = std::remove_cvref_t<T>;
+    if constexpr (std::is_same_v<U, bool>)
+        return "bool";
+    else if constexpr (std::is_enum_v<U>)
+        return "enum";
+    else if constexpr (std::is_integral_v<U>)
+        return "int";
+    else if constexpr (std::is_floating_point_v<U>)
+        return "float";
+    else if constexpr (std::is_same_v<U, std::string>)
+        return "string";
+    else if constexpr (std::is_same_v<U, Vector3>)
+        return "Vector3";
+    else if constexpr (std::is_same_v<U, Color>)
+        return "Color";
+    else
+        return "object";
+}
+} // namespace detail
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    /// An editor-set field read from scene data and copied by Instantiate.
+    template <class M, class C>
+    TypeBuilder& Field(const char* name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        FieldInfo f;
+        f.name = name;
+        f.typeName = FieldCodec<M>::kName;
+        f.read = [member](const nlohmann::json& j, Component& c, ReadContext& ctx) {
+            return FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx);
+        };
+        f.copy = [member](const Component& from, Component& to) {
+            if constexpr (std::is_copy_assignable_v<M>)
+                static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
+        };
+        f.remap = [member](Component& c, const RemapFn& fn) {
+            FieldCodec<M>::Remap(static_cast<T&>(c).*member, fn);
+        };
+        info_.AddField(std::move(f));
+        return *this;
+    }
+
+    /// A method callable by name (messages, delayed calls, UI bindings), with zero or one parameter.
+    template <class R, class C>
+    TypeBuilder& Handler(const char* name, R (C::*method)()) {
+        static_assert(std::is_base_of_v<C, T>);
+        info_.AddHandler({engine::Name(name),
+                          [method](Component& c, const Value&) {
+                              (static_cast<T&>(c).*method)();
+                              return true;
+                          },
+                          false, "none"});
+        return *this;
+    }
+    template <class R, class C, class A>
+    TypeBuilder& Handler(const char* name, R (C::*method)(A)) {
+        static_assert(std::is_base_of_v<C, T>);
+        info_.AddHandler({engine::Name(name),
+                          [method](Component& c, const Value& v) {
+                              std::remove_cvref_t<A> arg{};
+                              if (!v.TryAs(arg))
+                                  return false;
+                              (static_cast<T&>(c).*method)(arg);
+                              return true;
+                          },
+                          true, detail::ParamTypeName<A>()});
+        return *this;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+template <class T, class Base>
+const TypeInfo& TypeInfo::Declare(const char* name) {
+    const TypeInfo* parent = nullptr;
+    if constexpr (!std::is_void_v<Base>)
+        parent = &Base::StaticType();
+    TypeInfo& info = Create(name, parent);
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+        info.factory_ = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    if constexpr (!std::is_void_v<Base>) {
+        // A class wants a per-frame call only when it (or a game base) overrides it.
+        info.wantsUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        info.wantsLateUpdate_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+        info.wantsFixedUpdate_ = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+        if constexpr (requires(TypeBuilder<T> & b) { T::Reflect(b); }) {
+            if constexpr (std::is_same_v<decltype(&T::Reflect), void (*)(TypeBuilder<T>&)>) {
+                TypeBuilder<T> builder(info);
+                T::Reflect(builder);
+            }
+        }
+    }
+    return info;
+}
+
+} // namespace engine

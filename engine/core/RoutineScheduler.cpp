@@ -1,0 +1,126 @@
+#include "engine/core/RoutineScheduler.h"
+
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Coroutine RoutineScheduler::Start(Behaviour* host, Routine routine) {
+    if (!routine.Valid())
+        return {};
+    auto record = std::make_shared<RoutineRecord>();
+    record->host = host;
+    Routine::Handle h = routine.Release();
+    h.promise().record = record.get();
+    record->stack.push_back(h);
+    records_.push_back(record);
+    Advance(*record);
+    return Coroutine(record);
+}
+
+void RoutineScheduler::Stop(const Coroutine& handle) {
+    if (auto record = handle.Record().lock())
+        record->finished = true;
+}
+
+void RoutineScheduler::StopAll(const Behaviour* host) {
+    for (auto& record : records_)
+        if (record->host.Get() == host || !record->host)
+            record->finished = true;
+}
+
+void RoutineScheduler::Advance(RoutineRecord& record) {
+    record.running = true;
+    while (!record.finished && !record.stack.empty()) {
+        Routine::Handle top = record.stack.back();
+        if (top.done()) {
+            top.destroy();
+            record.stack.pop_back();
+            record.wait = {};
+            continue;
+        }
+        if (record.wait.kind != RoutineWait::Kind::None)
+            break;
+        top.resume();
+    }
+    if (record.stack.empty())
+        record.finished = true;
+    record.running = false;
+    if (record.finished) {
+        // Frames are destroyed only here, never while one of them is executing.
+        for (auto h : record.stack)
+            h.destroy();
+        record.stack.clear();
+    }
+}
+
+bool RoutineScheduler::WaitOver(const RoutineWait& wait, Phase phase) {
+    using Kind = RoutineWait::Kind;
+    const TimeState& clock = Engine::Current().Clock();
+    switch (wait.kind) {
+    case Kind::None:
+        return true;
+    case Kind::FixedStep:
+        return phase == Phase::Fixed;
+    case Kind::EndOfFrame:
+        return phase == Phase::EndOfFrame;
+    default:
+        break;
+    }
+    if (phase != Phase::Frame)
+        return false;
+    switch (wait.kind) {
+    case Kind::NextFrame:
+        return clock.frameCount > wait.frame;
+    case Kind::ScaledSeconds:
+        return clock.frameCount > wait.frame && clock.time >= wait.until;
+    case Kind::RealSeconds:
+        return clock.frameCount > wait.frame && clock.realTime >= wait.until;
+    case Kind::Predicate:
+        return wait.predicate();
+    case Kind::Record: {
+        auto other = wait.other.lock();
+        return !other || other->finished;
+    }
+    case Kind::Async:
+        return !wait.async || wait.async->isDone();
+    default:
+        return false;
+    }
+}
+
+void RoutineScheduler::Run(Phase phase) {
+    // Each routine is resumed at most once per pass; routines started during the pass begin
+    // waiting after it.
+    size_t count = records_.size();
+    for (size_t i = 0; i < count; ++i) {
+        std::shared_ptr<RoutineRecord> record = records_[i];
+        if (record->finished)
+            continue;
+        Behaviour* host = record->host.Get();
+        if (!host || host->IsDestroyRequested()) {
+            record->finished = true;
+            continue;
+        }
+        if (!WaitOver(record->wait, phase))
+            continue;
+        record->wait = {};
+        Advance(*record);
+    }
+    std::erase_if(records_, [](const std::shared_ptr<RoutineRecord>& r) {
+        if (r->finished && !r->running) {
+            for (auto h : r->stack)
+                h.destroy();
+            r->stack.clear();
+            return true;
+        }
+        return false;
+    });
+}
+
+} // namespace engine

@@ -1,0 +1,262 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LifeCycle.h"
+#include "engine/core/Reflection.h"
+#include "engine/math/QuaternionMath.h"
+#include "engine/scene/Scene.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include <algorithm>
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(Transform)
+
+namespace {
+Quaternion Normalized(const Quaternion& q) {
+    float len = glm::length(q);
+    return len > 1e-12f ? q / len : Quaternion(1, 0, 0, 0);
+}
+} // namespace
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_)
+        return;
+    if (parent && (parent == this || parent->IsChildOf(this)))
+        return; // a transform cannot become its own descendant
+    Vector3 worldPos = position();
+    Quaternion worldRot = rotation();
+    Vector3 worldScale = lossyScale();
+    GameObject* object = gameObject();
+    bool wasActive = object->activeInHierarchy();
+
+    if (parent_)
+        std::erase(parent_->children_, this);
+    else if (object->scene())
+        object->scene()->RemoveRoot(object);
+    parent_ = parent;
+    if (parent_) {
+        parent_->children_.push_back(this);
+        if (parent_->gameObject()->scene() != object->scene())
+            object->SetSceneRecursive(parent_->gameObject()->scene());
+    } else if (object->scene()) {
+        object->scene()->AddRoot(object);
+    }
+
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3(1, 1, 1);
+        auto safeDiv = [](float a, float b) { return std::abs(b) > 1e-12f ? a / b : a; };
+        localScale_ = Vector3(safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
+                              safeDiv(worldScale.z, parentScale.z));
+    }
+
+    bool isActive = object->activeInHierarchy();
+    if (object->IsAwakeDone() && wasActive != isActive && Engine::TryCurrent()) {
+        if (isActive)
+            Engine::Current().Life().HierarchyActivated(object);
+        else
+            Engine::Current().Life().HierarchyDeactivated(object);
+    }
+}
+
+Transform* Transform::GetChild(int index) const {
+    return index >= 0 && index < childCount() ? children_[static_cast<size_t>(index)] : nullptr;
+}
+
+Transform* Transform::Find(std::string_view name) const {
+    size_t slash = name.find('/');
+    std::string_view first = name.substr(0, slash);
+    for (Transform* child : children_) {
+        if (child->gameObject()->name() != first)
+            continue;
+        if (slash == std::string_view::npos)
+            return child;
+        if (Transform* found = child->Find(name.substr(slash + 1)))
+            return found;
+    }
+    return nullptr;
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->parent_)
+        t = t->parent_;
+    return const_cast<Transform*>(t);
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) {
+        if (Scene* scene = gameObject()->scene()) {
+            auto& roots = scene->GetRootGameObjects();
+            auto it = std::find(roots.begin(), roots.end(), gameObject());
+            return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
+        }
+        return 0;
+    }
+    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+    return static_cast<int>(it - parent_->children_.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_)
+        return;
+    auto& list = parent_->children_;
+    std::erase(list, this);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (parent_)
+        SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == ancestor)
+            return true;
+    return false;
+}
+
+void Transform::DetachChildren() {
+    while (!children_.empty())
+        children_.back()->SetParent(nullptr, true);
+}
+
+void Transform::SetLocalRotation(const Quaternion& q) {
+    localRotation_ = Normalized(q);
+}
+
+Vector3 Transform::localEulerAngles() const {
+    return QuaternionMath::EulerAngles(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const Vector3& degrees) {
+    localRotation_ = QuaternionMath::Euler(degrees);
+}
+
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(const Vector3& p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
+
+Quaternion Transform::rotation() const {
+    return parent_ ? Normalized(parent_->rotation() * localRotation_) : localRotation_;
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+    localRotation_ = parent_ ? Normalized(glm::inverse(parent_->rotation()) * q) : Normalized(q);
+}
+
+Vector3 Transform::eulerAngles() const {
+    return QuaternionMath::EulerAngles(rotation());
+}
+void Transform::SetEulerAngles(const Vector3& degrees) {
+    SetRotation(QuaternionMath::Euler(degrees));
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vector3 Transform::forward() const {
+    return rotation() * Vector3(0, 0, 1);
+}
+Vector3 Transform::right() const {
+    return rotation() * Vector3(1, 0, 0);
+}
+Vector3 Transform::up() const {
+    return rotation() * Vector3(0, 1, 0);
+}
+void Transform::SetForward(const Vector3& direction) {
+    SetRotation(QuaternionMath::LookRotation(direction));
+}
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+    Matrix4x4 local = glm::translate(Matrix4x4(1.0f), localPosition_) * glm::toMat4(localRotation_) *
+                      glm::scale(Matrix4x4(1.0f), localScale_);
+    return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
+
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    Vector3 local = localRotation_ * (localScale_ * p) + localPosition_;
+    return parent_ ? parent_->TransformPoint(local) : local;
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    Vector3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Vector3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
+    auto safeDiv = [](float a, float b) { return std::abs(b) > 1e-12f ? a / b : 0.0f; };
+    return Vector3(safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y),
+                   safeDiv(unrotated.z, localScale_.z));
+}
+
+Vector3 Transform::TransformDirection(const Vector3& d) const {
+    return rotation() * d;
+}
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
+    return glm::inverse(rotation()) * d;
+}
+Vector3 Transform::TransformVector(const Vector3& v) const {
+    return TransformPoint(v) - TransformPoint(Vector3(0));
+}
+Vector3 Transform::InverseTransformVector(const Vector3& v) const {
+    return InverseTransformPoint(v) - InverseTransformPoint(Vector3(0));
+}
+
+void Transform::Translate(const Vector3& offset, Space relativeTo) {
+    SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(offset) : offset));
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
+    Quaternion q = QuaternionMath::Euler(eulerDegrees);
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation_ * q);
+    else
+        SetRotation(q * rotation());
+}
+
+void Transform::Rotate(const Vector3& axis, float degrees, Space relativeTo) {
+    Quaternion q = QuaternionMath::AngleAxis(degrees, axis);
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation_ * q);
+    else
+        SetRotation(q * rotation());
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
+    Quaternion q = QuaternionMath::AngleAxis(degrees, axis);
+    SetPosition(point + q * (position() - point));
+    SetRotation(q * rotation());
+}
+
+void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
+    Vector3 dir = target - position();
+    if (glm::length(dir) < 1e-6f)
+        return;
+    SetRotation(QuaternionMath::LookRotation(dir, worldUp));
+}
+
+void Transform::LookAt(const Transform* target, const Vector3& worldUp) {
+    if (target)
+        LookAt(target->position(), worldUp);
+}
+
+} // namespace engine

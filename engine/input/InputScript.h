@@ -1,0 +1,49 @@
+#pragma once
+// A scripted input timeline for headless runs. One event a line:
+//
+//   # comment
+//   f120  key down Space        at frame 120
+//   2.5s  key up Space          at 2.5 s of unscaled time
+//   f130  mouse move 640 360    pointer position in pixels
+//   f131  mouse down 0          mouse button 0..2 (also: mouse up N, mouse wheel DELTA)
+//   f140  axis Horizontal 1     holds a named axis at a value until set again
+//   f150  joystick down 7       joystick button N (also: joystick up N)
+//   f160  touch began 0 100 200 finger id, x, y (phases: began, moved, stationary, ended, canceled)
+//   f170  controller stick left 0.5 -1   (also: controller trigger left|right V,
+//                                          controller button NAME down|up, controller device NAME)
+//   f200  quit                  ends the run
+//
+// A malformed line is reported with its line number and skipped.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct InputEvent {
+    int frame = -1;      // when >= 0: the frame it happens in
+    double seconds = -1; // otherwise: the unscaled time it happens at
+    std::string device;  // key, mouse, axis, joystick, touch, controller, quit
+    std::vector<std::string> args;
+    int line = 0;
+};
+
+class InputScript {
+public:
+    /// Parses the text; `source` names it in error messages.
+    static InputScript Parse(std::string_view text, std::string_view source = "input script");
+    /// Reads and parses a file; an unreadable file is logged and gives an empty script.
+    static InputScript Load(const std::string& path);
+
+    const std::vector<InputEvent>& Events() const { return events_; }
+    int ErrorCount() const { return errors_; }
+    /// Removes and returns the events due by `frame` / `seconds`, in written order.
+    std::vector<InputEvent> TakeDue(int frame, double seconds);
+
+private:
+    std::vector<InputEvent> events_;
+    int errors_ = 0;
+};
+
+} // namespace engine

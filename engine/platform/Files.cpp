@@ -1,0 +1,206 @@
+#include "engine/platform/Files.h"
+
+#include "engine/core/Log.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+
+std::string_view ToString(FileErrorKind kind) {
+    switch (kind) {
+    case FileErrorKind::None:
+        return "None";
+    case FileErrorKind::NotFound:
+        return "NotFound";
+    case FileErrorKind::AccessDenied:
+        return "AccessDenied";
+    case FileErrorKind::IO:
+        return "IO";
+    case FileErrorKind::Other:
+        return "Other";
+    }
+    return "Other";
+}
+
+FileErrorKind FileErrorKindFromErrno(int errorNumber) {
+    switch (errorNumber) {
+    case 0:
+        return FileErrorKind::None;
+    case ENOENT:
+    case ENOTDIR:
+        return FileErrorKind::NotFound;
+    case EACCES:
+    case EPERM:
+        return FileErrorKind::AccessDenied;
+    case EIO:
+    case ENOSPC:
+    case EDQUOT:
+    case EROFS:
+    case EBUSY:
+    case ETXTBSY:
+        return FileErrorKind::IO;
+    default:
+        return FileErrorKind::Other;
+    }
+}
+
+namespace {
+
+// std::error_code's message is thread-safe, unlike std::strerror; the writes run on worker threads.
+FileError MakeError(int errorNumber, std::string_view action, const std::filesystem::path& path) {
+    std::string reason = std::error_code(errorNumber, std::generic_category()).message();
+    return {FileErrorKindFromErrno(errorNumber),
+            fmt::format("cannot {} '{}': {}", action, path.string(), reason), errorNumber};
+}
+
+// Closes a descriptor on every way out of a function; Release() hands the close back to the caller.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return fd_; }
+    int Release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+bool StatPath(const std::filesystem::path& path, struct stat& info) {
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+class RealFileSystem final : public IFileSystem {
+public:
+    bool Exists(const std::filesystem::path& path) override {
+        struct stat info {};
+        return StatPath(path, info) && !S_ISDIR(info.st_mode);
+    }
+
+    bool DirectoryExists(const std::filesystem::path& path) override {
+        struct stat info {};
+        return StatPath(path, info) && S_ISDIR(info.st_mode);
+    }
+
+    Status CreateDirectory(const std::filesystem::path& path) override {
+        std::error_code code;
+        std::filesystem::create_directories(path, code);
+        if (code)
+            return MakeError(code.value(), "create directory", path);
+        return {};
+    }
+
+    Result<std::string> ReadAllText(const std::filesystem::path& path) override {
+        FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (file.Get() < 0)
+            return MakeError(errno, "open for reading", path);
+        std::string text;
+        char buffer[64 * 1024];
+        for (;;) {
+            ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
+            if (count == 0)
+                break;
+            if (count < 0) {
+                if (errno == EINTR)
+                    continue;
+                return MakeError(errno, "read", path);
+            }
+            text.append(buffer, static_cast<std::size_t>(count));
+        }
+        return text;
+    }
+
+    Status WriteAllText(const std::filesystem::path& path, std::string_view text) override {
+        FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        if (file.Get() < 0)
+            return MakeError(errno, "open for writing", path);
+        const char* data = text.data();
+        std::size_t left = text.size();
+        while (left > 0) {
+            ssize_t count = ::write(file.Get(), data, left);
+            if (count < 0) {
+                if (errno == EINTR)
+                    continue;
+                return MakeError(errno, "write", path);
+            }
+            data += count;
+            left -= static_cast<std::size_t>(count);
+        }
+        // The save files are read back and verified right after; fsync makes that check mean the disk.
+        if (::fsync(file.Get()) != 0 && errno != EINVAL)
+            return MakeError(errno, "flush to disk", path);
+        if (::close(file.Release()) != 0)
+            return MakeError(errno, "close", path);
+        return {};
+    }
+
+    Result<bool> Delete(const std::filesystem::path& path) override {
+        if (std::remove(path.c_str()) == 0)
+            return true;
+        if (errno == ENOENT)
+            return false;
+        return MakeError(errno, "delete", path);
+    }
+
+    Status Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        if (std::rename(from.c_str(), to.c_str()) != 0) {
+            int error = errno;
+            std::string reason = std::error_code(error, std::generic_category()).message();
+            return FileError{
+                FileErrorKindFromErrno(error),
+                fmt::format("cannot rename '{}' to '{}': {}", from.string(), to.string(), reason), error};
+        }
+        SyncDirectoryOf(to);
+        return {};
+    }
+
+    Result<std::vector<std::string>> ListDirectory(const std::filesystem::path& path) override {
+        std::error_code code;
+        std::filesystem::directory_iterator it(path, code);
+        if (code)
+            return MakeError(code.value(), "list directory", path);
+        std::vector<std::string> names;
+        // A failed step leaves the iterator at the end with `code` set.
+        for (; it != std::filesystem::directory_iterator(); it.increment(code))
+            names.push_back(it->path().filename().string());
+        if (code)
+            return MakeError(code.value(), "list directory", path);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    // The rename is in place once it returns; syncing the directory only makes it survive a power
+    // cut, so a failure here is worth a warning, not a failed rename.
+    static void SyncDirectoryOf(const std::filesystem::path& file) {
+        std::filesystem::path directory = file.parent_path();
+        if (directory.empty())
+            directory = ".";
+        FileDescriptor handle(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (handle.Get() < 0 || (::fsync(handle.Get()) != 0 && errno != EINVAL)) {
+            Log::Warning(MakeError(errno, "sync directory", directory).message);
+        }
+    }
+};
+
+} // namespace
+
+IFileSystem& Files::Real() {
+    static RealFileSystem real;
+    return real;
+}
+
+} // namespace engine

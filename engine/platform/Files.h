@@ -1,0 +1,135 @@
+#pragma once
+// File access with errors as values: every failure names the path and the system's reason, and tells
+// input/output failures (a full or read-only disk, a busy file) apart from a missing file or a refusal.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+/// What kind of failure a file operation met.
+enum class FileErrorKind { None, NotFound, AccessDenied, IO, Other };
+
+/// Name of a kind ("None", "NotFound", "AccessDenied", "IO", "Other").
+std::string_view ToString(FileErrorKind kind);
+/// Sorts a POSIX errno value into a kind.
+FileErrorKind FileErrorKindFromErrno(int errorNumber);
+
+/// A failed file operation.
+struct FileError {
+    /// The kind of failure.
+    FileErrorKind kind = FileErrorKind::Other;
+    /// Readable text naming the operation, the path and the system's reason.
+    std::string message;
+    /// The errno value behind the failure, 0 when there was none.
+    int errorNumber = 0;
+};
+
+/// Either a value or the FileError that prevented it.
+template <class T>
+class Result {
+public:
+    /// A success holding `value`.
+    Result(T value) : data_(std::in_place_index<0>, std::move(value)) {}
+    /// A failure.
+    Result(FileError error) : data_(std::in_place_index<1>, std::move(error)) {}
+
+    /// True when the operation succeeded.
+    bool ok() const { return data_.index() == 0; }
+    explicit operator bool() const { return ok(); }
+    /// The value; only valid when ok().
+    const T& value() const& { return std::get<0>(data_); }
+    /// The value; only valid when ok().
+    T& value() & { return std::get<0>(data_); }
+    /// The value moved out; only valid when ok().
+    T&& value() && { return std::get<0>(std::move(data_)); }
+    /// The failure; only valid when !ok().
+    const FileError& error() const { return std::get<1>(data_); }
+
+private:
+    std::variant<T, FileError> data_;
+};
+
+/// Success without a value, or a failure.
+template <>
+class Result<void> {
+public:
+    /// A success.
+    Result() = default;
+    /// A failure.
+    Result(FileError error) : error_(std::move(error)) {}
+
+    /// True when the operation succeeded.
+    bool ok() const { return error_.kind == FileErrorKind::None; }
+    explicit operator bool() const { return ok(); }
+    /// The failure; kind None when ok().
+    const FileError& error() const { return error_; }
+
+private:
+    FileError error_{FileErrorKind::None, {}, 0};
+};
+
+/// Outcome of an operation that gives nothing back.
+using Status = Result<void>;
+
+/// The file operations, as an interface so that a caller can be handed a fake file layer in tests.
+class IFileSystem {
+public:
+    virtual ~IFileSystem() = default;
+
+    /// True when `path` names something that is not a directory (a file, a device).
+    virtual bool Exists(const std::filesystem::path& path) = 0;
+    /// True when `path` names a directory.
+    virtual bool DirectoryExists(const std::filesystem::path& path) = 0;
+    /// Creates `path` and any missing parents; an existing directory is a success.
+    virtual Status CreateDirectory(const std::filesystem::path& path) = 0;
+    /// The whole file's bytes, unchanged (UTF-8 stays as it is, a byte-order mark included).
+    virtual Result<std::string> ReadAllText(const std::filesystem::path& path) = 0;
+    /// Creates or truncates the file and writes `text`; flushed to the disk (fsync) before it closes.
+    virtual Status WriteAllText(const std::filesystem::path& path, std::string_view text) = 0;
+    /// Removes a file (or an empty directory); the value is false when there was nothing to remove,
+    /// which still counts as success.
+    virtual Result<bool> Delete(const std::filesystem::path& path) = 0;
+    /// Renames `from` to `to`, atomically replacing any file at `to`, then syncs the directory of `to`.
+    virtual Status Rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    /// The names (not paths) of the entries in a directory, sorted.
+    virtual Result<std::vector<std::string>> ListDirectory(const std::filesystem::path& path) = 0;
+};
+
+/// The real file system, through static calls.
+class Files {
+public:
+    /// The implementation that works on the real disk.
+    static IFileSystem& Real();
+
+    /// See IFileSystem::Exists.
+    static bool Exists(const std::filesystem::path& path) { return Real().Exists(path); }
+    /// See IFileSystem::DirectoryExists.
+    static bool DirectoryExists(const std::filesystem::path& path) { return Real().DirectoryExists(path); }
+    /// See IFileSystem::CreateDirectory.
+    static Status CreateDirectory(const std::filesystem::path& path) { return Real().CreateDirectory(path); }
+    /// See IFileSystem::ReadAllText.
+    static Result<std::string> ReadAllText(const std::filesystem::path& path) {
+        return Real().ReadAllText(path);
+    }
+    /// See IFileSystem::WriteAllText.
+    static Status WriteAllText(const std::filesystem::path& path, std::string_view text) {
+        return Real().WriteAllText(path, text);
+    }
+    /// See IFileSystem::Delete.
+    static Result<bool> Delete(const std::filesystem::path& path) { return Real().Delete(path); }
+    /// See IFileSystem::Rename.
+    static Status Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+        return Real().Rename(from, to);
+    }
+    /// See IFileSystem::ListDirectory.
+    static Result<std::vector<std::string>> ListDirectory(const std::filesystem::path& path) {
+        return Real().ListDirectory(path);
+    }
+};
+
+} // namespace engine

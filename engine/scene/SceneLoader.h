@@ -1,0 +1,38 @@
+#pragma once
+// Builds object trees from scene and prefab data:
+//
+//   {"name": "Lever", "tag": "Untagged", "layer": 0, "active": true,
+//    "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//    "components": [{"type": "Lever", "enabled": true, "TimeOut": 4}],
+//    "children": [ ... ]}
+//
+// A node {"prefab": "Props/Tree", ...} places a prefab, with the same keys as overrides.
+// References between objects are paths from the file's roots ("Lever/Handle"). Every problem is
+// logged once with the file, object path, component and field, and the rest still loads.
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Prefab;
+class Scene;
+class Transform;
+
+class SceneLoader {
+public:
+    /// Builds the nodes of `objects` (an array) as roots of `scene`; the objects are not yet awake.
+    static std::vector<GameObject*> BuildScene(const nlohmann::json& objects, const std::string& file,
+                                               Scene* scene);
+    /// Builds a prefab's tree under `parent` (or as a root of the active scene); not yet awake.
+    static GameObject* BuildPrefab(const Prefab& prefab, Transform* parent);
+    /// Copies a live object tree with its components' fields; references inside it point into the copy.
+    static GameObject* CloneTree(const GameObject* original, Transform* parent);
+    /// Parses a scene file: {"objects": [...]}; null json (and an error) when it cannot be read.
+    static bool ReadSceneFile(const std::string& file, nlohmann::json& out);
+};
+
+} // namespace engine

@@ -1,0 +1,124 @@
+#include "engine/math/QuaternionMath.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/math/VectorMath.h"
+#include "tests/engine/math/MathExpect.h"
+
+namespace engine {
+namespace {
+
+using test::SameRotation;
+using test::VectorNear;
+
+TEST(QuaternionMathTest, EulerFollowsTheLeftHandedYUpConvention) {
+    // Positive yaw turns forward to the right, positive pitch looks down, positive roll lifts right.
+    EXPECT_TRUE(VectorNear(QuaternionMath::Euler(0, 90, 0) * VectorMath::Forward(), VectorMath::Right(), 1e-6f));
+    EXPECT_TRUE(VectorNear(QuaternionMath::Euler(90, 0, 0) * VectorMath::Forward(), VectorMath::Down(), 1e-6f));
+    EXPECT_TRUE(VectorNear(QuaternionMath::Euler(0, 0, 90) * VectorMath::Right(), VectorMath::Up(), 1e-6f));
+    // Z first, then X, then Y.
+    const Quaternion composed = QuaternionMath::Euler(0, 40, 0) * QuaternionMath::Euler(25, 0, 0) *
+                                QuaternionMath::Euler(0, 0, 70);
+    EXPECT_TRUE(SameRotation(QuaternionMath::Euler(25, 40, 70), composed));
+    EXPECT_TRUE(SameRotation(QuaternionMath::Euler(0, 0, 0), QuaternionMath::Identity(), 0.0f));
+}
+
+struct EulerCase {
+    Vector3 in;
+    Vector3 out; // canonical form in 0..360
+};
+
+TEST(QuaternionMathTest, EulerAnglesRoundTrip) {
+    const EulerCase cases[] = {
+        {{30, 45, 60}, {30, 45, 60}},
+        {{-30, -45, -60}, {330, 315, 300}},
+        {{0, 270, 0}, {0, 270, 0}},
+        {{10, 370, 0}, {10, 10, 0}},
+        {{89, 20, 5}, {89, 20, 5}},
+        {{0, 0, 0}, {0, 0, 0}},
+        {{0, 180, 0}, {0, 180, 0}},
+    };
+    for (const auto& c : cases) {
+        const Vector3 angles = QuaternionMath::EulerAngles(QuaternionMath::Euler(c.in));
+        EXPECT_TRUE(VectorNear(angles, c.out, 2e-3f)) << c.in.x << " " << c.in.y << " " << c.in.z;
+        EXPECT_GE(angles.x, 0.0f);
+        EXPECT_LT(angles.x, 360.0f);
+    }
+}
+
+TEST(QuaternionMathTest, EulerAnglesKeepTheRotationOutsideTheCanonicalRange) {
+    // Pitch beyond 90 and straight up/down come back as different angles for the same rotation.
+    const Vector3 inputs[] = {{100, 0, 0}, {90, 30, 0}, {-90, 45, 20}, {135, 200, 300}};
+    for (const Vector3& in : inputs) {
+        const Quaternion q = QuaternionMath::Euler(in);
+        EXPECT_TRUE(SameRotation(QuaternionMath::Euler(QuaternionMath::EulerAngles(q)), q, 0.05f))
+            << in.x << " " << in.y << " " << in.z;
+    }
+}
+
+TEST(QuaternionMathTest, LookRotationPointsForwardAndKeepsUp) {
+    const Vector3 directions[] = {{0, 0, 1}, {1, 0, 0}, {0, 0, -1}, {3, 2, -1}, {0.1f, -5, 0.2f}};
+    for (const Vector3& dir : directions) {
+        const Quaternion q = QuaternionMath::LookRotation(dir);
+        EXPECT_TRUE(VectorNear(q * VectorMath::Forward(), VectorMath::Normalize(dir), 1e-5f));
+        // Right stays level, up stays upwards.
+        EXPECT_NEAR((q * VectorMath::Right()).y, 0.0f, 1e-5f);
+        EXPECT_GE((q * VectorMath::Up()).y, 0.0f);
+    }
+    EXPECT_TRUE(SameRotation(QuaternionMath::LookRotation(VectorMath::Right()), QuaternionMath::Euler(0, 90, 0)));
+    EXPECT_TRUE(SameRotation(QuaternionMath::LookRotation(Vector3(0)), QuaternionMath::Identity(), 0.0f));
+    // Looking straight along `up` still faces the requested way.
+    EXPECT_TRUE(VectorNear(QuaternionMath::LookRotation(VectorMath::Up()) * VectorMath::Forward(), VectorMath::Up(),
+                           1e-5f));
+}
+
+TEST(QuaternionMathTest, FromToRotationTurnsOneDirectionIntoAnother) {
+    const Vector3 pairs[][2] = {
+        {{1, 0, 0}, {0, 1, 0}}, {{1, 2, 3}, {-2, 0.5f, 1}}, {{0, 0, 1}, {0, 0, -4}}, {{1, 0, 0}, {-1, 0, 0}}};
+    for (const auto& p : pairs) {
+        const Quaternion q = QuaternionMath::FromToRotation(p[0], p[1]);
+        EXPECT_TRUE(VectorNear(q * VectorMath::Normalize(p[0]), VectorMath::Normalize(p[1]), 1e-5f));
+    }
+    EXPECT_TRUE(SameRotation(QuaternionMath::FromToRotation(Vector3(0), Vector3(1, 0, 0)), QuaternionMath::Identity()));
+}
+
+TEST(QuaternionMathTest, AngleAxisAndAngle) {
+    const Quaternion q = QuaternionMath::AngleAxis(90.0f, Vector3(0, 5, 0));
+    EXPECT_TRUE(SameRotation(q, QuaternionMath::Euler(0, 90, 0)));
+    EXPECT_NEAR(QuaternionMath::Angle(QuaternionMath::Identity(), q), 90.0f, 1e-3f);
+    EXPECT_NEAR(QuaternionMath::Angle(q, -q), 0.0f, 1e-3f);
+    float degrees = 0.0f;
+    Vector3 axis(0);
+    QuaternionMath::ToAngleAxis(q, degrees, axis);
+    EXPECT_NEAR(degrees, 90.0f, 1e-3f);
+    EXPECT_TRUE(VectorNear(axis, VectorMath::Up(), 1e-5f));
+    EXPECT_TRUE(SameRotation(QuaternionMath::AngleAxis(45.0f, Vector3(0)), QuaternionMath::Identity(), 0.0f));
+}
+
+TEST(QuaternionMathTest, InterpolationsTakeTheShortWay) {
+    const Quaternion a = QuaternionMath::Identity();
+    const Quaternion b = QuaternionMath::Euler(0, 90, 0);
+    EXPECT_TRUE(SameRotation(QuaternionMath::Slerp(a, b, 0.5f), QuaternionMath::Euler(0, 45, 0)));
+    EXPECT_TRUE(SameRotation(QuaternionMath::Slerp(a, b, 3.0f), b));
+    EXPECT_TRUE(SameRotation(QuaternionMath::SlerpUnclamped(a, b, 2.0f), QuaternionMath::Euler(0, 180, 0), 0.05f));
+    EXPECT_TRUE(SameRotation(QuaternionMath::Lerp(a, b, 0.5f), QuaternionMath::Euler(0, 45, 0)));
+    // -b is the same rotation: still a 45-degree step, not a long way round.
+    EXPECT_TRUE(SameRotation(QuaternionMath::Slerp(a, -b, 0.5f), QuaternionMath::Euler(0, 45, 0)));
+    EXPECT_TRUE(SameRotation(QuaternionMath::Lerp(a, -b, 0.5f), QuaternionMath::Euler(0, 45, 0)));
+}
+
+TEST(QuaternionMathTest, RotateTowardsStepsAndStops) {
+    const Quaternion from = QuaternionMath::Identity();
+    const Quaternion to = QuaternionMath::Euler(0, 90, 0);
+    EXPECT_TRUE(SameRotation(QuaternionMath::RotateTowards(from, to, 30.0f), QuaternionMath::Euler(0, 30, 0)));
+    EXPECT_TRUE(SameRotation(QuaternionMath::RotateTowards(from, to, 500.0f), to));
+}
+
+TEST(QuaternionMathTest, InverseUndoesTheRotation) {
+    const Quaternion q = QuaternionMath::Euler(12, 34, 56);
+    EXPECT_TRUE(SameRotation(QuaternionMath::Inverse(q) * q, QuaternionMath::Identity()));
+    EXPECT_TRUE(VectorNear(QuaternionMath::Inverse(q) * (q * Vector3(1, 2, 3)), Vector3(1, 2, 3), 1e-5f));
+}
+
+} // namespace
+} // namespace engine

@@ -1,0 +1,164 @@
+#include "engine/platform/Files.h"
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+using testing_support::TempFolder;
+
+class FilesTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+};
+
+TEST_F(FilesTest, WriteThenReadGivesTheSameBytes) {
+    auto path = folder / "profile.txt";
+    // UTF-8, a byte-order mark, a NUL and line ends must all survive unchanged.
+    static const char kBytes[] = "\xEF\xBB\xBFInit%1#\r\nGr\xC3\xBC\xC3\x9F"
+                                 "e\0end\n";
+    const std::string text(kBytes, sizeof kBytes - 1);
+    ASSERT_TRUE(Files::WriteAllText(path, text).ok());
+    auto read = Files::ReadAllText(path);
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    EXPECT_EQ(read.value(), text);
+
+    // A shorter write replaces the whole file, nothing of the old text stays behind.
+    ASSERT_TRUE(Files::WriteAllText(path, "x").ok());
+    EXPECT_EQ(Files::ReadAllText(path).value(), "x");
+    ASSERT_TRUE(Files::WriteAllText(path, "").ok());
+    EXPECT_EQ(Files::ReadAllText(path).value(), "");
+}
+
+TEST_F(FilesTest, ReadingAMissingFileIsNotFoundAndNamesThePath) {
+    auto path = folder / "nowhere" / "Profile";
+    auto read = Files::ReadAllText(path);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().kind, FileErrorKind::NotFound);
+    EXPECT_EQ(read.error().errorNumber, ENOENT);
+    EXPECT_NE(read.error().message.find(path.string()), std::string::npos) << read.error().message;
+    EXPECT_NE(read.error().message.find("No such file or directory"), std::string::npos)
+        << read.error().message;
+}
+
+TEST_F(FilesTest, WritingIntoAMissingFolderFails) {
+    auto path = folder / "missing" / "file.txt";
+    Status status = Files::WriteAllText(path, "text");
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error().kind, FileErrorKind::NotFound);
+    EXPECT_NE(status.error().message.find(path.string()), std::string::npos);
+}
+
+TEST_F(FilesTest, AFullDiskIsAnIOError) {
+    // /dev/full accepts the open and refuses every write with ENOSPC.
+    if (!Files::Exists("/dev/full"))
+        GTEST_SKIP() << "/dev/full is not available";
+    Status status = Files::WriteAllText("/dev/full", "some bytes");
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error().kind, FileErrorKind::IO);
+    EXPECT_EQ(status.error().errorNumber, ENOSPC);
+    EXPECT_NE(status.error().message.find("/dev/full"), std::string::npos);
+}
+
+TEST(FileErrorKindFromErrno, SortsErrnoValues) {
+    const std::pair<int, FileErrorKind> cases[] = {
+        {0, FileErrorKind::None},
+        {ENOENT, FileErrorKind::NotFound},
+        {ENOTDIR, FileErrorKind::NotFound},
+        {EACCES, FileErrorKind::AccessDenied},
+        {EPERM, FileErrorKind::AccessDenied},
+        {EIO, FileErrorKind::IO},
+        {ENOSPC, FileErrorKind::IO},
+        {EROFS, FileErrorKind::IO},
+        {EBUSY, FileErrorKind::IO},
+        {ETXTBSY, FileErrorKind::IO},
+        {EDQUOT, FileErrorKind::IO},
+        {EEXIST, FileErrorKind::Other},
+        {EISDIR, FileErrorKind::Other},
+        {EINVAL, FileErrorKind::Other},
+    };
+    for (auto [error, kind] : cases)
+        EXPECT_EQ(FileErrorKindFromErrno(error), kind) << "errno " << error << " gave " << ToString(kind);
+}
+
+TEST_F(FilesTest, RenameReplacesAnExistingFile) {
+    auto target = folder / "Profile";
+    auto temporary = folder / "Profile.back";
+    ASSERT_TRUE(Files::WriteAllText(target, "old").ok());
+    ASSERT_TRUE(Files::WriteAllText(temporary, "new").ok());
+    Status status = Files::Rename(temporary, target);
+    ASSERT_TRUE(status.ok()) << status.error().message;
+    EXPECT_EQ(Files::ReadAllText(target).value(), "new");
+    EXPECT_FALSE(Files::Exists(temporary));
+}
+
+TEST_F(FilesTest, RenamingAMissingFileNamesBothPaths) {
+    auto from = folder / "absent";
+    auto to = folder / "target";
+    ASSERT_TRUE(Files::WriteAllText(to, "kept").ok());
+    Status status = Files::Rename(from, to);
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error().kind, FileErrorKind::NotFound);
+    EXPECT_NE(status.error().message.find(from.string()), std::string::npos);
+    EXPECT_NE(status.error().message.find(to.string()), std::string::npos);
+    EXPECT_EQ(Files::ReadAllText(to).value(), "kept");
+}
+
+TEST_F(FilesTest, DeleteReportsWhetherThereWasAFile) {
+    auto path = folder / "Profile";
+    ASSERT_TRUE(Files::WriteAllText(path, "x").ok());
+    auto first = Files::Delete(path);
+    ASSERT_TRUE(first.ok());
+    EXPECT_TRUE(first.value());
+    EXPECT_FALSE(Files::Exists(path));
+
+    auto second = Files::Delete(path);
+    ASSERT_TRUE(second.ok()) << "a missing file counts as deleted";
+    EXPECT_FALSE(second.value());
+
+    // A folder with something in it is not removed.
+    ASSERT_TRUE(Files::CreateDirectory(folder / "full").ok());
+    ASSERT_TRUE(Files::WriteAllText(folder / "full" / "f", "x").ok());
+    auto refused = Files::Delete(folder / "full");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().message.find((folder / "full").string()), std::string::npos);
+}
+
+TEST_F(FilesTest, CreateDirectoryMakesParentsAndAcceptsAnExistingOne) {
+    auto deep = folder / "a" / "b" / "c";
+    EXPECT_FALSE(Files::DirectoryExists(deep));
+    ASSERT_TRUE(Files::CreateDirectory(deep).ok());
+    EXPECT_TRUE(Files::DirectoryExists(deep));
+    EXPECT_FALSE(Files::Exists(deep)) << "Exists is for files";
+    EXPECT_TRUE(Files::CreateDirectory(deep).ok());
+
+    auto file = folder / "plain";
+    ASSERT_TRUE(Files::WriteAllText(file, "x").ok());
+    EXPECT_TRUE(Files::Exists(file));
+    EXPECT_FALSE(Files::DirectoryExists(file));
+    Status overFile = Files::CreateDirectory(file / "sub");
+    ASSERT_FALSE(overFile.ok());
+    EXPECT_NE(overFile.error().message.find(file.string()), std::string::npos);
+}
+
+TEST_F(FilesTest, ListDirectoryGivesSortedNames) {
+    ASSERT_TRUE(Files::WriteAllText(folder / "b.txt", "").ok());
+    ASSERT_TRUE(Files::WriteAllText(folder / "a.txt", "").ok());
+    ASSERT_TRUE(Files::CreateDirectory(folder / "c").ok());
+    auto names = Files::ListDirectory(folder.Path());
+    ASSERT_TRUE(names.ok());
+    EXPECT_EQ(names.value(), (std::vector<std::string>{"a.txt", "b.txt", "c"}));
+
+    auto missing = Files::ListDirectory(folder / "none");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().kind, FileErrorKind::NotFound);
+}
+
+} // namespace
+} // namespace engine

@@ -1,0 +1,151 @@
+#include "engine/platform/Preferences.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Platform.h"
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+namespace {
+
+using testing_support::TempFolder;
+
+class PreferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Platform::ResetForTests();
+        Platform::SetPersistentDataPath((folder / "data").string());
+        Preferences::ResetForTests();
+    }
+    void TearDown() override {
+        Preferences::ResetForTests();
+        Platform::ResetForTests();
+    }
+    // Forgets what is in memory so the next read comes from the file.
+    static void Restart() { Preferences::ResetForTests(); }
+
+    TempFolder folder;
+};
+
+TEST_F(PreferencesTest, ValuesSurviveSaveAndLoad) {
+    EXPECT_EQ(Preferences::FilePath(), folder / "data" / "prefs.json");
+    Preferences::SetInt("Quality", 3);
+    Preferences::SetInt("Negative", -2147483647 - 1);
+    Preferences::SetFloat("MusicVolume", 0.1f);
+    Preferences::SetString("Language", "Fran\xC3\xA7"
+                                       "ais");
+    ASSERT_TRUE(Preferences::Save().ok()); // creates the missing folder
+    EXPECT_FALSE(Files::Exists(folder / "data" / "prefs.json.tmp"));
+
+    Restart();
+    EXPECT_EQ(Preferences::GetInt("Quality"), 3);
+    EXPECT_EQ(Preferences::GetInt("Negative"), -2147483647 - 1);
+    EXPECT_EQ(Preferences::GetFloat("MusicVolume"), 0.1f);
+    EXPECT_EQ(Preferences::GetString("Language"), "Fran\xC3\xA7"
+                                                  "ais");
+
+    // The file is plain JSON a person can read and edit.
+    auto document = nlohmann::json::parse(Files::ReadAllText(Preferences::FilePath()).value());
+    EXPECT_EQ(document["Quality"], 3);
+    EXPECT_EQ(document["MusicVolume"].dump(), "0.1");
+}
+
+TEST_F(PreferencesTest, GettersGiveTheirDefaultsForMissingKeysAndOtherTypes) {
+    EXPECT_EQ(Preferences::GetInt("absent"), 0);
+    EXPECT_EQ(Preferences::GetInt("absent", 7), 7);
+    EXPECT_EQ(Preferences::GetFloat("absent", 0.5f), 0.5f);
+    EXPECT_EQ(Preferences::GetString("absent", "none"), "none");
+
+    Preferences::SetString("Name", "Reya");
+    EXPECT_EQ(Preferences::GetInt("Name", 4), 4);
+    EXPECT_EQ(Preferences::GetFloat("Name", 1.5f), 1.5f);
+    Preferences::SetFloat("Volume", 0.75f);
+    EXPECT_EQ(Preferences::GetInt("Volume", -1), -1);
+    EXPECT_EQ(Preferences::GetString("Volume", "x"), "x");
+    Preferences::SetInt("Whole", 2);
+    EXPECT_EQ(Preferences::GetFloat("Whole"), 2.0f) << "an int reads as a float";
+
+    // Setting another type replaces the value.
+    Preferences::SetInt("Name", 9);
+    EXPECT_EQ(Preferences::GetInt("Name"), 9);
+    EXPECT_EQ(Preferences::GetString("Name", "gone"), "gone");
+}
+
+TEST_F(PreferencesTest, DeleteKeyAndDeleteAll) {
+    Preferences::SetInt("A", 1);
+    Preferences::SetString("B", "b");
+    EXPECT_TRUE(Preferences::HasKey("A"));
+    Preferences::DeleteKey("A");
+    Preferences::DeleteKey("never there");
+    EXPECT_FALSE(Preferences::HasKey("A"));
+    EXPECT_TRUE(Preferences::HasKey("B"));
+    ASSERT_TRUE(Preferences::Save().ok());
+
+    Preferences::DeleteAll();
+    EXPECT_FALSE(Preferences::HasKey("B"));
+    Restart();
+    EXPECT_TRUE(Preferences::HasKey("B")) << "DeleteAll reaches the file only through Save";
+    Preferences::DeleteAll();
+    ASSERT_TRUE(Preferences::Save().ok());
+    Restart();
+    EXPECT_FALSE(Preferences::HasKey("B"));
+}
+
+TEST_F(PreferencesTest, SavingBeforeAnyReadKeepsWhatTheFileHad) {
+    Preferences::SetInt("Kept", 5);
+    ASSERT_TRUE(Preferences::Save().ok());
+    Restart();
+    ASSERT_TRUE(Preferences::Save().ok());
+    Restart();
+    EXPECT_EQ(Preferences::GetInt("Kept"), 5);
+}
+
+TEST_F(PreferencesTest, ABrokenFileIsMovedAsideWithOneError) {
+    auto path = Preferences::FilePath();
+    auto broken = folder / "data" / "prefs.json.broken";
+    ASSERT_TRUE(Files::CreateDirectory(path.parent_path()).ok());
+    for (const char* content : {"{\"Quality\": 3,", "[1, 2, 3]"}) {
+        ASSERT_TRUE(Files::WriteAllText(path, content).ok());
+        Restart();
+        LogCapture log;
+        EXPECT_FALSE(Preferences::HasKey("Quality"));
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << content;
+        EXPECT_EQ(log.Count(LogLevel::Error, path.string()), 1);
+        EXPECT_EQ(log.Count(LogLevel::Error, broken.string()), 1);
+        EXPECT_FALSE(Files::Exists(path));
+        EXPECT_EQ(Files::ReadAllText(broken).value(), content) << "the broken file is kept for a look";
+    }
+    Preferences::SetInt("Quality", 1);
+    ASSERT_TRUE(Preferences::Save().ok());
+    Restart();
+    EXPECT_EQ(Preferences::GetInt("Quality"), 1);
+}
+
+TEST_F(PreferencesTest, UnsupportedEntriesAreSkippedWithAWarning) {
+    auto path = Preferences::FilePath();
+    ASSERT_TRUE(Files::CreateDirectory(path.parent_path()).ok());
+    ASSERT_TRUE(
+        Files::WriteAllText(path, R"({"Good": 2, "List": [1], "Huge": 99999999999, "Off": null})").ok());
+    LogCapture log;
+    EXPECT_EQ(Preferences::GetInt("Good"), 2);
+    EXPECT_FALSE(Preferences::HasKey("List"));
+    EXPECT_FALSE(Preferences::HasKey("Huge"));
+    EXPECT_FALSE(Preferences::HasKey("Off"));
+    EXPECT_EQ(log.Count(LogLevel::Warning, path.string()), 3);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(PreferencesTest, AMissingFileMeansNoPreferencesAndNoError) {
+    LogCapture log;
+    EXPECT_FALSE(Preferences::HasKey("Quality"));
+    Preferences::Load();
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+} // namespace
+} // namespace engine

@@ -103,8 +103,10 @@ bool ReadColor(const json& j, Color& out, std::string& error, const std::string&
         return false;
     }
     if (j.is_object()) {
-        if (ReadMember(j, "r", true, false, c.r, error, where) && ReadMember(j, "g", true, false, c.g, error, where) &&
-            ReadMember(j, "b", true, false, c.b, error, where) && ReadMember(j, "a", false, false, c.a, error, where)) {
+        if (ReadMember(j, "r", true, false, c.r, error, where) &&
+            ReadMember(j, "g", true, false, c.g, error, where) &&
+            ReadMember(j, "b", true, false, c.b, error, where) &&
+            ReadMember(j, "a", false, false, c.a, error, where)) {
             out = c;
             return true;
         }
@@ -199,7 +201,8 @@ auto BlendKeys(const std::vector<Key>& keys, float time, Get get) {
 
 } // namespace
 
-AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys) : AnimationCurve(std::vector<Keyframe>(keys)) {}
+AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys)
+    : AnimationCurve(std::vector<Keyframe>(keys)) {}
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) {
     SetKeys(std::move(keys));
@@ -316,7 +319,8 @@ bool AnimationCurve::FromJson(const json& j, AnimationCurve& out, std::string& e
 json AnimationCurve::ToJson() const {
     json keys = json::array();
     for (const Keyframe& key : keys_) {
-        keys.push_back(json::array({key.time, key.value, WriteFloat(key.inTangent), WriteFloat(key.outTangent)}));
+        keys.push_back(
+            json::array({key.time, key.value, WriteFloat(key.inTangent), WriteFloat(key.outTangent)}));
     }
     return json{{"keys", std::move(keys)}};
 }
@@ -333,7 +337,9 @@ Color Gradient::Evaluate(float time) const {
     if (!colorKeys_.empty()) {
         result = BlendKeys(colorKeys_, time, [](const GradientColorKey& k) { return k.color; });
     }
-    result.a = alphaKeys_.empty() ? 1.0f : BlendKeys(alphaKeys_, time, [](const GradientAlphaKey& k) { return k.alpha; });
+    result.a = alphaKeys_.empty()
+                   ? 1.0f
+                   : BlendKeys(alphaKeys_, time, [](const GradientAlphaKey& k) { return k.alpha; });
     return result;
 }
 

@@ -62,7 +62,8 @@ std::string Shortest(T value, int plainExponentLimit) {
     }
     // Shortest round-trip digits as "[-]d[.ddd]e[+-]xx", then laid out in the general form.
     std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
     const std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
     const bool negative = text.front() == '-';
     const std::size_t ePos = text.find('e');
@@ -216,7 +217,8 @@ bool ParseReal(std::string_view text, T& out) {
         return false;
     }
     T value{};
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    const auto result =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         value = leadingExponent > 0 ? std::numeric_limits<T>::infinity() : T(0);
     } else if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {

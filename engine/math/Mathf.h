@@ -27,7 +27,9 @@ public:
         return value < min ? min : (value > max ? max : value);
     }
     /// `value` limited to min..max.
-    static constexpr int Clamp(int value, int min, int max) { return value < min ? min : (value > max ? max : value); }
+    static constexpr int Clamp(int value, int min, int max) {
+        return value < min ? min : (value > max ? max : value);
+    }
     /// `value` limited to 0..1.
     static constexpr float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 

@@ -31,7 +31,8 @@ float WrapDegrees(double degrees) {
 } // namespace
 
 Quaternion QuaternionMath::Euler(float x, float y, float z) {
-    return AxisRotation(y, 0.0f, 1.0f, 0.0f) * AxisRotation(x, 1.0f, 0.0f, 0.0f) * AxisRotation(z, 0.0f, 0.0f, 1.0f);
+    return AxisRotation(y, 0.0f, 1.0f, 0.0f) * AxisRotation(x, 1.0f, 0.0f, 0.0f) *
+           AxisRotation(z, 0.0f, 0.0f, 1.0f);
 }
 
 Quaternion QuaternionMath::Euler(const Vector3& degrees) {
@@ -122,7 +123,8 @@ Quaternion QuaternionMath::FromToRotation(const Vector3& from, const Vector3& to
     return Normalize(Quaternion(s * 0.5f, axis.x / s, axis.y / s, axis.z / s));
 }
 
-Quaternion QuaternionMath::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta) {
+Quaternion QuaternionMath::RotateTowards(const Quaternion& from, const Quaternion& to,
+                                         float maxDegreesDelta) {
     const float angle = Angle(from, to);
     if (angle == 0.0f) {
         return to;

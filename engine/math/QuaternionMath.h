@@ -23,7 +23,8 @@ public:
     static void ToAngleAxis(const Quaternion& q, float& degrees, Vector3& axis);
     /// Rotation whose forward (+Z) is `forward` and whose up is as close to `upwards` as possible.
     /// A zero `forward` gives identity; `upwards` parallel to `forward` falls back to FromToRotation.
-    static Quaternion LookRotation(const Vector3& forward, const Vector3& upwards = Vector3(0.0f, 1.0f, 0.0f));
+    static Quaternion LookRotation(const Vector3& forward,
+                                   const Vector3& upwards = Vector3(0.0f, 1.0f, 0.0f));
     /// Shortest rotation turning direction `from` into direction `to`; identity when either is zero.
     static Quaternion FromToRotation(const Vector3& from, const Vector3& to);
     /// `from` turned towards `to` by at most `maxDegreesDelta` (reaches `to`, never passes it).

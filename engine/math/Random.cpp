@@ -39,8 +39,8 @@ void Random::SetSeed(std::uint32_t seed) {
     std::uint64_t x = seed;
     const std::uint64_t a = SplitMix64(x);
     const std::uint64_t b = SplitMix64(x);
-    state_.s = {static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(a >> 32), static_cast<std::uint32_t>(b),
-                static_cast<std::uint32_t>(b >> 32)};
+    state_.s = {static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(a >> 32),
+                static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(b >> 32)};
 }
 
 void Random::SetState(const State& state) {

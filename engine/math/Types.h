@@ -72,9 +72,13 @@ struct Color {
     friend constexpr Color operator*(const Color& x, const Color& y) {
         return Color(x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a);
     }
-    friend constexpr Color operator*(const Color& c, float s) { return Color(c.r * s, c.g * s, c.b * s, c.a * s); }
+    friend constexpr Color operator*(const Color& c, float s) {
+        return Color(c.r * s, c.g * s, c.b * s, c.a * s);
+    }
     friend constexpr Color operator*(float s, const Color& c) { return c * s; }
-    friend constexpr Color operator/(const Color& c, float s) { return Color(c.r / s, c.g / s, c.b / s, c.a / s); }
+    friend constexpr Color operator/(const Color& c, float s) {
+        return Color(c.r / s, c.g / s, c.b / s, c.a / s);
+    }
     Color& operator+=(const Color& o) { return *this = *this + o; }
     Color& operator-=(const Color& o) { return *this = *this - o; }
     Color& operator*=(const Color& o) { return *this = *this * o; }

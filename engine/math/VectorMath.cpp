@@ -16,7 +16,8 @@ template <class V>
 V MoveTowardsImpl(const V& current, const V& target, float maxDistanceDelta) {
     const V to = target - current;
     const float sqrDistance = glm::dot(to, to);
-    if (sqrDistance == 0.0f || (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
+    if (sqrDistance == 0.0f ||
+        (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
         return target;
     }
     return current + to / std::sqrt(sqrDistance) * maxDistanceDelta;
@@ -76,8 +77,8 @@ Vector2 VectorMath::MoveTowards(const Vector2& current, const Vector2& target, f
     return MoveTowardsImpl(current, target, maxDistanceDelta);
 }
 
-Vector3 VectorMath::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
-                               float maxSpeed, float deltaTime) {
+Vector3 VectorMath::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
+                               float smoothTime, float maxSpeed, float deltaTime) {
     if (!(deltaTime > 0.0f)) {
         return current;
     }

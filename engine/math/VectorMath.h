@@ -30,8 +30,8 @@ public:
     static Vector2 MoveTowards(const Vector2& current, const Vector2& target, float maxDistanceDelta);
     /// Critically damped spring towards `target` (see Mathf::SmoothDamp); `maxSpeed` limits the speed's
     /// length; never overshoots; a `deltaTime` <= 0 returns `current` unchanged.
-    static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
-                              float maxSpeed, float deltaTime);
+    static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
+                              float smoothTime, float maxSpeed, float deltaTime);
 
     static float Magnitude(const Vector3& v);
     static float SqrMagnitude(const Vector3& v);

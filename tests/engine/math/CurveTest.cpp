@@ -72,8 +72,8 @@ TEST(AnimationCurveTest, KeysStaySortedAndUnique) {
 TEST(AnimationCurveTest, ReadsBothJsonKeyForms) {
     AnimationCurve curve;
     std::string error;
-    ASSERT_TRUE(AnimationCurve::FromJson(json::parse(R"({"keys": [[1, 4, 0, 0], [0, 2, 0.5, "Infinity"]]})"), curve,
-                                         error))
+    ASSERT_TRUE(AnimationCurve::FromJson(json::parse(R"({"keys": [[1, 4, 0, 0], [0, 2, 0.5, "Infinity"]]})"),
+                                         curve, error))
         << error;
     ASSERT_EQ(curve.Length(), 2);
     EXPECT_EQ(curve.Keys()[0].time, 0.0f);
@@ -81,7 +81,8 @@ TEST(AnimationCurveTest, ReadsBothJsonKeyForms) {
     EXPECT_EQ(curve.Keys()[0].outTangent, std::numeric_limits<float>::infinity());
 
     ASSERT_TRUE(AnimationCurve::FromJson(
-        json::parse(R"({"keys": [{"time": 0, "value": 1}, {"time": 2, "value": 3, "inTangent": -1, "outTangent": 2}]})"),
+        json::parse(
+            R"({"keys": [{"time": 0, "value": 1}, {"time": 2, "value": 3, "inTangent": -1, "outTangent": 2}]})"),
         curve, error))
         << error;
     ASSERT_EQ(curve.Length(), 2);
@@ -124,7 +125,7 @@ TEST(GradientTest, BlendsColourAndAlphaSeparately) {
     EXPECT_EQ(gradient.Evaluate(0.0f), Color(1, 0, 0, 1));
     EXPECT_EQ(gradient.Evaluate(0.5f), Color(0.5f, 0, 0.5f, 0));
     EXPECT_EQ(gradient.Evaluate(0.25f), Color(0.75f, 0, 0.25f, 0.5f));
-    EXPECT_EQ(gradient.Evaluate(2.0f), Color(0, 0, 1, 0));   // clamped
+    EXPECT_EQ(gradient.Evaluate(2.0f), Color(0, 0, 1, 0));  // clamped
     EXPECT_EQ(gradient.Evaluate(-1.0f), Color(1, 0, 0, 1)); // clamped
     EXPECT_EQ(Gradient().Evaluate(0.3f), Color::White);
     EXPECT_EQ(Gradient({}, {}).Evaluate(0.3f), Color::White);

@@ -36,9 +36,9 @@ TEST(FormatFixedTest, RoundsTheExactValueHalfAwayFromZero) {
         {2.5, 1, "2.5"},
         {2.5, 0, "3"},
         {0.5, 0, "1"},
-        {0.15, 1, "0.1"},  // 0.1499999999999999944
-        {0.35, 1, "0.3"},  // 0.3499999999999999778
-        {0.45, 1, "0.5"},  // 0.4500000000000000111
+        {0.15, 1, "0.1"},   // 0.1499999999999999944
+        {0.35, 1, "0.3"},   // 0.3499999999999999778
+        {0.45, 1, "0.5"},   // 0.4500000000000000111
         {1.005, 2, "1.00"}, // 1.00499999999999989
         {0.125, 2, "0.13"},
         {9.96, 1, "10.0"}, // carry into a new integer digit
@@ -176,34 +176,20 @@ struct FloatCase {
 TEST(ParseFloatTest, AcceptsTheInvariantForms) {
     constexpr float inf = std::numeric_limits<float>::infinity();
     const FloatCase cases[] = {
-        {"3.5", true, 3.5f},
-        {" -0.25 ", true, -0.25f},
-        {"+1e3", true, 1000.0f},
-        {"1E-05", true, 1e-5f},
-        {"2.5e+2", true, 250.0f},
-        {".5", true, 0.5f},
-        {"5.", true, 5.0f},
-        {"0.1", true, 0.1f},
-        {"Infinity", true, inf},
-        {"-Infinity", true, -inf},
-        {"+infinity", true, inf},
-        {"1e40", true, inf}, // beyond float range
-        {"-1e40", true, -inf},
-        {"1e-50", true, 0.0f}, // too small
-        {"", false, 0},
-        {"abc", false, 0},
-        {"1,5", false, 0},
-        {"1e", false, 0},
-        {"1e+", false, 0},
-        {"e5", false, 0},
-        {".", false, 0},
-        {"-.", false, 0},
-        {"0x10", false, 0},
-        {"inf", false, 0},
-        {"Infinityx", false, 0},
-        {"nan(1)", false, 0},
-        {"--1", false, 0},
-        {"1.2.3", false, 0},
+        {"3.5", true, 3.5f},      {" -0.25 ", true, -0.25f},
+        {"+1e3", true, 1000.0f},  {"1E-05", true, 1e-5f},
+        {"2.5e+2", true, 250.0f}, {".5", true, 0.5f},
+        {"5.", true, 5.0f},       {"0.1", true, 0.1f},
+        {"Infinity", true, inf},  {"-Infinity", true, -inf},
+        {"+infinity", true, inf}, {"1e40", true, inf},   // beyond float range
+        {"-1e40", true, -inf},    {"1e-50", true, 0.0f}, // too small
+        {"", false, 0},           {"abc", false, 0},
+        {"1,5", false, 0},        {"1e", false, 0},
+        {"1e+", false, 0},        {"e5", false, 0},
+        {".", false, 0},          {"-.", false, 0},
+        {"0x10", false, 0},       {"inf", false, 0},
+        {"Infinityx", false, 0},  {"nan(1)", false, 0},
+        {"--1", false, 0},        {"1.2.3", false, 0},
         {"1 2", false, 0},
     };
     for (const auto& c : cases) {

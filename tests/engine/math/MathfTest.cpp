@@ -36,7 +36,7 @@ struct WrapCase {
 TEST(MathfTest, RepeatAndPingPong) {
     // a wrapped by length b; ping-pong of a over length b.
     const WrapCase cases[] = {
-        {0.5f, 2.0f, 0.5f, 0.5f}, {2.5f, 2.0f, 0.5f, 1.5f}, {4.5f, 2.0f, 0.5f, 0.5f},
+        {0.5f, 2.0f, 0.5f, 0.5f},  {2.5f, 2.0f, 0.5f, 1.5f}, {4.5f, 2.0f, 0.5f, 0.5f},
         {-0.5f, 2.0f, 1.5f, 0.5f}, {3.0f, 3.0f, 0.0f, 3.0f}, {6.0f, 3.0f, 0.0f, 0.0f},
     };
     for (const auto& c : cases) {

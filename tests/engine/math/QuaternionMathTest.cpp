@@ -13,12 +13,14 @@ using test::VectorNear;
 
 TEST(QuaternionMathTest, EulerFollowsTheLeftHandedYUpConvention) {
     // Positive yaw turns forward to the right, positive pitch looks down, positive roll lifts right.
-    EXPECT_TRUE(VectorNear(QuaternionMath::Euler(0, 90, 0) * VectorMath::Forward(), VectorMath::Right(), 1e-6f));
-    EXPECT_TRUE(VectorNear(QuaternionMath::Euler(90, 0, 0) * VectorMath::Forward(), VectorMath::Down(), 1e-6f));
+    EXPECT_TRUE(
+        VectorNear(QuaternionMath::Euler(0, 90, 0) * VectorMath::Forward(), VectorMath::Right(), 1e-6f));
+    EXPECT_TRUE(
+        VectorNear(QuaternionMath::Euler(90, 0, 0) * VectorMath::Forward(), VectorMath::Down(), 1e-6f));
     EXPECT_TRUE(VectorNear(QuaternionMath::Euler(0, 0, 90) * VectorMath::Right(), VectorMath::Up(), 1e-6f));
     // Z first, then X, then Y.
-    const Quaternion composed = QuaternionMath::Euler(0, 40, 0) * QuaternionMath::Euler(25, 0, 0) *
-                                QuaternionMath::Euler(0, 0, 70);
+    const Quaternion composed =
+        QuaternionMath::Euler(0, 40, 0) * QuaternionMath::Euler(25, 0, 0) * QuaternionMath::Euler(0, 0, 70);
     EXPECT_TRUE(SameRotation(QuaternionMath::Euler(25, 40, 70), composed));
     EXPECT_TRUE(SameRotation(QuaternionMath::Euler(0, 0, 0), QuaternionMath::Identity(), 0.0f));
 }
@@ -30,12 +32,8 @@ struct EulerCase {
 
 TEST(QuaternionMathTest, EulerAnglesRoundTrip) {
     const EulerCase cases[] = {
-        {{30, 45, 60}, {30, 45, 60}},
-        {{-30, -45, -60}, {330, 315, 300}},
-        {{0, 270, 0}, {0, 270, 0}},
-        {{10, 370, 0}, {10, 10, 0}},
-        {{89, 20, 5}, {89, 20, 5}},
-        {{0, 0, 0}, {0, 0, 0}},
+        {{30, 45, 60}, {30, 45, 60}}, {{-30, -45, -60}, {330, 315, 300}}, {{0, 270, 0}, {0, 270, 0}},
+        {{10, 370, 0}, {10, 10, 0}},  {{89, 20, 5}, {89, 20, 5}},         {{0, 0, 0}, {0, 0, 0}},
         {{0, 180, 0}, {0, 180, 0}},
     };
     for (const auto& c : cases) {
@@ -65,11 +63,12 @@ TEST(QuaternionMathTest, LookRotationPointsForwardAndKeepsUp) {
         EXPECT_NEAR((q * VectorMath::Right()).y, 0.0f, 1e-5f);
         EXPECT_GE((q * VectorMath::Up()).y, 0.0f);
     }
-    EXPECT_TRUE(SameRotation(QuaternionMath::LookRotation(VectorMath::Right()), QuaternionMath::Euler(0, 90, 0)));
+    EXPECT_TRUE(
+        SameRotation(QuaternionMath::LookRotation(VectorMath::Right()), QuaternionMath::Euler(0, 90, 0)));
     EXPECT_TRUE(SameRotation(QuaternionMath::LookRotation(Vector3(0)), QuaternionMath::Identity(), 0.0f));
     // Looking straight along `up` still faces the requested way.
-    EXPECT_TRUE(VectorNear(QuaternionMath::LookRotation(VectorMath::Up()) * VectorMath::Forward(), VectorMath::Up(),
-                           1e-5f));
+    EXPECT_TRUE(VectorNear(QuaternionMath::LookRotation(VectorMath::Up()) * VectorMath::Forward(),
+                           VectorMath::Up(), 1e-5f));
 }
 
 TEST(QuaternionMathTest, FromToRotationTurnsOneDirectionIntoAnother) {
@@ -79,7 +78,8 @@ TEST(QuaternionMathTest, FromToRotationTurnsOneDirectionIntoAnother) {
         const Quaternion q = QuaternionMath::FromToRotation(p[0], p[1]);
         EXPECT_TRUE(VectorNear(q * VectorMath::Normalize(p[0]), VectorMath::Normalize(p[1]), 1e-5f));
     }
-    EXPECT_TRUE(SameRotation(QuaternionMath::FromToRotation(Vector3(0), Vector3(1, 0, 0)), QuaternionMath::Identity()));
+    EXPECT_TRUE(SameRotation(QuaternionMath::FromToRotation(Vector3(0), Vector3(1, 0, 0)),
+                             QuaternionMath::Identity()));
 }
 
 TEST(QuaternionMathTest, AngleAxisAndAngle) {
@@ -100,7 +100,8 @@ TEST(QuaternionMathTest, InterpolationsTakeTheShortWay) {
     const Quaternion b = QuaternionMath::Euler(0, 90, 0);
     EXPECT_TRUE(SameRotation(QuaternionMath::Slerp(a, b, 0.5f), QuaternionMath::Euler(0, 45, 0)));
     EXPECT_TRUE(SameRotation(QuaternionMath::Slerp(a, b, 3.0f), b));
-    EXPECT_TRUE(SameRotation(QuaternionMath::SlerpUnclamped(a, b, 2.0f), QuaternionMath::Euler(0, 180, 0), 0.05f));
+    EXPECT_TRUE(
+        SameRotation(QuaternionMath::SlerpUnclamped(a, b, 2.0f), QuaternionMath::Euler(0, 180, 0), 0.05f));
     EXPECT_TRUE(SameRotation(QuaternionMath::Lerp(a, b, 0.5f), QuaternionMath::Euler(0, 45, 0)));
     // -b is the same rotation: still a 45-degree step, not a long way round.
     EXPECT_TRUE(SameRotation(QuaternionMath::Slerp(a, -b, 0.5f), QuaternionMath::Euler(0, 45, 0)));
@@ -110,7 +111,8 @@ TEST(QuaternionMathTest, InterpolationsTakeTheShortWay) {
 TEST(QuaternionMathTest, RotateTowardsStepsAndStops) {
     const Quaternion from = QuaternionMath::Identity();
     const Quaternion to = QuaternionMath::Euler(0, 90, 0);
-    EXPECT_TRUE(SameRotation(QuaternionMath::RotateTowards(from, to, 30.0f), QuaternionMath::Euler(0, 30, 0)));
+    EXPECT_TRUE(
+        SameRotation(QuaternionMath::RotateTowards(from, to, 30.0f), QuaternionMath::Euler(0, 30, 0)));
     EXPECT_TRUE(SameRotation(QuaternionMath::RotateTowards(from, to, 500.0f), to));
 }
 

@@ -16,8 +16,10 @@ TEST(VectorMathTest, AnglesInDegrees) {
     EXPECT_FLOAT_EQ(VectorMath::Angle(Vector3(0), Vector3(1, 0, 0)), 0.0f);
     EXPECT_NEAR(VectorMath::Angle(Vector2(1, 0), Vector2(1, 1)), 45.0f, 1e-4f);
     // Turning forward to right is a positive turn about up (left-handed, Y up).
-    EXPECT_FLOAT_EQ(VectorMath::SignedAngle(VectorMath::Forward(), VectorMath::Right(), VectorMath::Up()), 90.0f);
-    EXPECT_FLOAT_EQ(VectorMath::SignedAngle(VectorMath::Right(), VectorMath::Forward(), VectorMath::Up()), -90.0f);
+    EXPECT_FLOAT_EQ(VectorMath::SignedAngle(VectorMath::Forward(), VectorMath::Right(), VectorMath::Up()),
+                    90.0f);
+    EXPECT_FLOAT_EQ(VectorMath::SignedAngle(VectorMath::Right(), VectorMath::Forward(), VectorMath::Up()),
+                    -90.0f);
 }
 
 TEST(VectorMathTest, ProjectionsAndReflection) {
@@ -25,7 +27,8 @@ TEST(VectorMathTest, ProjectionsAndReflection) {
     EXPECT_TRUE(VectorNear(VectorMath::Project(v, Vector3(0, 2, 0)), Vector3(0, 4, 0), 1e-6f));
     EXPECT_TRUE(VectorNear(VectorMath::Project(v, Vector3(0)), Vector3(0), 0.0f));
     EXPECT_TRUE(VectorNear(VectorMath::ProjectOnPlane(v, Vector3(0, 1, 0)), Vector3(3, 0, 5), 1e-6f));
-    EXPECT_TRUE(VectorNear(VectorMath::Reflect(Vector3(1, -1, 0), Vector3(0, 1, 0)), Vector3(1, 1, 0), 1e-6f));
+    EXPECT_TRUE(
+        VectorNear(VectorMath::Reflect(Vector3(1, -1, 0), Vector3(0, 1, 0)), Vector3(1, 1, 0), 1e-6f));
 }
 
 TEST(VectorMathTest, LengthsStayUsable) {

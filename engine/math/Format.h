@@ -17,7 +17,7 @@ std::string FormatFixed(double value, int decimals);
 /// Shortest text that reads back to the same float, in the general form: plain digits while the decimal
 /// exponent is in -5 < e < 9, otherwise "d.dddE+XX" / "E-XX" with at least two exponent digits
 /// (1E+10, 1E-05, 0.0001, 123456790, 3.5, -0). The upper bound 9 (17 for double) is the digit count that
-/// always round-trips, the threshold of the shortest general form in current .NET.
+/// always round-trips, so a number switches to the exponent form only once plain digits would need more.
 std::string FormatShortest(float value);
 /// As above for double; plain digits while -5 < e < 17.
 std::string FormatShortest(double value);

@@ -23,6 +23,12 @@ TEST(RandomTest, SameSeedSameSequenceOnEveryPlatform) {
         first.push_back(random.NextUInt());
     }
     EXPECT_EQ(first, std::vector<std::uint32_t>(std::begin(expected), std::end(expected)));
+    // The range mappings are pinned too: the same raw outputs as whole numbers 0..99 and as 0..1 values.
+    Random ranges(1);
+    const int firstRanges[] = {ranges.Range(0, 100), ranges.Range(0, 100)};
+    EXPECT_EQ(firstRanges[0], 39);
+    EXPECT_EQ(firstRanges[1], 33);
+    EXPECT_FLOAT_EQ(ranges.value(), 0.14775009f);
 
     Random a(42);
     Random b(42);

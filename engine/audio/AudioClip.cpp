@@ -1,0 +1,159 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/WavHeader.h"
+#include "engine/core/Log.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+// Reads an optional field into `out`; false with `error` naming the field when it is malformed.
+bool ReadNumber(const nlohmann::json& data, const char* field, double& out, double minimum,
+                std::string& error) {
+    if (!data.contains(field))
+        return true;
+    const nlohmann::json& v = data[field];
+    if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < minimum) {
+        error = fmt::format("field '{}': expected a number >= {}, got {}", field, minimum, v.dump());
+        return false;
+    }
+    out = v.get<double>();
+    return true;
+}
+
+bool ReadInt(const nlohmann::json& data, const char* field, int& out, int minimum, int maximum,
+             std::string& error) {
+    if (!data.contains(field))
+        return true;
+    const nlohmann::json& v = data[field];
+    if (!v.is_number_integer() || v.get<long long>() < minimum || v.get<long long>() > maximum) {
+        error = fmt::format("field '{}': expected a whole number from {} to {}, got {}", field, minimum,
+                            maximum, v.dump());
+        return false;
+    }
+    out = v.get<int>();
+    return true;
+}
+
+bool ReadBool(const nlohmann::json& data, const char* field, bool& out, std::string& error) {
+    if (!data.contains(field))
+        return true;
+    if (!data[field].is_boolean()) {
+        error = fmt::format("field '{}': expected true or false, got {}", field, data[field].dump());
+        return false;
+    }
+    out = data[field].get<bool>();
+    return true;
+}
+
+constexpr int kMaxChannels = 16;
+
+std::shared_ptr<Asset> LoadJsonClip(const nlohmann::json& data, const AssetSource&, std::string& error) {
+    if (!data.contains("length")) {
+        error = "field 'length': missing (the clip's length in seconds)";
+        return nullptr;
+    }
+    AudioClipFormat format;
+    AudioClipLoading loading;
+    if (!ReadNumber(data, "length", format.length, 0, error) ||
+        !ReadInt(data, "frequency", format.frequency, 1, std::numeric_limits<int>::max(), error) ||
+        !ReadInt(data, "channels", format.channels, 1, kMaxChannels, error) ||
+        !ReadBool(data, "preloadAudioData", loading.preloadAudioData, error) ||
+        !ReadBool(data, "loadInBackground", loading.loadInBackground, error))
+        return nullptr;
+    return std::make_shared<AudioClip>(format, loading);
+}
+
+std::shared_ptr<Asset> LoadWavClip(const AssetSource& source, std::string& error) {
+    WavInfo info;
+    if (!ReadWavFile(source.filePath, info, error))
+        return nullptr;
+    if (info.channels > kMaxChannels) {
+        error = fmt::format("{} channels; at most {} are supported", info.channels, kMaxChannels);
+        return nullptr;
+    }
+    AudioClipFormat format{info.Seconds(), info.sampleRate, info.channels};
+    return std::make_shared<AudioClip>(format, AudioClipLoading{}, source.filePath);
+}
+
+// Sound files of other formats are found by path but refused with a reason, rather than being
+// reported as missing.
+std::shared_ptr<Asset> RefuseFormat(const AssetSource&, std::string& error) {
+    error = "this sound format is not supported; convert the clip to .wav or describe it in a .json "
+            "AudioClip asset";
+    return nullptr;
+}
+
+[[maybe_unused]] const bool registered = [] {
+    AssetCache::RegisterKind("AudioClip", LoadJsonClip);
+    AssetCache::RegisterExtension(".wav", LoadWavClip);
+    for (const char* ext : {".ogg", ".mp3", ".aif", ".aiff", ".flac"})
+        AssetCache::RegisterExtension(ext, RefuseFormat);
+    return true;
+}();
+
+} // namespace
+
+AudioClip::AudioClip(AudioClipFormat format, AudioClipLoading loading, std::string dataFile)
+    : format_(format), loading_(loading), dataFile_(std::move(dataFile)) {
+    // The asset loader has just read the header, so preloaded data counts as resident.
+    state_ = loading_.preloadAudioData ? AudioDataLoadState::Loaded : AudioDataLoadState::Unloaded;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, double length, int frequency, int channels) {
+    auto clip = std::make_shared<AudioClip>(AudioClipFormat{length, frequency, channels});
+    clip->SetName(std::move(name));
+    return clip;
+}
+
+int AudioClip::samples() const {
+    double frames = std::floor(format_.length * format_.frequency);
+    return frames >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                     : static_cast<int>(frames);
+}
+
+bool AudioClip::LoadAudioData() {
+    if (state_ == AudioDataLoadState::Loaded || state_ == AudioDataLoadState::Loading)
+        return true;
+    if (loading_.loadInBackground) {
+        AudioMixer* mixer = AudioMixer::Current();
+        std::weak_ptr<AudioClip> self = weak_from_this();
+        if (mixer && !self.expired()) {
+            state_ = AudioDataLoadState::Loading;
+            mixer->QueueLoad(std::move(self));
+            return true;
+        }
+    }
+    FinishLoad();
+    return state_ == AudioDataLoadState::Loaded;
+}
+
+bool AudioClip::UnloadAudioData() {
+    state_ = AudioDataLoadState::Unloaded;
+    return true;
+}
+
+void AudioClip::FinishLoad() {
+    if (dataFile_.empty()) {
+        state_ = AudioDataLoadState::Loaded;
+        return;
+    }
+    WavInfo info;
+    std::string error;
+    if (ReadWavFile(dataFile_, info, error)) {
+        state_ = AudioDataLoadState::Loaded;
+        return;
+    }
+    state_ = AudioDataLoadState::Failed;
+    Log::Error(fmt::format("AudioClip '{}': cannot load its data from '{}': {}", name(), dataFile_, error));
+}
+
+} // namespace engine

@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputModule.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     SceneManager::LoadScene(0);
+    InputModule& input = InputModule::Current();
 
     int frames = cl.frames >= 0 ? cl.frames : (cl.seconds >= 0 ? -1 : 600);
     bool quit = false;
@@ -71,9 +73,14 @@ int main(int argc, char** argv) {
             break;
         if (cl.seconds >= 0 && engine.Clock().unscaledTime >= cl.seconds - 1e-9)
             break;
-        for (const InputEvent& e : script.TakeDue(engine.Clock().frameCount + 1, engine.Clock().unscaledTime))
+        // Events due in the coming frame reach the input layer, which applies them at its poll.
+        for (const InputEvent& e :
+             script.TakeDue(engine.Clock().frameCount + 1, engine.Clock().unscaledTime)) {
             if (e.device == "quit")
                 quit = true;
+            else
+                input.Queue(e);
+        }
         engine.Step();
         quit = quit || Platform::quitRequested();
     }

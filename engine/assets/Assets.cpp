@@ -44,6 +44,19 @@ std::map<std::string, FileAssetLoader, std::less<>>& ExtensionLoaders() {
     return true;
 }();
 
+// Asset paths never leave the assets folder: no absolute paths, no ".." segment.
+bool LeavesAssetsFolder(std::string_view path) {
+    if (!path.empty() && (path.front() == '/' || path.front() == '\\'))
+        return true;
+    while (!path.empty()) {
+        size_t slash = path.find_first_of("/\\");
+        if (path.substr(0, slash) == "..")
+            return true;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return false;
+}
+
 std::string LastPart(std::string_view path) {
     size_t slash = path.find_last_of('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
@@ -61,8 +74,7 @@ void AssetCache::RegisterExtension(std::string extension, FileAssetLoader loader
 AssetCache::AssetCache(std::string dataPath) : root_(std::move(dataPath) + "/assets") {}
 
 std::string AssetCache::Resolve(std::string_view path, std::string& extension) const {
-    // Asset paths never leave the assets folder.
-    if (path.empty() || path.find("..") != std::string_view::npos || path.front() == '/')
+    if (path.empty() || LeavesAssetsFolder(path))
         return {};
     std::string base = root_ + "/" + std::string(path);
     if (Files::Exists(base + ".json")) {
@@ -98,6 +110,10 @@ void AssetCache::Add(std::string path, std::shared_ptr<Asset> asset) {
 }
 
 std::shared_ptr<Asset> AssetCache::Load(std::string_view path) {
+    if (LeavesAssetsFolder(path)) {
+        Log::Warning("Asset path '" + std::string(path) + "' refused: it must stay inside the assets folder");
+        return nullptr;
+    }
     if (auto it = cache_.find(path); it != cache_.end())
         return it->second;
     std::string extension;
@@ -169,8 +185,14 @@ void AssetCache::EndOfFrame() {
     pending_.clear();
     std::stable_sort(pending.begin(), pending.end(),
                      [](const auto& a, const auto& b) { return a->priority() > b->priority(); });
-    for (auto& request : pending)
-        request->Finish(Load(request->path));
+    for (auto& request : pending) {
+        std::shared_ptr<Asset> asset = Load(request->path);
+        if (asset && request->accepts && !request->accepts(*asset)) {
+            Assets::WarnWrongKind(request->path, *asset);
+            asset.reset();
+        }
+        request->Finish(std::move(asset));
+    }
 }
 
 void AssetCache::UnloadUnusedAssets() {

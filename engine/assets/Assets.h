@@ -33,6 +33,8 @@ public:
     std::shared_ptr<Asset> asset;
     std::string path;
     const std::type_info* wanted = nullptr;
+    /// True when an asset is of the kind asked for; unset: any kind.
+    std::function<bool(const Asset&)> accepts;
     void Finish(std::shared_ptr<Asset> a) {
         asset = std::move(a);
         Complete();
@@ -72,9 +74,12 @@ class Assets {
 public:
     template <class T>
     static std::shared_ptr<T> Load(std::string_view path);
+    /// Done at the end of the frame; an asset of another kind gives null and a warning.
     template <class T>
     static std::shared_ptr<AssetRequest> LoadAsync(std::string_view path, int priority = 0) {
-        return LoadAsyncRaw(path, priority, &typeid(T));
+        auto request = LoadAsyncRaw(path, priority, &typeid(T));
+        request->accepts = [](const Asset& a) { return dynamic_cast<const T*>(&a) != nullptr; };
+        return request;
     }
     /// The loaded asset of a finished request as T; null when it is another kind.
     template <class T>

@@ -79,6 +79,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool enabledCalled_ = false; // OnEnable ran and OnDisable has not yet
+    bool destroying_ = false;    // its OnDisable/OnDestroy ran or are running
     int tickSlots_[3] = {-1, -1, -1};
 };
 

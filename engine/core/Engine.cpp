@@ -47,14 +47,25 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 }
 
 Engine::~Engine() {
+    // OnDestroy handlers reach this engine even when another one is current.
+    Engine* outer = current;
+    current = this;
     scenes_->UnloadAll();
+    // An object no scene lists still gets its OnDestroy (singletons must not outlive the engine).
+    std::vector<Ref<GameObject>> left;
+    for (auto& [raw, owned] : objects_)
+        if (!raw->transform()->parent())
+            left.emplace_back(raw);
+    for (auto& ref : left)
+        if (ref)
+            life_->DestroyNow(ref.Get());
     life_->DestroyAll();
     objects_.clear();
     modules_.clear();
     routines_.reset();
     scenes_.reset();
     assets_.reset();
-    current = previous_;
+    current = outer == this ? previous_ : outer;
 }
 
 Engine& Engine::Current() {

@@ -112,9 +112,11 @@ Component* GameObject::GetComponentInChildren(const TypeInfo& type, bool include
 void GameObject::SendMessage(Name message, const Value& arg, SendMessageOptions options) {
     bool answered = false;
     if (activeInHierarchy()) {
-        // Index loop over a snapshot size: handlers may add components.
+        // Index loop over a snapshot size: handlers may add components, or destroy this object at
+        // once (then the delivery ends).
+        Ref<GameObject> alive(this);
         size_t count = components_.size();
-        for (size_t i = 0; i < count && i < components_.size(); ++i) {
+        for (size_t i = 0; alive && i < count && i < components_.size(); ++i) {
             Component* c = components_[i].get();
             if (c->IsDestroyRequested())
                 continue;
@@ -167,7 +169,8 @@ void GameObject::BroadcastMessage(Name message, const Value& arg, SendMessageOpt
 
 namespace {
 GameObject* FindInTree(GameObject* g, std::string_view name) {
-    if (!g->activeInHierarchy())
+    // Objects waiting for their destroy at the end of the frame are no longer found.
+    if (!g->activeInHierarchy() || g->IsDestroyRequested())
         return nullptr;
     if (g->name() == name)
         return g;
@@ -206,7 +209,7 @@ GameObject* GameObject::Find(std::string_view name) {
                 if (root->name() != name.substr(0, slash) || !root->activeInHierarchy())
                     continue;
                 Transform* t = root->transform()->Find(name.substr(slash + 1));
-                if (t && t->gameObject()->activeInHierarchy())
+                if (t && t->gameObject()->activeInHierarchy() && !t->gameObject()->IsDestroyRequested())
                     return t->gameObject();
                 continue;
             }
@@ -240,8 +243,9 @@ std::vector<Component*> FindObjectsOfType(const TypeInfo& type, bool includeInac
     VisitAll([&](GameObject* g) {
         if (!includeInactive && !g->activeInHierarchy())
             return;
+        // Only the object's state counts: a switched-off component on an active object is found.
         for (auto& c : g->Components())
-            if (c->GetType().IsA(type) && !c->IsDestroyRequested() && (includeInactive || c->enabled()))
+            if (c->GetType().IsA(type) && !c->IsDestroyRequested())
                 out.push_back(c.get());
     });
     return out;

@@ -86,6 +86,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool awakeDone_ = false;
+    bool destroying_ = false; // its tree's OnDestroy calls ran or are running
     Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
@@ -113,7 +114,8 @@ void DestroyImmediate(Object* target);
 /// Keeps a root object alive across single scene loads.
 void DontDestroyOnLoad(GameObject* object);
 
-/// All components of type T in the loaded scenes (active ones unless asked).
+/// All components of type T in the loaded scenes, on active objects unless asked (switched-off
+/// components of active objects count).
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 template <class T>

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/Scene.h"
 
 #include <algorithm>
 
@@ -34,20 +35,29 @@ void LifeCycle::AwakeAndEnable(GameObject* object) {
     object->awakeDone_ = true;
     if (!object->activeInHierarchy())
         return; // woken when first activated
-    // Index loops: a component may add components or children while it wakes.
-    for (size_t i = 0; i < object->components_.size(); ++i) {
+    // Index loops: a component may add components or children while it wakes (those wake at once
+    // and are not enabled twice), deactivate the object (the rest wakes when it is activated again)
+    // or destroy it at once (the Refs tell).
+    Ref<GameObject> alive(object);
+    for (size_t i = 0; alive && i < object->components_.size(); ++i) {
+        if (!object->activeInHierarchy())
+            return;
         Component* c = object->components_[i].get();
         if (c->IsDestroyRequested())
             continue;
+        Ref<Component> component(c);
         if (!c->awoken_) {
             c->awoken_ = true;
             c->Awake();
         }
-        if (c->enabled_ && !c->IsDestroyRequested() && object->activeInHierarchy())
+        if (component && c->enabled_ && !c->enabledCalled_ && !c->IsDestroyRequested() &&
+            object->activeInHierarchy())
             Enable(c);
     }
+    if (!alive)
+        return;
     Transform* t = object->transform_;
-    for (size_t i = 0; i < t->children_.size(); ++i)
+    for (size_t i = 0; alive && i < t->children_.size(); ++i)
         AwakeAndEnable(t->children_[i]->gameObject());
 }
 
@@ -58,24 +68,32 @@ void LifeCycle::HierarchyActivated(GameObject* object) {
 }
 
 void LifeCycle::HierarchyDeactivated(GameObject* object) {
-    for (auto& c : object->components_) {
+    // Index loops: OnDisable may add components or children, or destroy the object at once.
+    Ref<GameObject> alive(object);
+    for (size_t i = 0; alive && i < object->components_.size(); ++i) {
+        Component* c = object->components_[i].get();
+        auto* b = dynamic_cast<Behaviour*>(c);
         if (c->enabledCalled_)
-            Disable(c.get());
+            Disable(c);
         // Routines stop when their object goes inactive.
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+        if (b)
             Engine::Current().Routines().StopAll(b);
     }
-    for (Transform* child : object->transform_->children_)
-        if (child->gameObject()->activeSelf())
-            HierarchyDeactivated(child->gameObject());
+    if (!alive)
+        return;
+    Transform* t = object->transform_;
+    for (size_t i = 0; alive && i < t->children_.size(); ++i)
+        if (GameObject* child = t->children_[i]->gameObject(); child->activeSelf())
+            HierarchyDeactivated(child);
 }
 
 void LifeCycle::ComponentEnabled(Component* c) {
+    Ref<Component> alive(c);
     if (!c->awoken_) {
         c->awoken_ = true;
         c->Awake();
     }
-    if (!c->enabledCalled_ && c->enabled_)
+    if (alive && !c->enabledCalled_ && c->enabled_)
         Enable(c);
 }
 
@@ -86,17 +104,27 @@ void LifeCycle::ComponentDisabled(Component* c) {
 
 void LifeCycle::ComponentAdded(Component* c) {
     GameObject* object = c->gameObject();
+    if (object->IsDestroyRequested()) {
+        c->MarkDestroyRequested(); // goes with its object, never woken
+        return;
+    }
     if (!object->awakeDone_ || !object->activeInHierarchy())
         return;
+    Ref<Component> alive(c);
     c->awoken_ = true;
     c->Awake();
-    if (c->enabled_ && !c->IsDestroyRequested())
+    if (alive && c->enabled_ && !c->enabledCalled_ && !c->IsDestroyRequested() && object->activeInHierarchy())
         Enable(c);
 }
 
 void LifeCycle::Enable(Component* c) {
+    if (c->IsDestroyRequested())
+        return;
     c->enabledCalled_ = true;
+    Ref<Component> alive(c);
     c->OnEnable();
+    if (!alive || !c->enabledCalled_)
+        return; // destroyed at once or switched off again inside OnEnable
     if (!c->started_ && !c->startQueued_) {
         c->startQueued_ = true;
         startQueue_.emplace_back(c);
@@ -230,15 +258,23 @@ void LifeCycle::DestroyNow(Object* target) {
     if (!target)
         return;
     if (auto* object = dynamic_cast<GameObject*>(target)) {
+        if (object->destroying_)
+            return; // already on its way (asked again from one of its own OnDestroy calls)
+        Ref<GameObject> alive(object);
         MarkTree(object);
-        DestroyObjectTree(object);
+        DestroyTreeHandlers(object);
+        if (alive) // a handler may have destroyed an ancestor at once, and this tree with it
+            ReleaseTree(object);
     } else if (auto* c = dynamic_cast<Component*>(target)) {
-        if (dynamic_cast<Transform*>(c))
+        if (dynamic_cast<Transform*>(c) || c->destroying_)
             return;
-        c->MarkDestroyRequested();
-        GameObject* owner = c->gameObject();
-        DestroyComponent(c);
-        auto& list = owner->components_;
+        Ref<Component> alive(c);
+        RunDestroyHandlers(c);
+        if (!alive || c->gameObject()->destroying_)
+            return; // gone already, or goes with its object
+        Unregister(c);
+        c->Detach();
+        auto& list = c->gameObject()->components_;
         auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
         if (it != list.end()) {
             std::unique_ptr<Component> doomed = std::move(*it);
@@ -247,11 +283,16 @@ void LifeCycle::DestroyNow(Object* target) {
     }
 }
 
-void LifeCycle::DestroyComponent(Component* c) {
+void LifeCycle::RunDestroyHandlers(Component* c) {
+    c->destroying_ = true;
+    c->MarkDestroyRequested();
+    Ref<Component> alive(c);
     if (c->enabledCalled_)
         Disable(c);
     else
         Unregister(c);
+    if (!alive)
+        return;
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         Engine::Current().Invokes().CancelAll(b);
         Engine::Current().Routines().StopAll(b);
@@ -260,18 +301,59 @@ void LifeCycle::DestroyComponent(Component* c) {
         c->awoken_ = false;
         c->OnDestroy();
     }
-    c->Detach();
 }
 
-void LifeCycle::DestroyObjectTree(GameObject* object) {
-    // Children first is what callers rarely rely on; parents first matches the usual engines:
-    // the object's own components see their children still alive in OnDestroy.
-    for (auto& c : object->components_)
-        DestroyComponent(c.get());
-    while (!object->transform_->children_.empty())
-        DestroyObjectTree(object->transform_->children_.back()->gameObject());
-    object->transform_->SetParent(nullptr, false);
-    object->SetSceneRecursive(nullptr);
+void LifeCycle::DestroyTreeHandlers(GameObject* object) {
+    // Every OnDisable/OnDestroy of the tree runs, parents first, before any of it is released: each
+    // OnDestroy sees the whole tree in place and every Ref into it still set. The next component or
+    // child is looked up afresh each time, as handlers may add or destroy some.
+    object->destroying_ = true;
+    Ref<GameObject> alive(object);
+    while (alive) {
+        Component* next = nullptr;
+        for (auto& c : object->components_)
+            if (!c->destroying_) {
+                next = c.get();
+                break;
+            }
+        if (!next)
+            break;
+        RunDestroyHandlers(next);
+    }
+    while (alive) {
+        GameObject* next = nullptr;
+        for (Transform* child : object->transform_->children_)
+            if (!child->gameObject()->destroying_) {
+                next = child->gameObject();
+                break;
+            }
+        if (!next)
+            break;
+        MarkTree(next);
+        DestroyTreeHandlers(next);
+    }
+}
+
+void LifeCycle::ReleaseTree(GameObject* object) {
+    Transform* t = object->transform_;
+    // Components added after their object's handlers ran (by a later handler) still get theirs.
+    for (size_t i = 0; i < object->components_.size(); ++i)
+        if (!object->components_[i]->destroying_)
+            RunDestroyHandlers(object->components_[i].get());
+    while (!t->children_.empty())
+        ReleaseTree(t->children_.back()->gameObject());
+    for (auto& c : object->components_) {
+        Unregister(c.get());
+        c->Detach();
+    }
+    // Unlinked by hand: a dying object needs no world-pose keeping nor activation changes.
+    if (Transform* parent = t->parent_) {
+        std::erase(parent->children_, t);
+        t->parent_ = nullptr;
+    } else if (object->scene_) {
+        object->scene_->RemoveRoot(object);
+    }
+    object->scene_ = nullptr;
     object->Detach();
     std::unique_ptr<GameObject> owned = Engine::Current().Release(object);
 }

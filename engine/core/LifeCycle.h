@@ -45,8 +45,9 @@ private:
     void Disable(Component* c);
     void Register(Component* c);
     void Unregister(Component* c);
-    void DestroyObjectTree(GameObject* object);
-    void DestroyComponent(Component* c);
+    void DestroyTreeHandlers(GameObject* object);
+    void ReleaseTree(GameObject* object);
+    void RunDestroyHandlers(Component* c);
     void MarkTree(GameObject* object);
 
     std::vector<Component*> ticks_[3];

@@ -66,8 +66,7 @@ public:
     bool operator==(const Ref<U>& other) const {
         return static_cast<const void*>(Get()) == static_cast<const void*>(other.Get());
     }
-    bool operator==(const T* other) const { return Get() == other; }
-    bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+    // Comparing with a pointer or nullptr goes through the conversion to T*.
 
     /// A Ref<T> to an object of another declared type, when it is a T (null otherwise).
     template <class U>

@@ -81,7 +81,7 @@ private:
     Handle handle_;
 };
 
-/// Handle of a running routine; awaiting it waits until that routine ends.
+/// Handle of a running routine; awaiting it resumes the awaiting routine as soon as that one ends.
 class Coroutine {
 public:
     Coroutine() = default;

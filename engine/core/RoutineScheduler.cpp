@@ -19,8 +19,29 @@ Coroutine RoutineScheduler::Start(Behaviour* host, Routine routine) {
     h.promise().record = record.get();
     record->stack.push_back(h);
     records_.push_back(record);
-    Advance(*record);
+    Resume(record);
     return Coroutine(record);
+}
+
+void RoutineScheduler::Resume(const std::shared_ptr<RoutineRecord>& record) {
+    Advance(*record);
+    if (!record->finished)
+        return;
+    // Like a routine awaited directly, an awaited handle hands control back the moment it ends
+    // (not a frame later, nor depending on which routine was started first).
+    for (size_t i = 0; i < records_.size(); ++i) {
+        std::shared_ptr<RoutineRecord> waiter = records_[i];
+        if (waiter->finished || waiter->running || waiter->wait.kind != RoutineWait::Kind::Record ||
+            waiter->wait.other.lock() != record)
+            continue;
+        Behaviour* host = waiter->host.Get();
+        if (!host || host->IsDestroyRequested()) {
+            waiter->finished = true;
+            continue;
+        }
+        waiter->wait = {};
+        Resume(waiter);
+    }
 }
 
 void RoutineScheduler::Stop(const Coroutine& handle) {
@@ -110,7 +131,7 @@ void RoutineScheduler::Run(Phase phase) {
         if (!WaitOver(record->wait, phase))
             continue;
         record->wait = {};
-        Advance(*record);
+        Resume(record);
     }
     std::erase_if(records_, [](const std::shared_ptr<RoutineRecord>& r) {
         if (r->finished && !r->running) {

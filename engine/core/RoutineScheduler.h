@@ -25,6 +25,8 @@ public:
 
 private:
     static bool WaitOver(const RoutineWait& wait, Phase phase);
+    /// Advances a record; when it ends, the routines awaiting it resume at once.
+    void Resume(const std::shared_ptr<RoutineRecord>& record);
     std::vector<std::shared_ptr<RoutineRecord>> records_;
 };
 

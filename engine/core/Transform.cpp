@@ -11,6 +11,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -104,8 +105,12 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-    if (!parent_)
+    if (!parent_) {
+        // Roots are ordered in their scene.
+        if (Scene* scene = gameObject()->scene())
+            scene->SetRootIndex(gameObject(), index);
         return;
+    }
     auto& list = parent_->children_;
     std::erase(list, this);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
@@ -113,8 +118,7 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::SetAsLastSibling() {
-    if (parent_)
-        SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+    SetSiblingIndex(std::numeric_limits<int>::max());
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {

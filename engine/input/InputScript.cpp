@@ -1,24 +1,15 @@
 #include "engine/input/InputScript.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/InputEventApplier.h"
 #include "engine/platform/Files.h"
 
 #include <charconv>
-#include <map>
 #include <sstream>
 
 namespace engine {
 
 namespace {
-struct Arity {
-    size_t min;
-    size_t max;
-};
-const std::map<std::string, Arity, std::less<>> kDevices = {
-    {"key", {2, 2}},   {"mouse", {2, 3}}, {"axis", {2, 2}},       {"joystick", {2, 2}},
-    {"touch", {5, 5}}, {"quit", {0, 0}},  {"controller", {2, 3}},
-};
-
 bool ParseWhen(std::string_view token, InputEvent& e) {
     if (token.size() > 1 && token.front() == 'f') {
         int frame = 0;
@@ -73,15 +64,11 @@ InputScript InputScript::Parse(std::string_view text, std::string_view source) {
             continue;
         }
         e.device = tokens[1];
-        auto device = kDevices.find(e.device);
-        if (device == kDevices.end()) {
-            fail("unknown device '" + e.device + "'");
-            continue;
-        }
         e.args.assign(tokens.begin() + 2, tokens.end());
-        if (e.args.size() < device->second.min ||
-            e.args.size() > device->second.max + (e.device == "controller")) {
-            fail("wrong number of arguments for '" + e.device + "'");
+        // The same rules that apply the event check it now, so the run never meets a bad line.
+        std::string why;
+        if (!InputEventApplier::Apply(e, nullptr, why)) {
+            fail(why);
             continue;
         }
         script.events_.push_back(std::move(e));

@@ -14,8 +14,9 @@ GameObject* Awaken(GameObject* root, const Vector3* position, const Quaternion* 
         root->transform()->SetPosition(*position);
     if (rotation)
         root->transform()->SetRotation(*rotation);
+    Ref<GameObject> alive(root);
     Engine::Current().Life().Activate(root);
-    return root;
+    return alive.Get(); // null when it destroyed itself at once while waking
 }
 } // namespace
 

@@ -26,6 +26,8 @@ public:
     void SetLoaded(bool loaded) { isLoaded_ = loaded; }
     void AddRoot(GameObject* object);
     void RemoveRoot(GameObject* object);
+    /// Moves a root to `index` among the roots (clamped).
+    void SetRootIndex(GameObject* object, int index);
 
 private:
     std::string name_;

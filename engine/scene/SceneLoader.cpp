@@ -97,7 +97,20 @@ void ReadNodeValue(const nlohmann::json& node, const char* key, T& out, FileCont
 GameObject* BuildNode(const nlohmann::json& node, FileContext& ctx, Scene* scene, Transform* parent,
                       const std::string& parentPath, int depth);
 
-void ReadComponent(const nlohmann::json& data, GameObject* object, FileContext& ctx) {
+/// Counts, per type, the components an override list has claimed on a placed prefab.
+using Claims = std::map<const TypeInfo*, int>;
+
+/// The n-th component of exactly `type` on the object; null when it has fewer.
+Component* NthOfType(GameObject* object, const TypeInfo& type, int n) {
+    for (auto& c : object->Components())
+        if (&c->GetType() == &type && !c->IsDestroyRequested() && n-- == 0)
+            return c.get();
+    return nullptr;
+}
+
+/// Reads one component entry; on a placed prefab (`claims` set) an entry of a type the prefab has
+/// overrides that component's fields instead of adding another.
+void ReadComponent(const nlohmann::json& data, GameObject* object, FileContext& ctx, Claims* claims) {
     ctx.component.clear();
     if (!data.is_object() || !data.contains("type") || !data["type"].is_string()) {
         ctx.field = "type";
@@ -113,8 +126,13 @@ void ReadComponent(const nlohmann::json& data, GameObject* object, FileContext& 
         ctx.component.clear();
         return;
     }
-    Component* component =
-        type == &Transform::StaticType() ? object->transform() : object->AddComponent(*type);
+    Component* component = nullptr;
+    if (type == &Transform::StaticType())
+        component = object->transform();
+    else if (claims)
+        component = NthOfType(object, *type, (*claims)[type]++);
+    if (!component)
+        component = object->AddComponent(*type);
     if (!component) {
         ctx.component.clear();
         return;
@@ -142,7 +160,7 @@ void ReadComponent(const nlohmann::json& data, GameObject* object, FileContext& 
 }
 
 void ApplyNode(const nlohmann::json& node, GameObject* object, FileContext& ctx, const std::string& path,
-               int depth) {
+               int depth, bool placedPrefab) {
     for (auto it = node.begin(); it != node.end(); ++it)
         if (!kNodeKeys.count(it.key())) {
             ctx.field = it.key();
@@ -175,8 +193,9 @@ void ApplyNode(const nlohmann::json& node, GameObject* object, FileContext& ctx,
             ctx.Error("expected an array of components");
             ctx.field.clear();
         } else {
+            Claims claims;
             for (const auto& c : node["components"])
-                ReadComponent(c, object, ctx);
+                ReadComponent(c, object, ctx, placedPrefab ? &claims : nullptr);
         }
     }
     if (node.contains("children")) {
@@ -207,16 +226,22 @@ GameObject* BuildNode(const nlohmann::json& node, FileContext& ctx, Scene* scene
     std::string name = "GameObject";
     GameObject* object = nullptr;
     if (node.contains("prefab")) {
-        ctx.objectPath = parentPath;
+        // Errors name the object by the name the node gives it, when it gives one.
+        const nlohmann::json* given =
+            node.contains("name") && node["name"].is_string() ? &node["name"] : nullptr;
+        ctx.objectPath =
+            given ? (parentPath.empty() ? "" : parentPath + "/") + given->get<std::string>() : parentPath;
         ctx.field = "prefab";
         std::string prefabPath;
-        FieldCodec<std::string>::Read(node["prefab"], prefabPath, ctx);
-        ctx.field.clear();
+        bool readable = FieldCodec<std::string>::Read(node["prefab"], prefabPath, ctx);
         auto prefab = prefabPath.empty() ? nullptr : Assets::Load<Prefab>(prefabPath);
         if (!prefab) {
-            ctx.Error("prefab '" + prefabPath + "' could not be loaded");
+            if (readable)
+                ctx.Error("prefab '" + prefabPath + "' could not be loaded");
+            ctx.field.clear();
             return nullptr;
         }
+        ctx.field.clear();
         object = BuildPrefabTree(*prefab, scene, parent, depth + 1);
         if (!object)
             return nullptr;
@@ -244,7 +269,7 @@ GameObject* BuildNode(const nlohmann::json& node, FileContext& ctx, Scene* scene
     ctx.objectPath = path;
     if (!parent)
         ctx.roots.push_back(object);
-    ApplyNode(node, object, ctx, path, depth);
+    ApplyNode(node, object, ctx, path, depth, node.contains("prefab"));
     return object;
 }
 
@@ -345,9 +370,16 @@ bool SceneLoader::ReadSceneFile(const std::string& file, nlohmann::json& out) {
         Log::Error("Scene data '" + file + "': " + text.error().message);
         return false;
     }
-    out = nlohmann::json::parse(text.value(), nullptr, false);
-    if (out.is_discarded() || !out.is_object()) {
-        Log::Error("Scene data '" + file + "': not a JSON object");
+    try {
+        out = nlohmann::json::parse(text.value());
+    } catch (const nlohmann::json::parse_error& e) {
+        // The parser's message gives the line and column.
+        Log::Error("Scene data '" + file + "': malformed JSON: " + e.what());
+        return false;
+    }
+    if (!out.is_object()) {
+        Log::Error("Scene data '" + file + "': expected a JSON object {\"objects\": [...]}, got " +
+                   detail::JsonKind(out));
         return false;
     }
     if (!out.contains("objects"))

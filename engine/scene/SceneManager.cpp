@@ -149,12 +149,13 @@ std::shared_ptr<SceneLoadOperation> SceneManagerState::LoadAsync(std::string_vie
 }
 
 std::shared_ptr<SceneUnloadOperation> SceneManagerState::UnloadAsync(Scene* scene) {
-    if (!scene || !scene->isLoaded() || scene == persistent_.get()) {
+    if (!IsLoadedScene(scene)) { // also refuses the persistent scene, which is not in the list
         Log::Warning("Unload of a scene that is not loaded was ignored");
         return nullptr;
     }
     auto op = std::make_shared<SceneUnloadOperation>();
     op->scene = scene;
+    op->sceneHandle = scene->handle();
     unloads_.push_back(op);
     return op;
 }
@@ -171,9 +172,7 @@ std::shared_ptr<SceneUnloadOperation> SceneManagerState::UnloadAsync(std::string
 void SceneManagerState::Unload(Scene* scene) {
     for (auto& m : engine_.Modules())
         m->OnSceneUnloading(*scene);
-    std::vector<GameObject*> roots = scene->GetRootGameObjects();
-    for (GameObject* root : roots)
-        engine_.Life().DestroyNow(root);
+    DestroyRoots(*scene);
     scene->SetLoaded(false);
     Log::Info("[SceneManager] Unloaded scene \"" + scene->name() + "\"");
     if (active_ == scene)
@@ -205,9 +204,11 @@ void SceneManagerState::Activate(SceneLoadOperation& op) {
         active_ = scene;
     Log::Info("[SceneManager] Loaded scene \"" + scene->name() + "\" (" +
               (op.mode == LoadSceneMode::Single ? "single" : "additive") + ")");
-    for (GameObject* root : roots)
-        if (root->Handle()->target)
-            engine_.Life().Activate(root);
+    // Refs: a root waking may destroy another at once.
+    std::vector<Ref<GameObject>> live(roots.begin(), roots.end());
+    for (auto& root : live)
+        if (root)
+            engine_.Life().Activate(root.Get());
     for (auto& m : engine_.Modules())
         m->OnSceneLoaded(*scene);
     op.parsedData.reset();
@@ -247,8 +248,9 @@ void SceneManagerState::EndOfFrame() {
     auto unloads = std::move(unloads_);
     unloads_.clear();
     for (auto& op : unloads) {
-        if (op->scene && op->scene->isLoaded())
-            Unload(op->scene);
+        // The scene may be gone already: unloaded twice, or replaced by a single load this frame.
+        if (Scene* scene = LoadedSceneByHandle(op->sceneHandle))
+            Unload(scene);
         op->Finish();
     }
 }
@@ -257,11 +259,33 @@ void SceneManagerState::UnloadAll() {
     loads_.clear();
     for (Scene* s : LoadedScenes())
         Unload(s);
-    if (persistent_) {
-        std::vector<GameObject*> roots = persistent_->GetRootGameObjects();
-        for (GameObject* root : roots)
-            engine_.Life().DestroyNow(root);
+    if (persistent_)
+        DestroyRoots(*persistent_);
+}
+
+void SceneManagerState::DestroyRoots(Scene& scene) {
+    // Refs, because an OnDestroy may destroy another root at once; more passes for objects that
+    // OnDestroy handlers create in the scene while it goes (they would point at a freed scene).
+    for (int pass = 0; pass < 8 && scene.rootCount() > 0; ++pass) {
+        std::vector<Ref<GameObject>> roots(scene.GetRootGameObjects().begin(),
+                                           scene.GetRootGameObjects().end());
+        for (auto& root : roots)
+            if (root)
+                engine_.Life().DestroyNow(root.Get());
     }
+}
+
+Scene* SceneManagerState::LoadedSceneByHandle(int handle) const {
+    for (auto& s : scenes_)
+        if (s->handle() == handle && s->isLoaded())
+            return s.get();
+    return nullptr;
+}
+
+bool SceneManagerState::IsLoadedScene(const Scene* scene) const {
+    return scene && std::any_of(scenes_.begin(), scenes_.end(), [scene](const std::unique_ptr<Scene>& s) {
+               return s.get() == scene && s->isLoaded();
+           });
 }
 
 // --- static access ----------------------------------------------------------------------------

@@ -53,6 +53,8 @@ public:
 class SceneUnloadOperation : public AsyncOperation {
 public:
     Scene* scene = nullptr;
+    /// The scene's handle: the pointer may be reused by a scene loaded later.
+    int sceneHandle = 0;
     void Finish() {
         SetProgress(1);
         Complete();
@@ -91,6 +93,9 @@ public:
 private:
     void Activate(SceneLoadOperation& op);
     void Unload(Scene* scene);
+    void DestroyRoots(Scene& scene);
+    bool IsLoadedScene(const Scene* scene) const;
+    Scene* LoadedSceneByHandle(int handle) const;
 
     Engine& engine_;
     BuildList build_;

@@ -6,7 +6,7 @@
 #include "engine/math/Random.h"
 #include "support/EngineFixture.h"
 
-#include "../platform/TempFolder.h"
+#include "support/TempFolder.h"
 #include "WavBytes.h"
 
 #include <sstream>

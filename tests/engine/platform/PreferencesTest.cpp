@@ -4,7 +4,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

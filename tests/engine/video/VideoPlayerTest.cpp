@@ -11,7 +11,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "support/EngineFixture.h"
 
-#include "../platform/TempFolder.h"
+#include "support/TempFolder.h"
 #include "Mp4Bytes.h"
 
 #include <nlohmann/json.hpp>

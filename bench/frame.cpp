@@ -1,0 +1,100 @@
+// One frame of a scene of 10,000 components of which 1,000 have Update; prints the time per frame.
+// A second run has the same components with none ticking, to show that those cost nothing.
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace bench {
+
+float total = 0;
+
+class BenchTicker : public engine::Behaviour {
+    ENGINE_COMPONENT(BenchTicker, engine::Behaviour)
+public:
+    float value = 1;
+
+protected:
+    void Update() override { total += value; }
+};
+ENGINE_REGISTER_COMPONENT(BenchTicker)
+
+class BenchStill : public engine::Behaviour {
+    ENGINE_COMPONENT(BenchStill, engine::Behaviour)
+public:
+    float value = 1;
+};
+ENGINE_REGISTER_COMPONENT(BenchStill)
+
+constexpr int kObjects = 2000;
+constexpr int kPerObject = 5; // 10,000 components
+
+/// Builds the scene in a fresh engine; with `tickers`, one component on every second object has Update.
+std::unique_ptr<engine::Engine> MakeScene(bool tickers) {
+    auto engine = std::make_unique<engine::Engine>(engine::EngineConfig{.dataPath = "/nonexistent"});
+    for (int i = 0; i < kObjects; ++i) {
+        engine::GameObject* g = engine::GameObject::Create("Object" + std::to_string(i));
+        for (int c = 0; c < kPerObject; ++c) {
+            if (tickers && c == 0 && i % 2 == 0)
+                g->AddComponent<BenchTicker>();
+            else
+                g->AddComponent<BenchStill>();
+        }
+    }
+    engine->Step(); // every Start has run
+    return engine;
+}
+
+void BM_Frame(benchmark::State& state) {
+    auto engine = MakeScene(true);
+    for (auto _ : state)
+        engine->Step();
+    benchmark::DoNotOptimize(total);
+    state.counters["updates"] = static_cast<double>(kObjects / 2);
+    state.counters["components"] = kObjects * kPerObject;
+}
+BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameNothingTicks(benchmark::State& state) {
+    auto engine = MakeScene(false);
+    for (auto _ : state)
+        engine->Step();
+    state.counters["components"] = kObjects * kPerObject;
+}
+BENCHMARK(BM_FrameNothingTicks)->Unit(benchmark::kMicrosecond);
+
+/// Prints as usual and keeps each run's time per iteration (one frame).
+class FrameReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                micros[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> micros;
+};
+
+} // namespace bench
+
+int main(int argc, char** argv) {
+    engine::Log::SetPrintLevel(engine::LogLevel::Warning);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    bench::FrameReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    for (auto& [name, us] : reporter.micros)
+        std::printf("%s\n", fmt::format("{}: {:.1f} us per frame", name, us).c_str());
+    return 0;
+}

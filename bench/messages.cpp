@@ -1,0 +1,107 @@
+// A message by name (SendMessage) against a direct virtual call to the same handler.
+// Prints the ratio of the two after the runs.
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace bench {
+
+/// The receiver: its handler is virtual so the direct call pays a virtual dispatch.
+class BenchReceiver : public engine::Behaviour {
+    ENGINE_COMPONENT(BenchReceiver, engine::Behaviour)
+public:
+    long sum = 0;
+    static void Reflect(engine::TypeBuilder<BenchReceiver>& t) { t.Handler("OnHit", &BenchReceiver::OnHit); }
+    virtual void OnHit(int amount) { sum += amount; }
+};
+ENGINE_REGISTER_COMPONENT(BenchReceiver)
+
+/// Components without the handler, so delivery looks past a few, as on a real object.
+class BenchBystander : public engine::Behaviour {
+    ENGINE_COMPONENT(BenchBystander, engine::Behaviour)
+};
+ENGINE_REGISTER_COMPONENT(BenchBystander)
+
+engine::GameObject* target = nullptr;
+BenchReceiver* receiver = nullptr;
+
+void BM_SendMessage(benchmark::State& state) {
+    static const engine::Name kOnHit("OnHit"); // interned once, as per-frame code does
+    for (auto _ : state)
+        target->SendMessage(kOnHit, 1);
+    benchmark::DoNotOptimize(receiver->sum);
+}
+BENCHMARK(BM_SendMessage);
+
+void BM_SendMessageByText(benchmark::State& state) {
+    for (auto _ : state)
+        target->SendMessage("OnHit", 1); // interns the text on every call
+    benchmark::DoNotOptimize(receiver->sum);
+}
+BENCHMARK(BM_SendMessageByText);
+
+void BM_VirtualCall(benchmark::State& state) {
+    BenchReceiver* r = receiver;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(r); // keeps the call virtual
+        r->OnHit(1);
+    }
+    benchmark::DoNotOptimize(receiver->sum);
+}
+BENCHMARK(BM_VirtualCall);
+
+/// Prints as usual and keeps each run's time per iteration for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                nanos[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> nanos;
+};
+
+} // namespace bench
+
+int main(int argc, char** argv) {
+    engine::Log::SetPrintLevel(engine::LogLevel::Warning);
+    engine::Engine engine(engine::EngineConfig{.dataPath = "/nonexistent"});
+    bench::target = engine::GameObject::Create("Target");
+    bench::target->AddComponent<bench::BenchBystander>();
+    bench::target->AddComponent<bench::BenchBystander>();
+    bench::receiver = bench::target->AddComponent<bench::BenchReceiver>();
+    bench::target->AddComponent<bench::BenchBystander>();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    auto& t = reporter.nanos;
+    if (t.count("BM_VirtualCall") && t["BM_VirtualCall"] > 0) {
+        double direct = t["BM_VirtualCall"];
+        if (t.count("BM_SendMessage"))
+            std::printf("%s\n",
+                        fmt::format("SendMessage / virtual call: {:.1f}x ({:.1f} ns against {:.2f} ns)",
+                                    t["BM_SendMessage"] / direct, t["BM_SendMessage"], direct)
+                            .c_str());
+        if (t.count("BM_SendMessageByText"))
+            std::printf("%s\n", fmt::format("SendMessage by text / virtual call: {:.1f}x",
+                                            t["BM_SendMessageByText"] / direct)
+                                    .c_str());
+    }
+    return 0;
+}

@@ -1,0 +1,142 @@
+// A sphere overlap among 5,000 colliders (boxes, spheres and capsules on several layers, some of
+// them triggers), as the characters hub and the critters ask for it: a query alone, a query while
+// 100 of the colliders move every frame, and a whole frame (fixed step included) with one query.
+// Prints the time per query or frame.
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace bench {
+
+constexpr int kColliders = 5000;
+constexpr float kArea = 200.0f; // colliders spread over a square of this side
+
+struct Scene {
+    std::unique_ptr<engine::Engine> engine;
+    std::vector<engine::Transform*> transforms;
+};
+
+Scene MakeScene() {
+    Scene s;
+    s.engine = std::make_unique<engine::Engine>(engine::EngineConfig{.dataPath = "/nonexistent"});
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> across(-kArea / 2, kArea / 2), up(0.0f, 3.0f), size(0.3f, 1.5f);
+    for (int i = 0; i < kColliders; ++i) {
+        engine::GameObject* go = engine::GameObject::Create("Collider" + std::to_string(i));
+        go->SetLayer(i % 4 == 0 ? 2 : (i % 7 == 0 ? 12 : 0));
+        go->transform()->SetPosition({across(rng), up(rng), across(rng)});
+        switch (i % 3) {
+        case 0:
+            go->AddComponent<engine::BoxCollider>()->size = {size(rng), size(rng), size(rng)};
+            break;
+        case 1:
+            go->AddComponent<engine::SphereCollider>()->radius = size(rng) * 0.5f;
+            break;
+        default:
+            go->AddComponent<engine::CapsuleCollider>()->radius = size(rng) * 0.3f;
+            break;
+        }
+        go->GetComponent<engine::Collider>()->isTrigger = i % 10 == 0;
+        s.transforms.push_back(go->transform());
+    }
+    s.engine->Step();
+    return s;
+}
+
+std::vector<engine::Vector3> Centres() {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> across(-kArea / 2, kArea / 2);
+    std::vector<engine::Vector3> out;
+    for (int i = 0; i < 256; ++i)
+        out.emplace_back(across(rng), 1.0f, across(rng));
+    return out;
+}
+
+void BM_OverlapSphere(benchmark::State& state) {
+    Scene s = MakeScene();
+    const auto centres = Centres();
+    size_t i = 0, found = 0;
+    for (auto _ : state) {
+        auto hits = engine::Physics::OverlapSphere(centres[i++ % centres.size()], 5.0f);
+        found += hits.size();
+        benchmark::DoNotOptimize(hits.data());
+    }
+    state.counters["colliders"] = kColliders;
+    state.counters["found"] = benchmark::Counter(double(found), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_OverlapSphere)->Unit(benchmark::kMicrosecond);
+
+void BM_OverlapSphereWhile100Move(benchmark::State& state) {
+    Scene s = MakeScene();
+    const auto centres = Centres();
+    size_t i = 0;
+    float t = 0.0f;
+    for (auto _ : state) {
+        t += 0.01f;
+        for (int m = 0; m < 100; ++m) {
+            engine::Transform* tr = s.transforms[size_t(m * 50)];
+            engine::Vector3 p = tr->position();
+            tr->SetPosition({p.x + 0.01f, p.y, p.z + (m % 2 ? t * 0.001f : -t * 0.001f)});
+        }
+        auto hits = engine::Physics::OverlapSphere(centres[i++ % centres.size()], 5.0f);
+        benchmark::DoNotOptimize(hits.data());
+    }
+    state.counters["colliders"] = kColliders;
+}
+BENCHMARK(BM_OverlapSphereWhile100Move)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWithOverlapSphere(benchmark::State& state) {
+    Scene s = MakeScene();
+    const auto centres = Centres();
+    size_t i = 0;
+    for (auto _ : state) {
+        s.engine->Step();
+        auto hits = engine::Physics::OverlapSphere(centres[i++ % centres.size()], 5.0f);
+        benchmark::DoNotOptimize(hits.data());
+    }
+    state.counters["colliders"] = kColliders;
+}
+BENCHMARK(BM_FrameWithOverlapSphere)->Unit(benchmark::kMicrosecond);
+
+/// Prints as usual and keeps each run's time per iteration.
+class TimeReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                micros[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> micros;
+};
+
+} // namespace bench
+
+int main(int argc, char** argv) {
+    engine::Log::SetPrintLevel(engine::LogLevel::Warning);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    bench::TimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    for (auto& [name, us] : reporter.micros)
+        std::printf("%s\n",
+                    fmt::format("{}: {:.1f} us per iteration among {} colliders", name, us, bench::kColliders)
+                        .c_str());
+    return 0;
+}

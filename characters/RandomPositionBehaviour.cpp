@@ -1,0 +1,29 @@
+#include "characters/RandomPositionBehaviour.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/render/RenderTexture.h"
+
+#include <fmt/format.h>
+
+namespace brisal {
+
+ENGINE_REGISTER_COMPONENT(RandomPositionBehaviour)
+
+void RandomPositionBehaviour::Reflect(engine::TypeBuilder<RandomPositionBehaviour>& t) {
+    t.Field("ThisRenderTexture", &RandomPositionBehaviour::ThisRenderTexture);
+}
+
+void RandomPositionBehaviour::OnSetRenderTextureResolution(int width, int height) {
+    if (width < 1 || height < 1) {
+        engine::Log::Error(fmt::format("[RandomPositionBehaviour] '{}': OnSetRenderTextureResolution({}, {}) "
+                                       "needs a size of at least 1 x 1; the overlay texture is kept",
+                                       name(), width, height));
+        return;
+    }
+    ThisRenderTexture = std::make_shared<engine::RenderTexture>(
+        width, height, 0, engine::RenderTextureFormat::Default, engine::RenderTextureReadWrite::Linear);
+    ThisRenderTexture->useDynamicScale = true;
+}
+
+} // namespace brisal

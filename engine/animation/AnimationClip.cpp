@@ -1,0 +1,102 @@
+#include "engine/animation/AnimationClip.h"
+
+#include "engine/animation/JsonFields.h"
+#include "engine/assets/Assets.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace json = animation_json;
+
+namespace {
+
+bool ReadEvent(const nlohmann::json& data, const std::string& where, AnimationEvent& out,
+               std::string& error) {
+    if (!data.is_object()) {
+        error = where + ": expected an object {\"time\", \"function\", ...}, got " + data.dump();
+        return false;
+    }
+    std::string function;
+    if (!json::Required(data, "time", where, error) || !json::Required(data, "function", where, error) ||
+        !json::Float(data, "time", out.time, where, error) ||
+        !json::String(data, "function", function, where, error) ||
+        !json::String(data, "stringParameter", out.stringParameter, where, error) ||
+        !json::Float(data, "floatParameter", out.floatParameter, where, error) ||
+        !json::Int(data, "intParameter", out.intParameter, where, error))
+        return false;
+    if (function.empty()) {
+        error = json::FieldPath(where, "function") + ": empty method name";
+        return false;
+    }
+    if (!std::isfinite(out.time) || out.time < 0) {
+        error = json::FieldPath(where, "time") + ": expected a time of 0 or more";
+        return false;
+    }
+    out.functionName = Name(function);
+    return true;
+}
+
+[[maybe_unused]] const bool registered = [] {
+    AssetCache::RegisterKind(
+        "AnimationClip",
+        [](const nlohmann::json& data, const AssetSource&, std::string& error) -> std::shared_ptr<Asset> {
+            return AnimationClip::FromJson(data, error);
+        });
+    return true;
+}();
+
+} // namespace
+
+std::shared_ptr<AnimationClip> AnimationClip::Create(std::string name, float length, bool loop) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->SetName(std::move(name));
+    clip->SetLength(length);
+    clip->SetLooping(loop);
+    return clip;
+}
+
+std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& data, std::string& error) {
+    if (!data.is_object()) {
+        error = "expected an object with \"length\"";
+        return nullptr;
+    }
+    float length = 0;
+    bool loop = false;
+    std::string name;
+    if (!json::Required(data, "length", "", error) || !json::Float(data, "length", length, "", error) ||
+        !json::Bool(data, "loop", loop, "", error) || !json::String(data, "name", name, "", error))
+        return nullptr;
+    if (!std::isfinite(length) || length < 0) {
+        error = "length: expected seconds, 0 or more";
+        return nullptr;
+    }
+    auto clip = Create(name, length, loop);
+    if (auto it = data.find("events"); it != data.end()) {
+        if (!it->is_array()) {
+            error = "events: expected an array, got " + it->dump();
+            return nullptr;
+        }
+        for (size_t i = 0; i < it->size(); ++i) {
+            AnimationEvent event;
+            if (!ReadEvent((*it)[i], "events[" + std::to_string(i) + "]", event, error))
+                return nullptr;
+            clip->AddEvent(std::move(event));
+        }
+    }
+    return clip;
+}
+
+void AnimationClip::AddEvent(AnimationEvent event) {
+    auto at = std::upper_bound(events_.begin(), events_.end(), event.time,
+                               [](float t, const AnimationEvent& e) { return t < e.time; });
+    events_.insert(at, std::move(event));
+}
+
+bool AnimationClip::HasEventAt(float time) const {
+    return std::any_of(events_.begin(), events_.end(),
+                       [time](const AnimationEvent& e) { return e.time == time; });
+}
+
+} // namespace engine

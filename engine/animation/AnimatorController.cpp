@@ -1,0 +1,358 @@
+#include "engine/animation/AnimatorController.h"
+
+#include "engine/animation/JsonFields.h"
+#include "engine/animation/StateMachineBehaviour.h"
+#include "engine/assets/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace engine {
+
+namespace json = animation_json;
+
+float AnimatorState::passLength() const {
+    return clip && clip->length() > 0 ? clip->length() : 1.0f;
+}
+
+int AnimatorControllerLayer::FindState(std::string_view stateName) const {
+    for (size_t i = 0; i < states.size(); ++i)
+        if (states[i].name.Str() == stateName)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int AnimatorController::FindParameter(Name parameterName) const {
+    auto it = parameterIndex_.find(parameterName.Id());
+    return it == parameterIndex_.end() ? -1 : it->second;
+}
+
+int AnimatorController::FindLayer(std::string_view layerName) const {
+    for (size_t i = 0; i < layers_.size(); ++i)
+        if (layers_[i].name.Str() == layerName)
+            return static_cast<int>(i);
+    return -1;
+}
+
+/// Reads one controller; small faults are logged with the asset and field and left out.
+class AnimatorController::Reader {
+public:
+    Reader(AnimatorController& out, std::string_view source) : out_(out), source_(source) {}
+
+    bool Read(const nlohmann::json& data, std::string& error) {
+        if (!data.is_object()) {
+            error = "expected an object with \"layers\"";
+            return false;
+        }
+        if (!ReadArray(data, "parameters", error,
+                       [&](const nlohmann::json& p, const std::string& where) { ReadParameter(p, where); }))
+            return false;
+        if (!ReadArray(data, "clips", error,
+                       [&](const nlohmann::json& c, const std::string& where) { ReadNamedClip(c, where); }))
+            return false;
+        if (!json::Required(data, "layers", "", error))
+            return false;
+        return ReadArray(data, "layers", error,
+                         [&](const nlohmann::json& l, const std::string& where) { ReadLayer(l, where); });
+    }
+
+private:
+    void Fault(const std::string& message) {
+        Log::Error(fmt::format("AnimatorController '{}', {}", source_, message));
+    }
+
+    template <class Fn>
+    bool ReadArray(const nlohmann::json& obj, const char* field, std::string& error, Fn each,
+                   const std::string& where = {}) {
+        auto it = obj.find(field);
+        if (it == obj.end())
+            return true;
+        std::string path = json::FieldPath(where, field);
+        if (!it->is_array()) {
+            error = path + ": expected an array, got " + it->dump();
+            return false;
+        }
+        for (size_t i = 0; i < it->size(); ++i)
+            each((*it)[i], path + "[" + std::to_string(i) + "]");
+        return true;
+    }
+
+    // Nested arrays are logged and skipped rather than failing the controller.
+    template <class Fn>
+    void ReadInnerArray(const nlohmann::json& obj, const char* field, const std::string& where, Fn each) {
+        std::string error;
+        if (!ReadArray(obj, field, error, each, where))
+            Fault(error);
+    }
+
+    bool ExpectObject(const nlohmann::json& j, const std::string& where) {
+        if (j.is_object())
+            return true;
+        Fault(where + ": expected an object, got " + j.dump());
+        return false;
+    }
+
+    void ReadParameter(const nlohmann::json& p, const std::string& where) {
+        if (!ExpectObject(p, where))
+            return;
+        std::string error, name, type = "Float";
+        AnimatorControllerParameter param;
+        if (!json::Required(p, "name", where, error) || !json::String(p, "name", name, where, error) ||
+            !json::String(p, "type", type, where, error))
+            return Fault(error);
+        auto kind = EnumFromName<AnimatorControllerParameterType>(type);
+        if (!kind)
+            return Fault(where + ".type: unknown parameter type '" + type +
+                         "' (Float, Int, Bool or Trigger)");
+        param.name = Name(name);
+        param.type = *kind;
+        if (auto d = p.find("default"); d != p.end()) {
+            bool ok = (param.type == AnimatorControllerParameterType::Float && d->is_number()) ||
+                      (param.type == AnimatorControllerParameterType::Int && d->is_number_integer()) ||
+                      (param.type == AnimatorControllerParameterType::Bool && d->is_boolean());
+            if (!ok)
+                return Fault(where + ".default: " + d->dump() + " is not a value of a " + type +
+                             " parameter");
+            if (param.type == AnimatorControllerParameterType::Float)
+                param.defaultFloat = d->get<float>();
+            else if (param.type == AnimatorControllerParameterType::Int)
+                param.defaultInt = d->get<int>();
+            else
+                param.defaultBool = d->get<bool>();
+        }
+        if (out_.FindParameter(param.name) >= 0)
+            return Fault(where + ".name: a parameter named '" + name + "' already exists");
+        out_.parameterIndex_[param.name.Id()] = static_cast<int>(out_.parameters_.size());
+        out_.parameters_.push_back(param);
+    }
+
+    std::shared_ptr<AnimationClip> ReadInlineClip(const nlohmann::json& c, const std::string& where) {
+        std::string error;
+        auto clip = AnimationClip::FromJson(c, error);
+        if (!clip) {
+            Fault(where + ": " + error);
+            return nullptr;
+        }
+        if (clip->name().empty()) {
+            Fault(where + ".name: a clip described in place needs a name");
+            return nullptr;
+        }
+        return clip;
+    }
+
+    void ReadNamedClip(const nlohmann::json& c, const std::string& where) {
+        if (auto clip = ReadInlineClip(c, where)) {
+            if (named_.count(clip->name()))
+                return Fault(where + ".name: a clip named '" + clip->name() + "' already exists");
+            named_[clip->name()] = clip;
+        }
+    }
+
+    std::shared_ptr<AnimationClip> ResolveClip(const nlohmann::json& c, const std::string& where) {
+        if (c.is_object()) {
+            auto clip = ReadInlineClip(c, where);
+            if (clip && !named_.count(clip->name()))
+                named_[clip->name()] = clip;
+            return clip;
+        }
+        if (!c.is_string()) {
+            Fault(where + ": expected a clip name, an asset path or a clip object, got " + c.dump());
+            return nullptr;
+        }
+        std::string path = c.get<std::string>();
+        if (auto it = named_.find(path); it != named_.end())
+            return it->second;
+        Engine* engine = Engine::TryCurrent();
+        if (!engine) {
+            Fault(where + ": clip '" + path +
+                  "' is not described in \"clips\" and no engine runs to load it");
+            return nullptr;
+        }
+        std::shared_ptr<Asset> asset = engine->Assets().Load(path);
+        auto clip = std::dynamic_pointer_cast<AnimationClip>(asset);
+        if (!clip)
+            Fault(where + ": '" + path + "' is neither a clip in \"clips\" nor an AnimationClip asset");
+        return clip;
+    }
+
+    void ReadBehaviour(const nlohmann::json& b, const std::string& where, AnimatorState& state) {
+        StateBehaviourEntry entry;
+        if (b.is_string()) {
+            entry.type = b.get<std::string>();
+        } else if (b.is_object() && b.contains("type") && b["type"].is_string()) {
+            entry.type = b["type"].get<std::string>();
+            entry.settings = std::make_shared<const nlohmann::json>(b);
+        } else {
+            return Fault(where + ": expected a behaviour type name or {\"type\": ...}, got " + b.dump());
+        }
+        auto probe = StateMachineBehaviour::Create(entry.type);
+        if (!probe)
+            return Fault(where + ": unknown state behaviour type '" + entry.type + "'");
+        std::string error;
+        if (entry.settings && !probe->Configure(*entry.settings, error))
+            return Fault(where + " (" + entry.type + "): " + error);
+        state.behaviours.push_back(std::move(entry));
+    }
+
+    void ReadState(const nlohmann::json& s, const std::string& where, AnimatorControllerLayer& layer) {
+        if (!ExpectObject(s, where))
+            return;
+        std::string error, name;
+        AnimatorState state;
+        if (!json::Required(s, "name", where, error) || !json::String(s, "name", name, where, error) ||
+            !json::Float(s, "speed", state.speed, where, error))
+            return Fault(error);
+        if (name.empty())
+            return Fault(where + ".name: a state needs a name");
+        if (layer.FindState(name) >= 0)
+            return Fault(where + ".name: the layer already has a state named '" + name + "'");
+        if (!std::isfinite(state.speed))
+            return Fault(where + ".speed: expected a finite number");
+        state.name = Name(name);
+        state.fullPath = Name(layer.name.Str() + "." + name);
+        if (auto c = s.find("clip"); c != s.end() && !c->is_null())
+            state.clip = ResolveClip(*c, where + ".clip");
+        if (state.clip && std::find(out_.clips_.begin(), out_.clips_.end(), state.clip) == out_.clips_.end())
+            out_.clips_.push_back(state.clip);
+        ReadInnerArray(s, "behaviours", where,
+                       [&](const nlohmann::json& b, const std::string& at) { ReadBehaviour(b, at, state); });
+        layer.states.push_back(std::move(state));
+    }
+
+    // Checks one condition; false with `error` naming the field at fault.
+    bool ReadCondition(const nlohmann::json& c, const std::string& where, AnimatorCondition& out,
+                       std::string& error) {
+        if (!c.is_object()) {
+            error = where + ": expected an object, got " + c.dump();
+            return false;
+        }
+        std::string parameter, mode = "If";
+        if (!json::Required(c, "parameter", where, error) ||
+            !json::String(c, "parameter", parameter, where, error) ||
+            !json::String(c, "mode", mode, where, error) ||
+            !json::Float(c, "threshold", out.threshold, where, error))
+            return false;
+        out.parameter = out_.FindParameter(Name(parameter));
+        if (out.parameter < 0) {
+            error = where + ".parameter: unknown parameter '" + parameter + "'";
+            return false;
+        }
+        auto m = EnumFromName<AnimatorConditionMode>(mode);
+        if (!m) {
+            error = where + ".mode: unknown mode '" + mode + "'";
+            return false;
+        }
+        out.mode = *m;
+        using T = AnimatorControllerParameterType;
+        using M = AnimatorConditionMode;
+        T type = out_.parameters_[static_cast<size_t>(out.parameter)].type;
+        bool fits = (out.mode == M::If || out.mode == M::IfNot) ? (type == T::Bool || type == T::Trigger)
+                    : (out.mode == M::Greater || out.mode == M::Less) ? (type == T::Float || type == T::Int)
+                                                                      : type == T::Int;
+        if (!fits) {
+            error = fmt::format("{}.mode: {} does not apply to the {} parameter '{}'", where, mode,
+                                EnumName(type), parameter);
+            return false;
+        }
+        return true;
+    }
+
+    void ReadTransition(const nlohmann::json& t, const std::string& where, AnimatorControllerLayer& layer) {
+        if (!ExpectObject(t, where))
+            return;
+        std::string error, from, to;
+        AnimatorTransition tr;
+        if (!json::Required(t, "from", where, error) || !json::String(t, "from", from, where, error) ||
+            !json::Required(t, "to", where, error) || !json::String(t, "to", to, where, error) ||
+            !json::Bool(t, "hasExitTime", tr.hasExitTime, where, error) ||
+            !json::Float(t, "exitTime", tr.exitTime, where, error) ||
+            !json::Float(t, "duration", tr.duration, where, error) ||
+            !json::Float(t, "offset", tr.offset, where, error) ||
+            !json::Bool(t, "canTransitionToSelf", tr.canTransitionToSelf, where, error))
+            return Fault(error);
+        if (from != "Any" && (tr.from = layer.FindState(from)) < 0)
+            return Fault(where + ".from: no state named '" + from + "' (or \"Any\")");
+        if (to != "Exit" && (tr.to = layer.FindState(to)) < 0)
+            return Fault(where + ".to: no state named '" + to + "' (or \"Exit\")");
+        // A transition missing one of its conditions would fire when it should not: leave it all out.
+        std::string conditionError;
+        // (A "conditions" that is not an array sets conditionError too.)
+        ReadArray(
+            t, "conditions", conditionError,
+            [&](const nlohmann::json& c, const std::string& at) {
+                AnimatorCondition condition;
+                if (conditionError.empty() && ReadCondition(c, at, condition, conditionError))
+                    tr.conditions.push_back(condition);
+            },
+            where);
+        if (!conditionError.empty())
+            return Fault(conditionError + "; the transition is left out");
+        if (tr.conditions.empty() && !tr.hasExitTime)
+            return Fault(where + ": a transition needs conditions or an exit time");
+        if (!std::isfinite(tr.exitTime) || tr.exitTime < 0 || !std::isfinite(tr.duration) || tr.duration < 0)
+            return Fault(where + ": exitTime and duration must be 0 or more");
+        int index = static_cast<int>(layer.transitions.size());
+        if (tr.from == AnimatorTransition::kAnyState)
+            layer.anyStateTransitions.push_back(index);
+        else
+            layer.stateTransitions[tr.from].push_back(index);
+        layer.transitions.push_back(std::move(tr));
+    }
+
+    void ReadLayer(const nlohmann::json& l, const std::string& where) {
+        if (!ExpectObject(l, where))
+            return;
+        AnimatorControllerLayer layer;
+        std::string error, name = "Layer " + std::to_string(out_.layers_.size()), defaultState;
+        if (!json::String(l, "name", name, where, error) ||
+            !json::String(l, "defaultState", defaultState, where, error))
+            return Fault(error);
+        layer.name = Name(name);
+        ReadInnerArray(l, "states", where,
+                       [&](const nlohmann::json& s, const std::string& at) { ReadState(s, at, layer); });
+        layer.stateTransitions.resize(layer.states.size());
+        if (!layer.states.empty()) {
+            layer.defaultState = defaultState.empty() ? 0 : layer.FindState(defaultState);
+            if (layer.defaultState < 0) {
+                Fault(where + ".defaultState: no state named '" + defaultState +
+                      "'; the first state is used");
+                layer.defaultState = 0;
+            }
+        }
+        ReadInnerArray(l, "transitions", where,
+                       [&](const nlohmann::json& t, const std::string& at) { ReadTransition(t, at, layer); });
+        out_.layers_.push_back(std::move(layer));
+    }
+
+    AnimatorController& out_;
+    std::string source_;
+    std::map<std::string, std::shared_ptr<AnimationClip>, std::less<>> named_;
+};
+
+std::shared_ptr<AnimatorController>
+AnimatorController::FromJson(const nlohmann::json& data, std::string_view source, std::string& error) {
+    auto controller = std::make_shared<AnimatorController>();
+    Reader reader(*controller, source);
+    if (!reader.Read(data, error))
+        return nullptr;
+    return controller;
+}
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    AssetCache::RegisterKind("AnimatorController",
+                             [](const nlohmann::json& data, const AssetSource& source,
+                                std::string& error) -> std::shared_ptr<Asset> {
+                                 return AnimatorController::FromJson(data, source.path, error);
+                             });
+    return true;
+}();
+} // namespace
+
+} // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+// Plays one layer of an animator controller: the current state and its clock, the blend into the
+// next state, transitions on conditions and exit times, and Play requests. It calls nothing
+// itself: state entries, exits and clip events are written as notes for the animator to pass on
+// once the step is over, so scripts answering them cannot pull the layer out from under a step.
+
+#include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimatorParameters.h"
+#include "engine/animation/AnimatorStateInfo.h"
+
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class AnimatorLayerPlayer {
+public:
+    /// Something that happened during a step.
+    struct Note {
+        enum class Kind { Enter, Exit, Event };
+        /// What happened.
+        Kind kind = Kind::Enter;
+        /// The layer's index in its controller.
+        int layer = 0;
+        /// The state entered or left (the state whose clip fired the event).
+        int state = -1;
+        /// The state at that moment.
+        AnimatorStateInfo info;
+        /// The clip event, for Kind::Event.
+        AnimationEvent event;
+    };
+
+    /// Transitions one layer may take in one step; the rest of a step's time is dropped after that, so a
+    /// machine whose states lead round in a circle at a huge speed cannot stall the frame.
+    static constexpr int kMaxTransitionsPerStep = 64;
+
+    /// Starts `layer` (index `layerIndex`) over in its default state at time 0; its entry is reported by
+    /// the next step. A null layer plays nothing.
+    void Reset(const AnimatorControllerLayer* layer, int layerIndex);
+    /// Jumps to `state` at the next step, at `normalizedTime` (not finite: from the start, or nothing
+    /// when that state already plays).
+    void RequestPlay(int state, float normalizedTime);
+    /// Moves the layer on by `seconds` of animator time; false when the transition cap cut it short.
+    bool Advance(double seconds, AnimatorParameters& parameters, std::vector<Note>& notes);
+
+    /// The state that counts as current (the source while a blend runs); empty info when none.
+    AnimatorStateInfo CurrentInfo() const { return Info(current_); }
+    /// The state being blended into; empty info when no blend runs.
+    AnimatorStateInfo NextInfo() const { return transitioning_ ? Info(next_) : AnimatorStateInfo{}; }
+    /// The current state's data, or null.
+    const AnimatorState* CurrentState() const { return StateOf(current_); }
+    /// The data of the state being blended into, or null.
+    const AnimatorState* NextState() const { return transitioning_ ? StateOf(next_) : nullptr; }
+    /// True while a blend into the next state runs.
+    bool InTransition() const { return transitioning_; }
+
+private:
+    struct Clock {
+        int state = -1;
+        double time = 0;   // seconds of clip time in the state
+        bool fresh = true; // no time has passed since it was entered
+    };
+
+    const AnimatorState* StateOf(const Clock& c) const;
+    AnimatorStateInfo Info(const Clock& c) const;
+    double Normalized(const Clock& c) const;
+    void Step(Clock& c, double seconds, std::vector<Note>& notes);
+    void Report(Note::Kind kind, const Clock& c, std::vector<Note>& notes) const;
+    int Destination(const AnimatorTransition& t) const;
+    bool Eligible(const AnimatorTransition& t, const AnimatorParameters& parameters) const;
+    bool ExitReachedNow(const AnimatorTransition& t) const;
+    int FindReady(const AnimatorParameters& parameters) const;
+    /// The exit-time transition whose exit comes first, and the animator seconds until it; -1 if none.
+    int NextExit(const AnimatorParameters& parameters, double& wait) const;
+    void Begin(int transition, AnimatorParameters& parameters, std::vector<Note>& notes);
+    void ApplyPlay(std::vector<Note>& notes);
+
+    const AnimatorControllerLayer* layer_ = nullptr;
+    int layerIndex_ = 0;
+    Clock current_;
+    Clock next_;
+    bool transitioning_ = false;
+    double blendElapsed_ = 0;
+    double blendDuration_ = 0;
+    bool entryPending_ = false;
+    struct PlayRequest {
+        int state;
+        float normalizedTime;
+    };
+    std::optional<PlayRequest> play_;
+};
+
+} // namespace engine

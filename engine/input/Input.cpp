@@ -1,0 +1,76 @@
+#include "engine/input/Input.h"
+
+#include "engine/core/Log.h"
+#include "engine/input/InputModule.h"
+
+namespace engine {
+
+namespace {
+const InputState& State() {
+    return InputModule::Current().State();
+}
+} // namespace
+
+bool Input::GetKey(KeyCode key) {
+    return State().Key(key);
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return State().KeyDown(key);
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return State().KeyUp(key);
+}
+bool Input::anyKey() {
+    return State().AnyKey();
+}
+bool Input::anyKeyDown() {
+    return State().AnyKeyDown();
+}
+
+bool Input::GetMouseButton(int button) {
+    return button >= 0 && button <= 6 && State().Key(MouseButtonKey(button));
+}
+bool Input::GetMouseButtonDown(int button) {
+    return button >= 0 && button <= 6 && State().KeyDown(MouseButtonKey(button));
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button >= 0 && button <= 6 && State().KeyUp(MouseButtonKey(button));
+}
+Vector3 Input::mousePosition() {
+    Vector2 p = State().MousePosition();
+    return Vector3(p.x, p.y, 0.0f);
+}
+Vector2 Input::mouseScrollDelta() {
+    return State().Scroll();
+}
+
+float Input::GetAxis(std::string_view axis) {
+    return State().Axis(axis);
+}
+float Input::GetAxisRaw(std::string_view axis) {
+    return State().AxisRaw(axis);
+}
+bool Input::GetButton(std::string_view button) {
+    return State().Button(button);
+}
+bool Input::GetButtonDown(std::string_view button) {
+    return State().ButtonDown(button);
+}
+bool Input::GetButtonUp(std::string_view button) {
+    return State().ButtonUp(button);
+}
+
+int Input::touchCount() {
+    return static_cast<int>(State().Touches().size());
+}
+Touch Input::GetTouch(int index) {
+    const auto& touches = State().Touches();
+    if (index < 0 || index >= static_cast<int>(touches.size())) {
+        Log::Error("Input::GetTouch: index " + std::to_string(index) + " is out of range (" +
+                   std::to_string(touches.size()) + " touches)");
+        return {};
+    }
+    return touches[static_cast<size_t>(index)];
+}
+
+} // namespace engine

@@ -1,0 +1,412 @@
+#include "engine/navigation/NavMeshAgent.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/math/QuaternionMath.h"
+#include "engine/math/VectorMath.h"
+#include "engine/navigation/NavigationWorld.h"
+
+#include "DetourNavMeshQuery.h"
+#include "DetourPathCorridor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(NavMeshAgent)
+
+namespace {
+constexpr int kMaxPath = 256;
+constexpr int kAllCorners = 128;
+// Closer than this to the end of the path counts as there.
+constexpr float kArrived = 1e-3f;
+
+Vector3 At(const float* v) {
+    return Vector3(v[0], v[1], v[2]);
+}
+} // namespace
+
+void NavMeshAgent::Reflect(TypeBuilder<NavMeshAgent>& t) {
+    t.Field("speed", &NavMeshAgent::speed);
+    t.Field("acceleration", &NavMeshAgent::acceleration);
+    t.Field("angularSpeed", &NavMeshAgent::angularSpeed);
+    t.Field("stoppingDistance", &NavMeshAgent::stoppingDistance);
+    t.Field("autoBraking", &NavMeshAgent::autoBraking);
+    t.Field("baseOffset", &NavMeshAgent::baseOffset);
+    t.Field("radius", &NavMeshAgent::radius);
+    t.Field("height", &NavMeshAgent::height);
+    t.Field("areaMask", &NavMeshAgent::areaMask);
+    t.Field("updatePosition", &NavMeshAgent::updatePosition);
+    t.Field("updateRotation", &NavMeshAgent::updateRotation);
+    t.Field("updateUpAxis", &NavMeshAgent::updateUpAxis);
+}
+
+NavMeshAgent::NavMeshAgent() : corridor_(std::make_unique<dtPathCorridor>()) {
+    corridor_->init(kMaxPath);
+}
+
+NavMeshAgent::~NavMeshAgent() {
+    if (world_)
+        world_->Unregister(this);
+}
+
+NavigationWorld* NavMeshAgent::World() const {
+    return world_;
+}
+
+void NavMeshAgent::MakeFilter(dtQueryFilter& filter) const {
+    world_->MakeFilter(areaMask, filter);
+}
+
+void NavMeshAgent::OnEnable() {
+    world_ = NavigationWorld::Find();
+    if (!world_)
+        return;
+    world_->Register(this);
+    warned_ = false;
+    // While a scene loads its sources the mesh is rebuilt once they are all in; the rebuild
+    // places every agent then.
+    if (!world_->RebuildPending())
+        placed_ = Place(transform()->position() - Vector3(0.0f, baseOffset, 0.0f), true);
+}
+
+void NavMeshAgent::OnDisable() {
+    if (world_)
+        world_->Unregister(this);
+    world_ = nullptr;
+    placed_ = false;
+    hasPath_ = false;
+    velocity_ = Vector3(0.0f);
+    desired_ = Vector3(0.0f);
+}
+
+bool NavMeshAgent::isOnNavMesh() const {
+    if (!world_ || !isActiveAndEnabled())
+        return false;
+    world_->Refresh();
+    return placed_;
+}
+
+bool NavMeshAgent::Place(const Vector3& position, bool warn) {
+    if (!world_ || !world_->Mesh())
+        return false;
+    dtQueryFilter filter;
+    MakeFilter(filter);
+    const Vector3 reach = glm::max(world_->SearchExtents(), Vector3(radius * 2.0f, height, radius * 2.0f));
+    Vector3 nearest;
+    const dtPolyRef ref = world_->FindNearest(position, reach, filter, nearest);
+    if (!ref) {
+        if (warn && !warned_) {
+            Log::Warning("NavMeshAgent on '" + gameObject()->name() +
+                         "' is not close enough to the navigation mesh; it stays off it");
+            warned_ = true;
+        }
+        return false;
+    }
+    corridor_->reset(ref, &nearest.x);
+    position_ = nearest;
+    WriteTransform();
+    return true;
+}
+
+void NavMeshAgent::MeshRebuilt() {
+    if (!world_)
+        return;
+    const bool had = hasPath_;
+    const Vector3 goal = destination_;
+    const Vector3 at = placed_ ? position_ : transform()->position() - Vector3(0.0f, baseOffset, 0.0f);
+    placed_ = Place(at, true);
+    if (!placed_) {
+        hasPath_ = false;
+        velocity_ = Vector3(0.0f);
+        return;
+    }
+    hasPath_ = false;
+    if (had)
+        PlanTo(goal);
+}
+
+bool NavMeshAgent::PlanTo(const Vector3& target) {
+    const dtPolyRef start = corridor_->getFirstPoly();
+    if (!start)
+        return false;
+    dtQueryFilter filter;
+    MakeFilter(filter);
+    NavMeshPath p;
+    Vector3 end;
+    bool ok = world_->FindPath(start, position_, target, filter, world_->SearchExtents(), p, end);
+    if (!ok) {
+        // The target is off the mesh: head for the nearest mesh point in a wider box.
+        const Vector3 wide = glm::max(world_->SearchExtents() * 5.0f, Vector3(height * 5.0f));
+        ok = world_->FindPath(start, position_, target, filter, wide, p, end);
+        if (ok)
+            p.status = NavMeshPathStatus::PathPartial;
+    }
+    if (!ok)
+        return false;
+    corridor_->reset(start, &position_.x);
+    corridor_->setCorridor(&end.x, p.polys_.data(), static_cast<int>(p.polys_.size()));
+    hasPath_ = true;
+    pathStatus_ = p.status;
+    destination_ = end;
+    UpdateRemaining();
+    return true;
+}
+
+bool NavMeshAgent::SetDestination(const Vector3& target) {
+    if (!world_)
+        return false;
+    world_->Refresh();
+    if (!placed_)
+        return false;
+    return PlanTo(target);
+}
+
+bool NavMeshAgent::SetPath(const NavMeshPath& path) {
+    if (!world_)
+        return false;
+    world_->Refresh();
+    if (!placed_)
+        return false;
+    if (path.status == NavMeshPathStatus::PathInvalid || path.corners.empty()) {
+        ResetPath();
+        return false;
+    }
+    const dtPolyRef current = corridor_->getFirstPoly();
+    if (path.generation_ == world_->Generation()) {
+        auto it = std::find(path.polys_.begin(), path.polys_.end(), current);
+        if (it != path.polys_.end()) {
+            const Vector3 end = path.corners.back();
+            corridor_->reset(current, &position_.x);
+            corridor_->setCorridor(&end.x, &*it, static_cast<int>(path.polys_.end() - it));
+            hasPath_ = true;
+            pathStatus_ = path.status;
+            destination_ = end;
+            UpdateRemaining();
+            return true;
+        }
+    }
+    // Made on an older mesh or from elsewhere: go to the same end.
+    const NavMeshPathStatus status = path.status;
+    if (!PlanTo(path.corners.back()))
+        return false;
+    pathStatus_ = std::max(pathStatus_, status);
+    return true;
+}
+
+bool NavMeshAgent::CalculatePath(const Vector3& target, NavMeshPath& path) const {
+    path.ClearCorners();
+    if (!world_)
+        return false;
+    world_->Refresh();
+    if (!placed_)
+        return false;
+    dtQueryFilter filter;
+    MakeFilter(filter);
+    Vector3 end;
+    return world_->FindPath(corridor_->getFirstPoly(), position_, target, filter, world_->SearchExtents(),
+                            path, end);
+}
+
+void NavMeshAgent::ResetPath() {
+    hasPath_ = false;
+    remaining_ = 0.0f;
+    velocity_ = Vector3(0.0f);
+    desired_ = Vector3(0.0f);
+    if (placed_)
+        corridor_->reset(corridor_->getFirstPoly(), &position_.x);
+}
+
+bool NavMeshAgent::Warp(const Vector3& position) {
+    if (!world_)
+        return false;
+    world_->Refresh();
+    if (!Place(position, false))
+        return false;
+    placed_ = true;
+    hasPath_ = false;
+    velocity_ = Vector3(0.0f);
+    desired_ = Vector3(0.0f);
+    return true;
+}
+
+void NavMeshAgent::Move(const Vector3& offset) {
+    if (!world_)
+        return;
+    world_->Refresh();
+    if (!placed_)
+        return;
+    dtQueryFilter filter;
+    MakeFilter(filter);
+    const Vector3 goal = position_ + offset;
+    corridor_->movePosition(&goal.x, world_->Query(), &filter);
+    position_ = At(corridor_->getPos());
+    WriteTransform();
+    if (hasPath_)
+        UpdateRemaining();
+}
+
+void NavMeshAgent::SetIsStopped(bool value) {
+    stopped_ = value;
+    if (value) {
+        velocity_ = Vector3(0.0f);
+        desired_ = Vector3(0.0f);
+    }
+}
+
+NavMeshPath NavMeshAgent::path() const {
+    NavMeshPath p;
+    if (!hasPath_ || !world_ || !world_->Query())
+        return p;
+    dtQueryFilter filter;
+    MakeFilter(filter);
+    std::vector<float> corners(size_t(kAllCorners) * 3);
+    std::vector<unsigned char> flags(kAllCorners);
+    std::vector<dtPolyRef> refs(kAllCorners);
+    const int n = corridor_->findCorners(corners.data(), flags.data(), refs.data(), kAllCorners,
+                                         world_->Query(), &filter);
+    p.corners.push_back(position_);
+    for (int i = 0; i < n; ++i)
+        p.corners.push_back(At(&corners[size_t(i) * 3]));
+    if (n == 0)
+        p.corners.push_back(destination_);
+    p.status = pathStatus_;
+    p.polys_.assign(corridor_->getPath(), corridor_->getPath() + corridor_->getPathCount());
+    p.generation_ = world_->Generation();
+    return p;
+}
+
+Vector3 NavMeshAgent::steeringTarget() const {
+    return hasPath_ ? steer_ : position_;
+}
+
+void NavMeshAgent::UpdateRemaining() {
+    dtQueryFilter filter;
+    MakeFilter(filter);
+    float corners[3 * kAllCorners];
+    unsigned char flags[kAllCorners];
+    dtPolyRef refs[kAllCorners];
+    const int n = corridor_->findCorners(corners, flags, refs, kAllCorners, world_->Query(), &filter);
+    float total = 0.0f;
+    Vector3 from = position_;
+    for (int i = 0; i < n; ++i) {
+        const Vector3 c = At(&corners[i * 3]);
+        total += glm::length(c - from);
+        from = c;
+    }
+    // Past the last corner found (a very long path): straight on to the end.
+    if (n == 0 || n == kAllCorners)
+        total += glm::length(destination_ - from);
+    remaining_ = total;
+    steer_ = n > 0 ? At(corners) : destination_;
+}
+
+void NavMeshAgent::WriteTransform() {
+    if (updatePosition)
+        transform()->SetPosition(position_ + Vector3(0.0f, baseOffset, 0.0f));
+    written_ = transform()->position();
+}
+
+void NavMeshAgent::Update() {
+    if (!world_)
+        return;
+    world_->Refresh();
+    if (!placed_) {
+        // Not on the mesh yet: try where the object is now (it may have been moved onto it).
+        placed_ = Place(transform()->position() - Vector3(0.0f, baseOffset, 0.0f), false);
+        if (!placed_)
+            return;
+    }
+    const Vector3 now = transform()->position();
+    if (updatePosition && glm::length(now - written_) > 1e-3f) {
+        // Game code moved the object: the agent goes where it was put, keeping its destination.
+        const bool had = hasPath_;
+        const Vector3 goal = destination_;
+        if (!Place(now - Vector3(0.0f, baseOffset, 0.0f), true)) {
+            placed_ = false;
+            hasPath_ = false;
+            velocity_ = Vector3(0.0f);
+            return;
+        }
+        hasPath_ = false;
+        if (had)
+            PlanTo(goal);
+    }
+    const float dt = Time::deltaTime();
+    if (!hasPath_ || stopped_ || dt <= 0.0f) {
+        if (!hasPath_ || stopped_) {
+            velocity_ = Vector3(0.0f);
+            desired_ = Vector3(0.0f);
+        }
+        return;
+    }
+    Steer(dt);
+}
+
+void NavMeshAgent::Steer(float dt) {
+    dtNavMeshQuery* query = world_->Query();
+    dtQueryFilter filter;
+    MakeFilter(filter);
+    UpdateRemaining();
+    const float stopAt = std::max(stoppingDistance, 0.0f);
+    const Vector3 end = destination_;
+    auto holdStill = [&] {
+        velocity_ = Vector3(0.0f);
+        desired_ = Vector3(0.0f);
+        WriteTransform();
+    };
+    if (remaining_ <= std::max(stopAt, kArrived)) {
+        if (stopAt <= kArrived) {
+            corridor_->movePosition(&end.x, query, &filter);
+            position_ = At(corridor_->getPos());
+            remaining_ = 0.0f;
+        }
+        holdStill();
+        return;
+    }
+
+    const Vector3 toNext = steer_ - position_;
+    const float toNextLength = glm::length(toNext);
+    const Vector3 dir = toNextLength > 1e-6f ? toNext / toNextLength : Vector3(0.0f);
+    float wanted = std::max(speed, 0.0f);
+    if (autoBraking && acceleration > 0.0f)
+        wanted = std::min(wanted, std::sqrt(2.0f * acceleration * (remaining_ - stopAt)));
+    desired_ = dir * wanted;
+    velocity_ =
+        acceleration > 0.0f ? VectorMath::MoveTowards(velocity_, desired_, acceleration * dt) : desired_;
+
+    // The agent walks where it steers, along the current leg, never past its corner or the stop.
+    const float stepLength = glm::length(velocity_) * dt;
+    const bool lastLeg = remaining_ - stopAt <= toNextLength + kArrived;
+    const bool arriving = lastLeg && stepLength >= remaining_ - stopAt;
+    const Vector3 goal =
+        arriving && stopAt <= kArrived
+            ? end
+            : position_ + dir * std::min(arriving ? remaining_ - stopAt : stepLength, toNextLength);
+    const Vector3 before = position_;
+    corridor_->movePosition(&goal.x, query, &filter);
+    position_ = At(corridor_->getPos());
+    // Straight towards the next corner, the path shortens by exactly the distance walked.
+    remaining_ = std::max(remaining_ - glm::length(position_ - before), 0.0f);
+    if (arriving) {
+        if (stopAt <= kArrived)
+            remaining_ = 0.0f;
+        holdStill();
+        return;
+    }
+    WriteTransform();
+
+    if (updateRotation && angularSpeed > 0.0f) {
+        const Vector3 flat(velocity_.x, 0.0f, velocity_.z);
+        if (glm::length(flat) > 1e-3f) {
+            Transform* t = transform();
+            const Quaternion target = QuaternionMath::LookRotation(flat);
+            t->SetRotation(QuaternionMath::RotateTowards(t->rotation(), target, angularSpeed * dt));
+        }
+    }
+}
+
+} // namespace engine

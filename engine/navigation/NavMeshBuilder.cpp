@@ -1,0 +1,269 @@
+#include "engine/navigation/NavMeshBuilder.h"
+
+#include "engine/core/Log.h"
+
+#include "DetourAlloc.h"
+#include "DetourNavMesh.h"
+#include "DetourNavMeshBuilder.h"
+#include "Recast.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace engine {
+
+namespace {
+
+template <class T, void (*Free)(T*)>
+struct RecastDeleter {
+    void operator()(T* p) const { Free(p); }
+};
+using Heightfield = std::unique_ptr<rcHeightfield, RecastDeleter<rcHeightfield, rcFreeHeightField>>;
+using CompactHeightfield =
+    std::unique_ptr<rcCompactHeightfield, RecastDeleter<rcCompactHeightfield, rcFreeCompactHeightfield>>;
+using ContourSet = std::unique_ptr<rcContourSet, RecastDeleter<rcContourSet, rcFreeContourSet>>;
+using PolyMesh = std::unique_ptr<rcPolyMesh, RecastDeleter<rcPolyMesh, rcFreePolyMesh>>;
+using PolyMeshDetail =
+    std::unique_ptr<rcPolyMeshDetail, RecastDeleter<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
+
+// Detour refs are 32 bits: tile bits + polygon bits must leave room for the salt.
+constexpr int kMaxRefBits = 22;
+
+int BitsFor(int value) {
+    int bits = 0;
+    while ((1 << bits) < value)
+        ++bits;
+    return bits;
+}
+
+} // namespace
+
+NavTileData::~NavTileData() {
+    if (data_)
+        dtFree(data_);
+}
+
+NavTileData& NavTileData::operator=(NavTileData&& other) noexcept {
+    if (this != &other) {
+        if (data_)
+            dtFree(data_);
+        data_ = other.data_;
+        size_ = other.size_;
+        other.data_ = nullptr;
+    }
+    return *this;
+}
+
+NavMeshBuilder::NavMeshBuilder(const NavMeshBuildSettings& settings, NavInputGeometry geometry)
+    : settings_(settings), geometry_(std::move(geometry)) {
+    if (geometry_.triangles.empty())
+        return;
+    const int nv = static_cast<int>(geometry_.vertices.size() / 3);
+    rcCalcBounds(geometry_.vertices.data(), nv, bmin_, bmax_);
+    const float extent = std::max(bmax_[0] - bmin_[0], bmax_[2] - bmin_[2]);
+    cs_ = settings_.cellSize > 0.0f ? settings_.cellSize
+                                    : std::max(settings_.agentRadius / 3.0f, extent / 4096.0f);
+    ch_ = cs_ * 0.5f;
+    borderCells_ = static_cast<int>(std::ceil(settings_.agentRadius / cs_)) + 3;
+    int gw = 0, gh = 0;
+    rcCalcGridSize(bmin_, bmax_, cs_, &gw, &gh);
+    const int ts = std::max(settings_.tileSize, 16);
+    tilesX_ = (gw + ts - 1) / ts;
+    tilesZ_ = (gh + ts - 1) / ts;
+    if (tilesX_ * tilesZ_ > (1 << 16)) {
+        Log::Error("Navigation mesh: the scene needs " + std::to_string(tilesX_ * tilesZ_) +
+                   " tiles; raise the cell or tile size. The mesh is not built");
+        geometry_.triangles.clear();
+        return;
+    }
+    // Bucket triangles by tile once, so each tile (and each later rebuild) reads only its own.
+    tileTriangles_.assign(size_t(tilesX_) * size_t(tilesZ_), {});
+    const float tileWorld = float(ts) * cs_;
+    const float border = float(borderCells_) * cs_;
+    const int nt = static_cast<int>(geometry_.triangles.size() / 3);
+    for (int t = 0; t < nt; ++t) {
+        float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+        for (int k = 0; k < 3; ++k) {
+            const float* v = &geometry_.vertices[size_t(geometry_.triangles[size_t(t * 3 + k)]) * 3];
+            lo[0] = std::min(lo[0], v[0]);
+            hi[0] = std::max(hi[0], v[0]);
+            lo[1] = std::min(lo[1], v[2]);
+            hi[1] = std::max(hi[1], v[2]);
+        }
+        const int x0 = std::max(0, int(std::floor((lo[0] - border - bmin_[0]) / tileWorld)));
+        const int x1 = std::min(tilesX_ - 1, int(std::floor((hi[0] + border - bmin_[0]) / tileWorld)));
+        const int z0 = std::max(0, int(std::floor((lo[1] - border - bmin_[2]) / tileWorld)));
+        const int z1 = std::min(tilesZ_ - 1, int(std::floor((hi[1] + border - bmin_[2]) / tileWorld)));
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x)
+                tileTriangles_[size_t(z) * size_t(tilesX_) + size_t(x)].push_back(t);
+    }
+}
+
+bool NavMeshBuilder::MeshParams(dtNavMeshParams& params) const {
+    if (!HasGeometry())
+        return false;
+    const int tileBits = std::max(BitsFor(tilesX_ * tilesZ_), 1);
+    const int polyBits = std::min(kMaxRefBits - tileBits, 14);
+    if (polyBits < 6) {
+        Log::Error("Navigation mesh: too many tiles for the polygon references; the mesh is not built");
+        return false;
+    }
+    const float tileWorld = float(std::max(settings_.tileSize, 16)) * cs_;
+    params = dtNavMeshParams{};
+    params.orig[0] = bmin_[0];
+    params.orig[1] = bmin_[1];
+    params.orig[2] = bmin_[2];
+    params.tileWidth = tileWorld;
+    params.tileHeight = tileWorld;
+    params.maxTiles = 1 << tileBits;
+    params.maxPolys = 1 << polyBits;
+    return true;
+}
+
+bool NavMeshBuilder::TileRange(const Vector3& min, const Vector3& max, int& x0, int& z0, int& x1,
+                               int& z1) const {
+    if (!HasGeometry())
+        return false;
+    const float tileWorld = float(std::max(settings_.tileSize, 16)) * cs_;
+    x0 = std::max(0, int(std::floor((min.x - bmin_[0]) / tileWorld)));
+    z0 = std::max(0, int(std::floor((min.z - bmin_[2]) / tileWorld)));
+    x1 = std::min(tilesX_ - 1, int(std::floor((max.x - bmin_[0]) / tileWorld)));
+    z1 = std::min(tilesZ_ - 1, int(std::floor((max.z - bmin_[2]) / tileWorld)));
+    return x0 <= x1 && z0 <= z1;
+}
+
+NavTileData NavMeshBuilder::BuildTile(int tx, int tz, const std::vector<NavObstacleVolume>& obstacles) const {
+    const std::vector<int>& tris = tileTriangles_[size_t(tz) * size_t(tilesX_) + size_t(tx)];
+    if (tris.empty())
+        return {};
+    const int ts = std::max(settings_.tileSize, 16);
+    rcConfig cfg{};
+    cfg.cs = cs_;
+    cfg.ch = ch_;
+    cfg.walkableSlopeAngle = settings_.agentSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(settings_.agentHeight / ch_));
+    cfg.walkableClimb = static_cast<int>(std::floor(settings_.agentClimb / ch_));
+    cfg.walkableRadius = static_cast<int>(std::ceil(settings_.agentRadius / cs_));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cs_);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = static_cast<int>(settings_.minRegionArea / (cs_ * cs_));
+    cfg.mergeRegionArea = static_cast<int>(20.0f * 20.0f);
+    cfg.maxVertsPerPoly = 6;
+    cfg.tileSize = ts;
+    cfg.borderSize = borderCells_;
+    cfg.width = ts + cfg.borderSize * 2;
+    cfg.height = ts + cfg.borderSize * 2;
+    cfg.detailSampleDist = cs_ * 6.0f;
+    cfg.detailSampleMaxError = ch_;
+    const float tileWorld = float(ts) * cs_;
+    cfg.bmin[0] = bmin_[0] + float(tx) * tileWorld - float(cfg.borderSize) * cs_;
+    cfg.bmin[1] = bmin_[1];
+    cfg.bmin[2] = bmin_[2] + float(tz) * tileWorld - float(cfg.borderSize) * cs_;
+    cfg.bmax[0] = bmin_[0] + float(tx + 1) * tileWorld + float(cfg.borderSize) * cs_;
+    cfg.bmax[1] = bmax_[1];
+    cfg.bmax[2] = bmin_[2] + float(tz + 1) * tileWorld + float(cfg.borderSize) * cs_;
+
+    rcContext ctx(false);
+    Heightfield solid(rcAllocHeightfield());
+    if (!solid ||
+        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return {};
+    // This tile's triangles, with steep ones turned into blockers.
+    std::vector<int> indices;
+    std::vector<unsigned char> areas;
+    indices.reserve(tris.size() * 3);
+    areas.reserve(tris.size());
+    for (int t : tris) {
+        for (int k = 0; k < 3; ++k)
+            indices.push_back(geometry_.triangles[size_t(t * 3 + k)]);
+        areas.push_back(geometry_.areas[size_t(t)]);
+    }
+    const int nv = static_cast<int>(geometry_.vertices.size() / 3);
+    const int nt = static_cast<int>(areas.size());
+    rcClearUnwalkableTriangles(&ctx, cfg.walkableSlopeAngle, geometry_.vertices.data(), nv, indices.data(),
+                               nt, areas.data());
+    if (!rcRasterizeTriangles(&ctx, geometry_.vertices.data(), nv, indices.data(), areas.data(), nt, *solid,
+                              cfg.walkableClimb))
+        return {};
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    CompactHeightfield chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+        return {};
+    solid.reset();
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
+        return {};
+    // Obstacles come after the erosion, so their volumes are grown by the agent radius already.
+    for (const NavObstacleVolume& o : obstacles) {
+        if (o.max.x < cfg.bmin[0] || o.min.x > cfg.bmax[0] || o.max.z < cfg.bmin[2] || o.min.z > cfg.bmax[2])
+            continue;
+        if (o.cylinder) {
+            const float base[3] = {o.base.x, o.base.y, o.base.z};
+            rcMarkCylinderArea(&ctx, base, o.radius, o.height, RC_NULL_AREA, *chf);
+        } else {
+            rcMarkConvexPolyArea(&ctx, o.footprint.data(), static_cast<int>(o.footprint.size() / 3), o.ymin,
+                                 o.ymax, RC_NULL_AREA, *chf);
+        }
+    }
+    if (!rcBuildDistanceField(&ctx, *chf) ||
+        !rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+        return {};
+    ContourSet contours(rcAllocContourSet());
+    if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
+        return {};
+    if (contours->nconts == 0)
+        return {};
+    PolyMesh pmesh(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh))
+        return {};
+    PolyMeshDetail dmesh(rcAllocPolyMeshDetail());
+    if (!dmesh ||
+        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+        return {};
+    if (pmesh->nverts >= 0xffff) {
+        Log::Error("Navigation mesh: a tile has too many vertices; lower the tile size");
+        return {};
+    }
+    // Recast area n + 1 is our area n; a polygon's flag is its area's bit, so area masks filter it.
+    for (int i = 0; i < pmesh->npolys; ++i) {
+        const int area = std::max(int(pmesh->areas[i]) - 1, 0);
+        pmesh->areas[i] = static_cast<unsigned char>(area);
+        pmesh->flags[i] = static_cast<unsigned short>(1u << std::min(area, 15));
+    }
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = settings_.agentHeight;
+    params.walkableRadius = settings_.agentRadius;
+    params.walkableClimb = settings_.agentClimb;
+    params.tileX = tx;
+    params.tileY = tz;
+    params.tileLayer = 0;
+    std::copy(pmesh->bmin, pmesh->bmin + 3, params.bmin);
+    std::copy(pmesh->bmax, pmesh->bmax + 3, params.bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size))
+        return {};
+    return NavTileData(data, size);
+}
+
+} // namespace engine

@@ -1,0 +1,446 @@
+#include "engine/navigation/NavigationWorld.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavMeshObstacle.h"
+#include "engine/navigation/NavMeshSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/TriangleSoup.h"
+
+#include "DetourNavMesh.h"
+#include "DetourNavMeshQuery.h"
+#include "Recast.h"
+
+#include <algorithm>
+#include <cfloat>
+
+namespace engine {
+
+[[maybe_unused]] static const bool registered =
+    Engine::RegisterModule("navigation", [](Engine& e) { return std::make_unique<NavigationWorld>(e); });
+
+namespace {
+
+thread_local NavigationWorld* cachedWorld = nullptr;
+thread_local Engine* cachedEngine = nullptr;
+
+constexpr int kMaxPathPolys = 2048;
+constexpr int kMaxCorners = 512;
+constexpr int kQueryNodes = 8192;
+
+// Area 1 ("Not Walkable") only blocks; area n otherwise is Recast area n + 1 (0 is Recast's "none").
+unsigned char RecastArea(int area) {
+    return area == 1 ? RC_NULL_AREA : static_cast<unsigned char>(area + 1);
+}
+
+} // namespace
+
+void NavigationWorld::MeshDeleter::operator()(dtNavMesh* mesh) const {
+    dtFreeNavMesh(mesh);
+}
+
+void NavigationWorld::QueryDeleter::operator()(dtNavMeshQuery* query) const {
+    dtFreeNavMeshQuery(query);
+}
+
+NavigationWorld::NavigationWorld(Engine& /*engine*/) {
+    areaCosts_.fill(1.0f);
+    areaNames_[0] = "Walkable";
+    areaNames_[1] = "Not Walkable";
+    areaNames_[2] = "Jump";
+    areaCosts_[2] = 2.0f;
+}
+
+NavigationWorld::~NavigationWorld() {
+    if (cachedWorld == this) {
+        cachedWorld = nullptr;
+        cachedEngine = nullptr;
+    }
+    for (NavMeshAgent* a : agents_)
+        a->world_ = nullptr;
+}
+
+NavigationWorld* NavigationWorld::Find() {
+    Engine* engine = Engine::TryCurrent();
+    if (!engine)
+        return nullptr;
+    if (engine == cachedEngine && cachedWorld)
+        return cachedWorld;
+    cachedWorld = engine->GetModule<NavigationWorld>();
+    cachedEngine = cachedWorld ? engine : nullptr;
+    return cachedWorld;
+}
+
+void NavigationWorld::OnSceneLoaded(Scene& /*scene*/) {
+    BuildAll();
+}
+
+int NavigationWorld::AreaFromName(std::string_view name) const {
+    for (int i = 0; i < kMaxAreas; ++i)
+        if (!areaNames_[size_t(i)].empty() && areaNames_[size_t(i)] == name)
+            return i;
+    return -1;
+}
+
+int NavigationWorld::DefineArea(std::string_view name) {
+    if (int existing = AreaFromName(name); existing >= 0)
+        return existing;
+    if (name.empty()) {
+        Log::Error("Navigation area without a name; use \"Walkable\" or another name");
+        return -1;
+    }
+    for (int i = 3; i < kMaxAreas; ++i)
+        if (areaNames_[size_t(i)].empty()) {
+            areaNames_[size_t(i)] = std::string(name);
+            return i;
+        }
+    Log::Error("Navigation area \"" + std::string(name) + "\" cannot be defined: all " +
+               std::to_string(kMaxAreas) + " areas are taken");
+    return -1;
+}
+
+float NavigationWorld::AreaCost(int area) const {
+    return area >= 0 && area < kMaxAreas ? areaCosts_[size_t(area)] : 1.0f;
+}
+
+void NavigationWorld::SetAreaCost(int area, float cost) {
+    if (area >= 0 && area < kMaxAreas)
+        areaCosts_[size_t(area)] = std::max(cost, 1.0f);
+}
+
+void NavigationWorld::SetSettings(const NavMeshBuildSettings& settings) {
+    settings_ = settings;
+    fullRebuild_ = true;
+}
+
+void NavigationWorld::MakeFilter(int areaMask, dtQueryFilter& filter) const {
+    filter.setIncludeFlags(static_cast<unsigned short>(static_cast<uint32_t>(areaMask) & 0xffffu));
+    filter.setExcludeFlags(0);
+    for (int i = 0; i < kMaxAreas; ++i)
+        filter.setAreaCost(i, areaCosts_[size_t(i)]);
+}
+
+Vector3 NavigationWorld::SearchExtents() const {
+    return Vector3(settings_.agentRadius * 2.0f, settings_.agentHeight, settings_.agentRadius * 2.0f);
+}
+
+void NavigationWorld::Register(NavMeshSource* source) {
+    sources_.push_back(source);
+    fullRebuild_ = true;
+}
+
+void NavigationWorld::Unregister(NavMeshSource* source) {
+    std::erase(sources_, source);
+    fullRebuild_ = true;
+}
+
+void NavigationWorld::Register(NavMeshObstacle* obstacle) {
+    obstacles_.push_back(obstacle);
+    obstacle->Moved(); // remember the pose carved now
+    NavObstacleVolume v = obstacle->Volume(settings_.agentRadius, settings_.agentClimb);
+    MarkRegion(v.min, v.max);
+}
+
+void NavigationWorld::Unregister(NavMeshObstacle* obstacle) {
+    std::erase(obstacles_, obstacle);
+    if (obstacle->hasCarved)
+        MarkRegion(obstacle->carvedMin, obstacle->carvedMax);
+    obstacle->hasCarved = false;
+}
+
+void NavigationWorld::Register(NavMeshAgent* agent) {
+    agents_.push_back(agent);
+}
+
+void NavigationWorld::Unregister(NavMeshAgent* agent) {
+    std::erase(agents_, agent);
+}
+
+void NavigationWorld::MarkRegion(const Vector3& min, const Vector3& max) {
+    dirty_.push_back({min, max});
+}
+
+std::vector<NavObstacleVolume> NavigationWorld::ObstacleVolumes() const {
+    std::vector<NavObstacleVolume> out;
+    for (NavMeshObstacle* o : obstacles_) {
+        if (!o->carving || o->IsDestroyRequested())
+            continue;
+        out.push_back(o->Volume(settings_.agentRadius, settings_.agentClimb));
+        o->carvedMin = out.back().min;
+        o->carvedMax = out.back().max;
+        o->hasCarved = true;
+    }
+    return out;
+}
+
+void NavigationWorld::Rebuild() {
+    BuildAll();
+}
+
+void NavigationWorld::BuildAll() {
+    fullRebuild_ = false;
+    dirty_.clear();
+    building_ = true;
+    NavInputGeometry geometry;
+    for (NavMeshSource* source : sources_) {
+        GameObject* go = source->gameObject();
+        if (!go->activeInHierarchy() || source->IsDestroyRequested())
+            continue;
+        const int area = DefineArea(source->area);
+        if (area < 0)
+            continue;
+        const unsigned char rcArea = RecastArea(area);
+        std::vector<Collider*> colliders =
+            source->includeChildren ? go->GetComponentsInChildren<Collider>() : go->GetComponents<Collider>();
+        for (Collider* c : colliders) {
+            if (!c->enabled() || c->isTrigger || c->IsDestroyRequested())
+                continue;
+            TriangleSoup soup;
+            c->AppendTriangles(soup);
+            const int base = static_cast<int>(geometry.vertices.size() / 3);
+            for (const Vector3& v : soup.vertices)
+                geometry.vertices.insert(geometry.vertices.end(), {v.x, v.y, v.z});
+            for (int index : soup.indices)
+                geometry.triangles.push_back(base + index);
+            geometry.areas.insert(geometry.areas.end(), size_t(soup.TriangleCount()), rcArea);
+        }
+    }
+    builder_ = std::make_unique<NavMeshBuilder>(settings_, std::move(geometry));
+    mesh_.reset();
+    dtNavMeshParams params{};
+    if (builder_->HasGeometry() && builder_->MeshParams(params)) {
+        mesh_.reset(dtAllocNavMesh());
+        if (!mesh_ || dtStatusFailed(mesh_->init(&params))) {
+            Log::Error("Navigation mesh could not be set up");
+            mesh_.reset();
+        }
+    }
+    if (mesh_) {
+        const std::vector<NavObstacleVolume> obstacles = ObstacleVolumes();
+        for (int z = 0; z < builder_->TilesZ(); ++z)
+            for (int x = 0; x < builder_->TilesX(); ++x) {
+                NavTileData tile = builder_->BuildTile(x, z, obstacles);
+                if (tile.Get() &&
+                    dtStatusSucceed(mesh_->addTile(tile.Get(), tile.Size(), DT_TILE_FREE_DATA, 0, nullptr)))
+                    tile.Release();
+            }
+        if (!query_)
+            query_.reset(dtAllocNavMeshQuery());
+        if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kQueryNodes))) {
+            Log::Error("Navigation mesh queries could not be set up");
+            mesh_.reset();
+        }
+    }
+    built_ = true;
+    building_ = false;
+    ++generation_;
+    obstacleCheckFrame_ = Time::frameCount();
+    NotifyAgents();
+}
+
+void NavigationWorld::RebuildTiles() {
+    std::vector<Region> regions = std::move(dirty_);
+    dirty_.clear();
+    if (!mesh_ || !builder_)
+        return;
+    std::vector<std::pair<int, int>> tiles;
+    for (const Region& r : regions) {
+        int x0, z0, x1, z1;
+        if (!builder_->TileRange(r.min, r.max, x0, z0, x1, z1))
+            continue;
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x)
+                tiles.emplace_back(x, z);
+    }
+    std::sort(tiles.begin(), tiles.end());
+    tiles.erase(std::unique(tiles.begin(), tiles.end()), tiles.end());
+    if (tiles.empty())
+        return;
+    building_ = true;
+    const std::vector<NavObstacleVolume> obstacles = ObstacleVolumes();
+    for (auto [x, z] : tiles) {
+        if (dtTileRef ref = mesh_->getTileRefAt(x, z, 0))
+            mesh_->removeTile(ref, nullptr, nullptr);
+        NavTileData tile = builder_->BuildTile(x, z, obstacles);
+        if (tile.Get() &&
+            dtStatusSucceed(mesh_->addTile(tile.Get(), tile.Size(), DT_TILE_FREE_DATA, 0, nullptr)))
+            tile.Release();
+    }
+    building_ = false;
+    ++generation_;
+    NotifyAgents();
+}
+
+void NavigationWorld::CheckObstacles() {
+    // Obstacles are few; looking once a frame whether one moved is cheap.
+    const int frame = Time::frameCount();
+    if (frame == obstacleCheckFrame_)
+        return;
+    obstacleCheckFrame_ = frame;
+    for (NavMeshObstacle* o : obstacles_) {
+        if (!o->Moved())
+            continue;
+        if (o->hasCarved)
+            MarkRegion(o->carvedMin, o->carvedMax);
+        NavObstacleVolume v = o->Volume(settings_.agentRadius, settings_.agentClimb);
+        MarkRegion(v.min, v.max);
+    }
+}
+
+void NavigationWorld::Refresh() {
+    if (building_)
+        return;
+    if (fullRebuild_ || !built_) {
+        if (!sources_.empty() || built_)
+            BuildAll();
+        return;
+    }
+    CheckObstacles();
+    if (!dirty_.empty())
+        RebuildTiles();
+}
+
+bool NavigationWorld::HasMesh() {
+    Refresh();
+    return mesh_ != nullptr;
+}
+
+void NavigationWorld::NotifyAgents() {
+    // Index loop over a copy: an agent's handler may enable or disable other agents.
+    std::vector<NavMeshAgent*> agents = agents_;
+    for (NavMeshAgent* a : agents)
+        if (std::find(agents_.begin(), agents_.end(), a) != agents_.end())
+            a->MeshRebuilt();
+}
+
+uint32_t NavigationWorld::FindNearest(const Vector3& point, const Vector3& extents,
+                                      const dtQueryFilter& filter, Vector3& nearest) {
+    if (!mesh_ || !query_)
+        return 0;
+    dtPolyRef ref = 0;
+    float out[3] = {point.x, point.y, point.z};
+    if (dtStatusFailed(query_->findNearestPoly(&point.x, &extents.x, &filter, &ref, out)) || !ref)
+        return 0;
+    nearest = Vector3(out[0], out[1], out[2]);
+    return ref;
+}
+
+bool NavigationWorld::FindPath(uint32_t startRef, const Vector3& from, const Vector3& to,
+                               const dtQueryFilter& filter, const Vector3& extents, NavMeshPath& path,
+                               Vector3& end) {
+    path.ClearCorners();
+    if (!mesh_ || !query_ || !startRef)
+        return false;
+    Vector3 target;
+    const dtPolyRef endRef = FindNearest(to, extents, filter, target);
+    if (!endRef)
+        return false;
+    std::vector<dtPolyRef> polys(kMaxPathPolys);
+    int count = 0;
+    const dtStatus status =
+        query_->findPath(startRef, endRef, &from.x, &target.x, &filter, polys.data(), &count, kMaxPathPolys);
+    if (dtStatusFailed(status) || count == 0)
+        return false;
+    const bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[size_t(count - 1)] != endRef;
+    if (partial) {
+        // Ends at the point of the last reachable polygon nearest the target.
+        float closest[3];
+        if (dtStatusSucceed(
+                query_->closestPointOnPoly(polys[size_t(count - 1)], &target.x, closest, nullptr)))
+            target = Vector3(closest[0], closest[1], closest[2]);
+    }
+    std::vector<float> corners(size_t(kMaxCorners) * 3);
+    int cornerCount = 0;
+    if (dtStatusFailed(query_->findStraightPath(&from.x, &target.x, polys.data(), count, corners.data(),
+                                                nullptr, nullptr, &cornerCount, kMaxCorners)) ||
+        cornerCount == 0)
+        return false;
+    for (int i = 0; i < cornerCount; ++i)
+        path.corners.emplace_back(corners[size_t(i) * 3], corners[size_t(i) * 3 + 1],
+                                  corners[size_t(i) * 3 + 2]);
+    path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+    path.polys_.assign(polys.begin(), polys.begin() + count);
+    path.generation_ = generation_;
+    end = target;
+    return true;
+}
+
+bool NavigationWorld::SamplePosition(const Vector3& point, NavMeshHit& hit, float maxDistance, int areaMask) {
+    hit = NavMeshHit{};
+    Refresh();
+    if (!mesh_ || !(maxDistance >= 0.0f))
+        return false;
+    dtQueryFilter filter;
+    MakeFilter(areaMask, filter);
+    const float reach = std::min(maxDistance, 1e6f);
+    Vector3 nearest;
+    const dtPolyRef ref = FindNearest(point, Vector3(reach), filter, nearest);
+    if (!ref)
+        return false;
+    const float distance = glm::length(nearest - point);
+    if (distance > maxDistance)
+        return false;
+    unsigned char area = 0;
+    mesh_->getPolyArea(ref, &area);
+    hit.position = nearest;
+    hit.normal = Vector3(0.0f, 1.0f, 0.0f);
+    hit.distance = distance;
+    hit.mask = 1 << area;
+    hit.hit = true;
+    return true;
+}
+
+bool NavigationWorld::CalculatePath(const Vector3& from, const Vector3& to, int areaMask, NavMeshPath& path) {
+    path.ClearCorners();
+    Refresh();
+    if (!mesh_)
+        return false;
+    dtQueryFilter filter;
+    MakeFilter(areaMask, filter);
+    Vector3 start;
+    const dtPolyRef startRef = FindNearest(from, SearchExtents(), filter, start);
+    if (!startRef)
+        return false;
+    Vector3 end;
+    return FindPath(startRef, start, to, filter, SearchExtents(), path, end);
+}
+
+bool NavigationWorld::Raycast(const Vector3& from, const Vector3& to, NavMeshHit& hit, int areaMask) {
+    hit = NavMeshHit{};
+    Refresh();
+    if (!mesh_)
+        return false;
+    dtQueryFilter filter;
+    MakeFilter(areaMask, filter);
+    Vector3 start;
+    const dtPolyRef startRef = FindNearest(from, SearchExtents(), filter, start);
+    if (!startRef)
+        return false;
+    float t = 0.0f;
+    float normal[3] = {0, 0, 0};
+    std::vector<dtPolyRef> polys(kMaxPathPolys);
+    int count = 0;
+    if (dtStatusFailed(query_->raycast(startRef, &start.x, &to.x, &filter, &t, normal, polys.data(), &count,
+                                       kMaxPathPolys)))
+        return false;
+    const bool blocked = t <= 1.0f;
+    Vector3 p = blocked ? start + (to - start) * t : to;
+    if (count > 0) {
+        float h = p.y;
+        if (dtStatusSucceed(query_->getPolyHeight(polys[size_t(count - 1)], &p.x, &h)))
+            p.y = h;
+        unsigned char area = 0;
+        mesh_->getPolyArea(polys[size_t(count - 1)], &area);
+        hit.mask = 1 << area;
+    }
+    hit.position = p;
+    hit.distance = glm::length(Vector3(p.x - start.x, 0.0f, p.z - start.z));
+    hit.normal = blocked ? Vector3(normal[0], normal[1], normal[2]) : Vector3(0.0f);
+    hit.hit = blocked;
+    return blocked;
+}
+
+} // namespace engine

@@ -1,0 +1,134 @@
+#pragma once
+// The navigation module of one engine: the named areas, the mesh built from the loaded scenes'
+// NavMeshSource geometry (when a scene has loaded, and lazily after sources or obstacles change),
+// and the queries on it. Area n of a polygon is flag bit n, so an area mask filters polygons;
+// up to 16 areas exist: "Walkable" = 0, "Not Walkable" = 1 (never walkable), "Jump" = 2, and
+// names defined later take the next free numbers.
+
+#include "engine/core/Engine.h"
+#include "engine/math/Types.h"
+#include "engine/navigation/NavMeshTypes.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtQueryFilter;
+
+namespace engine {
+
+class NavMeshAgent;
+class NavMeshBuilder;
+class NavMeshObstacle;
+class NavMeshSource;
+struct NavObstacleVolume;
+
+class NavigationWorld : public EngineModule {
+public:
+    static constexpr int kMaxAreas = 16;
+
+    explicit NavigationWorld(Engine& engine);
+    ~NavigationWorld() override;
+    NavigationWorld(const NavigationWorld&) = delete;
+    NavigationWorld& operator=(const NavigationWorld&) = delete;
+
+    /// The running engine's navigation world; null when no engine runs.
+    static NavigationWorld* Find();
+
+    /// Builds the mesh from every loaded scene's sources.
+    void OnSceneLoaded(Scene& scene) override;
+
+    // --- areas -----------------------------------------------------------------------------------
+    /// Number of the named area; -1 when no area has that name.
+    int AreaFromName(std::string_view name) const;
+    /// Number of the named area, defining it when new; -1 (with an error) when all are taken.
+    int DefineArea(std::string_view name);
+    float AreaCost(int area) const;
+    void SetAreaCost(int area, float cost);
+
+    // --- the mesh --------------------------------------------------------------------------------
+    /// Settings the next build uses; changing them rebuilds on the next query.
+    const NavMeshBuildSettings& Settings() const { return settings_; }
+    void SetSettings(const NavMeshBuildSettings& settings);
+    /// Rebuilds the whole mesh now.
+    void Rebuild();
+    /// Brings the mesh up to date with the sources and obstacles (queries call it first).
+    void Refresh();
+    /// True while a whole rebuild waits for the next query (sources changed).
+    bool RebuildPending() const { return fullRebuild_ || (!built_ && !sources_.empty()); }
+    /// True when a mesh with at least one tile exists.
+    bool HasMesh();
+    /// Counts rebuilds; paths from an older mesh are stale.
+    uint64_t Generation() const { return generation_; }
+
+    // --- queries ---------------------------------------------------------------------------------
+    bool SamplePosition(const Vector3& point, NavMeshHit& hit, float maxDistance, int areaMask);
+    bool CalculatePath(const Vector3& from, const Vector3& to, int areaMask, NavMeshPath& path);
+    /// Walks straight from `from` towards `to` on the mesh; true when an edge stops it before.
+    bool Raycast(const Vector3& from, const Vector3& to, NavMeshHit& hit, int areaMask);
+
+    // --- engine-internal -------------------------------------------------------------------------
+    /// The filter for an area mask, with the area costs.
+    void MakeFilter(int areaMask, dtQueryFilter& filter) const;
+    /// Half size of the box searched for the mesh around a query point.
+    Vector3 SearchExtents() const;
+    /// The polygon nearest `point` within `extents`; 0 when none. Writes the nearest point.
+    uint32_t FindNearest(const Vector3& point, const Vector3& extents, const dtQueryFilter& filter,
+                         Vector3& nearest);
+    /// A path over polygons from `from` (on polygon `startRef`) to `to`; fills `path`.
+    bool FindPath(uint32_t startRef, const Vector3& from, const Vector3& to, const dtQueryFilter& filter,
+                  const Vector3& extents, NavMeshPath& path, Vector3& end);
+    dtNavMesh* Mesh() { return mesh_.get(); }
+    dtNavMeshQuery* Query() { return query_.get(); }
+
+    void Register(NavMeshSource* source);
+    void Unregister(NavMeshSource* source);
+    void Register(NavMeshObstacle* obstacle);
+    void Unregister(NavMeshObstacle* obstacle);
+    void Register(NavMeshAgent* agent);
+    void Unregister(NavMeshAgent* agent);
+    /// An obstacle was switched on, off or moved: rebuild the tiles under `min`..`max`.
+    void MarkRegion(const Vector3& min, const Vector3& max);
+    void MarkSourcesChanged() { fullRebuild_ = true; }
+
+private:
+    struct MeshDeleter {
+        void operator()(dtNavMesh* mesh) const;
+    };
+    struct QueryDeleter {
+        void operator()(dtNavMeshQuery* query) const;
+    };
+
+    void BuildAll();
+    void RebuildTiles();
+    void CheckObstacles();
+    void NotifyAgents();
+    std::vector<NavObstacleVolume> ObstacleVolumes() const;
+
+    std::array<std::string, kMaxAreas> areaNames_;
+    std::array<float, kMaxAreas> areaCosts_;
+    NavMeshBuildSettings settings_;
+    std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
+    std::unique_ptr<NavMeshBuilder> builder_;
+    std::vector<NavMeshSource*> sources_;
+    std::vector<NavMeshObstacle*> obstacles_;
+    std::vector<NavMeshAgent*> agents_;
+    struct Region {
+        Vector3 min;
+        Vector3 max;
+    };
+    std::vector<Region> dirty_;
+    uint64_t generation_ = 0;
+    int obstacleCheckFrame_ = -1;
+    bool fullRebuild_ = false;
+    bool built_ = false;
+    bool building_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,118 @@
+#pragma once
+// Base of the colliders: a shape on its object's layer that physics queries find and rigid bodies
+// collide with. A collider is in the physics world while it is enabled on an active object; moving
+// the object needs no call, because the world compares each collider's pose with the object's
+// before every query and fixed step (see PhysicsWorld).
+
+#include "engine/core/Component.h"
+#include "engine/math/Types.h"
+#include "engine/render/Bounds.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class btCollisionObject;
+class btCollisionShape;
+class btTransform;
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody;
+struct TriangleSoup;
+template <class T>
+class TypeBuilder;
+
+class Collider : public Component {
+    ENGINE_COMPONENT(Collider, Component)
+public:
+    ~Collider() override;
+
+    /// Reports overlaps with trigger messages instead of blocking bodies.
+    bool isTrigger = false;
+
+    static void Reflect(TypeBuilder<Collider>& t);
+
+    /// The rigid body on this collider's object, or null.
+    Rigidbody* attachedRigidbody() const;
+    /// World-space box around the shape as of the last sync; zero-sized when not in the world.
+    Bounds bounds() const;
+
+    // --- engine-internal ---------------------------------------------------------------------
+    /// Fields that shape a collider, compared at each sync to notice edits made by game code.
+    using ShapeKeyData = std::array<float, 12>;
+
+    /// Appends the surface in world space (navigation meshes are built from it).
+    virtual void AppendTriangles(TriangleSoup& out) const = 0;
+    /// True when `point` lies inside a solid convex shape; rays that start inside skip it.
+    virtual bool ContainsPoint(const Vector3& /*point*/) const { return false; }
+    /// True when a rigid body on the object may use this shape (convex shapes only).
+    virtual bool CanBeDynamic() const { return true; }
+    /// The Bullet object; null before the first sync.
+    btCollisionObject* CollisionObject() const { return object_.get(); }
+    /// The current shape; null when the fields describe none.
+    btCollisionShape* Shape() const { return shape_.get(); }
+    /// The shape's offset from the object's pivot (the collider's centre, scaled).
+    const btTransform& ShapeOffset() const;
+    /// True while the collider is enabled on an active object (even when it has no shape).
+    bool Registered() const { return world_ != nullptr; }
+    /// False for shapes that stay upright whatever the object's rotation (character bodies).
+    virtual bool FollowsRotation() const { return true; }
+    /// True for colliders that move by themselves (character bodies); they set off triggers.
+    virtual bool MovesItself() const { return false; }
+    /// True while the Bullet object is in the world.
+    bool InWorld() const { return inWorld_; }
+    /// Registration order; queries list colliders in this order.
+    uint64_t Sequence() const { return sequence_; }
+    /// Takes the object's world pose (the world calls it when its watch saw a move).
+    void ApplyPose();
+    /// Rebuilds the shape when fields changed or a rebuild is due; true when it did.
+    bool CheckShape();
+    /// True when the shape must be rebuilt at the next sync.
+    bool ShapeDirty() const { return shapeDirty_; }
+    /// The world pose used by the last sync.
+    const Vector3& SyncedPosition() const { return position_; }
+    const Quaternion& SyncedRotation() const { return rotation_; }
+    const Vector3& SyncedScale() const { return scale_; }
+    /// Set by the rigid body whose compound shape uses this collider's shape.
+    void SetBody(Rigidbody* body) { body_ = body; }
+    Rigidbody* Body() const { return body_; }
+
+protected:
+    Collider();
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// The shape of the current fields at world scale `scale` and its offset from the pivot; null
+    /// (after logging why) when the fields describe no shape.
+    virtual std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, btTransform& offset) = 0;
+    /// Writes the fields that shape the collider into `key` (unused entries stay 0).
+    virtual void ShapeKey(ShapeKeyData& key) const = 0;
+    /// Rebuilds the shape at the next sync (for data the key does not cover, like triangles).
+    void MarkShapeDirty();
+    /// World transform from the object's pose, for shapes that compute their own geometry.
+    Matrix4x4 WorldMatrix() const;
+
+private:
+    friend class PhysicsWorld;
+    /// Builds the shape anew; returns the previous one, still alive for its last users.
+    std::unique_ptr<btCollisionShape> Rebuild();
+
+    std::unique_ptr<btCollisionObject> object_;
+    std::unique_ptr<btCollisionShape> shape_;
+    std::unique_ptr<btTransform> offset_;
+    PhysicsWorld* world_ = nullptr;
+    Rigidbody* body_ = nullptr;
+    ShapeKeyData key_{};
+    Vector3 position_{0.0f, 0.0f, 0.0f};
+    Quaternion rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 scale_{1.0f, 1.0f, 1.0f};
+    uint64_t sequence_ = 0;
+    size_t slot_ = 0;
+    bool inWorld_ = false;
+    bool shapeDirty_ = true;
+    bool wasTrigger_ = false;
+};
+
+} // namespace engine

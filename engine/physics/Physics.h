@@ -1,0 +1,93 @@
+#pragma once
+// Physics queries and settings of the running engine's physics world:
+//
+//   RaycastHit hit;
+//   if (Physics::Raycast(origin, Vector3(0, -1, 0), hit, 50.0f, 1 << 8)) ... hit.point ...
+//   for (Collider* c : Physics::OverlapSphere(head, 3.0f)) ...      // every layer, triggers too
+//   if (Physics::Linecast(from, to, hit, mask) && !hit.collider->isTrigger) ...
+//
+// Ray and line tests skip layer 2 ("Ignore Raycast") unless the mask includes it; sphere tests
+// look at every layer by default. Triggers are reported unless the query says Ignore (or
+// UseGlobal while queriesHitTriggers is off). Disabled colliders, colliders of inactive objects
+// and colliders being destroyed are never found. Rays do not hit a convex collider they start
+// inside. Results come nearest first (ray tests) or in the order the colliders joined (overlaps).
+// Queries see where objects are now; edits of collider fields (radius, size, isTrigger...) are
+// seen from the next frame, or at once after SyncTransforms().
+
+#include "engine/core/Object.h"
+#include "engine/math/Types.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Ray.h"
+
+#include <limits>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+
+class Physics {
+public:
+    static constexpr float Infinity = std::numeric_limits<float>::infinity();
+    static constexpr int AllLayers = LayerMasks::AllLayers;
+    static constexpr int IgnoreRaycastLayer = LayerMasks::IgnoreRaycastLayer;
+    static constexpr int DefaultRaycastLayers = LayerMasks::DefaultRaycastLayers;
+
+    /// True when the ray hits a collider within `maxDistance`.
+    static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = Infinity,
+                        int layerMask = DefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    /// As above, filling `hit` with the nearest hit.
+    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                        float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    /// Ray forms, for rays from a camera's screen or viewport points.
+    static bool Raycast(const Ray& ray, float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity,
+                        int layerMask = DefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    /// Every hit along the ray, nearest first (one per collider).
+    static std::vector<RaycastHit>
+    RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance = Infinity,
+               int layerMask = DefaultRaycastLayers,
+               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit>
+    RaycastAll(const Ray& ray, float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
+               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    /// True when a collider lies on the segment from `start` to `end`.
+    static bool Linecast(const Vector3& start, const Vector3& end, int layerMask = DefaultRaycastLayers,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    /// As above, filling `hit` with the hit nearest to `start`.
+    static bool Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit,
+                         int layerMask = DefaultRaycastLayers,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    /// Every collider touching or inside the sphere, in the order the colliders joined the world.
+    static std::vector<Ref<Collider>>
+    OverlapSphere(const Vector3& center, float radius, int layerMask = AllLayers,
+                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    /// True when any collider touches the sphere.
+    static bool CheckSphere(const Vector3& center, float radius, int layerMask = DefaultRaycastLayers,
+                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    /// Makes bodies and triggers on the two layers ignore each other (queries are not affected).
+    static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layer1, int layer2);
+
+    /// Acceleration of bodies that use gravity.
+    static Vector3 gravity();
+    static void SetGravity(const Vector3& value);
+    /// Whether UseGlobal queries report triggers (true by default).
+    static bool queriesHitTriggers();
+    static void SetQueriesHitTriggers(bool value);
+    /// Whether queries first sync moved objects (true by default).
+    static bool autoSyncTransforms();
+    static void SetAutoSyncTransforms(bool value);
+    /// Syncs every collider with its object now.
+    static void SyncTransforms();
+};
+
+} // namespace engine

@@ -1,0 +1,125 @@
+#pragma once
+// The physics module of one engine: owns the Bullet world, the colliders and rigid bodies in it,
+// the layer collision matrix and gravity. Before every query (unless autoSyncTransforms is off)
+// and at every fixed step it syncs each collider with its object: an unchanged object costs a few
+// compares (PoseWatch, kept in one array for all colliders), a moved one moves its Bullet object.
+// Edits of shape fields (size, radius, centre, isTrigger) are looked for at each fixed step and
+// before the first query of a frame; SyncTransforms applies them at once. A fixed step then runs: kinematic
+// and teleported bodies take their objects' poses, Bullet steps, dynamic bodies write their poses back, and
+// trigger and contact messages go out.
+//
+// Rigid bodies collide with colliders and with each other; colliders without a body never
+// collide with one another (they are static or moved by hand). Colliders of an object with a
+// rigid body move with that body.
+
+#include "engine/core/Engine.h"
+#include "engine/math/Types.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/PoseWatch.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btOverlapFilterCallback;
+class btRigidBody;
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+class PhysicsWorld : public EngineModule {
+public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// The running engine's physics world; null when no engine runs.
+    static PhysicsWorld* Find();
+
+    /// Frame step 2: sync, step the bodies, write poses back, send trigger and contact messages.
+    void FixedStep(float dt) override;
+
+    /// Acceleration applied to bodies that use gravity; (0, -9.81, 0) by default.
+    const Vector3& gravity() const { return gravity_; }
+    void SetGravity(const Vector3& value);
+    /// Whether queries report triggers when they pass QueryTriggerInteraction::UseGlobal.
+    bool queriesHitTriggers = true;
+    /// Sync moved objects before every query; when off, only at fixed steps and SyncTransforms.
+    bool autoSyncTransforms = true;
+
+    /// Makes bodies and triggers on layers a and b pass through each other (or collide again).
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    bool GetIgnoreLayerCollision(int a, int b) const;
+    /// True unless the pair of layers was set to be ignored.
+    bool LayersCollide(int a, int b) const;
+
+    /// Syncs every collider with its object's pose and fields.
+    void SyncTransforms() { Sync(true); }
+    /// The sync queries run first: poses always, fields once a frame (none when
+    /// autoSyncTransforms is off).
+    void SyncForQuery();
+    /// Syncs one collider's pose (a character body after its own move).
+    void SyncCollider(Collider* collider);
+
+    // --- engine-internal ---------------------------------------------------------------------
+    /// Tags in btCollisionObject::getUserIndex telling what the user pointer is.
+    static constexpr int kColliderTag = 1;
+    static constexpr int kBodyTag = 2;
+    /// Broadphase groups: queries look only at collider objects.
+    static constexpr int kColliderGroup = 64;
+    static constexpr int kBodyGroup = 128;
+
+    void Register(Collider* collider);
+    void Unregister(Collider* collider);
+    /// A collider whose shape must be rebuilt at the next sync.
+    void QueueShape(Collider* collider);
+    /// Registered character bodies (they move themselves and set off triggers).
+    const std::vector<Collider*>& SelfMovers() const { return selfMovers_; }
+    void Register(Rigidbody* body);
+    void Unregister(Rigidbody* body);
+    /// Registered colliders (order changes on removal; sort by Sequence for a stable order).
+    const std::vector<Collider*>& Colliders() const { return colliders_; }
+    const std::vector<Rigidbody*>& Bodies() const { return bodies_; }
+
+    btDiscreteDynamicsWorld& Bullet() { return *world_; }
+    void InsertObject(Collider* collider);
+    void RemoveObject(Collider* collider);
+    void InsertBody(btRigidBody* body);
+    void RemoveBody(btRigidBody* body);
+    /// Number of fixed steps run so far.
+    uint64_t StepCount() const { return steps_; }
+
+private:
+    void Sync(bool shapes);
+
+    std::unique_ptr<btCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    // One entry per registered collider, in three arrays so the sync walks them in order.
+    std::vector<Collider*> colliders_;
+    std::vector<const Transform*> transforms_;
+    std::vector<PoseWatch> watches_;
+    std::vector<Collider*> pendingShapes_;
+    std::vector<Collider*> selfMovers_;
+    std::vector<Rigidbody*> bodies_;
+    int shapeCheckFrame_ = -1;
+    std::array<uint32_t, 32> layerMatrix_{};
+    Vector3 gravity_{0.0f, -9.81f, 0.0f};
+    ContactTracker contacts_;
+    uint64_t nextSequence_ = 1;
+    uint64_t steps_ = 0;
+};
+
+} // namespace engine

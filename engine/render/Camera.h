@@ -1,0 +1,119 @@
+#pragma once
+// A camera: its projection (perspective or orthographic), what it clears to and which layers it
+// sees, and the conversions between world, viewport (0..1, origin bottom-left) and screen
+// (pixels, origin bottom-left) points. Left-handed: the camera looks along its +Z.
+// Screen and viewport points carry the distance in front of the camera in z.
+
+#include "engine/core/Component.h"
+#include "engine/core/Enum.h"
+#include "engine/math/Types.h"
+#include "engine/physics/Ray.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class RenderTexture;
+template <class S>
+class StructBuilder;
+
+ENGINE_ENUM(CameraClearFlags, Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4)
+
+/// The part of the target a camera draws into, in viewport units (0..1).
+struct ViewportRect {
+    /// Left and bottom edge.
+    float x = 0.0f;
+    float y = 0.0f;
+    /// Size as a fraction of the target.
+    float width = 1.0f;
+    float height = 1.0f;
+
+    /// Scene data: {"x": 0, "y": 0, "width": 1, "height": 1}.
+    static void Reflect(StructBuilder<ViewportRect>& s);
+};
+
+class Camera : public Component {
+    ENGINE_COMPONENT(Camera, Component)
+public:
+    /// Vertical field of view in degrees (perspective).
+    float fieldOfView = 60.0f;
+    /// Distance of the near clipping plane.
+    float nearClipPlane = 0.3f;
+    /// Distance of the far clipping plane.
+    float farClipPlane = 1000.0f;
+    /// Cameras draw in ascending depth order; the higher depth is drawn on top.
+    float depth = 0.0f;
+    /// Bit mask of the layers the camera sees.
+    int cullingMask = -1;
+    /// Per-layer culling distances; 0 means the far plane.
+    std::array<float, 32> layerCullDistances{};
+    /// Layer culling distances are measured as spheres rather than planes.
+    bool layerCullSpherical = false;
+    /// Draws into this texture instead of the screen when set.
+    std::shared_ptr<RenderTexture> targetTexture;
+    /// What the view is cleared to before drawing.
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    /// Colour cleared to with SolidColor.
+    Color backgroundColor{0.19215687f, 0.3019608f, 0.4745098f, 0.0f};
+    /// Parallel projection instead of perspective.
+    bool orthographic = false;
+    /// Half the view's height in world units (orthographic).
+    float orthographicSize = 5.0f;
+    /// The part of the target drawn into.
+    ViewportRect rect;
+
+    /// Scene data: every field above by its name.
+    static void Reflect(TypeBuilder<Camera>& t);
+
+    /// The first enabled camera tagged "MainCamera"; null when there is none.
+    static Camera* main();
+    /// Every enabled camera on an active object, in the order they were enabled.
+    static std::vector<Camera*> allCameras();
+
+    /// Width over height: the screen's (or target texture's) unless set explicitly.
+    float aspect() const;
+    /// Fixes the aspect ratio until ResetAspect.
+    void SetAspect(float value);
+    /// Follows the target's shape again.
+    void ResetAspect();
+    /// Pixel size of the area drawn into.
+    int pixelWidth() const;
+    int pixelHeight() const;
+
+    /// World to camera space (camera at the origin looking along +Z).
+    Matrix4x4 worldToCameraMatrix() const;
+    /// Camera space to world (the camera's position and rotation; its scale is ignored).
+    Matrix4x4 cameraToWorldMatrix() const;
+    /// Camera space to clip space (x, y in -1..1 inside the view; z in -1..1 between the planes).
+    Matrix4x4 projectionMatrix() const;
+
+    /// World point to pixels (origin bottom-left); z is the distance in front of the camera.
+    Vector3 WorldToScreenPoint(const Vector3& world) const;
+    /// Pixels plus a distance in front of the camera (z) to a world point.
+    Vector3 ScreenToWorldPoint(const Vector3& screen) const;
+    /// World point to viewport units (0..1 inside the view); z is the distance in front.
+    Vector3 WorldToViewportPoint(const Vector3& world) const;
+    /// Viewport units plus a distance (z) to a world point.
+    Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
+    /// Viewport units to pixels and back; z passes through.
+    Vector3 ViewportToScreenPoint(const Vector3& viewport) const;
+    Vector3 ScreenToViewportPoint(const Vector3& screen) const;
+    /// The ray from the near plane through a pixel (z ignored).
+    Ray ScreenPointToRay(const Vector3& screen) const;
+    /// The ray from the near plane through a viewport point (z ignored).
+    Ray ViewportPointToRay(const Vector3& viewport) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    int TargetWidth() const;
+    int TargetHeight() const;
+
+    float fixedAspect_ = 0.0f; // 0 follows the target
+};
+
+} // namespace engine

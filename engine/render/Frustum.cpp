@@ -1,0 +1,39 @@
+#include "engine/render/Frustum.h"
+
+#include <cmath>
+
+namespace engine {
+
+Frustum Frustum::FromMatrix(const Matrix4x4& m) {
+    // Each plane is the last row of the matrix plus or minus one of the others (clip |x| <= w ...).
+    auto row = [&m](int i) { return Vector4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    Frustum f;
+    f.planes_ = {row(3) + row(0), row(3) - row(0), row(3) + row(1),
+                 row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    for (Vector4& p : f.planes_) {
+        float length = glm::length(Vector3(p));
+        if (length > 0.0f)
+            p /= length;
+    }
+    return f;
+}
+
+bool Frustum::Intersects(const Bounds& bounds) const {
+    for (const Vector4& p : planes_) {
+        Vector3 n(p);
+        float reach = std::abs(n.x) * bounds.extents.x + std::abs(n.y) * bounds.extents.y +
+                      std::abs(n.z) * bounds.extents.z;
+        if (glm::dot(n, bounds.center) + p.w + reach < 0.0f)
+            return false;
+    }
+    return true;
+}
+
+bool Frustum::Contains(const Vector3& point) const {
+    for (const Vector4& p : planes_)
+        if (glm::dot(Vector3(p), point) + p.w < 0.0f)
+            return false;
+    return true;
+}
+
+} // namespace engine

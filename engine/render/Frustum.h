@@ -1,0 +1,28 @@
+#pragma once
+// The six planes of a camera's view volume, for "is this box on screen" tests.
+
+#include "engine/math/Types.h"
+#include "engine/render/Bounds.h"
+
+#include <array>
+
+namespace engine {
+
+class Frustum {
+public:
+    /// The planes of the volume that `viewProjection` maps into clip space's -1..1 cube.
+    static Frustum FromMatrix(const Matrix4x4& viewProjection);
+
+    /// True when any part of the box lies inside the volume (boxes near corners may pass).
+    bool Intersects(const Bounds& bounds) const;
+    /// True when the point lies inside or on the volume.
+    bool Contains(const Vector3& point) const;
+
+    /// Planes as (normal, distance) with normals pointing inwards: left, right, bottom, top, near, far.
+    const std::array<Vector4, 6>& Planes() const { return planes_; }
+
+private:
+    std::array<Vector4, 6> planes_{};
+};
+
+} // namespace engine

@@ -1,0 +1,134 @@
+#include "engine/render/Graphics.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Texture.h"
+
+#include <fmt/format.h>
+
+namespace engine {
+
+namespace {
+GraphicsState& State() {
+    return RenderWorld::Get().graphics;
+}
+
+std::string NameOf(const Texture& t) {
+    return t.Label();
+}
+
+// The writable level, creating a render texture that has not been drawn into yet.
+PixelBuffer* WritableLevel(Texture& texture, int element, int mip) {
+    if (auto* target = dynamic_cast<RenderTexture*>(&texture))
+        target->Create();
+    return texture.MutableLevel(element, mip);
+}
+
+bool CopyLevel(const Texture& source, int sourceElement, int sourceMip, Texture& dest, int destElement,
+               int destMip) {
+    const PixelBuffer* from = source.Level(sourceElement, sourceMip);
+    PixelBuffer* to = WritableLevel(dest, destElement, destMip);
+    if (!from || !to) {
+        Log::Error(fmt::format("Graphics.CopyTexture: {} has no element {} mip {}",
+                               !from ? NameOf(source) : NameOf(dest), !from ? sourceElement : destElement,
+                               !from ? sourceMip : destMip));
+        return false;
+    }
+    if (from->width() != to->width() || from->height() != to->height()) {
+        Log::Error(fmt::format("Graphics.CopyTexture: sizes differ ({} is {}x{}, {} is {}x{})",
+                               NameOf(source), from->width(), from->height(), NameOf(dest), to->width(),
+                               to->height()));
+        return false;
+    }
+    if (from->channels() == to->channels()) {
+        *to = *from;
+    } else {
+        for (int y = 0; y < from->height(); ++y)
+            for (int x = 0; x < from->width(); ++x)
+                to->Set(x, y, from->Get(x, y));
+    }
+    ++State().copies;
+    return true;
+}
+} // namespace
+
+void Graphics::Blit(const Texture* source, RenderTexture* dest) {
+    Blit(source, dest, nullptr);
+}
+
+void Graphics::Blit(const Texture* source, RenderTexture* dest, const Material* material, int /*pass*/) {
+    if (!source) {
+        Log::Error(
+            fmt::format("Graphics.Blit: no source texture (target {})", dest ? NameOf(*dest) : "screen"));
+        return;
+    }
+    const PixelBuffer* from = source->Level(0, 0);
+    if (!from) {
+        Log::Error(fmt::format("Graphics.Blit: source {} has no pixels", NameOf(*source)));
+        return;
+    }
+    GraphicsState& state = State();
+    ++state.blits;
+    if (material)
+        state.lastBlitMaterial = material;
+    if (!dest) {
+        ++state.screenBlits;
+        return;
+    }
+    PixelBuffer* to = dest->DrawTarget();
+    if (from->width() == to->width() && from->height() == to->height() &&
+        from->channels() == to->channels()) {
+        *to = *from;
+        return;
+    }
+    const float w = static_cast<float>(to->width()), h = static_cast<float>(to->height());
+    for (int y = 0; y < to->height(); ++y)
+        for (int x = 0; x < to->width(); ++x)
+            to->Set(x, y,
+                    from->Sample((static_cast<float>(x) + 0.5f) / w, (static_cast<float>(y) + 0.5f) / h));
+}
+
+void Graphics::CopyTexture(const Texture& source, Texture& dest) {
+    if (source.elementCount() != dest.elementCount() || source.mipmapCount() != dest.mipmapCount()) {
+        Log::Error(fmt::format("Graphics.CopyTexture: {} has {} elements and {} mips, {} has {} and {}",
+                               NameOf(source), source.elementCount(), source.mipmapCount(), NameOf(dest),
+                               dest.elementCount(), dest.mipmapCount()));
+        return;
+    }
+    for (int element = 0; element < source.elementCount(); ++element)
+        CopyTexture(source, element, dest, element);
+}
+
+void Graphics::CopyTexture(const Texture& source, int sourceElement, Texture& dest, int destElement) {
+    const int levels = std::min(source.mipmapCount(), dest.mipmapCount());
+    for (int mip = 0; mip < levels; ++mip)
+        if (!CopyLevel(source, sourceElement, mip, dest, destElement, mip))
+            return;
+}
+
+void Graphics::CopyTexture(const Texture& source, int sourceElement, int sourceMip, Texture& dest,
+                           int destElement, int destMip) {
+    CopyLevel(source, sourceElement, sourceMip, dest, destElement, destMip);
+}
+
+bool Graphics::copyTextureSupported() {
+    return State().copyTextureSupported;
+}
+void Graphics::SetCopyTextureSupported(bool value) {
+    State().copyTextureSupported = value;
+}
+int Graphics::blitCount() {
+    return State().blits;
+}
+int Graphics::screenBlitCount() {
+    return State().screenBlits;
+}
+int Graphics::copyCount() {
+    return State().copies;
+}
+const Material* Graphics::lastBlitMaterial() {
+    return State().lastBlitMaterial;
+}
+
+} // namespace engine

@@ -1,0 +1,30 @@
+#include "engine/render/MeshFilter.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(MeshFilter)
+
+void MeshFilter::Reflect(TypeBuilder<MeshFilter>& t) {
+    t.Field("mesh", &MeshFilter::mesh_);
+}
+
+void MeshFilter::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
+    mesh_ = std::move(mesh);
+    owned_ = false;
+}
+
+std::shared_ptr<Mesh> MeshFilter::mesh() {
+    if (mesh_ && !owned_) {
+        auto copy = std::make_shared<Mesh>(*mesh_);
+        copy->SetName(mesh_->name() + " Instance");
+        copy->SetPath("");
+        mesh_ = std::move(copy);
+        owned_ = true;
+    }
+    return mesh_;
+}
+
+} // namespace engine

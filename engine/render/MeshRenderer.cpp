@@ -1,0 +1,25 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(MeshRenderer)
+
+Bounds MeshRenderer::bounds() const {
+    const MeshFilter* filter = GetComponent<MeshFilter>();
+    if (!filter || !filter->sharedMesh())
+        return Renderer::bounds();
+    return filter->sharedMesh()->bounds().Transformed(transform()->localToWorldMatrix());
+}
+
+bool MeshRenderer::HasGeometry() const {
+    const MeshFilter* filter = GetComponent<MeshFilter>();
+    return filter && filter->sharedMesh();
+}
+
+} // namespace engine

@@ -1,0 +1,153 @@
+#include "engine/render/ParticleSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/render/RenderWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(ParticleSystem)
+
+void ParticleMainModule::Reflect(StructBuilder<ParticleMainModule>& s) {
+    s.Field("duration", &ParticleMainModule::duration);
+    s.Field("loop", &ParticleMainModule::loop);
+    s.Field("playOnAwake", &ParticleMainModule::playOnAwake);
+    s.Field("startLifetime", &ParticleMainModule::startLifetime);
+    s.Field("startSpeed", &ParticleMainModule::startSpeed);
+    s.Field("startSize", &ParticleMainModule::startSize);
+    s.Field("startColor", &ParticleMainModule::startColor);
+    s.Field("maxParticles", &ParticleMainModule::maxParticles);
+    s.Field("simulationSpeed", &ParticleMainModule::simulationSpeed);
+}
+
+void ParticleEmissionModule::Reflect(StructBuilder<ParticleEmissionModule>& s) {
+    s.Field("enabled", &ParticleEmissionModule::enabled);
+    s.Field("rateOverTime", &ParticleEmissionModule::rateOverTime);
+}
+
+void ParticleShapeModule::Reflect(StructBuilder<ParticleShapeModule>& s) {
+    s.Field("enabled", &ParticleShapeModule::enabled);
+    s.Field("shapeType", &ParticleShapeModule::shapeType);
+    s.Field("radius", &ParticleShapeModule::radius);
+    s.Field("angle", &ParticleShapeModule::angle);
+}
+
+void ParticleExternalForcesModule::Reflect(StructBuilder<ParticleExternalForcesModule>& s) {
+    s.Field("enabled", &ParticleExternalForcesModule::enabled);
+    s.Field("multiplier", &ParticleExternalForcesModule::multiplier);
+}
+
+void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
+    t.Field("main", &ParticleSystem::main);
+    t.Field("emission", &ParticleSystem::emission);
+    t.Field("shape", &ParticleSystem::shape);
+    t.Field("externalForces", &ParticleSystem::externalForces);
+}
+
+template <class F>
+void ParticleSystem::ForEachSystem(bool withChildren, F&& action) {
+    action(*this);
+    if (!withChildren)
+        return;
+    for (ParticleSystem* system : gameObject()->GetComponentsInChildren<ParticleSystem>())
+        if (system != this)
+            action(*system);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    ForEachSystem(withChildren, [](ParticleSystem& s) {
+        if (!s.playing_ || !s.emitting_) {
+            s.time_ = 0.0f;
+            s.pending_ = 0.0f;
+        }
+        s.playing_ = true;
+        s.emitting_ = true;
+        s.paused_ = false;
+    });
+}
+
+void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
+    ForEachSystem(withChildren, [behavior](ParticleSystem& s) {
+        s.emitting_ = false;
+        s.paused_ = false;
+        if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear)
+            s.lives_.clear();
+        if (s.lives_.empty())
+            s.playing_ = false;
+    });
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+    ForEachSystem(withChildren, [](ParticleSystem& s) {
+        if (s.playing_)
+            s.paused_ = true;
+    });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    ForEachSystem(withChildren, [](ParticleSystem& s) {
+        s.lives_.clear();
+        if (!s.emitting_)
+            s.playing_ = false;
+    });
+}
+
+void ParticleSystem::Emit(int count) {
+    if (count <= 0)
+        return;
+    Spawn(count);
+    if (!lives_.empty())
+        playing_ = true; // the burst lives out even on a system that was not playing
+}
+
+void ParticleSystem::Spawn(int count) {
+    const int room = std::max(0, main.maxParticles - particleCount());
+    lives_.insert(lives_.end(), static_cast<size_t>(std::min(count, room)), main.startLifetime);
+}
+
+void ParticleSystem::Step(float dt) {
+    if (!playing_ || paused_)
+        return;
+    dt *= main.simulationSpeed;
+    for (float& life : lives_)
+        life -= dt;
+    lives_.erase(std::remove_if(lives_.begin(), lives_.end(), [](float life) { return life <= 0.0f; }),
+                 lives_.end());
+    if (emitting_) {
+        // Emission covers only the part of the step inside a non-looping cycle.
+        float active = dt;
+        if (!main.loop)
+            active = std::clamp(main.duration - time_, 0.0f, dt);
+        if (emission.enabled) {
+            pending_ += emission.rateOverTime * active;
+            const float whole = std::floor(pending_);
+            pending_ -= whole;
+            Spawn(static_cast<int>(whole));
+        }
+        time_ += dt;
+        if (!main.loop && time_ >= main.duration) {
+            time_ = main.duration;
+            emitting_ = false;
+        } else if (main.loop && main.duration > 0.0f) {
+            time_ = std::fmod(time_, main.duration);
+        }
+    }
+    if (!emitting_ && lives_.empty())
+        playing_ = false;
+}
+
+void ParticleSystem::OnEnable() {
+    RenderWorld::Get().particleSystems.Add(this);
+    if (main.playOnAwake)
+        Play(false);
+}
+
+void ParticleSystem::OnDisable() {
+    RenderWorld::Get().particleSystems.Remove(this);
+    Stop(false, ParticleSystemStopBehavior::StopEmittingAndClear);
+}
+
+} // namespace engine

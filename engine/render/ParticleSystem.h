@@ -1,0 +1,116 @@
+#pragma once
+// A particle effect as a counter model: while playing and emitting it adds `rateOverTime`
+// particles per second (plus Emit bursts), each lives `startLifetime` seconds, and the count is
+// capped at `maxParticles`. It advances at the render step (frame step 7); nothing is drawn.
+
+#include "engine/core/Component.h"
+#include "engine/core/Enum.h"
+#include "engine/math/Types.h"
+
+#include <vector>
+
+namespace engine {
+
+template <class S>
+class StructBuilder;
+
+ENGINE_ENUM(ParticleShapeType, Sphere, Hemisphere, Cone, Box, Circle, Edge)
+ENGINE_ENUM(ParticleSystemStopBehavior, StopEmittingAndClear, StopEmitting)
+
+struct ParticleMainModule {
+    /// Seconds of one cycle; a system that does not loop stops emitting after it.
+    float duration = 5.0f;
+    bool loop = true;
+    /// Starts playing when the object becomes active.
+    bool playOnAwake = true;
+    float startLifetime = 5.0f;
+    float startSpeed = 5.0f;
+    float startSize = 1.0f;
+    Color startColor = Color::White;
+    int maxParticles = 1000;
+    /// Multiplies the frame time the system advances by.
+    float simulationSpeed = 1.0f;
+    static void Reflect(StructBuilder<ParticleMainModule>& s);
+};
+
+struct ParticleEmissionModule {
+    bool enabled = true;
+    /// Particles per second.
+    float rateOverTime = 10.0f;
+    static void Reflect(StructBuilder<ParticleEmissionModule>& s);
+};
+
+struct ParticleShapeModule {
+    bool enabled = true;
+    ParticleShapeType shapeType = ParticleShapeType::Cone;
+    float radius = 1.0f;
+    float angle = 25.0f;
+    static void Reflect(StructBuilder<ParticleShapeModule>& s);
+};
+
+struct ParticleExternalForcesModule {
+    /// Wind zones and force fields push the particles.
+    bool enabled = false;
+    float multiplier = 1.0f;
+    static void Reflect(StructBuilder<ParticleExternalForcesModule>& s);
+};
+
+class ParticleSystem : public Component {
+    ENGINE_COMPONENT(ParticleSystem, Component)
+public:
+    /// Scene data: "main", "emission", "shape", "externalForces" (objects of the fields below).
+    static void Reflect(TypeBuilder<ParticleSystem>& t);
+
+    /// Cycle, lifetime, start values and cap.
+    ParticleMainModule main;
+    /// Emission switch and rate.
+    ParticleEmissionModule emission;
+    /// Where particles start.
+    ParticleShapeModule shape;
+    /// Whether wind and forces push the particles.
+    ParticleExternalForcesModule externalForces;
+
+    /// Starts (or resumes) playing and emitting; child systems too unless told not to.
+    void Play(bool withChildren = true);
+    /// Stops emitting; the live particles die out, or vanish with StopEmittingAndClear.
+    void Stop(bool withChildren = true,
+              ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+    /// Freezes the system where it is until Play.
+    void Pause(bool withChildren = true);
+    /// Removes every live particle.
+    void Clear(bool withChildren = true);
+    /// Adds `count` particles at once (up to the cap), playing or not.
+    void Emit(int count);
+
+    /// True from Play until it has stopped emitting and its last particle died; false while paused.
+    bool isPlaying() const { return playing_ && !paused_; }
+    /// True while it adds particles over time.
+    bool isEmitting() const { return playing_ && emitting_ && !paused_; }
+    bool isPaused() const { return paused_; }
+    bool isStopped() const { return !playing_ && !paused_; }
+    /// Live particles.
+    int particleCount() const { return static_cast<int>(lives_.size()); }
+    /// Seconds into the current cycle.
+    float time() const { return time_; }
+
+    /// Advances by `dt` seconds of scaled time (the render step calls it).
+    void Step(float dt);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    template <class F>
+    void ForEachSystem(bool withChildren, F&& action);
+    void Spawn(int count);
+
+    bool playing_ = false;
+    bool emitting_ = false;
+    bool paused_ = false;
+    float time_ = 0.0f;
+    float pending_ = 0.0f;     // fraction of a particle owed by the emission rate
+    std::vector<float> lives_; // seconds each live particle has left
+};
+
+} // namespace engine

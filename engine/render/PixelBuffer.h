@@ -1,0 +1,46 @@
+#pragma once
+// One image level in CPU memory: 8-bit channels (RGB or RGBA), rows from the bottom up, as the
+// textures keep them. Colours go in as floats and are stored rounded to bytes.
+
+#include "engine/math/Types.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class PixelBuffer {
+public:
+    PixelBuffer() = default;
+    /// A `width` x `height` image of `channels` (3 or 4) bytes per pixel, all black and clear.
+    PixelBuffer(int width, int height, int channels);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int channels() const { return channels_; }
+    bool empty() const { return width_ == 0 || height_ == 0; }
+
+    /// The pixel at (x, y); (0, 0) is the bottom-left. Alpha reads 1 without an alpha channel.
+    Color Get(int x, int y) const;
+    /// Stores a pixel, each channel clamped to 0..1 and rounded to a byte.
+    void Set(int x, int y, const Color& color);
+    /// Bilinear sample at (u, v) in 0..1, clamped at the edges.
+    Color Sample(float u, float v) const;
+    /// Sets every pixel.
+    void Fill(const Color& color);
+    /// Half the size on each axis (at least 1), each pixel the average of the 2x2 it covers.
+    PixelBuffer Downsampled() const;
+
+    const std::vector<uint8_t>& Bytes() const { return bytes_; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    int channels_ = 4;
+    std::vector<uint8_t> bytes_;
+};
+
+/// Number of levels of a full mip chain for a size (1 for a 1x1 image).
+int MipLevelsFor(int width, int height);
+
+} // namespace engine

@@ -1,0 +1,267 @@
+// Loaders of the rendering asset kinds written as JSON under data/assets:
+//
+//   {"kind": "Material", "shader": "Standard", "color": [1, 1, 1], "renderQueue": 2000,
+//    "floats": {"_Glossiness": 0.5}, "colors": {"_EmissionColor": "#FF8800"},
+//    "vectors": {"_Wind": [1, 0, 0, 0]},
+//    "textures": {"_MainTex": "Textures/Bark", "_BumpMap": {"texture": "Textures/BarkN",
+//                 "offset": [0, 0], "scale": [2, 2]}},
+//    "keywords": ["_EMISSION"]}
+//   {"kind": "Texture2D", "width": 4, "height": 4, "format": "RGBA32", "mipmap": true, "linear": false,
+//    "filterMode": "Bilinear", "wrapMode": "Repeat", "fill": [1, 0, 0], "pixels": [[r, g, b, a], ...]}
+//    ("pixels": width x height colours, rows from the bottom; "fill" paints first)
+//   {"kind": "Texture2DArray", "width": 4, "height": 4, "depth": 3, "format": "RGBA32", "mipmap": true,
+//    "slices": [{"fill": [1, 0, 0]}, {"pixels": [...]}]}
+//   {"kind": "RenderTexture", "width": 256, "height": 256, "depth": 0, "format": "Default",
+//    "readWrite": "Linear", "useDynamicScale": false}
+//   {"kind": "Mesh", "vertices": [[x, y, z], ...], "normals": [...], "uv": [[u, v], ...], "uv2": [...],
+//    "triangles": [0, 1, 2, ...], "boneWeights": [{"bones": [0, 1, 0, 0], "weights": [0.5, 0.5, 0, 0]}],
+//    "bindposes": [[16 numbers, row by row], ...]}
+//
+// A field of the wrong type logs one error naming the file and field and keeps its default; a
+// missing or bad size fails the asset.
+
+#include "engine/assets/Assets.h"
+#include "engine/render/AssetFieldReader.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/Texture2DArray.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fmt/format.h>
+
+namespace engine {
+
+namespace {
+
+// A positive size field; false with `error` set when it is missing or not a positive integer.
+bool ReadSize(const nlohmann::json& data, const char* key, int& out, std::string& error) {
+    auto it = data.find(key);
+    if (it == data.end() || !it->is_number_integer() || it->get<int>() < 1) {
+        error = fmt::format("field '{}': expected a positive integer", key);
+        return false;
+    }
+    out = it->get<int>();
+    return true;
+}
+
+// "fill" then "pixels" of one image level.
+void ReadPixels(const nlohmann::json& data, AssetFieldReader& reader, int width, int height,
+                std::vector<Color>& out) {
+    Color fill = Color::Clear;
+    out.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fill);
+    if (data.contains("fill") && reader.Read(data, "fill", fill))
+        std::fill(out.begin(), out.end(), fill);
+    if (!data.contains("pixels"))
+        return;
+    std::vector<Color> pixels;
+    if (!reader.Read(data, "pixels", pixels))
+        return;
+    if (pixels.size() != out.size()) {
+        reader.field = "pixels";
+        reader.Error(
+            fmt::format("expected {} colours ({} x {}), got {}", out.size(), width, height, pixels.size()));
+        return;
+    }
+    out = std::move(pixels);
+}
+
+void ReadSampling(const nlohmann::json& data, AssetFieldReader& reader, Texture& texture) {
+    reader.Read(data, "filterMode", texture.filterMode);
+    reader.Read(data, "wrapMode", texture.wrapMode);
+    reader.Read(data, "anisoLevel", texture.anisoLevel);
+}
+
+std::shared_ptr<Asset> LoadTexture2D(const nlohmann::json& data, const AssetSource& source,
+                                     std::string& error) {
+    int width = 0, height = 0;
+    if (!ReadSize(data, "width", width, error) || !ReadSize(data, "height", height, error))
+        return nullptr;
+    AssetFieldReader reader(source.filePath);
+    TextureFormat format = TextureFormat::RGBA32;
+    bool mipmap = true, linear = false;
+    reader.Read(data, "format", format);
+    reader.Read(data, "mipmap", mipmap);
+    reader.Read(data, "linear", linear);
+    auto texture = std::make_shared<Texture2D>(width, height, format, mipmap, linear);
+    ReadSampling(data, reader, *texture);
+    std::vector<Color> pixels;
+    ReadPixels(data, reader, width, height, pixels);
+    texture->SetPixels(pixels);
+    texture->Apply();
+    return texture;
+}
+
+std::shared_ptr<Asset> LoadTextureArray(const nlohmann::json& data, const AssetSource& source,
+                                        std::string& error) {
+    int width = 0, height = 0, depth = 0;
+    if (!ReadSize(data, "width", width, error) || !ReadSize(data, "height", height, error) ||
+        !ReadSize(data, "depth", depth, error))
+        return nullptr;
+    AssetFieldReader reader(source.filePath);
+    TextureFormat format = TextureFormat::RGBA32;
+    bool mipmap = true, linear = false;
+    reader.Read(data, "format", format);
+    reader.Read(data, "mipmap", mipmap);
+    reader.Read(data, "linear", linear);
+    auto texture = std::make_shared<Texture2DArray>(width, height, depth, format, mipmap, linear);
+    ReadSampling(data, reader, *texture);
+    if (auto slices = data.find("slices"); slices != data.end()) {
+        if (!slices->is_array() || slices->size() > static_cast<size_t>(depth)) {
+            reader.field = "slices";
+            reader.Error(fmt::format("expected an array of at most {} slices", depth));
+        } else {
+            for (size_t i = 0; i < slices->size(); ++i) {
+                std::vector<Color> pixels;
+                ReadPixels((*slices)[i], reader, width, height, pixels);
+                texture->SetPixels(pixels, static_cast<int>(i));
+            }
+        }
+    }
+    texture->Apply();
+    return texture;
+}
+
+std::shared_ptr<Asset> LoadRenderTexture(const nlohmann::json& data, const AssetSource& source,
+                                         std::string& error) {
+    int width = 0, height = 0;
+    if (!ReadSize(data, "width", width, error) || !ReadSize(data, "height", height, error))
+        return nullptr;
+    AssetFieldReader reader(source.filePath);
+    int depth = 24;
+    RenderTextureFormat format = RenderTextureFormat::Default;
+    RenderTextureReadWrite readWrite = RenderTextureReadWrite::Default;
+    reader.Read(data, "depth", depth);
+    reader.Read(data, "format", format);
+    reader.Read(data, "readWrite", readWrite);
+    auto texture = std::make_shared<RenderTexture>(width, height, depth, format, readWrite);
+    reader.Read(data, "useDynamicScale", texture->useDynamicScale);
+    ReadSampling(data, reader, *texture);
+    return texture;
+}
+
+// Reads every entry of an object-valued field as a T and hands it to `apply`.
+template <class T, class F>
+void ReadEach(const nlohmann::json& data, const char* key, AssetFieldReader& reader, F&& apply) {
+    auto it = data.find(key);
+    if (it == data.end())
+        return;
+    if (!it->is_object()) {
+        reader.field = key;
+        reader.Error("expected an object of property names");
+        return;
+    }
+    for (auto entry = it->begin(); entry != it->end(); ++entry) {
+        reader.field = std::string(key) + "." + entry.key();
+        T value{};
+        if (FieldCodec<T>::Read(entry.value(), value, reader))
+            apply(entry.key(), value);
+    }
+}
+
+std::shared_ptr<Asset> LoadMaterial(const nlohmann::json& data, const AssetSource& source, std::string&) {
+    AssetFieldReader reader(source.filePath);
+    std::string shader = "Standard";
+    reader.Read(data, "shader", shader);
+    auto material = std::make_shared<Material>(shader);
+    Color color = Color::White;
+    if (reader.Read(data, "color", color))
+        material->SetColor(color);
+    reader.Read(data, "renderQueue", material->renderQueue);
+    ReadEach<float>(data, "floats", reader, [&](const std::string& k, float v) { material->SetFloat(k, v); });
+    ReadEach<Color>(data, "colors", reader,
+                    [&](const std::string& k, const Color& v) { material->SetColor(k, v); });
+    ReadEach<Vector4>(data, "vectors", reader,
+                      [&](const std::string& k, const Vector4& v) { material->SetVector(k, v); });
+    if (auto textures = data.find("textures"); textures != data.end() && textures->is_object()) {
+        for (auto entry = textures->begin(); entry != textures->end(); ++entry) {
+            reader.field = "textures." + entry.key();
+            const nlohmann::json& value = entry.value();
+            const nlohmann::json& path =
+                value.is_object() && value.contains("texture") ? value["texture"] : value;
+            std::shared_ptr<Texture> texture;
+            if (FieldCodec<std::shared_ptr<Texture>>::Read(path, texture, reader))
+                material->SetTexture(entry.key(), texture);
+            if (value.is_object()) {
+                Vector2 offset(0.0f), scale(1.0f);
+                if (reader.Read(value, "offset", offset))
+                    material->SetTextureOffset(entry.key(), offset);
+                if (reader.Read(value, "scale", scale))
+                    material->SetTextureScale(entry.key(), scale);
+            }
+        }
+    } else if (textures != data.end()) {
+        reader.field = "textures";
+        reader.Error("expected an object of property names");
+    }
+    std::vector<std::string> keywords;
+    if (reader.Read(data, "keywords", keywords))
+        for (const std::string& k : keywords)
+            material->EnableKeyword(k);
+    return material;
+}
+
+struct BoneWeightData {
+    std::array<int, 4> bones{};
+    std::array<float, 4> weights{};
+    static void Reflect(StructBuilder<BoneWeightData>& s) {
+        s.Field("bones", &BoneWeightData::bones);
+        s.Field("weights", &BoneWeightData::weights);
+    }
+};
+
+std::shared_ptr<Asset> LoadMesh(const nlohmann::json& data, const AssetSource& source, std::string&) {
+    AssetFieldReader reader(source.filePath);
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetName(source.path);
+    std::vector<Vector3> vertices, normals;
+    std::vector<Vector2> uv, uv2;
+    std::vector<int> triangles;
+    std::vector<BoneWeightData> weights;
+    std::vector<std::array<float, 16>> poses;
+    if (reader.Read(data, "vertices", vertices))
+        mesh->SetVertices(std::move(vertices));
+    if (reader.Read(data, "normals", normals))
+        mesh->SetNormals(std::move(normals));
+    if (reader.Read(data, "uv", uv))
+        mesh->SetUV(std::move(uv));
+    if (reader.Read(data, "uv2", uv2))
+        mesh->SetUV2(std::move(uv2));
+    if (reader.Read(data, "triangles", triangles))
+        mesh->SetTriangles(std::move(triangles));
+    if (reader.Read(data, "boneWeights", weights)) {
+        std::vector<BoneWeight> out;
+        for (const BoneWeightData& w : weights)
+            out.push_back({w.bones[0], w.bones[1], w.bones[2], w.bones[3], w.weights[0], w.weights[1],
+                           w.weights[2], w.weights[3]});
+        mesh->SetBoneWeights(std::move(out));
+    }
+    if (reader.Read(data, "bindposes", poses)) {
+        std::vector<Matrix4x4> out;
+        for (const auto& p : poses) {
+            Matrix4x4 m(1.0f);
+            for (int row = 0; row < 4; ++row)
+                for (int col = 0; col < 4; ++col)
+                    m[col][row] = p[static_cast<size_t>(row * 4 + col)];
+            out.push_back(m);
+        }
+        mesh->SetBindposes(std::move(out));
+    }
+    return mesh;
+}
+
+[[maybe_unused]] const bool registered = [] {
+    AssetCache::RegisterKind("Material", LoadMaterial);
+    AssetCache::RegisterKind("Texture2D", LoadTexture2D);
+    AssetCache::RegisterKind("Texture2DArray", LoadTextureArray);
+    AssetCache::RegisterKind("RenderTexture", LoadRenderTexture);
+    AssetCache::RegisterKind("Mesh", LoadMesh);
+    return true;
+}();
+
+} // namespace
+
+} // namespace engine

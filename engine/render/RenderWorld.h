@@ -1,0 +1,57 @@
+#pragma once
+// The recorded rendering state of one engine: screen, quality and render settings, the active
+// render target, and the live cameras, renderers and effects. Its render step (frame step 7)
+// advances particles and trails, then works out which renderers the main camera sees.
+
+#include "engine/core/Engine.h"
+#include "engine/render/ComponentList.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+class Camera;
+class Renderer;
+class ParticleSystem;
+class TrailRenderer;
+class Terrain;
+
+class RenderWorld : public EngineModule {
+public:
+    RenderWorld() = default;
+    explicit RenderWorld(Engine& engine);
+    ~RenderWorld() override;
+    RenderWorld(const RenderWorld&) = delete;
+    RenderWorld& operator=(const RenderWorld&) = delete;
+
+    /// The current engine's world; a stand-in for this thread when no engine runs.
+    static RenderWorld& Get();
+
+    /// Frame step 7: particles and trails advance by the frame time, then visibility is recomputed.
+    void Render() override;
+    /// Sets every renderer's `isVisible` from the main camera's view (none visible without one).
+    void UpdateVisibility();
+    /// Render passes run so far.
+    int frameCount() const { return frames_; }
+
+    ScreenState screen;
+    QualityState quality;
+    RenderSettingsState renderSettings;
+    RenderTargetState targets;
+    GraphicsState graphics;
+
+    /// Enabled components on active objects, each list in the order they were enabled.
+    ComponentList<Camera> cameras;
+    ComponentList<Renderer> renderers;
+    ComponentList<ParticleSystem> particleSystems;
+    ComponentList<TrailRenderer> trails;
+    ComponentList<Terrain> terrains;
+
+private:
+    int frames_ = 0;
+};
+
+} // namespace engine

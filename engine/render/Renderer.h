@@ -1,0 +1,67 @@
+#pragma once
+// Base of everything drawn: its materials (shared, or per-renderer copies made on first use of
+// `material()`), shadow switches, and whether the main camera saw it at the last render step.
+
+#include "engine/core/Component.h"
+#include "engine/core/Enum.h"
+#include "engine/render/Bounds.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Material;
+
+ENGINE_ENUM(ShadowCastingMode, Off, On, TwoSided, ShadowsOnly)
+
+class Renderer : public Component {
+    ENGINE_COMPONENT(Renderer, Component)
+public:
+    /// Scene data: "materials" (asset paths), "shadowCastingMode", "receiveShadows", "sortingOrder".
+    static void Reflect(TypeBuilder<Renderer>& t);
+
+    ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
+    bool receiveShadows = true;
+    /// Order among renderers drawn in the same queue.
+    int sortingOrder = 0;
+
+    /// The first material as assigned (shared with every renderer that uses it); may be null.
+    std::shared_ptr<Material> sharedMaterial() const;
+    /// Replaces the first material (the renderer's own copy, if any, is dropped).
+    void SetSharedMaterial(std::shared_ptr<Material> material);
+    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+
+    /// This renderer's own copy of the first material, made on first use; later changes to it
+    /// touch no other renderer. Null when there is no material.
+    std::shared_ptr<Material> material();
+    /// Same as SetSharedMaterial.
+    void SetMaterial(std::shared_ptr<Material> material) { SetSharedMaterial(std::move(material)); }
+    /// Own copies of every material, each made on first use.
+    std::vector<std::shared_ptr<Material>> materials();
+    void SetMaterials(std::vector<std::shared_ptr<Material>> materials) {
+        SetSharedMaterials(std::move(materials));
+    }
+
+    /// True when the main camera saw the renderer at the last render step (frame step 7).
+    bool isVisible() const { return visible_; }
+    /// The box around what is drawn, in world space.
+    virtual Bounds bounds() const;
+    /// False when there is nothing to draw (no mesh); such renderers are never visible.
+    virtual bool HasGeometry() const { return false; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class RenderWorld;
+    std::shared_ptr<Material> Instance(size_t slot);
+
+    std::vector<std::shared_ptr<Material>> materials_;
+    std::vector<bool> owned_; // slot holds this renderer's own copy
+    bool visible_ = false;
+};
+
+} // namespace engine

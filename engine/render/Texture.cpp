@@ -1,0 +1,113 @@
+#include "engine/render/Texture.h"
+
+#include "engine/core/Log.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace engine {
+
+Texture::Texture(int w, int h, int elements, int channels, bool mipChain, bool linearColor)
+    : width_(std::max(1, w)), height_(std::max(1, h)),
+      mipCount_(mipChain ? MipLevelsFor(width_, height_) : 1), channels_(channels == 3 ? 3 : 4),
+      elementSlots_(std::max(1, elements)), linear_(linearColor) {
+    AllocateLevels();
+}
+
+void Texture::AllocateLevels() {
+    elements_.assign(static_cast<size_t>(elementSlots_), {});
+    for (auto& chain : elements_)
+        for (int mip = 0; mip < mipCount_; ++mip)
+            chain.emplace_back(std::max(1, width_ >> mip), std::max(1, height_ >> mip), channels_);
+}
+
+void Texture::ClearLevels() {
+    for (auto& chain : elements_)
+        chain.clear();
+}
+
+const PixelBuffer* Texture::Level(int element, int mip) const {
+    if (element < 0 || element >= elementCount())
+        return nullptr;
+    const auto& chain = elements_[static_cast<size_t>(element)];
+    if (mip < 0 || mip >= static_cast<int>(chain.size()))
+        return nullptr;
+    return &chain[static_cast<size_t>(mip)];
+}
+
+PixelBuffer* Texture::MutableLevel(int element, int mip) {
+    return const_cast<PixelBuffer*>(static_cast<const Texture*>(this)->Level(element, mip));
+}
+
+std::string Texture::Label() const {
+    if (!path().empty())
+        return "'" + path() + "'";
+    if (!name().empty())
+        return "'" + name() + "'";
+    return std::string("(unnamed ") + Kind() + ")";
+}
+
+const PixelBuffer* Texture::CheckedLevel(int element, int mip, std::string_view call) const {
+    if (!readable_) {
+        Log::Error(fmt::format("{}.{}: texture {} is not readable", Kind(), call, Label()));
+        return nullptr;
+    }
+    const PixelBuffer* level = Level(element, mip);
+    if (!level)
+        Log::Error(fmt::format("{}.{}: texture {} has no element {} mip level {} ({} x {} levels)", Kind(),
+                               call, Label(), element, mip, elementCount(), mipCount_));
+    return level;
+}
+
+PixelBuffer* Texture::CheckedMutableLevel(int element, int mip, std::string_view call) {
+    return const_cast<PixelBuffer*>(CheckedLevel(element, mip, call));
+}
+
+std::vector<Color> Texture::ReadAll(int element, int mip, std::string_view call) const {
+    std::vector<Color> out;
+    const PixelBuffer* level = CheckedLevel(element, mip, call);
+    if (!level)
+        return out;
+    out.reserve(static_cast<size_t>(level->width()) * static_cast<size_t>(level->height()));
+    for (int y = 0; y < level->height(); ++y)
+        for (int x = 0; x < level->width(); ++x)
+            out.push_back(level->Get(x, y));
+    return out;
+}
+
+void Texture::WriteAll(const std::vector<Color>& colors, int element, int mip, std::string_view call) {
+    PixelBuffer* level = CheckedMutableLevel(element, mip, call);
+    if (!level)
+        return;
+    const size_t expected = static_cast<size_t>(level->width()) * static_cast<size_t>(level->height());
+    if (colors.size() != expected) {
+        Log::Error(fmt::format("{}.{}: texture {} needs {} colours for mip level {}, got {}", Kind(), call,
+                               Label(), expected, mip, colors.size()));
+        return;
+    }
+    size_t i = 0;
+    for (int y = 0; y < level->height(); ++y)
+        for (int x = 0; x < level->width(); ++x)
+            level->Set(x, y, colors[i++]);
+}
+
+void Texture::RebuildMips() {
+    for (auto& chain : elements_)
+        for (size_t mip = 1; mip < chain.size(); ++mip)
+            chain[mip] = chain[mip - 1].Downsampled();
+}
+
+void Texture::ApplyLevels(bool updateMipmaps, bool makeNoLongerReadable) {
+    if (!readable_) {
+        Log::Error(fmt::format("{}.Apply: texture {} is not readable", Kind(), Label()));
+        return;
+    }
+    if (updateMipmaps)
+        RebuildMips();
+    ++applyCount_;
+    if (makeNoLongerReadable)
+        readable_ = false;
+}
+
+} // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+// Base of the CPU-side textures: size, sampling settings and the pixel levels (one mip chain per
+// element: one element for 2D textures and render textures, one per slice for arrays).
+
+#include "engine/assets/Asset.h"
+#include "engine/core/Enum.h"
+#include "engine/math/Types.h"
+#include "engine/render/PixelBuffer.h"
+
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+ENGINE_ENUM(TextureFormat, Alpha8 = 1, RGB24 = 3, RGBA32 = 4, ARGB32 = 5)
+ENGINE_ENUM(FilterMode, Point, Bilinear, Trilinear)
+ENGINE_ENUM(TextureWrapMode, Repeat, Clamp, Mirror, MirrorOnce)
+
+class Texture : public Asset {
+public:
+    /// Size of the top level in pixels.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    /// Levels of each element's mip chain (1 without mipmaps).
+    int mipmapCount() const { return mipCount_; }
+    /// Slices of an array; 1 otherwise.
+    int elementCount() const { return static_cast<int>(elements_.size()); }
+    /// Bytes per pixel: 3 without alpha, 4 with.
+    int channels() const { return channels_; }
+    /// False once Apply was asked to drop the CPU copy; pixel reads then fail with an error.
+    bool isReadable() const { return readable_; }
+    /// Colour values stored without the sRGB curve.
+    bool linear() const { return linear_; }
+    /// How many times Apply uploaded the pixels (tests read it).
+    int applyCount() const { return applyCount_; }
+
+    /// How samples between pixels are blended.
+    FilterMode filterMode = FilterMode::Bilinear;
+    /// What GetPixel reads outside the image (clamped or repeated).
+    TextureWrapMode wrapMode = TextureWrapMode::Repeat;
+    /// Anisotropic filtering level (recorded only).
+    int anisoLevel = 1;
+
+    /// The name used in error lines: the quoted path, else the quoted name, else "(unnamed Kind)".
+    std::string Label() const;
+
+    /// One level of one element; null when either is out of range.
+    const PixelBuffer* Level(int element, int mip) const;
+    PixelBuffer* MutableLevel(int element, int mip);
+
+protected:
+    Texture(int width, int height, int elements, int channels, bool mipChain, bool linear);
+
+    /// Marks an upload; rebuilds the lower mip levels from the top one when asked.
+    void ApplyLevels(bool updateMipmaps, bool makeNoLongerReadable);
+    /// Rebuilds every element's lower mip levels from its top level.
+    void RebuildMips();
+    /// The level to read or write, or null with an error naming the texture and the call.
+    const PixelBuffer* CheckedLevel(int element, int mip, std::string_view call) const;
+    PixelBuffer* CheckedMutableLevel(int element, int mip, std::string_view call);
+    /// Every pixel of a level, rows from the bottom; empty on error.
+    std::vector<Color> ReadAll(int element, int mip, std::string_view call) const;
+    /// Replaces every pixel of a level; a wrong count logs an error and changes nothing.
+    void WriteAll(const std::vector<Color>& colors, int element, int mip, std::string_view call);
+    /// Drops every level (render textures when released).
+    void ClearLevels();
+    /// Allocates every level again, cleared (render textures when created).
+    void AllocateLevels();
+
+private:
+    int width_;
+    int height_;
+    int mipCount_;
+    int channels_;
+    int elementSlots_;
+    bool linear_;
+    bool readable_ = true;
+    int applyCount_ = 0;
+    std::vector<std::vector<PixelBuffer>> elements_;
+};
+
+} // namespace engine

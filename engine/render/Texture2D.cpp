@@ -1,0 +1,134 @@
+#include "engine/render/Texture2D.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderTexture.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+int ChannelsOf(TextureFormat format) {
+    return format == TextureFormat::RGB24 ? 3 : 4;
+}
+
+int Wrap(int i, int size, TextureWrapMode mode) {
+    if (mode == TextureWrapMode::Repeat)
+        return ((i % size) + size) % size;
+    return std::clamp(i, 0, size - 1);
+}
+
+int CheckSize(int value, const char* what) {
+    if (value >= 1)
+        return value;
+    Log::Error(fmt::format("Texture2D: {} {} is below 1; using 1", what, value));
+    return 1;
+}
+} // namespace
+
+Texture2D::Texture2D(int w, int h, TextureFormat format, bool mipChain, bool linearColor)
+    : Texture(CheckSize(w, "width"), CheckSize(h, "height"), 1, ChannelsOf(format), mipChain, linearColor),
+      format_(format) {}
+
+Color Texture2D::GetPixel(int x, int y, int mipLevel) const {
+    const PixelBuffer* level = CheckedLevel(0, mipLevel, "GetPixel");
+    if (!level)
+        return Color::Clear;
+    return level->Get(Wrap(x, level->width(), wrapMode), Wrap(y, level->height(), wrapMode));
+}
+
+Color Texture2D::GetPixelBilinear(float u, float v, int mipLevel) const {
+    const PixelBuffer* level = CheckedLevel(0, mipLevel, "GetPixelBilinear");
+    return level ? level->Sample(u, v) : Color::Clear;
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& color, int mipLevel) {
+    if (PixelBuffer* level = CheckedMutableLevel(0, mipLevel, "SetPixel"))
+        level->Set(x, y, color);
+}
+
+std::vector<Color> Texture2D::GetPixels(int mipLevel) const {
+    return ReadAll(0, mipLevel, "GetPixels");
+}
+
+std::vector<Color> Texture2D::GetPixels(int x, int y, int blockWidth, int blockHeight, int mipLevel) const {
+    std::vector<Color> out;
+    const PixelBuffer* level = CheckedLevel(0, mipLevel, "GetPixels");
+    if (!level)
+        return out;
+    if (x < 0 || y < 0 || blockWidth < 0 || blockHeight < 0 || x + blockWidth > level->width() ||
+        y + blockHeight > level->height()) {
+        Log::Error(
+            fmt::format("Texture2D.GetPixels: block ({}, {}, {}, {}) lies outside texture {} ({} x {})", x, y,
+                        blockWidth, blockHeight, Label(), level->width(), level->height()));
+        return out;
+    }
+    out.reserve(static_cast<size_t>(blockWidth) * static_cast<size_t>(blockHeight));
+    for (int row = 0; row < blockHeight; ++row)
+        for (int col = 0; col < blockWidth; ++col)
+            out.push_back(level->Get(x + col, y + row));
+    return out;
+}
+
+void Texture2D::SetPixels(const std::vector<Color>& colors, int mipLevel) {
+    WriteAll(colors, 0, mipLevel, "SetPixels");
+}
+
+void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, const std::vector<Color>& colors,
+                          int mipLevel) {
+    PixelBuffer* level = CheckedMutableLevel(0, mipLevel, "SetPixels");
+    if (!level)
+        return;
+    if (x < 0 || y < 0 || blockWidth < 0 || blockHeight < 0 || x + blockWidth > level->width() ||
+        y + blockHeight > level->height()) {
+        Log::Error(
+            fmt::format("Texture2D.SetPixels: block ({}, {}, {}, {}) lies outside texture {} ({} x {})", x, y,
+                        blockWidth, blockHeight, Label(), level->width(), level->height()));
+        return;
+    }
+    if (colors.size() != static_cast<size_t>(blockWidth) * static_cast<size_t>(blockHeight)) {
+        Log::Error(fmt::format("Texture2D.SetPixels: texture {} needs {} colours for the block, got {}",
+                               Label(), blockWidth * blockHeight, colors.size()));
+        return;
+    }
+    size_t i = 0;
+    for (int row = 0; row < blockHeight; ++row)
+        for (int col = 0; col < blockWidth; ++col)
+            level->Set(x + col, y + row, colors[i++]);
+}
+
+void Texture2D::ReadPixels(int x, int y, int blockWidth, int blockHeight, int destX, int destY,
+                           bool recalculateMipMaps) {
+    RenderTexture* source = RenderTexture::active().get();
+    if (!source) {
+        Log::Error(
+            fmt::format("Texture2D.ReadPixels: no active render texture to read into texture {}", Label()));
+        return;
+    }
+    const PixelBuffer* from = source->Pixels();
+    PixelBuffer* to = CheckedMutableLevel(0, 0, "ReadPixels");
+    if (!from || !to)
+        return;
+    if (x < 0 || y < 0 || x + blockWidth > from->width() || y + blockHeight > from->height())
+        Log::Error(fmt::format(
+            "Texture2D.ReadPixels: block ({}, {}, {}, {}) reaches outside render texture {} ({} x "
+            "{}); only the part inside is read",
+            x, y, blockWidth, blockHeight, source->Label(), from->width(), from->height()));
+    for (int row = 0; row < blockHeight; ++row) {
+        for (int col = 0; col < blockWidth; ++col) {
+            const int sx = x + col, sy = y + row;
+            if (sx >= 0 && sy >= 0 && sx < from->width() && sy < from->height())
+                to->Set(destX + col, destY + row, from->Get(sx, sy));
+        }
+    }
+    if (recalculateMipMaps)
+        RebuildMips();
+}
+
+void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
+    ApplyLevels(updateMipmaps, makeNoLongerReadable);
+}
+
+} // namespace engine

@@ -1,0 +1,70 @@
+#include "engine/render/TrailRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
+#include "engine/render/RenderWorld.h"
+
+#include <algorithm>
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(TrailRenderer)
+
+void TrailRenderer::Reflect(TypeBuilder<TrailRenderer>& t) {
+    t.Field("time", &TrailRenderer::time);
+    t.Field("emitting", &TrailRenderer::emitting);
+    t.Field("minVertexDistance", &TrailRenderer::minVertexDistance);
+    t.Field("widthMultiplier", &TrailRenderer::widthMultiplier);
+    t.Field("autodestruct", &TrailRenderer::autodestruct);
+}
+
+Vector3 TrailRenderer::GetPosition(int index) const {
+    if (index < 0 || index >= positionCount())
+        return Vector3(0.0f);
+    return points_[static_cast<size_t>(index)].position;
+}
+
+void TrailRenderer::Clear() {
+    points_.clear();
+    recorded_ = false;
+}
+
+Bounds TrailRenderer::bounds() const {
+    if (points_.empty())
+        return Renderer::bounds();
+    Bounds b(points_.front().position, Vector3(0.0f));
+    for (const Point& p : points_)
+        b.Encapsulate(p.position);
+    return b;
+}
+
+void TrailRenderer::Step(float dt) {
+    for (Point& p : points_)
+        p.age += dt;
+    points_.erase(
+        std::remove_if(points_.begin(), points_.end(), [this](const Point& p) { return p.age > time; }),
+        points_.end());
+    // Compared with the last point recorded, not the last one alive: a trail at rest fades out.
+    const Vector3 here = transform()->position();
+    const bool moved = !recorded_ || glm::distance(lastRecorded_, here) >= minVertexDistance;
+    if (emitting && moved) {
+        points_.push_back({here, 0.0f});
+        lastRecorded_ = here;
+        recorded_ = true;
+    }
+    if (autodestruct && points_.empty() && !IsDestroyRequested())
+        Destroy(gameObject());
+}
+
+void TrailRenderer::OnEnable() {
+    Renderer::OnEnable();
+    RenderWorld::Get().trails.Add(this);
+}
+
+void TrailRenderer::OnDisable() {
+    Renderer::OnDisable();
+    RenderWorld::Get().trails.Remove(this);
+}
+
+} // namespace engine

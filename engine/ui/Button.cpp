@@ -1,0 +1,30 @@
+#include "engine/ui/Button.h"
+
+#include "engine/core/Reflection.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(Button)
+
+void Button::Reflect(TypeBuilder<Button>& t) {
+    t.Field("onClick", &Button::onClick);
+    t.Handler("Press", &Button::Press);
+}
+
+void Button::Press() {
+    if (!IsActive() || !IsInteractable())
+        return;
+    onClick.Invoke();
+}
+
+void Button::OnPointerClick(PointerEventData& e) {
+    if (e.button != PointerButton::Left)
+        return;
+    Press();
+}
+
+void Button::OnSubmit(BaseEventData&) {
+    Press();
+}
+
+} // namespace engine

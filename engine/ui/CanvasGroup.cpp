@@ -1,0 +1,36 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(CanvasGroup)
+
+void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& t) {
+    t.Field("alpha", &CanvasGroup::alpha_);
+    t.Field("interactable", &CanvasGroup::interactable);
+    t.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    t.Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+    t.Handler("SetAlpha", &CanvasGroup::SetAlpha);
+}
+
+CanvasGroup::Effect CanvasGroup::Resolve(const GameObject* object) {
+    Effect effect;
+    for (const Transform* t = object ? object->transform() : nullptr; t; t = t->parent()) {
+        bool stop = false;
+        for (auto* group : t->gameObject()->GetComponents<CanvasGroup>()) {
+            if (!group->enabled())
+                continue;
+            effect.alpha *= group->alpha();
+            effect.interactable = effect.interactable && group->interactable;
+            effect.blocksRaycasts = effect.blocksRaycasts && group->blocksRaycasts;
+            stop = stop || group->ignoreParentGroups;
+        }
+        if (stop)
+            break;
+    }
+    return effect;
+}
+
+} // namespace engine

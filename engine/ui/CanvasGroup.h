@@ -1,0 +1,41 @@
+#pragma once
+// Fades and gates a whole UI subtree: alpha multiplies every graphic below, and a group can
+// stop its subtree from taking clicks or selection.
+
+#include "engine/core/Component.h"
+#include "engine/ui/UnitFloat.h"
+
+namespace engine {
+
+class CanvasGroup : public Component {
+    ENGINE_COMPONENT(CanvasGroup, Component)
+public:
+    /// Editor fields: alpha, interactable, blocksRaycasts, ignoreParentGroups; handler "SetAlpha".
+    static void Reflect(TypeBuilder<CanvasGroup>& t);
+
+    /// Opacity of the subtree, 0..1.
+    float alpha() const { return alpha_.value; }
+    /// Sets the opacity, clamped to 0..1.
+    void SetAlpha(float value) { alpha_.value = UnitFloat::Clamp(value); }
+
+    /// False makes every selectable below non-interactable.
+    bool interactable = true;
+    /// False lets pointer ray casts pass through the subtree.
+    bool blocksRaycasts = true;
+    /// True stops groups above from affecting this subtree.
+    bool ignoreParentGroups = false;
+
+    /// What the groups on `object` and above make of it (enabled groups only).
+    struct Effect {
+        float alpha = 1.0f;
+        bool interactable = true;
+        bool blocksRaycasts = true;
+    };
+    /// Combines the groups from `object` up to the root or a group ignoring its parents.
+    static Effect Resolve(const GameObject* object);
+
+private:
+    UnitFloat alpha_;
+};
+
+} // namespace engine

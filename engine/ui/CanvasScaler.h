@@ -1,0 +1,34 @@
+#pragma once
+// Scales a screen-space canvas: a constant factor, or to fit a reference resolution.
+
+#include "engine/core/Component.h"
+#include "engine/core/Enum.h"
+#include "engine/math/Types.h"
+
+namespace engine {
+
+ENGINE_ENUM(ScaleMode, ConstantPixelSize, ScaleWithScreenSize, ConstantPhysicalSize)
+ENGINE_ENUM(ScreenMatchMode, MatchWidthOrHeight, Expand, Shrink)
+
+class CanvasScaler : public Component {
+    ENGINE_COMPONENT(CanvasScaler, Component)
+public:
+    /// Editor fields: uiScaleMode, scaleFactor, referenceResolution, screenMatchMode, matchWidthOrHeight.
+    static void Reflect(TypeBuilder<CanvasScaler>& t);
+
+    /// How the scale is chosen.
+    ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
+    /// The factor of ConstantPixelSize.
+    float scaleFactor = 1.0f;
+    /// The resolution the layout was made for (ScaleWithScreenSize).
+    Vector2 referenceResolution{800.0f, 600.0f};
+    /// How ScaleWithScreenSize fits a screen of another shape.
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    /// 0 matches the width, 1 the height, between blends (logarithmically).
+    float matchWidthOrHeight = 0.0f;
+
+    /// UI units to pixels for the current screen.
+    float ComputeScale() const;
+};
+
+} // namespace engine

@@ -1,0 +1,109 @@
+#include "engine/ui/Dropdown.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(Dropdown)
+
+void DropdownOption::Reflect(StructBuilder<DropdownOption>& s) {
+    s.Field("text", &DropdownOption::text);
+    s.Field("image", &DropdownOption::image);
+}
+
+void Dropdown::Reflect(TypeBuilder<Dropdown>& t) {
+    t.Field("options", &Dropdown::options);
+    t.Field("value", &Dropdown::value_);
+    t.Field("captionText", &Dropdown::captionText);
+    t.Field("captionImage", &Dropdown::captionImage);
+    t.Field("onValueChanged", &Dropdown::onValueChanged);
+    t.Handler("SetValue", &Dropdown::SetValue);
+    t.Handler("Show", &Dropdown::Show);
+    t.Handler("Hide", &Dropdown::Hide);
+}
+
+void Dropdown::Set(int v, bool notify) {
+    int clamped = options.empty() ? 0 : std::clamp(v, 0, static_cast<int>(options.size()) - 1);
+    if (clamped == value_)
+        return;
+    value_ = clamped;
+    RefreshShownValue();
+    if (notify)
+        onValueChanged.Invoke(value_);
+}
+
+void Dropdown::SetValue(int v) {
+    Set(v, true);
+}
+
+void Dropdown::SetValueWithoutNotify(int v) {
+    Set(v, false);
+}
+
+void Dropdown::RefreshShownValue() {
+    const DropdownOption* shown = value_ >= 0 && value_ < static_cast<int>(options.size())
+                                      ? &options[static_cast<size_t>(value_)]
+                                      : nullptr;
+    if (captionText)
+        captionText->text = shown ? shown->text : std::string();
+    if (captionImage) {
+        captionImage->sprite = shown ? shown->image : nullptr;
+        captionImage->SetEnabled(captionImage->sprite != nullptr);
+    }
+}
+
+void Dropdown::AddOptions(const std::vector<std::string>& texts) {
+    for (const std::string& t : texts)
+        options.push_back({t, nullptr});
+    RefreshShownValue();
+}
+
+void Dropdown::AddOptions(const std::vector<DropdownOption>& more) {
+    options.insert(options.end(), more.begin(), more.end());
+    RefreshShownValue();
+}
+
+void Dropdown::ClearOptions() {
+    options.clear();
+    value_ = 0;
+    RefreshShownValue();
+}
+
+void Dropdown::Show() {
+    if (IsActive() && IsInteractable())
+        expanded_ = true;
+}
+
+void Dropdown::Hide() {
+    expanded_ = false;
+}
+
+void Dropdown::SelectOption(int index) {
+    SetValue(index);
+    Hide();
+}
+
+void Dropdown::OnPointerClick(PointerEventData& e) {
+    if (e.button == PointerButton::Left)
+        Show();
+}
+
+void Dropdown::OnSubmit(BaseEventData&) {
+    Show();
+}
+
+void Dropdown::OnCancel(BaseEventData&) {
+    Hide();
+}
+
+void Dropdown::Start() {
+    value_ = options.empty() ? 0 : std::clamp(value_, 0, static_cast<int>(options.size()) - 1);
+    RefreshShownValue();
+}
+
+} // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+// The UI's input hub: the selected object, pointer ray casts over every canvas, and each frame
+// (right after the input poll) the pointer events (enter, exit, down, up, click, drag, scroll)
+// from the mouse and touches, and navigation (move, submit, cancel) to the selected object. The
+// input settings come from a StandaloneInputModule on the same object, or the defaults.
+
+#include "engine/core/Component.h"
+#include "engine/ui/EventData.h"
+#include "engine/ui/UiInputProcessor.h"
+
+#include <vector>
+
+namespace engine {
+
+class EventSystem : public Component {
+    ENGINE_COMPONENT(EventSystem, Component)
+public:
+    /// Editor fields: firstSelectedGameObject, sendNavigationEvents, pixelDragThreshold.
+    static void Reflect(TypeBuilder<EventSystem>& t);
+
+    /// Selected at the first frame of this event system.
+    Ref<GameObject> firstSelectedGameObject;
+    /// Axes and submit/cancel reach the selected object.
+    bool sendNavigationEvents = true;
+    /// Pixels a press must move before it becomes a drag.
+    int pixelDragThreshold = 10;
+
+    /// The event system in charge (the first enabled one); null when there is none.
+    static EventSystem* current();
+    /// Puts this one in charge.
+    void MakeCurrent();
+
+    GameObject* currentSelectedGameObject() const { return selected_.Get(); }
+    /// Deselects the old object and selects `selected` (null clears); ignored while a selection
+    /// change is being delivered.
+    void SetSelectedGameObject(GameObject* selected, BaseEventData* pointer = nullptr);
+    /// A selection change is being delivered.
+    bool alreadySelecting() const { return selecting_; }
+
+    /// Every UI graphic under a screen point, topmost first.
+    std::vector<RaycastResult> RaycastAll(Vector2 screenPosition) const;
+    /// The hits under a pointer's position, topmost first.
+    void RaycastAll(const PointerEventData& pointer, std::vector<RaycastResult>& results) const;
+    /// Whether the mouse (-1) or the finger of that id is over a UI graphic now.
+    bool IsPointerOverGameObject(int pointerId = -1) const;
+
+    /// The pointer and navigation state (tests and the input settings read it).
+    UiInputProcessor& Processor() { return processor_; }
+    /// One frame of UI events (the UI service calls it after the input poll).
+    void Process();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Ref<GameObject> selected_;
+    bool selecting_ = false;
+    bool started_ = false;
+    UiInputProcessor processor_;
+};
+
+} // namespace engine

@@ -1,0 +1,25 @@
+#include "engine/ui/EventTrigger.h"
+
+#include "engine/core/Reflection.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(EventTrigger)
+
+void EventTrigger::Entry::Reflect(StructBuilder<Entry>& s) {
+    s.Field("eventID", &Entry::eventID);
+    s.Field("callback", &Entry::callback);
+}
+
+void EventTrigger::Reflect(TypeBuilder<EventTrigger>& t) {
+    t.Field("triggers", &EventTrigger::triggers);
+}
+
+void EventTrigger::Fire(EventTriggerType type) {
+    // An entry's call may change the list; go by index over the current size.
+    for (size_t i = 0; i < triggers.size(); ++i)
+        if (triggers[i].eventID == type)
+            triggers[i].callback.Invoke();
+}
+
+} // namespace engine

@@ -1,0 +1,56 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiModule.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(Graphic)
+
+void Graphic::Reflect(TypeBuilder<Graphic>& t) {
+    t.Field("color", &Graphic::color);
+    t.Field("raycastTarget", &Graphic::raycastTarget);
+}
+
+Canvas* Graphic::canvas() const {
+    return GetComponentInParent<Canvas>();
+}
+
+RectTransform* Graphic::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
+
+void Graphic::CrossFadeColor(const Color& target, float duration, bool, bool useAlpha) {
+    tint_ = useAlpha ? target : Color(target.r, target.g, target.b, tint_.a);
+    fadeDuration_ = duration;
+}
+
+void Graphic::CrossFadeAlpha(float alpha, float duration, bool) {
+    alpha_ = alpha;
+    fadeDuration_ = duration;
+}
+
+Color Graphic::DrawnColor() const {
+    Color c = color * tint_;
+    c.a *= alpha_ * CanvasGroup::Resolve(gameObject()).alpha;
+    return c;
+}
+
+bool Graphic::Raycast(Vector2, const Camera*) const {
+    return true;
+}
+
+void Graphic::OnEnable() {
+    if (auto* ui = UiModule::Current())
+        ui->Add(this);
+}
+
+void Graphic::OnDisable() {
+    if (auto* ui = UiModule::Current())
+        ui->Remove(this);
+}
+
+} // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// Base of everything a canvas draws (text, images): a colour, whether it takes pointer hits, and
+// the tint a selectable's colour transition gives it. Nothing is drawn; the values are recorded.
+
+#include "engine/core/Component.h"
+#include "engine/math/Types.h"
+
+namespace engine {
+
+class Camera;
+class Canvas;
+class RectTransform;
+
+class Graphic : public Component {
+    ENGINE_COMPONENT(Graphic, Component)
+public:
+    /// Editor fields: color, raycastTarget.
+    static void Reflect(TypeBuilder<Graphic>& t);
+
+    /// The graphic's own colour.
+    Color color = Color::White;
+    /// Takes part in pointer ray casts.
+    bool raycastTarget = true;
+
+    /// The nearest canvas above (or on) this object; null outside any canvas.
+    Canvas* canvas() const;
+    /// The layout rectangle of this object; null when it has none.
+    RectTransform* rectTransform() const;
+
+    /// The tint of the selectable transition (multiplies `color` when drawn).
+    const Color& tint() const { return tint_; }
+    /// Starts a tint transition; headless, it is reached at once (the duration is recorded).
+    void CrossFadeColor(const Color& target, float duration, bool ignoreTimeScale, bool useAlpha);
+    /// The alpha multiplier of CrossFadeAlpha (toggles fade their check mark with it).
+    float crossFadeAlpha() const { return alpha_; }
+    /// Sets the fade alpha (reached at once headless).
+    void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
+    /// Seconds of the last requested fade.
+    float lastFadeDuration() const { return fadeDuration_; }
+
+    /// The colour as drawn: colour x tint x fade x enclosing canvas groups' alpha.
+    Color DrawnColor() const;
+
+    /// Whether a pointer at `screenPoint` hits this graphic, given that it lies in its rectangle
+    /// (images test their alpha here).
+    virtual bool Raycast(Vector2 screenPoint, const Camera* eventCamera) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Color tint_ = Color::White;
+    float alpha_ = 1.0f;
+    float fadeDuration_ = 0.0f;
+};
+
+} // namespace engine

@@ -1,0 +1,217 @@
+#include "engine/ui/PersistentEvent.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+const Name kSetActive("SetActive");
+
+/// The components a call may reach: the named one, or every one when no type is given.
+std::vector<Component*> Receivers(const PersistentCall& call) {
+    std::vector<Component*> out;
+    GameObject* target = call.target.Get();
+    if (!target)
+        return out;
+    if (call.component.empty()) {
+        for (auto& c : target->Components())
+            out.push_back(c.get());
+    } else if (Component* c = detail::FindComponentByTypeName(target, call.component)) {
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::string Describe(const PersistentCall& call) {
+    std::string who = call.target ? call.target->name() : call.targetPath;
+    if (!call.component.empty())
+        who += " (" + call.component + ")";
+    return "'" + who + "'";
+}
+
+/// Reads a fixed argument: bool, number, text, [x, y, z] or an object reference.
+bool ReadArgument(const nlohmann::json& j, PersistentCall& call, ReadContext& ctx,
+                  std::function<void()>& fixup) {
+    call.hasArgument = true;
+    if (j.is_boolean())
+        call.argument = Value(j.get<bool>());
+    else if (j.is_number_integer())
+        call.argument = Value(j.get<int>());
+    else if (j.is_number())
+        call.argument = Value(j.get<float>());
+    else if (j.is_string())
+        call.argument = Value(j.get<std::string>());
+    else if (j.is_array() && j.size() == 3) {
+        Vector3 v;
+        if (!detail::ReadFloats(j, &v.x, 3, ctx, "Vector3"))
+            return false;
+        call.argument = Value(v);
+    } else if (j.is_object() && j.contains("ref")) {
+        std::string path, component;
+        if (!detail::ReadRefPath(j, path, component, ctx))
+            return false;
+        // Resolved with the target, once every object of the file exists.
+        fixup = [&ctx, path, component, &call] {
+            GameObject* g = ctx.FindObject(path);
+            if (!g) {
+                ctx.Error("argument refers to missing object '" + path + "'");
+                return;
+            }
+            Object* o = g;
+            if (!component.empty()) {
+                o = detail::FindComponentByTypeName(g, component);
+                if (!o) {
+                    ctx.Error("argument object '" + path + "' has no component " + component);
+                    return;
+                }
+            }
+            call.argument = Value(o);
+        };
+    } else {
+        ctx.Error("argument must be a bool, number, string, [x, y, z] or {\"ref\": ...}, got " +
+                  detail::JsonKind(j));
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool PersistentCallList::Check(const PersistentCall& call, std::string& why) {
+    if (!call.target) {
+        why = "target object '" + call.targetPath + "' does not exist";
+        return false;
+    }
+    if (call.component == "GameObject") {
+        if (call.method == kSetActive)
+            return true;
+        why = "object '" + call.target->name() + "' has no method '" + call.method.Str() + "'";
+        return false;
+    }
+    if (!call.component.empty() && !TypeInfo::Find(call.component)) {
+        why = "unknown component type '" + call.component + "' for method '" + call.method.Str() + "'";
+        return false;
+    }
+    auto receivers = Receivers(call);
+    if (!call.component.empty() && receivers.empty()) {
+        why = "object '" + call.target->name() + "' has no component " + call.component + " for method '" +
+              call.method.Str() + "'";
+        return false;
+    }
+    for (Component* c : receivers)
+        if (c->GetType().FindHandler(call.method))
+            return true;
+    why = Describe(call) + " has no method '" + call.method.Str() + "'";
+    return false;
+}
+
+void PersistentCallList::Invoke(const Value& eventValue) {
+    // A call may change the list (a handler adding calls); walk by index over the current size.
+    size_t count = calls_.size();
+    for (size_t i = 0; i < count && i < calls_.size(); ++i)
+        InvokeOne(calls_[i], eventValue);
+}
+
+void PersistentCallList::InvokeOne(PersistentCall& call, const Value& eventValue) {
+    if (call.broken)
+        return;
+    if (!call.target)
+        return; // destroyed since it was bound: nothing to call, as with any dead reference
+    const Value& arg = call.hasArgument ? call.argument : eventValue;
+    if (call.component == "GameObject" && call.method == kSetActive) {
+        bool active = false;
+        if (arg.TryAs(active))
+            call.target->SetActive(active);
+        else
+            Log::Error("UI call SetActive on '" + call.target->name() + "': needs a bool, got " +
+                       arg.KindName());
+        return;
+    }
+    for (Component* c : Receivers(call))
+        if (c->CallHandler(call.method, arg))
+            return;
+    std::string why;
+    Check(call, why);
+    Log::Error("UI call: " + why);
+    call.broken = true;
+}
+
+namespace detail {
+
+bool ReadPersistentCalls(const nlohmann::json& j, PersistentCallList& out, ReadContext& ctx) {
+    out = PersistentCallList();
+    if (j.is_null())
+        return true;
+    if (!j.is_array()) {
+        TypeError(ctx, "array of calls", j);
+        return false;
+    }
+    // Deferred fix-ups point into the list: size it once so the entries stay put.
+    auto& calls = out.Calls();
+    calls.resize(j.size());
+    std::string base = ctx.field;
+    bool ok = true;
+    for (size_t i = 0; i < j.size(); ++i) {
+        ctx.field = base + "[" + std::to_string(i) + "]";
+        const auto& entry = j[i];
+        PersistentCall& call = calls[i];
+        if (!entry.is_object() || !entry.contains("target") || !entry["target"].is_string() ||
+            !entry.contains("method") || !entry["method"].is_string()) {
+            ctx.Error("a call needs \"target\" (object path) and \"method\" (name)");
+            call.broken = true;
+            ok = false;
+            continue;
+        }
+        for (auto it = entry.begin(); it != entry.end(); ++it)
+            if (it.key() != "target" && it.key() != "component" && it.key() != "method" &&
+                it.key() != "argument") {
+                ctx.Error("unknown key '" + it.key() + "' of a call");
+                ok = false;
+            }
+        call.targetPath = entry["target"].get<std::string>();
+        call.method = Name(entry["method"].get<std::string>());
+        if (entry.contains("component")) {
+            if (!entry["component"].is_string()) {
+                ctx.Error("'component' of a call must be a type name");
+                call.broken = true;
+                ok = false;
+                continue;
+            }
+            call.component = entry["component"].get<std::string>();
+        }
+        std::function<void()> argumentFixup;
+        if (entry.contains("argument") && !ReadArgument(entry["argument"], call, ctx, argumentFixup)) {
+            call.broken = true;
+            ok = false;
+            continue;
+        }
+        std::string field = ctx.field;
+        ctx.Defer([&ctx, &call, field, argumentFixup] {
+            ctx.field = field;
+            call.target = ctx.FindObject(call.targetPath);
+            std::string why;
+            if (!PersistentCallList::Check(call, why)) {
+                ctx.Error(why);
+                call.broken = true;
+                return;
+            }
+            if (argumentFixup)
+                argumentFixup();
+        });
+    }
+    ctx.field = base;
+    return ok;
+}
+
+void RemapPersistentCalls(PersistentCallList& list, const RemapFn& fn) {
+    for (PersistentCall& call : list.Calls()) {
+        if (call.target)
+            call.target = static_cast<GameObject*>(fn(call.target.Get()));
+        Ref<Object> arg;
+        if (call.hasArgument && std::holds_alternative<Ref<Object>>(call.argument.Get()) &&
+            call.argument.TryAs(arg) && arg)
+            call.argument = Value(fn(arg.Get()));
+    }
+}
+
+} // namespace detail
+} // namespace engine

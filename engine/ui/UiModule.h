@@ -1,0 +1,67 @@
+#pragma once
+// The UI service of one engine: knows the enabled canvases, graphics, selectables and event
+// systems, runs the current event system right after the input poll (so clicks and navigation
+// reach handlers before Update), and brings every canvas's layout up to date at the render step.
+
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class Selectable;
+class EventSystem;
+
+class UiModule : public EngineModule {
+public:
+    /// Created by the engine with its other services.
+    explicit UiModule(Engine& engine) : engine_(engine) {}
+
+    /// The UI service of the current engine (null while no engine runs).
+    static UiModule* Current();
+
+    /// Enabled members, in the order they were enabled.
+    const std::vector<Canvas*>& Canvases() const { return canvases_; }
+    const std::vector<Graphic*>& Graphics() const { return graphics_; }
+    const std::vector<Selectable*>& Selectables() const { return selectables_; }
+    const std::vector<EventSystem*>& EventSystems() const { return eventSystems_; }
+
+    /// Members register when enabled and leave when disabled.
+    void Add(Canvas* c) { AddTo(canvases_, c); }
+    void Remove(Canvas* c) { RemoveFrom(canvases_, c); }
+    void Add(Graphic* g) { AddTo(graphics_, g); }
+    void Remove(Graphic* g) { RemoveFrom(graphics_, g); }
+    void Add(Selectable* s) { AddTo(selectables_, s); }
+    void Remove(Selectable* s) { RemoveFrom(selectables_, s); }
+    void Add(EventSystem* e) { AddTo(eventSystems_, e); }
+    void Remove(EventSystem* e) { RemoveFrom(eventSystems_, e); }
+    /// Makes an enabled event system the current one.
+    void MakeCurrent(EventSystem* e);
+
+    /// Step 1, after the input poll: the current event system sends pointer and navigation events.
+    void PollInput() override;
+    /// Step 7: layout of every canvas is written to its Transforms.
+    void Render() override;
+
+private:
+    template <class T>
+    static void AddTo(std::vector<T*>& list, T* item) {
+        if (std::find(list.begin(), list.end(), item) == list.end())
+            list.push_back(item);
+    }
+    template <class T>
+    static void RemoveFrom(std::vector<T*>& list, T* item) {
+        std::erase(list, item);
+    }
+
+    Engine& engine_;
+    std::vector<Canvas*> canvases_;
+    std::vector<Graphic*> graphics_;
+    std::vector<Selectable*> selectables_;
+    std::vector<EventSystem*> eventSystems_;
+};
+
+} // namespace engine

@@ -1,0 +1,75 @@
+// The brisal command line parser.
+
+// The app's sources are not part of a library; the parser is compiled into this test.
+#include "app/CommandLine.cpp"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+using brisal::CommandLine;
+
+namespace {
+
+CommandLine Parse(std::initializer_list<const char*> args) {
+    std::vector<const char*> argv{"brisal"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return CommandLine::Parse(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(CommandLineTest, DefaultsWithoutOptions) {
+    CommandLine cl = Parse({});
+    EXPECT_FALSE(cl.help);
+    EXPECT_EQ(cl.frames, -1);
+    EXPECT_LT(cl.seconds, 0);
+    EXPECT_EQ(cl.seed, 1u);
+    EXPECT_EQ(cl.logLevel, "info");
+    EXPECT_TRUE(cl.errors.empty());
+}
+
+TEST(CommandLineTest, ReadsEveryOption) {
+    CommandLine cl = Parse({"--frames", "5", "--seconds", "2.5", "--data", "d", "--save-dir", "s", "--input",
+                            "i.txt", "--platform", "linux", "--seed", "42", "--log-level", "warning", "-h"});
+    EXPECT_TRUE(cl.errors.empty());
+    EXPECT_TRUE(cl.help);
+    EXPECT_EQ(cl.frames, 5);
+    EXPECT_DOUBLE_EQ(cl.seconds, 2.5);
+    EXPECT_EQ(cl.dataDir, "d");
+    EXPECT_EQ(cl.saveDir, "s");
+    EXPECT_EQ(cl.inputFile, "i.txt");
+    EXPECT_EQ(cl.platform, "linux");
+    EXPECT_EQ(cl.seed, 42u);
+    EXPECT_EQ(cl.logLevel, "warning");
+}
+
+TEST(CommandLineTest, BadOptionsAreErrorsNamingThem) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--frames", "many"}, "'many'"},     {{"--frames", "-1"}, "'-1'"},
+        {{"--frames", "3x"}, "'3x'"},         {{"--seconds", "soon"}, "'soon'"},
+        {{"--seed", "-4"}, "'-4'"},           {{"--frames"}, "--frames needs a value"},
+        {{"--bogus"}, "'--bogus'"},           {{"frames"}, "'frames'"},
+        {{"--data"}, "--data needs a value"},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"brisal"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        CommandLine cl = CommandLine::Parse(static_cast<int>(argv.size()), argv.data());
+        ASSERT_EQ(cl.errors.size(), 1u) << c.args.front();
+        EXPECT_NE(cl.errors[0].find(c.error), std::string::npos) << cl.errors[0];
+    }
+}
+
+TEST(CommandLineTest, UsageNamesEveryOption) {
+    std::string usage = CommandLine::Usage();
+    for (const char* option : {"--help", "--frames", "--seconds", "--data", "--save-dir", "--input",
+                               "--platform", "--seed", "--log-level"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+} // namespace

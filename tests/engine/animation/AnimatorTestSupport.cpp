@@ -1,0 +1,6 @@
+#include "AnimatorTestSupport.h"
+
+namespace animtest {
+ENGINE_REGISTER_COMPONENT(EventReceiver)
+ENGINE_REGISTER_STATE_BEHAVIOUR(Recorder)
+} // namespace animtest

@@ -1,0 +1,120 @@
+// Clip events: called by name on the animator's object with their argument, dropped silently when
+// nothing answers, added at run time to a shared clip, and bounded at very high speeds.
+
+#include "AnimatorTestSupport.h"
+
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
+#include "support/EngineFixture.h"
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+using animtest::Controller;
+using animtest::EventReceiver;
+using animtest::MakeAnimator;
+
+namespace {
+
+const char* kPecking = R"({
+  "clips": [{"name": "Peck", "length": 1, "loop": true, "events": [
+      {"time": 0, "function": "OnStep"},
+      {"time": 0.1, "function": "OnPlaySFX", "stringParameter": "Peck"},
+      {"time": 0.5, "function": "OnFlap", "floatParameter": 1.5},
+      {"time": 0.6, "function": "OnCount", "intParameter": 7},
+      {"time": 0.9, "function": "NobodyAnswers", "stringParameter": "x"}]}],
+  "layers": [{"states": [{"name": "Peck", "clip": "Peck"}]}]})";
+
+class ClipEventsTest : public brisal::test::EngineTest {};
+
+TEST_F(ClipEventsTest, EventsCallHandlersWithTheirArgumentEachPass) {
+    Animator* a = MakeAnimator(Controller(kPecking), "Woodpecker");
+    auto* receiver = a->gameObject()->AddComponent<EventReceiver>();
+    Frames(59); // nearly one whole pass
+    EXPECT_EQ(receiver->calls,
+              (std::vector<std::string>{"OnStep", "OnPlaySFX(Peck)", "OnFlap(1.5)", "OnCount(7)"}));
+    Frames(60);
+    EXPECT_EQ(receiver->Count("OnPlaySFX(Peck)"), 2);
+    EXPECT_EQ(receiver->Count("OnStep"), 2) << "an event at 0 fires at the start of every pass";
+    EXPECT_TRUE(log_.Lines().empty()) << "an event nobody answers is dropped silently";
+}
+
+TEST_F(ClipEventsTest, EventsAddedToASharedClipFireOnEveryAnimatorPlayingIt) {
+    auto controller = Controller(kPecking);
+    Animator* first = MakeAnimator(controller, "First");
+    Animator* second = MakeAnimator(controller, "Second");
+    auto* r1 = first->gameObject()->AddComponent<EventReceiver>();
+    auto* r2 = second->gameObject()->AddComponent<EventReceiver>();
+
+    ASSERT_EQ(controller->animationClips().size(), 1u);
+    const std::shared_ptr<AnimationClip>& peck = controller->animationClips().front();
+    EXPECT_EQ(peck->name(), "Peck");
+    EXPECT_FALSE(peck->HasEventAt(0.3f));
+    AnimationEvent added;
+    added.time = 0.3f;
+    added.functionName = "OnPlaySFX";
+    added.stringParameter = "Drum";
+    peck->AddEvent(added);
+    EXPECT_TRUE(peck->HasEventAt(0.3f));
+    EXPECT_EQ(first->GetCurrentAnimatorClipInfo(0).front().clip->events().size(), 6u);
+
+    Frames(60);
+    EXPECT_EQ(r1->Count("OnPlaySFX(Drum)"), 1);
+    EXPECT_EQ(r2->Count("OnPlaySFX(Drum)"), 1);
+}
+
+TEST_F(ClipEventsTest, AHugeStepFiresEachEventOncePerFrame) {
+    Animator* a = MakeAnimator(Controller(kPecking));
+    auto* receiver = a->gameObject()->AddComponent<EventReceiver>();
+    a->speed = 10000; // about 166 passes per frame
+    Frames(2);
+    // Every event of the clip once per frame, wherever in the pass each frame ends.
+    EXPECT_EQ(receiver->Count("OnPlaySFX(Peck)"), 2);
+    EXPECT_EQ(receiver->Count("OnFlap(1.5)"), 2);
+    EXPECT_EQ(receiver->Count("OnCount(7)"), 2);
+    EXPECT_EQ(receiver->Count("OnStep"), 2);
+}
+
+TEST_F(ClipEventsTest, EventsOfAClipThatDoesNotLoopFireOnceAndStopAtItsEnd) {
+    Animator* a = MakeAnimator(Controller(R"({"layers": [{"states": [{"name": "Once", "clip":
+        {"name": "Once", "length": 0.5, "events": [{"time": 0.5, "function": "OnStep"},
+                                                    {"time": 0.7, "function": "OnFlap"}]}}]}]})"));
+    auto* receiver = a->gameObject()->AddComponent<EventReceiver>();
+    Frames(120);
+    EXPECT_EQ(receiver->calls, (std::vector<std::string>{"OnStep"})) << "events past the end never fire";
+    EXPECT_GT(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 3.9f) << "normalized time keeps counting";
+}
+
+TEST_F(ClipEventsTest, InactiveObjectsAndDisabledAnimatorsFireNothing) {
+    Animator* a = MakeAnimator(Controller(kPecking));
+    auto* receiver = a->gameObject()->AddComponent<EventReceiver>();
+    a->SetEnabled(false);
+    Frames(60);
+    a->SetEnabled(true);
+    a->gameObject()->SetActive(false);
+    Frames(60);
+    EXPECT_TRUE(receiver->calls.empty());
+}
+
+TEST_F(ClipEventsTest, BadEventDataIsRefusedWithTheField) {
+    struct Case {
+        const char* json;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"loop": true})", "length: missing"},
+        {R"({"length": -1})", "length: expected seconds"},
+        {R"({"length": 1, "events": [{"time": 0.2}]})", "events[0].function: missing"},
+        {R"({"length": 1, "events": [{"time": "soon", "function": "F"}]})",
+         "events[0].time: expected a number"},
+        {R"({"length": 1, "events": {"time": 1}})", "events: expected an array"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(AnimationClip::FromJson(nlohmann::json::parse(c.json), error)) << c.json;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.json << " gave: " << error;
+    }
+}
+
+} // namespace

@@ -1,0 +1,229 @@
+// Transform math and hierarchy, and finding objects by name and by type.
+
+#include "engine/core/Transform.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/QuaternionMath.h"
+#include "engine/scene/SceneManager.h"
+#include "tests/engine/core/Probes.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace engine;
+using namespace coretest;
+using ::testing::ElementsAre;
+
+namespace {
+
+MATCHER_P(Near, expected, "") {
+    return glm::length(arg - expected) < 1e-4f;
+}
+
+class TransformTest : public CoreTest {
+protected:
+    Transform* Make(const char* name, Transform* parent = nullptr) {
+        Transform* t = GameObject::Create(name)->transform();
+        if (parent)
+            t->SetParent(parent, false);
+        return t;
+    }
+    static std::vector<std::string> Names(const std::vector<Transform*>& list) {
+        std::vector<std::string> out;
+        for (Transform* t : list)
+            out.push_back(t->gameObject()->name());
+        return out;
+    }
+};
+
+// A parent at (10, 0, 0), turned 90 degrees about Y (forward becomes +X) and scaled 2.
+Transform* TurnedParent(Transform* t) {
+    t->SetLocalPosition({10, 0, 0});
+    t->SetLocalEulerAngles({0, 90, 0});
+    t->SetLocalScale({2, 2, 2});
+    return t;
+}
+
+TEST_F(TransformTest, TransformPointAndItsInverse) {
+    Transform* p = TurnedParent(Make("P"));
+    EXPECT_THAT(p->TransformPoint({0, 0, 1}), Near(Vector3(12, 0, 0)));
+    EXPECT_THAT(p->TransformPoint({1, 0, 0}), Near(Vector3(10, 0, -2)));
+    EXPECT_THAT(p->TransformDirection({0, 0, 1}), Near(Vector3(1, 0, 0)));
+    EXPECT_THAT(p->TransformVector({0, 1, 0}), Near(Vector3(0, 2, 0)));
+    EXPECT_THAT(p->forward(), Near(Vector3(1, 0, 0)));
+
+    Transform* c = Make("C", p);
+    c->SetLocalPosition({0, 1, 1});
+    EXPECT_THAT(c->position(), Near(Vector3(12, 2, 0)));
+    for (Vector3 world : {Vector3(3, -4, 5), Vector3(0, 0, 0), Vector3(12, 2, 0)})
+        EXPECT_THAT(c->TransformPoint(c->InverseTransformPoint(world)), Near(world));
+    EXPECT_THAT(c->InverseTransformPoint({12, 2, 0}), Near(Vector3(0, 0, 0)));
+    Vector3 viaMatrix = Vector3(c->localToWorldMatrix() * Vector4(1, 2, 3, 1));
+    EXPECT_THAT(viaMatrix, Near(c->TransformPoint({1, 2, 3})));
+    EXPECT_THAT(c->lossyScale(), Near(Vector3(2, 2, 2)));
+}
+
+TEST_F(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalOne) {
+    Transform* p = TurnedParent(Make("P"));
+    Transform* kept = Make("Kept");
+    kept->SetPosition({1, 2, 3});
+    kept->SetEulerAngles({0, 30, 0});
+    kept->SetParent(p, true);
+    EXPECT_THAT(kept->position(), Near(Vector3(1, 2, 3)));
+    EXPECT_NEAR(kept->eulerAngles().y, 30, 1e-3);
+    EXPECT_THAT(kept->lossyScale(), Near(Vector3(1, 1, 1)));
+    EXPECT_THAT(kept->localScale(), Near(Vector3(0.5f, 0.5f, 0.5f)));
+
+    Transform* local = Make("Local");
+    local->SetPosition({1, 2, 3});
+    local->SetParent(p, false);
+    EXPECT_THAT(local->localPosition(), Near(Vector3(1, 2, 3)));
+    EXPECT_THAT(local->position(), Near(p->TransformPoint({1, 2, 3})));
+
+    kept->SetParent(nullptr, true);
+    EXPECT_THAT(kept->position(), Near(Vector3(1, 2, 3)));
+    EXPECT_EQ(kept->parent(), nullptr);
+}
+
+TEST_F(TransformTest, CannotBecomeItsOwnDescendant) {
+    Transform* a = Make("A");
+    Transform* b = Make("B", a);
+    a->SetParent(b);
+    a->SetParent(a);
+    EXPECT_EQ(a->parent(), nullptr);
+    EXPECT_EQ(b->parent(), a);
+}
+
+TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {
+    Transform* t = Make("Eye");
+    t->SetPosition({1, 1, 1});
+    for (Vector3 target : {Vector3(5, 1, 1), Vector3(1, 1, -7), Vector3(4, 5, 6)}) {
+        t->LookAt(target);
+        EXPECT_THAT(t->forward(), Near(glm::normalize(target - Vector3(1, 1, 1))));
+        EXPECT_NEAR(glm::dot(t->right(), Vector3(0, 1, 0)), 0, 1e-4) << "no roll";
+        EXPECT_GT(t->up().y, 0);
+    }
+    Transform* other = Make("Other");
+    other->SetPosition({1, 1, 9});
+    t->LookAt(other);
+    EXPECT_THAT(t->forward(), Near(Vector3(0, 0, 1)));
+}
+
+TEST_F(TransformTest, SiblingIndex) {
+    Transform* p = Make("P");
+    Transform* a = Make("a", p);
+    Transform* b = Make("b", p);
+    Transform* c = Make("c", p);
+    EXPECT_EQ(c->GetSiblingIndex(), 2);
+    c->SetAsFirstSibling();
+    EXPECT_THAT(Names(p->Children()), ElementsAre("c", "a", "b"));
+    a->SetAsLastSibling();
+    EXPECT_THAT(Names(p->Children()), ElementsAre("c", "b", "a"));
+    b->SetSiblingIndex(99);
+    EXPECT_THAT(Names(p->Children()), ElementsAre("c", "a", "b"));
+    EXPECT_EQ(p->GetChild(1), a);
+    EXPECT_EQ(p->GetChild(3), nullptr);
+
+    // Roots are ordered in their scene.
+    Transform* q = Make("Q");
+    EXPECT_EQ(q->GetSiblingIndex(), 1);
+    q->SetAsFirstSibling();
+    EXPECT_EQ(q->GetSiblingIndex(), 0);
+    EXPECT_EQ(p->GetSiblingIndex(), 1);
+    EXPECT_EQ(SceneManager::GetActiveScene()->GetRootGameObjects().front(), q->gameObject());
+}
+
+TEST_F(TransformTest, FindWalksPaths) {
+    Transform* root = Make("Root");
+    Transform* arm = Make("Arm", root);
+    Transform* hand = Make("Hand", arm);
+    Make("Hand", root); // a direct child named like the grandchild
+    EXPECT_EQ(root->Find("Arm"), arm);
+    EXPECT_EQ(root->Find("Arm/Hand"), hand);
+    EXPECT_NE(root->Find("Hand"), hand) << "Find looks at direct children only";
+    EXPECT_EQ(root->Find("Arm/Nothing"), nullptr);
+    EXPECT_EQ(root->Find("Nothing/Hand"), nullptr);
+    EXPECT_EQ(hand->root(), root);
+    EXPECT_TRUE(hand->IsChildOf(root));
+    EXPECT_FALSE(root->IsChildOf(hand));
+}
+
+TEST_F(TransformTest, GameObjectFindSeesActiveObjectsOnly) {
+    Transform* root = Make("Root");
+    Transform* arm = Make("Arm", root);
+    Make("Hand", arm);
+    EXPECT_EQ(GameObject::Find("Hand"), arm->Find("Hand")->gameObject());
+    EXPECT_EQ(GameObject::Find("Root/Arm/Hand"), arm->Find("Hand")->gameObject());
+    EXPECT_EQ(GameObject::Find("Arm/Hand"), nullptr) << "a path starts at a root";
+    arm->gameObject()->SetActive(false);
+    EXPECT_EQ(GameObject::Find("Hand"), nullptr);
+    EXPECT_EQ(GameObject::Find("Root/Arm/Hand"), nullptr);
+    EXPECT_EQ(GameObject::Find("Arm"), nullptr);
+    EXPECT_EQ(GameObject::Find("Root"), root->gameObject());
+}
+
+TEST_F(TransformTest, FindWithTag) {
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    a->SetTag("Player");
+    b->SetTag("Player");
+    EXPECT_EQ(GameObject::FindWithTag("Player"), a);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Player").size(), 2u);
+    a->SetActive(false);
+    EXPECT_EQ(GameObject::FindWithTag("Player"), b);
+    EXPECT_TRUE(b->CompareTag("Player"));
+}
+
+TEST_F(TransformTest, FindObjectsOfTypeActiveOnlyUnlessAsked) {
+    Transform* root = Make("Root");
+    Transform* off = Make("Off", root);
+    Transform* on = Make("On", root);
+    auto* a = root->gameObject()->AddComponent<CoreReceiver>();
+    auto* b = off->gameObject()->AddComponent<CoreReceiver>();
+    auto* c = on->gameObject()->AddComponent<CoreDerivedReceiver>();
+    auto* disabled = on->gameObject()->AddComponent<CoreReceiver>();
+    disabled->SetEnabled(false);
+    off->gameObject()->SetActive(false);
+
+    EXPECT_THAT(FindObjectsOfType<CoreReceiver>(), ElementsAre(a, c, disabled))
+        << "objects must be active; a switched-off component on an active object counts";
+    EXPECT_THAT(FindObjectsOfType<CoreReceiver>(true), ElementsAre(a, b, c, disabled));
+    EXPECT_THAT(FindObjectsOfType<CoreDerivedReceiver>(), ElementsAre(c));
+    EXPECT_EQ(FindObjectOfType<CoreReceiver>(), a);
+    Destroy(a);
+    EXPECT_EQ(FindObjectOfType<CoreReceiver>(), c);
+}
+
+TEST_F(TransformTest, ReparentingUnderAnInactiveParentDisables) {
+    GameObject* off = GameObject::Create("Off");
+    off->SetActive(false);
+    GameObject* g = GameObject::Create("G");
+    g->AddComponent<CoreRecorder>();
+    TakeJournal();
+    g->transform()->SetParent(off->transform());
+    EXPECT_FALSE(g->activeInHierarchy());
+    EXPECT_TRUE(g->activeSelf());
+    g->transform()->SetParent(nullptr);
+    EXPECT_THAT(TakeJournal(), ElementsAre("G:OnDisable", "G:OnEnable"));
+}
+
+TEST_F(TransformTest, RotateAndTranslate) {
+    Transform* t = Make("T");
+    t->Rotate({0, 90, 0});
+    t->Translate({0, 0, 1}); // along its own forward, now +X
+    EXPECT_THAT(t->position(), Near(Vector3(1, 0, 0)));
+    t->Translate({0, 0, 1}, Space::World);
+    EXPECT_THAT(t->position(), Near(Vector3(1, 0, 1)));
+    t->Rotate(Vector3(1, 0, 0), 90, Space::World);
+    EXPECT_THAT(t->forward(), Near(Vector3(1, 0, 0))) << "turning about the forward axis keeps it";
+    EXPECT_THAT(t->up(), Near(Vector3(0, 0, 1)));
+}
+
+TEST_F(TransformTest, LayerOutOfRangeIsRefused) {
+    GameObject* g = GameObject::Create("G");
+    g->SetLayer(5);
+    g->SetLayer(32);
+    EXPECT_EQ(g->layer(), 5);
+    EXPECT_EQ(log_.Count(LogLevel::Error, "'G'"), 1);
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+// The input layer: a script driving keys, mouse, axes, touches and the controller through the
+// frame poll; presses that hold for exactly one frame; axis smoothing; malformed events.
+
+#include "engine/input/Input.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputDevice.h"
+#include "engine/input/InputModule.h"
+#include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+class InputTest : public brisal::test::EngineTest {
+protected:
+    InputModule& In() { return InputModule::Current(); }
+    void Play(const char* script) { In().PlayScript(InputScript::Parse(script, "test.input")); }
+};
+
+TEST_F(InputTest, ScriptDrivesKeysAxesAndTheController) {
+    Play("f2 key down Space\n"
+         "f2 axis CameraVertical -0.5\n"
+         "f3 controller device Pad One\n"
+         "f3 controller stick left 0.5 -1\n"
+         "f3 controller trigger right 0.7\n"
+         "f3 controller button Action1 down\n"
+         "f3 controller dpad -1 0\n"
+         "f4 key up Space\n"
+         "f4 controller button Action1 up\n");
+    Frames(1);
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+    EXPECT_FALSE(InputManager::ActiveDevice().attached);
+    EXPECT_EQ(InputManager::ActiveDevice().name, "None");
+
+    Frames(1); // frame 2
+    EXPECT_TRUE(Input::GetKey(KeyCode::Space));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+    EXPECT_TRUE(Input::GetButtonDown("Jump"));
+    EXPECT_TRUE(Input::anyKeyDown());
+    EXPECT_FLOAT_EQ(Input::GetAxis("CameraVertical"), -0.5f);
+
+    Frames(1); // frame 3: the down edge has passed, the key is still held
+    EXPECT_TRUE(Input::GetKey(KeyCode::Space));
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Space));
+    EXPECT_TRUE(Input::anyKey());
+    const InputDevice& pad = InputManager::ActiveDevice();
+    EXPECT_TRUE(pad.attached);
+    EXPECT_EQ(pad.name, "Pad One");
+    EXPECT_FLOAT_EQ(pad.LeftStick.X(), 0.5f);
+    EXPECT_FLOAT_EQ(pad.LeftStick.Y(), -1.0f);
+    EXPECT_FLOAT_EQ(pad.RightTrigger.value(), 0.7f);
+    EXPECT_TRUE(pad.RightTrigger.WasPressed());
+    EXPECT_TRUE(pad.Action1.IsPressed());
+    EXPECT_TRUE(pad.Action1.WasPressed());
+    EXPECT_TRUE(pad.DPadLeft());
+    // The controller is the joystick: its face button is joystick button 0, its stick the axes.
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::JoystickButton0));
+    EXPECT_TRUE(Input::GetButtonDown("Submit"));
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), 0.5f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), -1.0f) << "stick values are not smoothed";
+    EXPECT_FLOAT_EQ(Input::GetAxis("DPadX"), -1.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Triggers"), 0.7f);
+
+    Frames(1); // frame 4
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Space));
+    EXPECT_TRUE(pad.Action1.WasReleased());
+    EXPECT_FALSE(pad.RightTrigger.WasPressed()) << "held since the last frame";
+    EXPECT_TRUE(pad.RightTrigger.IsPressed());
+
+    Frames(1);
+    EXPECT_FALSE(Input::GetKeyUp(KeyCode::Space)) << "an up edge lasts one frame";
+    EXPECT_FALSE(pad.Action1.WasReleased());
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+}
+
+TEST_F(InputTest, KeysSmoothGetAxisButNotGetAxisRaw) {
+    In().PressKey(KeyCode::D);
+    Frames(1);
+    const float step = 3.0f * Time::unscaledDeltaTime(); // sensitivity 3 per second
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), 1.0f);
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), step, 1e-5f);
+    Frames(30);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1.0f);
+
+    // The opposite key snaps through zero first; the positive key wins while both are held.
+    In().PressKey(KeyCode::LeftArrow);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), 1.0f);
+    In().ReleaseKey(KeyCode::D);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), -1.0f);
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), -step, 1e-5f);
+
+    In().ReleaseKey(KeyCode::LeftArrow);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f);
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), 0.0f, 1e-5f) << "gravity pulls back at the same rate";
+}
+
+TEST_F(InputTest, MouseMovesAndWheelGiveTheMouseAxesForOneFrame) {
+    Play("f1 mouse move 100 100\n"
+         "f2 mouse move 130 90\n"
+         "f2 mouse wheel 2\n"
+         "f2 mouse down 1\n");
+    Frames(2);
+    EXPECT_EQ(Input::mousePosition(), Vector3(130, 90, 0));
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 3.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -1.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.2f);
+    EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 2));
+    EXPECT_TRUE(Input::GetMouseButtonDown(1));
+    EXPECT_TRUE(Input::GetButton("Fire2"));
+    Frames(1);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+    EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 0));
+    EXPECT_TRUE(Input::GetMouseButton(1));
+    EXPECT_FALSE(Input::GetMouseButtonDown(1));
+}
+
+TEST_F(InputTest, TouchesMoveThroughTheirPhases) {
+    Play("f1 touch began 0 100 200\n"
+         "f2 touch moved 0 110 195\n"
+         "f2 touch began 3 500 500\n"
+         "f4 touch ended 0 110 195\n");
+    Frames(1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    Frames(1);
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(10, -5));
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 3);
+    Frames(1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(0, 0));
+    Frames(1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    Frames(1);
+    ASSERT_EQ(Input::touchCount(), 1) << "an ended finger is gone the next frame";
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 3);
+
+    Input::GetTouch(5);
+    EXPECT_EQ(log_.Count(LogLevel::Error, "out of range"), 1);
+}
+
+TEST_F(InputTest, MalformedScriptLinesAreReportedWithTheirLineAndSkipped) {
+    const char* bad[] = {
+        "f1 key down Spcae",
+        "f1 key press Space",
+        "f1 mouse move 10",
+        "f1 mouse down 9",
+        "f1 axis Sideways 1",
+        "f1 axis Horizontal fast",
+        "f1 joystick down 20",
+        "f1 touch pressed 0 1 2",
+        "f1 controller stick middle 0 0",
+        "f1 controller trigger left 2",
+        "f1 controller button Jump down",
+        "f1 controller wiggle",
+    };
+    std::string text = "f1 key down A\n";
+    for (const char* b : bad)
+        text += std::string(b) + "\n";
+    InputScript script = InputScript::Parse(text, "bad.input");
+    EXPECT_EQ(script.ErrorCount(), static_cast<int>(std::size(bad)));
+    ASSERT_EQ(script.Events().size(), 1u);
+    for (size_t i = 0; i < std::size(bad); ++i)
+        EXPECT_EQ(log_.Count(LogLevel::Error, "bad.input:" + std::to_string(i + 2) + ":"), 1) << bad[i];
+
+    // Events queued from code are checked the same way; the run goes on.
+    InputEvent e{5, -1, "key", {"down", "Nope"}, 12};
+    In().Queue(e);
+    EXPECT_EQ(log_.Count(LogLevel::Error, "line 12"), 1);
+    In().PlayScript(std::move(script));
+    Frames(1);
+    EXPECT_TRUE(Input::GetKey(KeyCode::A));
+}
+
+TEST_F(InputTest, UnknownAxisAndButtonNamesAreReportedOnce) {
+    Frames(1);
+    EXPECT_EQ(Input::GetAxis("Sideways"), 0.0f);
+    EXPECT_EQ(Input::GetAxisRaw("Sideways"), 0.0f);
+    EXPECT_FALSE(Input::GetButton("Fire9"));
+    EXPECT_FALSE(Input::GetButtonDown("Fire9"));
+    EXPECT_EQ(log_.Count(LogLevel::Error, "'Sideways'"), 1);
+    EXPECT_EQ(log_.Count(LogLevel::Error, "'Fire9'"), 1);
+}
+
+TEST_F(InputTest, TimeEventsComeInTheFrameAfterTheirTimeAndQuitIsNoted) {
+    Play("0.05s key down Return\n"
+         "f5 quit\n");
+    Frames(3); // the clock reaches 0.05 s in this frame
+    EXPECT_FALSE(Input::GetKey(KeyCode::Return));
+    Frames(1); // the first frame after it
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Return));
+    EXPECT_FALSE(In().quitRequested());
+    Frames(2);
+    EXPECT_TRUE(In().quitRequested());
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+// The navigation fixture: a floor split by a wall, with a strip of "Mud" across its left half
+// and a gate (an obstacle, off at first) further north. Paths, sampling and areas on it.
+
+#include "engine/core/GameObject.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/scene/SceneManager.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace brisal::test {
+
+class NavigationFixture : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineConfig config;
+        config.dataPath = BRISAL_TEST_FIXTURES "/physics";
+        MakeEngine(config);
+        SceneManager::LoadScene("Navigation");
+        Frames(1);
+    }
+    static int Mask(const char* area) { return 1 << NavMesh::GetAreaFromName(area); }
+};
+
+} // namespace brisal::test
+
+namespace {
+
+using brisal::test::NavigationFixture;
+using NavigationTest = NavigationFixture;
+
+TEST_F(NavigationTest, AreasHaveTheirNumbersAndSceneAreasAreDefined) {
+    EXPECT_EQ(NavMesh::GetAreaFromName("Walkable"), 0);
+    EXPECT_EQ(NavMesh::GetAreaFromName("Not Walkable"), 1);
+    EXPECT_EQ(NavMesh::GetAreaFromName("Jump"), 2);
+    EXPECT_EQ(NavMesh::GetAreaFromName("Mud"), 3);
+    EXPECT_EQ(NavMesh::GetAreaFromName("Lava"), -1);
+    EXPECT_EQ(NavMesh::GetAreaCost(2), 2.0f);
+}
+
+TEST_F(NavigationTest, SamplingFindsTheNearestPointOfTheMaskedAreas) {
+    ASSERT_TRUE(NavMesh::HasMesh());
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SamplePosition({-10, 1, -10}, hit, 2.0f, NavMesh::AllAreas));
+    EXPECT_TRUE(hit.hit);
+    EXPECT_NEAR(hit.position.x, -10.0f, 0.05f);
+    EXPECT_NEAR(hit.position.y, 0.0f, 0.25f);
+    EXPECT_EQ(hit.mask, Mask("Walkable"));
+
+    // On the mud: itself with every area, the walkable edge a unit away without it.
+    ASSERT_TRUE(NavMesh::SamplePosition({-5, 0.1f, 0}, hit, 0.5f, NavMesh::AllAreas));
+    EXPECT_EQ(hit.mask, Mask("Mud"));
+    EXPECT_FALSE(NavMesh::SamplePosition({-5, 0.1f, 0}, hit, 0.5f, Mask("Walkable")));
+    EXPECT_FALSE(hit.hit);
+    ASSERT_TRUE(NavMesh::SamplePosition({-5, 0.1f, 0}, hit, 3.0f, Mask("Walkable")));
+    EXPECT_NEAR(std::abs(hit.position.z), 1.0f, 0.25f);
+    EXPECT_EQ(hit.mask, Mask("Walkable"));
+
+    // Off the mesh: far above it, on top of the wall, outside the floor.
+    EXPECT_FALSE(NavMesh::SamplePosition({-10, 30, -10}, hit, 5.0f, NavMesh::AllAreas));
+    EXPECT_FALSE(NavMesh::SamplePosition({5, 3, 0}, hit, 0.5f, NavMesh::AllAreas));
+    EXPECT_FALSE(NavMesh::SamplePosition({40, 0, 0}, hit, 5.0f, NavMesh::AllAreas));
+}
+
+struct PathCase {
+    const char* name;
+    Vector3 from;
+    Vector3 to;
+    bool withoutMud;
+    NavMeshPathStatus status;
+};
+
+class PathCases : public NavigationFixture, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(PathCases, StatusAndCorners) {
+    const PathCase& c = GetParam();
+    const int mask = c.withoutMud ? ~Mask("Mud") : NavMesh::AllAreas;
+    NavMeshPath path;
+    const bool found = NavMesh::CalculatePath(c.from, c.to, mask, path);
+    EXPECT_EQ(path.status, c.status);
+    EXPECT_EQ(found, c.status != NavMeshPathStatus::PathInvalid);
+    if (c.status == NavMeshPathStatus::PathInvalid) {
+        EXPECT_TRUE(path.corners.empty());
+        return;
+    }
+    ASSERT_GE(path.corners.size(), 2u);
+    EXPECT_NEAR(path.corners.front().x, c.from.x, 0.1f);
+    EXPECT_NEAR(path.corners.front().z, c.from.z, 0.1f);
+    const Vector3 end = path.corners.back();
+    if (c.status == NavMeshPathStatus::PathComplete) {
+        EXPECT_NEAR(end.x, c.to.x, 0.1f);
+        EXPECT_NEAR(end.z, c.to.z, 0.1f);
+    } else if (c.withoutMud) {
+        EXPECT_LT(end.z, -0.8f); // stopped at the mud's edge
+    } else {
+        EXPECT_LT(end.x, 4.5f); // stopped at the wall
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixture, PathCases,
+    ::testing::Values(
+        PathCase{"AcrossTheMud", {-10, 0, -10}, {-10, 0, 10}, false, NavMeshPathStatus::PathComplete},
+        PathCase{"MudExcluded", {-10, 0, -10}, {-10, 0, 10}, true, NavMeshPathStatus::PathPartial},
+        PathCase{"ThroughTheWall", {-10, 0, -10}, {10, 0, -10}, false, NavMeshPathStatus::PathPartial},
+        PathCase{"AroundNothing", {10, 0, -10}, {10, 0, 10}, true, NavMeshPathStatus::PathComplete},
+        PathCase{"FromOffTheMesh", {-10, 40, -10}, {-10, 0, 10}, false, NavMeshPathStatus::PathInvalid},
+        PathCase{"ToOffTheMesh", {-10, 0, -10}, {60, 0, 60}, false, NavMeshPathStatus::PathInvalid}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(NavigationTest, TheGateObstacleBlocksWhileActive) {
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath({-10, 0, 5}, {-10, 0, 12}, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    GameObject* gate = GameObject::Find("Gate");
+    ASSERT_EQ(gate, nullptr); // inactive objects are not found by name
+    for (GameObject* root : SceneManager::GetActiveScene()->GetRootGameObjects())
+        if (root->name() == "Gate")
+            gate = root;
+    ASSERT_NE(gate, nullptr);
+
+    gate->SetActive(true);
+    ASSERT_TRUE(NavMesh::CalculatePath({-10, 0, 5}, {-10, 0, 12}, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
+    EXPECT_LT(path.corners.back().z, 8.0f);
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({-10, 0, 8}, hit, 0.5f, NavMesh::AllAreas));
+
+    gate->SetActive(false);
+    ASSERT_TRUE(NavMesh::CalculatePath({-10, 0, 5}, {-10, 0, 12}, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+}
+
+TEST_F(NavigationTest, MeshRaycastStopsAtTheWall) {
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::Raycast({0, 0, 0}, {10, 0, 0}, hit, NavMesh::AllAreas));
+    EXPECT_LT(hit.position.x, 4.5f);
+    EXPECT_GT(hit.position.x, 3.5f);
+    EXPECT_FALSE(NavMesh::Raycast({0, 0, -5}, {0, 0, -10}, hit, NavMesh::AllAreas));
+}
+
+} // namespace

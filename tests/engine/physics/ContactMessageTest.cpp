@@ -1,0 +1,136 @@
+// Trigger and contact messages by name: who gets them, with which argument, and when.
+
+#include "engine/core/Reflection.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "tests/engine/physics/PhysicsScene.h"
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace brisal::test {
+
+// Records the physics messages its object receives, as "Message:OtherObject".
+class PhysicsMessageProbe : public Behaviour {
+    ENGINE_COMPONENT(PhysicsMessageProbe, Behaviour)
+public:
+    std::vector<std::string> events;
+    static void Reflect(TypeBuilder<PhysicsMessageProbe>& t) {
+        t.Handler("OnTriggerEnter", &PhysicsMessageProbe::TriggerEnter);
+        t.Handler("OnTriggerStay", &PhysicsMessageProbe::TriggerStay);
+        t.Handler("OnTriggerExit", &PhysicsMessageProbe::TriggerExit);
+        t.Handler("OnCollisionEnter", &PhysicsMessageProbe::CollisionEnter);
+        t.Handler("OnCollisionExit", &PhysicsMessageProbe::CollisionExit);
+    }
+    int Count(const std::string& event) const { return int(std::count(events.begin(), events.end(), event)); }
+
+private:
+    void Note(const char* what, Collider* other) {
+        events.push_back(std::string(what) + ":" + (other ? other->gameObject()->name() : "none"));
+    }
+    void TriggerEnter(Collider* other) { Note("TriggerEnter", other); }
+    void TriggerStay(Collider* other) { Note("TriggerStay", other); }
+    void TriggerExit(Collider* other) { Note("TriggerExit", other); }
+    void CollisionEnter(Collider* other) { Note("CollisionEnter", other); }
+    void CollisionExit(Collider* other) { Note("CollisionExit", other); }
+};
+ENGINE_REGISTER_COMPONENT(PhysicsMessageProbe)
+
+} // namespace brisal::test
+
+namespace {
+
+using brisal::test::PhysicsMessageProbe;
+
+class ContactMessageTest : public brisal::test::PhysicsTest {
+protected:
+    PhysicsMessageProbe* Probe(GameObject* go) { return go->AddComponent<PhysicsMessageProbe>(); }
+};
+
+TEST_F(ContactMessageTest, KinematicBodyPassingATriggerGetsEnterStayExit) {
+    GameObject* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, 0, true);
+    GameObject* mover = Sphere("Mover", {-5, 0, 0}, 0.5f);
+    auto* rb = mover->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    PhysicsMessageProbe* zoneProbe = Probe(zone);
+    PhysicsMessageProbe* moverProbe = Probe(mover);
+    Frames(5);
+    EXPECT_TRUE(zoneProbe->events.empty());
+
+    mover->transform()->SetPosition({0, 0, 0});
+    Frames(3);
+    ASSERT_FALSE(zoneProbe->events.empty());
+    EXPECT_EQ(zoneProbe->events.front(), "TriggerEnter:Mover");
+    EXPECT_EQ(moverProbe->events.front(), "TriggerEnter:Zone");
+    EXPECT_EQ(zoneProbe->Count("TriggerEnter:Mover"), 1);
+    EXPECT_GE(zoneProbe->Count("TriggerStay:Mover"), 1);
+
+    mover->transform()->SetPosition({5, 0, 0});
+    Frames(3);
+    EXPECT_EQ(zoneProbe->events.back(), "TriggerExit:Mover");
+    EXPECT_EQ(moverProbe->events.back(), "TriggerExit:Zone");
+    EXPECT_EQ(zoneProbe->Count("TriggerExit:Mover"), 1);
+}
+
+TEST_F(ContactMessageTest, StaticCollidersInATriggerSendNothing) {
+    GameObject* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, 0, true);
+    Sphere("Rock", {0, 0, 0}, 0.5f);
+    PhysicsMessageProbe* probe = Probe(zone);
+    Frames(5);
+    EXPECT_TRUE(probe->events.empty());
+}
+
+TEST_F(ContactMessageTest, IgnoredLayersAndSwitchedOffCollidersSendNoTriggerMessages) {
+    GameObject* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, 4, true);
+    GameObject* mover = Sphere("Mover", {0, 0, 0}, 0.5f, 5);
+    mover->AddComponent<Rigidbody>()->isKinematic = true;
+    PhysicsMessageProbe* probe = Probe(zone);
+    Physics::IgnoreLayerCollision(4, 5);
+    Frames(5);
+    EXPECT_TRUE(probe->events.empty());
+    Physics::IgnoreLayerCollision(4, 5, false);
+    Frames(3);
+    EXPECT_EQ(probe->Count("TriggerEnter:Mover"), 1);
+    // Switched off while inside: the pair is dropped without an exit message.
+    mover->GetComponent<Collider>()->SetEnabled(false);
+    Frames(3);
+    EXPECT_EQ(probe->Count("TriggerExit:Mover"), 0);
+    probe->events.clear();
+    Frames(2);
+    EXPECT_TRUE(probe->events.empty());
+}
+
+TEST_F(ContactMessageTest, FallingBodyReportsTheContactToBothObjects) {
+    GameObject* ground = Ground();
+    GameObject* crate = Box("Crate", {0, 2, 0}, {1, 1, 1});
+    crate->AddComponent<Rigidbody>();
+    PhysicsMessageProbe* groundProbe = Probe(ground);
+    PhysicsMessageProbe* crateProbe = Probe(crate);
+    Eng().RunSeconds(1.5);
+    EXPECT_EQ(groundProbe->Count("CollisionEnter:Crate"), 1);
+    EXPECT_EQ(crateProbe->Count("CollisionEnter:Ground"), 1);
+    // Lifted off the ground, the contact ends.
+    crate->transform()->SetPosition({0, 5, 0});
+    Frames(3);
+    EXPECT_EQ(crateProbe->Count("CollisionExit:Ground"), 1);
+}
+
+TEST_F(ContactMessageTest, AHandlerDestroyingTheOtherObjectIsSafe) {
+    GameObject* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, 0, true);
+    GameObject* a = Sphere("A", {0, 0, 0}, 0.3f);
+    GameObject* b = Sphere("B", {0.5f, 0, 0}, 0.3f);
+    for (GameObject* go : {a, b})
+        go->AddComponent<Rigidbody>()->isKinematic = true;
+    PhysicsMessageProbe* probe = Probe(zone);
+    Frames(3);
+    ASSERT_GE(probe->Count("TriggerEnter:A") + probe->Count("TriggerEnter:B"), 2);
+    Destroy(a);
+    DestroyImmediate(b);
+    Frames(3);
+    EXPECT_EQ(probe->Count("TriggerExit:A"), 0);
+    EXPECT_EQ(probe->Count("TriggerExit:B"), 0);
+}
+
+} // namespace

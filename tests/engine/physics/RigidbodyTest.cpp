@@ -1,0 +1,131 @@
+// Rigid bodies at the fixed step: gravity, forces in each mode, kinematic and frozen bodies,
+// sleeping, and layers that ignore each other.
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "tests/engine/physics/PhysicsScene.h"
+
+using namespace engine;
+
+namespace {
+
+class RigidbodyTest : public brisal::test::PhysicsTest {
+protected:
+    Rigidbody* Crate(const Vector3& position, int layer = 0) {
+        GameObject* go = Box("Crate", position, {1, 1, 1}, layer);
+        return go->AddComponent<Rigidbody>();
+    }
+    // Runs whole frames until `seconds` of fixed steps have passed.
+    void Seconds(float seconds) { Eng().RunSeconds(seconds); }
+};
+
+TEST_F(RigidbodyTest, FallsOntoTheGroundAndFallsAsleep) {
+    Ground();
+    Rigidbody* crate = Crate({0, 3, 0});
+    Seconds(0.5f);
+    EXPECT_LT(crate->transform()->position().y, 3.0f - 0.5f * 9.81f * 0.4f * 0.4f);
+    EXPECT_LT(crate->velocity().y, -3.0f);
+    Seconds(4.0f);
+    EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.05f);
+    EXPECT_TRUE(crate->IsSleeping());
+    crate->WakeUp();
+    EXPECT_FALSE(crate->IsSleeping());
+}
+
+TEST_F(RigidbodyTest, WithoutGravityKinematicOrFrozenItStaysUp) {
+    Rigidbody* floating = Crate({0, 3, 0});
+    floating->useGravity = false;
+    Rigidbody* kinematic = Crate({3, 3, 0});
+    kinematic->isKinematic = true;
+    Rigidbody* frozen = Crate({6, 3, 0});
+    frozen->constraints = RigidbodyConstraints::FreezePositionY;
+    Seconds(1.0f);
+    for (Rigidbody* rb : {floating, kinematic, frozen})
+        EXPECT_NEAR(rb->transform()->position().y, 3.0f, 1e-4f) << rb->transform()->position().x;
+}
+
+struct ForceCase {
+    ForceMode mode;
+    float expectedSpeed; // after one fixed step, for a push of 10 on a body of mass 2
+};
+
+class ForceModes : public RigidbodyTest, public ::testing::WithParamInterface<ForceCase> {};
+
+TEST_P(ForceModes, ChangeVelocityAsTheModeSays) {
+    Rigidbody* rb = Crate({0, 3, 0});
+    rb->useGravity = false;
+    rb->mass = 2.0f;
+    rb->AddForce({10, 0, 0}, GetParam().mode);
+    Eng().RunUntil([&] { return Time::fixedDeltaTime() > 0 && rb->velocity().x != 0.0f; }, 10);
+    EXPECT_NEAR(rb->velocity().x, GetParam().expectedSpeed, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ForceModes,
+                         ::testing::Values(ForceCase{ForceMode::Force, 10.0f / 2.0f * 0.02f},
+                                           ForceCase{ForceMode::Acceleration, 10.0f * 0.02f},
+                                           ForceCase{ForceMode::Impulse, 10.0f / 2.0f},
+                                           ForceCase{ForceMode::VelocityChange, 10.0f}));
+
+TEST_F(RigidbodyTest, RelativeForceUsesTheBodysAxesAndVelocityCanBeSet) {
+    Rigidbody* rb = Crate({0, 3, 0});
+    rb->useGravity = false;
+    rb->transform()->SetEulerAngles({0, 90, 0}); // forward is now +X
+    rb->AddRelativeForce({0, 0, 4}, ForceMode::VelocityChange);
+    EXPECT_NEAR(rb->velocity().x, 4.0f, 1e-3f);
+    EXPECT_NEAR(rb->velocity().z, 0.0f, 1e-3f);
+    rb->SetVelocity({0, 0, 0});
+    Seconds(0.2f);
+    EXPECT_NEAR(rb->transform()->position().x, 0.0f, 1e-4f);
+}
+
+TEST_F(RigidbodyTest, FrozenRotationIgnoresTorque) {
+    Rigidbody* spinning = Crate({0, 3, 0});
+    Rigidbody* frozen = Crate({3, 3, 0});
+    for (Rigidbody* rb : {spinning, frozen}) {
+        rb->useGravity = false;
+        rb->AddTorque({0, 5, 0}, ForceMode::VelocityChange);
+    }
+    frozen->SetFreezeRotation(true);
+    EXPECT_TRUE(frozen->freezeRotation());
+    Seconds(0.5f);
+    EXPECT_GT(std::abs(spinning->transform()->eulerAngles().y), 10.0f);
+    EXPECT_NEAR(frozen->transform()->eulerAngles().y, 0.0f, 1e-3f);
+}
+
+TEST_F(RigidbodyTest, MovingTheObjectTeleportsTheBody) {
+    Ground();
+    Rigidbody* rb = Crate({0, 0.5f, 0});
+    Seconds(0.1f);
+    rb->transform()->SetPosition({5, 0.5f, 5});
+    Seconds(0.1f);
+    EXPECT_NEAR(rb->transform()->position().x, 5.0f, 1e-3f);
+    EXPECT_NEAR(rb->position().z, 5.0f, 1e-3f);
+}
+
+TEST_F(RigidbodyTest, IgnoredLayersFallThroughEachOther) {
+    Ground(); // layer 8
+    Rigidbody* ghost = Crate({0, 2, 0}, 9);
+    Physics::IgnoreLayerCollision(8, 9);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
+    Seconds(1.5f);
+    EXPECT_LT(ghost->transform()->position().y, -1.0f);
+    // Colliding again, a new body on that layer lands.
+    Physics::IgnoreLayerCollision(8, 9, false);
+    Rigidbody* solid = Crate({5, 2, 0}, 9);
+    Seconds(1.5f);
+    EXPECT_NEAR(solid->transform()->position().y, 0.5f, 0.05f);
+}
+
+TEST_F(RigidbodyTest, GravityIsPerWorld) {
+    Physics::SetGravity({0, 0, 0});
+    Rigidbody* rb = Crate({0, 3, 0});
+    Seconds(0.5f);
+    EXPECT_NEAR(rb->transform()->position().y, 3.0f, 1e-4f);
+    Physics::SetGravity({0, -9.81f, 0});
+    Seconds(0.5f);
+    EXPECT_LT(rb->transform()->position().y, 2.5f);
+    EXPECT_EQ(Physics::gravity(), Vector3(0, -9.81f, 0));
+}
+
+} // namespace

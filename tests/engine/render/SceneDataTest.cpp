@@ -1,0 +1,140 @@
+// Rendering components and assets as scene and asset files set them.
+
+#include "engine/assets/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PostProcessing.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Terrain.h"
+#include "engine/scene/SceneManager.h"
+#include "support/EngineFixture.h"
+#include "support/TempFolder.h"
+
+#include <filesystem>
+#include <fstream>
+
+using namespace engine;
+
+namespace {
+
+class SceneDataTest : public brisal::test::EngineTest {
+protected:
+    void SetUp() override {
+        root_ = folder_.Path();
+        std::filesystem::create_directories(root_ / "assets");
+        std::filesystem::create_directories(root_ / "scenes");
+        Write("build.json", R"({"scenes": ["scenes/Render.json"]})");
+        Write("assets/Cube.json", R"({"kind": "Mesh", "vertices": [[-1, -1, -1], [1, 1, 1], [1, -1, 1]],
+            "uv": [[0, 0], [1, 1], [1, 0]], "triangles": [0, 1, 2]})");
+        Write("assets/Wool.json", R"({"kind": "Material", "color": [0, 1, 0]})");
+        Write("assets/Overlay.json", R"({"kind": "RenderTexture", "width": 320, "height": 180, "depth": 0})");
+        Write("assets/Look.json", R"({"kind": "PostProcessProfile",
+            "vignette": {"enabled": true, "intensity": 0.3, "smoothness": 1},
+            "depthOfField": {"enabled": true, "kernelSize": "Small"}})");
+        EngineConfig config;
+        config.dataPath = root_.string();
+        MakeEngine(config);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+    }
+    void Write(const std::string& file, const std::string& text) { std::ofstream(root_ / file) << text; }
+    void Load(const std::string& objects) {
+        Write("scenes/Render.json", R"({"objects": )" + objects + "}");
+        SceneManager::LoadScene("Render");
+        Frames(2);
+    }
+    engine::testing_support::TempFolder folder_;
+    std::filesystem::path root_;
+};
+
+TEST_F(SceneDataTest, ComponentsReadTheirFields) {
+    Load(R"([
+      {"name": "Main Camera", "tag": "MainCamera", "components": [
+        {"type": "Camera", "fieldOfView": 40, "farClipPlane": 500, "clearFlags": "SolidColor",
+         "targetTexture": "Overlay", "layerCullDistances": [0, 0, 0, 0, 0, 0, 0, 0, 100]},
+        {"type": "PostProcessLayer", "antialiasingMode": "FastApproximateAntialiasing", "fogEnabled": false}]},
+      {"name": "Volume", "components": [{"type": "PostProcessVolume", "profile": "Look"}]},
+      {"name": "Lighting", "components": [{"type": "SceneLighting", "fog": true, "fogColor": [1, 0, 0]}]},
+      {"name": "Sun", "components": [{"type": "Light", "lightType": "Directional", "shadows": "Soft"}]},
+      {"name": "Box", "position": [0, 0, 10], "components": [
+        {"type": "MeshFilter", "mesh": "Cube"}, {"type": "MeshRenderer", "materials": ["Wool"]}]},
+      {"name": "Sparks", "components": [{"type": "ParticleSystem",
+        "main": {"startLifetime": 2, "playOnAwake": false}, "emission": {"rateOverTime": 4},
+        "shape": {"radius": 3}, "externalForces": {"enabled": true}}]},
+      {"name": "SuperTerrain", "components": [{"type": "Terrain", "heightmapPixelError": 50,
+        "drawTreesAndFoliage": false}]}
+    ])");
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->fieldOfView, 40.0f);
+    EXPECT_EQ(cam->clearFlags, CameraClearFlags::SolidColor);
+    ASSERT_NE(cam->targetTexture, nullptr);
+    EXPECT_EQ(cam->targetTexture->width(), 320);
+    EXPECT_EQ(cam->layerCullDistances[8], 100.0f);
+    auto* layer = cam->GetComponent<PostProcessLayer>();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->antialiasingMode, AntialiasingMode::FastApproximateAntialiasing);
+    EXPECT_FALSE(layer->fogEnabled);
+
+    auto* volume = GameObject::Find("Volume")->GetComponent<PostProcessVolume>();
+    ASSERT_NE(volume->profile, nullptr);
+    EXPECT_TRUE(volume->profile->vignette.enabled);
+    EXPECT_EQ(volume->profile->vignette.intensity, 0.3f);
+    EXPECT_EQ(volume->profile->depthOfField.kernelSize, KernelSize::Small);
+    EXPECT_FALSE(volume->profile->bloom.enabled);
+
+    auto* sun = GameObject::Find("Sun")->GetComponent<Light>();
+    EXPECT_EQ(sun->type, LightType::Directional);
+    EXPECT_EQ(sun->shadows, LightShadows::Soft);
+
+    EXPECT_TRUE(RenderSettings::fog());
+    EXPECT_EQ(RenderSettings::fogColor(), Color::Red);
+
+    auto* box = GameObject::Find("Box")->GetComponent<MeshRenderer>();
+    ASSERT_NE(box->sharedMaterial(), nullptr);
+    EXPECT_EQ(box->sharedMaterial()->color(), Color::Green);
+    EXPECT_EQ(box->GetComponent<MeshFilter>()->sharedMesh()->triangles().size(), 3u);
+    EXPECT_TRUE(box->isVisible());
+
+    auto* sparks = GameObject::Find("Sparks")->GetComponent<ParticleSystem>();
+    EXPECT_FALSE(sparks->isPlaying());
+    EXPECT_EQ(sparks->emission.rateOverTime, 4.0f);
+    EXPECT_EQ(sparks->shape.radius, 3.0f);
+    EXPECT_TRUE(sparks->externalForces.enabled);
+
+    ASSERT_EQ(Terrain::activeTerrains().size(), 1u);
+    Terrain* terrain = Terrain::activeTerrain();
+    EXPECT_EQ(terrain->name(), "SuperTerrain");
+    EXPECT_EQ(terrain->heightmapPixelError, 50.0f);
+    EXPECT_FALSE(terrain->drawTreesAndFoliage);
+}
+
+TEST_F(SceneDataTest, BadValuesAreReportedWithFileAndField) {
+    Write("assets/Broken.json",
+          R"({"kind": "Mesh", "vertices": [[0, 0, 0], [1, 0, 0]], "triangles": [0, 1, 5]})");
+    Write("assets/Empty.json", R"({"kind": "Texture2D", "width": 0, "height": 4})");
+    auto mesh = Assets::Load<Mesh>("Broken");
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_TRUE(mesh->triangles().empty());
+    EXPECT_EQ(log_.Count(LogLevel::Error, "triangles[2] = 5 is not a vertex"), 1);
+    EXPECT_EQ(Assets::LoadRaw("Empty"), nullptr);
+    EXPECT_EQ(log_.Count(LogLevel::Error, "field 'width': expected a positive integer"), 1);
+
+    log_.Clear();
+    Write("assets/BadLook.json", R"({"kind": "PostProcessProfile", "bloom": {"intensity": "lots"}})");
+    auto profile = Assets::Load<PostProcessProfile>("BadLook");
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(log_.Count(LogLevel::Error, "BadLook.json', field 'bloom.intensity'"), 1);
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+// Renderer visibility: worked out at the render step from the main camera's view volume, its
+// culling mask and per-layer distances, against the renderer's world bounds.
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "support/EngineFixture.h"
+
+#include <memory>
+
+using namespace engine;
+
+namespace {
+
+std::shared_ptr<Mesh> UnitCube() {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetVertices({{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}});
+    return mesh;
+}
+
+class VisibilityTest : public brisal::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        GameObject* g = GameObject::Create("Main Camera");
+        g->SetTag("MainCamera");
+        camera_ = g->AddComponent<Camera>();
+        camera_->farClipPlane = 100.0f;
+    }
+    MeshRenderer* MakeCube(const Vector3& position, int layer = 0) {
+        GameObject* g = GameObject::Create("Cube");
+        g->SetLayer(layer);
+        g->transform()->SetPosition(position);
+        g->AddComponent<MeshFilter>()->SetSharedMesh(UnitCube());
+        return g->AddComponent<MeshRenderer>();
+    }
+    Camera* camera_ = nullptr;
+};
+
+TEST_F(VisibilityTest, InsideAndOutsideTheViewVolume) {
+    struct Case {
+        const char* name;
+        Vector3 position;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 10}, true},
+        {"behind", {0, 0, -10}, false},
+        {"far left", {-50, 0, 10}, false},
+        // At z = 10 the right edge is at x = 10 tan(30) 16/9 = 10.26.
+        {"overlapping the right edge", {10.7f, 0, 10}, true},
+        {"just past the right edge", {11.5f, 0, 10}, false},
+        {"above", {0, 30, 10}, false},
+        {"beyond the far plane", {0, 0, 101}, false},
+        {"straddling the far plane", {0, 0, 100.4f}, true},
+        {"closer than the near plane but overlapping it", {0, 0, 0.6f}, true},
+    };
+    std::vector<MeshRenderer*> cubes;
+    for (const Case& c : cases)
+        cubes.push_back(MakeCube(c.position));
+    for (MeshRenderer* r : cubes)
+        EXPECT_FALSE(r->isVisible()) << "nothing is visible before the first render step";
+    Frames(1);
+    for (size_t i = 0; i < cubes.size(); ++i)
+        EXPECT_EQ(cubes[i]->isVisible(), cases[i].visible) << cases[i].name;
+}
+
+TEST_F(VisibilityTest, FollowsTheCameraAndTheObjectEachFrame) {
+    MeshRenderer* cube = MakeCube({0, 0, 10});
+    Frames(1);
+    EXPECT_TRUE(cube->isVisible());
+    camera_->transform()->SetEulerAngles({0, 180, 0});
+    Frames(1);
+    EXPECT_FALSE(cube->isVisible());
+    cube->transform()->SetPosition({0, 0, -10});
+    Frames(1);
+    EXPECT_TRUE(cube->isVisible());
+}
+
+TEST_F(VisibilityTest, CulledByMaskLayerDistanceAndSwitches) {
+    MeshRenderer* near8 = MakeCube({0, 0, 10}, 8);
+    MeshRenderer* far8 = MakeCube({0, 0, 30}, 8);
+    MeshRenderer* hiddenLayer = MakeCube({0, 0, 10}, 3);
+    MeshRenderer* disabled = MakeCube({0, 0, 10});
+    MeshRenderer* noMesh = MakeCube({0, 0, 10});
+    noMesh->GetComponent<MeshFilter>()->SetSharedMesh(nullptr);
+    camera_->cullingMask = ~(1 << 3);
+    camera_->layerCullDistances[8] = 20.0f;
+    disabled->SetEnabled(false);
+    Frames(1);
+    EXPECT_TRUE(near8->isVisible());
+    EXPECT_FALSE(far8->isVisible()) << "beyond layer 8's distance";
+    EXPECT_FALSE(hiddenLayer->isVisible()) << "layer 3 is masked out";
+    EXPECT_FALSE(disabled->isVisible());
+    EXPECT_FALSE(noMesh->isVisible());
+
+    // Switching a visible renderer off clears the flag at once.
+    near8->gameObject()->SetActive(false);
+    EXPECT_FALSE(near8->isVisible());
+}
+
+TEST_F(VisibilityTest, NothingIsVisibleWithoutAMainCamera) {
+    MeshRenderer* cube = MakeCube({0, 0, 10});
+    Frames(1);
+    ASSERT_TRUE(cube->isVisible());
+    camera_->gameObject()->SetTag("Untagged");
+    Frames(1);
+    EXPECT_FALSE(cube->isVisible());
+}
+
+TEST_F(VisibilityTest, BoundsFollowScaleAndRotation) {
+    MeshRenderer* cube = MakeCube({5, 0, 0});
+    cube->transform()->SetLocalScale({4, 1, 1});
+    cube->transform()->SetEulerAngles({0, 90, 0}); // the long side now runs along Z
+    const Bounds b = cube->bounds();
+    EXPECT_NEAR(b.extents.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(b.extents.z, 2.0f, 1e-4f);
+    EXPECT_NEAR(b.center.x, 5.0f, 1e-4f);
+}
+
+TEST_F(VisibilityTest, SkinnedBoundsFollowTheRootBone) {
+    GameObject* body = GameObject::Create("Body");
+    GameObject* root = GameObject::Create("Root");
+    auto* skinned = body->AddComponent<SkinnedMeshRenderer>();
+    skinned->sharedMesh = UnitCube();
+    skinned->rootBone = root->transform();
+    root->transform()->SetPosition({0, 0, 10});
+    Frames(1);
+    EXPECT_TRUE(skinned->isVisible());
+    root->transform()->SetPosition({0, 0, -10});
+    Frames(1);
+    EXPECT_FALSE(skinned->isVisible()) << "the body object stayed, the root bone moved behind the camera";
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+// The event system: clicks from a scripted pointer, hover events bound in data, what the pointer
+// is over, canvas groups gating clicks and rays, draw order, and keyboard navigation.
+
+#include "UiTestScene.h"
+
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace brisal::test {
+namespace {
+
+constexpr Vector2 kPlay{960, 640};
+constexpr Vector2 kOptions{960, 540};
+constexpr Vector2 kNowhere{960, 300};
+
+class EventSystemTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Build(MenuScene());
+        probe_ = Find("Menu")->GetComponent<UiProbe>();
+        ASSERT_EQ(log_.Count(LogLevel::Error), 0);
+    }
+    Button* ButtonAt(const char* path) { return Find(path)->GetComponent<Button>(); }
+    UiProbe* probe_ = nullptr;
+};
+
+TEST_F(EventSystemTest, AScriptedPointerClicksAButtonAndFiresItsHoverTriggers) {
+    In().PlayScript(InputScript::Parse("f2 mouse move 960 640\n"
+                                       "f3 mouse down 0\n"
+                                       "f4 mouse up 0\n"
+                                       "f6 mouse down 0\n"
+                                       "f7 mouse move 960 300\n" // dragged off before release
+                                       "f8 mouse up 0\n"
+                                       "f11 mouse down 0\n"
+                                       "f12 mouse move 960 640\n" // pressed outside, released on it
+                                       "f13 mouse up 0\n"));
+    Frames(2);
+    EXPECT_EQ(probe_->hovers, 1);
+    EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject());
+    Frames(1);
+    EXPECT_EQ(probe_->plays, 0) << "a click needs the release";
+    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), Find("Menu/Panel/Play"));
+    Frames(1);
+    EXPECT_EQ(probe_->plays, 1);
+
+    Frames(4);
+    EXPECT_EQ(probe_->plays, 1);
+    EXPECT_EQ(probe_->leaves, 1);
+    EXPECT_FALSE(EventSystem::current()->IsPointerOverGameObject());
+    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), Find("Menu/Panel/Play"))
+        << "releasing elsewhere keeps the selection";
+
+    Frames(5);
+    EXPECT_EQ(probe_->plays, 1);
+    EXPECT_EQ(probe_->hovers, 2);
+    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), nullptr)
+        << "a press on nothing clears the selection";
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+}
+
+TEST_F(EventSystemTest, CanvasGroupsGateClicksAndRays) {
+    struct Case {
+        const char* what;
+        bool interactable;
+        bool blocksRaycasts;
+        float alpha;
+        bool childIgnoresParents;
+        bool clicked;
+        bool over;
+    };
+    const Case cases[] = {
+        {"an open group", true, true, 1, false, true, true},
+        {"not interactable: the pointer is over it but the click does nothing", false, true, 1, false, false,
+         true},
+        {"not blocking: rays pass through", true, false, 1, false, false, false},
+        {"transparent but blocking still takes the pointer", true, true, 0, false, true, true},
+        {"a child group ignoring its parents escapes them", false, false, 1, true, true, true},
+    };
+    for (const Case& c : cases) {
+        MakeEngine({});
+        Build(MenuScene());
+        auto* group = Find("Menu/Panel")->GetComponent<CanvasGroup>();
+        group->interactable = c.interactable;
+        group->blocksRaycasts = c.blocksRaycasts;
+        group->SetAlpha(c.alpha);
+        if (c.childIgnoresParents)
+            Find("Menu/Panel/Play")->AddComponent<CanvasGroup>()->ignoreParentGroups = true;
+        Click(kPlay);
+        auto* probe = Find("Menu")->GetComponent<UiProbe>();
+        EXPECT_EQ(probe->plays, c.clicked ? 1 : 0) << c.what;
+        EXPECT_EQ(EventSystem::current()->IsPointerOverGameObject(), c.over) << c.what;
+        EXPECT_EQ(Find("Menu/Panel/Play")->GetComponent<Button>()->IsInteractable(),
+                  c.interactable || c.childIgnoresParents)
+            << c.what;
+    }
+}
+
+TEST_F(EventSystemTest, CanvasGroupAlphaIsClampedFromCodeAndData) {
+    auto* group = Find("Menu/Panel")->GetComponent<CanvasGroup>();
+    const std::pair<float, float> cases[] = {{0.25f, 0.25f}, {-1.0f, 0.0f}, {7.5f, 1.0f}, {NAN, 0.0f}};
+    for (auto [in, out] : cases) {
+        group->SetAlpha(in);
+        EXPECT_EQ(group->alpha(), out) << in;
+    }
+    auto roots = Build(nlohmann::json::parse(
+        R"([{"name": "Fade", "components": [{"type": "CanvasGroup", "alpha": 3, "interactable": false}]}])"));
+    EXPECT_EQ(roots[0]->GetComponent<CanvasGroup>()->alpha(), 1.0f);
+    EXPECT_FALSE(roots[0]->GetComponent<CanvasGroup>()->interactable);
+
+    // Nested groups multiply into what a graphic draws.
+    group->SetAlpha(0.5f);
+    Find("Menu/Panel/Play")->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    EXPECT_FLOAT_EQ(Find("Menu/Panel/Play")->GetComponent<Image>()->DrawnColor().a, 0.25f);
+}
+
+TEST_F(EventSystemTest, TheTopmostGraphicTakesThePointer) {
+    // A later sibling is drawn over an earlier one; a canvas of higher order over both.
+    auto roots = Build(nlohmann::json::parse(R"([
+      {"name": "Popup", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 5}],
+       "children": [{"name": "Cover", "components": [
+          {"type": "RectTransform", "anchoredPosition": [0, 100], "sizeDelta": [50, 50]}, {"type": "Image"}]}]}])"));
+    auto overRoots = Build(nlohmann::json::array({ButtonNode("Over", 100)}));
+    overRoots[0]->transform()->SetParent(Find("Menu/Panel")->transform(), false);
+    int overClicks = 0;
+    overRoots[0]->GetComponent<Button>()->onClick.AddListener([&] { ++overClicks; });
+    log_.Clear(); // its binding to Menu was made in another file and reported there
+
+    auto hits = EventSystem::current()->RaycastAll(kPlay);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].gameObject.Get(), Find("Popup/Cover"));
+    EXPECT_EQ(hits[1].gameObject.Get(), Find("Menu/Panel/Over"));
+    EXPECT_EQ(hits[2].gameObject.Get(), Find("Menu/Panel/Play"));
+
+    Click(kPlay + Vector2(60, 0)); // beside the cover, still on both buttons
+    EXPECT_EQ(overClicks, 1);
+    EXPECT_EQ(probe_->plays, 0);
+    EXPECT_EQ(probe_->hovers, 0) << "the button below is not entered";
+
+    Find("Popup")->GetComponent<Canvas>()->SetEnabled(false);
+    Find("Menu/Panel/Over")->GetComponent<Image>()->raycastTarget = false;
+    Click(kPlay);
+    EXPECT_EQ(probe_->plays, 1);
+}
+
+TEST_F(EventSystemTest, AFingerTapClicksAndIsOverTheUiFromItsFirstFrame) {
+    In().SetTouch(4, TouchPhase::Began, kPlay);
+    Frames(1);
+    EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject(4));
+    EXPECT_FALSE(EventSystem::current()->IsPointerOverGameObject(5)) << "no such finger";
+    EXPECT_EQ(probe_->hovers, 1);
+    In().SetTouch(4, TouchPhase::Ended, kPlay);
+    Frames(1);
+    EXPECT_EQ(probe_->plays, 1);
+    EXPECT_EQ(probe_->leaves, 1) << "a lifted finger leaves what it was over";
+    Frames(1);
+    EXPECT_FALSE(EventSystem::current()->IsPointerOverGameObject(4));
+}
+
+TEST_F(EventSystemTest, AnAlphaThresholdLetsTransparentPartsPassThrough) {
+    // The sprite is clear on its left half and opaque on its right half.
+    auto texture = std::make_shared<Texture2D>(2, 1);
+    texture->wrapMode = TextureWrapMode::Clamp;
+    texture->SetPixel(0, 0, Color(1, 1, 1, 0));
+    texture->SetPixel(1, 0, Color(1, 1, 1, 1));
+    auto* image = Find("Menu/Panel/Play")->GetComponent<Image>();
+    image->sprite = Sprite::Create(texture);
+    image->alphaHitTestMinimumThreshold = 0.5f;
+    auto over = [&](Vector2 p) { return !EventSystem::current()->RaycastAll(p).empty(); };
+    EXPECT_FALSE(over(Vector2(870, 640)));
+    EXPECT_TRUE(over(Vector2(1050, 640)));
+    image->color.a = 0.4f; // the drawn alpha counts too
+    EXPECT_FALSE(over(Vector2(1050, 640)));
+}
+
+TEST_F(EventSystemTest, AWorldSpaceCanvasIsHitThroughTheMainCamera) {
+    Build(nlohmann::json::parse(R"([
+      {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+      {"name": "Sign", "position": [0, 0, 10], "components": [
+          {"type": "RectTransform", "sizeDelta": [2, 2]}, {"type": "Canvas", "renderMode": "WorldSpace"}],
+       "children": [{"name": "Face", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+          {"type": "Image"}]}]}])"));
+    ASSERT_EQ(log_.Count(LogLevel::Error), 0);
+    // 60 px above the centre: on the sign (about 93 px each way), between the menu's buttons.
+    const Vector2 onSign(960, 600);
+    auto hits = EventSystem::current()->RaycastAll(onSign);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].gameObject.Get(), Find("Sign/Face"));
+    EXPECT_NEAR(hits[0].distance, 10.0f, 1e-3f);
+    EXPECT_TRUE(EventSystem::current()->RaycastAll(Vector2(100, 100)).empty());
+    Find("Sign")->transform()->SetPosition(Vector3(0, 0, -10));
+    EXPECT_TRUE(EventSystem::current()->RaycastAll(onSign).empty()) << "behind the camera";
+}
+
+TEST_F(EventSystemTest, ArrowKeysNavigateWithRepeatAndSubmitPresses) {
+    EventSystem& es = *EventSystem::current();
+    Button* play = ButtonAt("Menu/Panel/Play");
+    Button* options = ButtonAt("Menu/Panel/Options");
+    Button* quit = ButtonAt("Menu/Panel/Quit");
+    EXPECT_EQ(play->FindSelectableOnDown(), options);
+    EXPECT_EQ(options->FindSelectableOnUp(), play);
+    EXPECT_EQ(options->FindSelectableOnLeft(), nullptr);
+
+    play->Select();
+    In().PressKey(KeyCode::DownArrow);
+    Frames(1);
+    EXPECT_EQ(es.currentSelectedGameObject(), options->gameObject());
+    EXPECT_EQ(options->currentSelectionState(), SelectionState::Selected);
+    EXPECT_EQ(play->currentSelectionState(), SelectionState::Normal);
+    Frames(25);
+    EXPECT_EQ(es.currentSelectedGameObject(), options->gameObject())
+        << "a held key waits for the repeat delay";
+    Frames(10);
+    EXPECT_EQ(es.currentSelectedGameObject(), quit->gameObject());
+    In().ReleaseKey(KeyCode::DownArrow);
+    Frames(10); // past the repeat interval, so the next key acts at once
+
+    // Explicit neighbours win over geometry; automatic search skips what cannot be used.
+    quit->navigation.mode = NavigationMode::Explicit;
+    quit->navigation.selectOnUp = play;
+    Tap(KeyCode::UpArrow);
+    EXPECT_EQ(es.currentSelectedGameObject(), play->gameObject());
+    options->SetInteractable(false);
+    EXPECT_EQ(play->FindSelectableOnDown(), quit);
+    EXPECT_EQ(options->currentSelectionState(), SelectionState::Disabled);
+
+    Tap(KeyCode::Return);
+    EXPECT_EQ(probe_->plays, 1);
+    play->SetInteractable(false);
+    Tap(KeyCode::Return);
+    EXPECT_EQ(probe_->plays, 1) << "a non-interactable button ignores submit";
+}
+
+TEST_F(EventSystemTest, TheFirstSelectedObjectIsSelectedAtTheFirstFrame) {
+    MakeEngine({});
+    auto scene = MenuScene();
+    scene[0]["components"][0]["firstSelectedGameObject"] = "Menu/Panel/Quit";
+    Build(scene);
+    Frames(1);
+    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), Find("Menu/Panel/Quit"));
+    // The controller's stick and face button navigate the same way.
+    In().SetStick(true, Vector2(0, 1));
+    Frames(1);
+    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), Find("Menu/Panel/Options"));
+    In().SetStick(true, Vector2(0, 0));
+    In().PressKey(KeyCode::JoystickButton0);
+    Frames(1);
+    EXPECT_EQ(Find("Menu")->GetComponent<UiProbe>()->plays, 1);
+}
+
+} // namespace
+} // namespace brisal::test

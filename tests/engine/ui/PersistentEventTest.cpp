@@ -1,0 +1,147 @@
+// Calls bound in data and listeners added in code: broken bindings reported once with the object
+// and method, fixed arguments and event values, built-in object calls, and copies.
+
+#include "UiTestScene.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace brisal::test {
+namespace {
+
+using PersistentEventTest = UiTest;
+
+nlohmann::json Probe() {
+    return {{"name", "Menu"}, {"components", {{{"type", "UiProbe"}}}}};
+}
+
+nlohmann::json WithCalls(const char* type, const char* event, nlohmann::json calls) {
+    return {{"name", "Widget"}, {"components", {{{"type", type}, {event, std::move(calls)}}}}};
+}
+
+TEST_F(PersistentEventTest, ABindingToAMissingMethodIsReportedOnceNamingObjectAndMethod) {
+    auto calls = nlohmann::json::parse(R"([
+        {"target": "Menu", "component": "UiProbe", "method": "OnPressPlay"},
+        {"target": "Menu", "component": "UiProbe", "method": "OnPlay"}])");
+    Build(nlohmann::json::array({Probe(), WithCalls("Button", "onClick", calls)}), "menu.json");
+    auto lines = log_.Lines();
+    ASSERT_EQ(log_.Count(LogLevel::Error), 1);
+    const std::string& error = lines.back().text;
+    for (const char* part : {"menu.json", "Widget", "onClick[0]", "'Menu (UiProbe)'", "OnPressPlay"})
+        EXPECT_NE(error.find(part), std::string::npos) << part << " in: " << error;
+
+    auto* button = Find("Widget")->GetComponent<Button>();
+    button->Press();
+    button->Press();
+    EXPECT_EQ(Find("Menu")->GetComponent<UiProbe>()->plays, 2) << "the good call still runs";
+    EXPECT_EQ(log_.Count(LogLevel::Error), 1) << "nothing more at call time";
+}
+
+TEST_F(PersistentEventTest, BrokenTargetsAndComponentsAreReportedAtLoad) {
+    struct Case {
+        const char* call;
+        const char* why;
+    };
+    const Case cases[] = {
+        {R"({"target": "Nobody", "method": "OnPlay"})", "'Nobody' does not exist"},
+        {R"({"target": "Menu", "component": "NoSuchType", "method": "OnPlay"})", "unknown component type"},
+        {R"({"target": "Menu", "component": "Button", "method": "OnPlay"})", "no component Button"},
+        {R"({"target": "Menu", "method": "OnNothing"})", "no method 'OnNothing'"},
+        {R"({"target": "Menu", "component": "GameObject", "method": "Explode"})", "no method 'Explode'"},
+        {R"({"method": "OnPlay"})", "needs \"target\""},
+        {R"({"target": "Menu", "method": "OnPlay", "argument": {"x": 1}})", "argument must be"},
+    };
+    for (const Case& c : cases) {
+        log_.Clear();
+        MakeEngine({});
+        auto calls = nlohmann::json::array({nlohmann::json::parse(c.call)});
+        Build(nlohmann::json::array({Probe(), WithCalls("Button", "onClick", calls)}));
+        EXPECT_EQ(log_.Count(LogLevel::Error), 1) << c.call;
+        EXPECT_EQ(log_.Count(LogLevel::Error, c.why), 1) << c.call;
+        Find("Widget")->GetComponent<Button>()->Press();
+        EXPECT_EQ(log_.Count(LogLevel::Error), 1) << c.call;
+    }
+}
+
+TEST_F(PersistentEventTest, CallsPassTheirFixedArgumentOrTheEventValue) {
+    Build(nlohmann::json::parse(R"([
+      {"name": "Menu", "components": [{"type": "UiProbe"}]},
+      {"name": "Check", "components": [{"type": "Toggle", "isOn": false, "onValueChanged": [
+          {"target": "Menu", "component": "UiProbe", "method": "OnFlag"},
+          {"target": "Menu", "component": "UiProbe", "method": "OnCount", "argument": 7}]}]},
+      {"name": "Volume", "components": [{"type": "Slider", "maxValue": 10, "onValueChanged": [
+          {"target": "Menu", "method": "OnValue"}]}]},
+      {"name": "Close", "components": [{"type": "Button", "onClick": [
+          {"target": "Panel", "component": "GameObject", "method": "SetActive", "argument": false},
+          {"target": "Menu", "component": "UiProbe", "method": "OnFlag", "argument": "yes"}]}]},
+      {"name": "Panel"}])"));
+    ASSERT_EQ(log_.Count(LogLevel::Error), 0);
+    auto* probe = Find("Menu")->GetComponent<UiProbe>();
+
+    Find("Check")->GetComponent<Toggle>()->SetIsOn(true);
+    EXPECT_EQ(probe->flags, std::vector<bool>{true});
+    EXPECT_EQ(probe->counts, std::vector<int>{7});
+    Find("Volume")->GetComponent<Slider>()->SetValue(2.5f);
+    EXPECT_EQ(probe->values, std::vector<float>{2.5f});
+
+    Find("Close")->GetComponent<Button>()->Press();
+    EXPECT_FALSE(Find("Panel")) << "the built-in object call deactivated it";
+    EXPECT_EQ(log_.Count(LogLevel::Error, "cannot pass a string to a parameter of type bool"), 1);
+}
+
+TEST_F(PersistentEventTest, CodeListenersRunAfterBoundCallsAndCanBeRemoved) {
+    Build(nlohmann::json::array({Probe(), WithCalls("Button", "onClick", nlohmann::json::parse(R"([
+        {"target": "Menu", "component": "UiProbe", "method": "OnPlay"}])"))}));
+    auto* button = Find("Widget")->GetComponent<Button>();
+    auto* probe = Find("Menu")->GetComponent<UiProbe>();
+    std::vector<std::string> order;
+    ListenerId first =
+        button->onClick.AddListener([&] { order.push_back("first:" + std::to_string(probe->plays)); });
+    button->onClick.AddListener([&] { order.push_back("second"); });
+    button->Press();
+    EXPECT_EQ(order, (std::vector<std::string>{"first:1", "second"}));
+    button->onClick.RemoveListener(first);
+    button->Press();
+    EXPECT_EQ(order.back(), "second");
+    EXPECT_EQ(order.size(), 3u);
+    button->onClick.RemoveAllListeners();
+    button->Press();
+    EXPECT_EQ(order.size(), 3u);
+    EXPECT_EQ(probe->plays, 3) << "removing listeners keeps the calls bound in data";
+
+    // A call added in code to a method that does not exist is reported at its first call only.
+    PersistentCall call;
+    call.target = Find("Menu");
+    call.targetPath = "Menu";
+    call.method = Name("OnMissing");
+    button->onClick.persistent.Add(call);
+    button->Press();
+    button->Press();
+    EXPECT_EQ(log_.Count(LogLevel::Error, "'Menu' has no method 'OnMissing'"), 1);
+}
+
+TEST_F(PersistentEventTest, ACopyCallsIntoItselfAndLeavesCodeListenersBehind) {
+    auto roots = Build(nlohmann::json::parse(R"([
+      {"name": "Menu", "components": [{"type": "UiProbe"}], "children": [
+        {"name": "Go", "components": [{"type": "Button", "onClick": [
+            {"target": "Menu", "component": "UiProbe", "method": "OnPlay"}]}]}]}])"));
+    auto* original = roots[0]->GetComponent<UiProbe>();
+    int listened = 0;
+    roots[0]->transform()->Find("Go")->gameObject()->GetComponent<Button>()->onClick.AddListener(
+        [&] { ++listened; });
+    GameObject* copy = Instantiate(roots[0]);
+    auto* copyButton = copy->transform()->Find("Go")->gameObject()->GetComponent<Button>();
+    copyButton->Press();
+    EXPECT_EQ(copy->GetComponent<UiProbe>()->plays, 1);
+    EXPECT_EQ(original->plays, 0);
+    EXPECT_EQ(listened, 0);
+    EXPECT_EQ(copyButton->onClick.ListenerCount(), 0);
+}
+
+} // namespace
+} // namespace brisal::test

@@ -1,0 +1,139 @@
+// Toggles and their groups, sliders, dropdowns and scroll views.
+
+#include "UiTestScene.h"
+
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace brisal::test {
+namespace {
+
+using WidgetsTest = UiTest;
+
+TEST_F(WidgetsTest, AToggleGroupKeepsOneToggleOn) {
+    Build(nlohmann::json::parse(R"([
+      {"name": "Group", "components": [{"type": "ToggleGroup"}], "children": [
+        {"name": "A", "components": [{"type": "Toggle", "isOn": true, "group": "Group"}]},
+        {"name": "B", "components": [{"type": "Toggle", "isOn": false, "group": "Group"}]},
+        {"name": "C", "components": [{"type": "Toggle", "isOn": false, "group": "Group"}]}]}])"));
+    ASSERT_EQ(log_.Count(LogLevel::Error), 0);
+    auto toggle = [&](const char* n) {
+        return Find((std::string("Group/") + n).c_str())->GetComponent<Toggle>();
+    };
+    auto* group = Find("Group")->GetComponent<ToggleGroup>();
+    std::vector<bool> aChanges;
+    toggle("A")->onValueChanged.AddListener([&](bool v) { aChanges.push_back(v); });
+
+    toggle("B")->SetIsOn(true);
+    EXPECT_FALSE(toggle("A")->isOn());
+    EXPECT_EQ(aChanges, std::vector<bool>{false});
+    EXPECT_EQ(group->ActiveToggles(), std::vector<Toggle*>{toggle("B")});
+
+    toggle("B")->SetIsOn(false);
+    EXPECT_TRUE(toggle("B")->isOn()) << "the last toggle on stays on";
+    group->allowSwitchOff = true;
+    toggle("B")->SetIsOn(false);
+    EXPECT_FALSE(group->AnyTogglesOn());
+
+    toggle("C")->SetIsOnWithoutNotify(true);
+    toggle("A")->SetIsOnWithoutNotify(true);
+    EXPECT_FALSE(toggle("C")->isOn());
+    EXPECT_EQ(aChanges.size(), 1u) << "no notification without notify";
+}
+
+TEST_F(WidgetsTest, ASliderClampsRoundsAndStepsWithNavigation) {
+    Build(nlohmann::json::parse(R"([
+      {"name": "Volume", "components": [{"type": "Slider", "minValue": 0, "maxValue": 10, "wholeNumbers": true,
+                                          "value": 4, "fillRect": "Volume/Fill"}],
+       "children": [{"name": "Fill", "components": [{"type": "RectTransform"}]}]}])"));
+    auto* s = Find("Volume")->GetComponent<Slider>();
+    std::vector<float> seen;
+    s->onValueChanged.AddListener([&](float v) { seen.push_back(v); });
+    const std::pair<float, float> cases[] = {{3.6f, 4.0f}, {12.0f, 10.0f}, {-2.0f, 0.0f}, {7.4f, 7.0f}};
+    for (auto [in, out] : cases) {
+        s->SetValue(in);
+        EXPECT_EQ(s->value(), out) << in;
+    }
+    EXPECT_EQ(seen, (std::vector<float>{10.0f, 0.0f, 7.0f})) << "3.6 rounds to the value it had";
+    EXPECT_FLOAT_EQ(s->normalizedValue(), 0.7f);
+    EXPECT_FLOAT_EQ(Find("Volume/Fill")->GetComponent<RectTransform>()->anchorMax.x, 0.7f);
+
+    AxisEventData right;
+    right.moveDir = MoveDirection::Right;
+    s->OnMove(right);
+    EXPECT_EQ(s->value(), 8.0f);
+    AxisEventData up;
+    up.moveDir = MoveDirection::Up;
+    s->OnMove(up);
+    EXPECT_EQ(s->value(), 8.0f) << "across its direction the move navigates instead";
+}
+
+TEST_F(WidgetsTest, ADropdownShowsTheChosenOption) {
+    Build(nlohmann::json::parse(R"([
+      {"name": "Quality", "components": [{"type": "Dropdown", "captionText": "Quality/Label", "value": 1,
+          "options": [{"text": "Low"}, {"text": "Medium"}, {"text": "High"}]}],
+       "children": [{"name": "Label", "components": [{"type": "Text"}]}]}])"));
+    ASSERT_EQ(log_.Count(LogLevel::Error), 0);
+    Frames(1);
+    auto* d = Find("Quality")->GetComponent<Dropdown>();
+    auto* label = Find("Quality/Label")->GetComponent<Text>();
+    EXPECT_EQ(label->text, "Medium");
+    std::vector<int> seen;
+    d->onValueChanged.AddListener([&](int v) { seen.push_back(v); });
+    d->Show();
+    EXPECT_TRUE(d->IsExpanded());
+    d->SelectOption(5);
+    EXPECT_EQ(d->value(), 2);
+    EXPECT_EQ(label->text, "High");
+    EXPECT_FALSE(d->IsExpanded());
+    d->ClearOptions();
+    d->AddOptions(std::vector<std::string>{"Off", "On"});
+    EXPECT_EQ(label->text, "Off");
+    EXPECT_EQ(seen, std::vector<int>{2});
+}
+
+TEST_F(WidgetsTest, AScrollViewMovesItsContentByNormalisedPositionAndWheel) {
+    // A 200-high viewport over 1000-high content pinned to its top.
+    Build(nlohmann::json::parse(R"([
+      {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+      {"name": "Log", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+        {"name": "View", "components": [{"type": "RectTransform", "sizeDelta": [400, 200]},
+                                        {"type": "Image"},
+                                        {"type": "ScrollRect", "content": "Log/View/Content", "horizontal": false,
+                                         "movementType": "Clamped", "scrollSensitivity": 50}],
+         "children": [{"name": "Content", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+             "sizeDelta": [0, 1000]}]}]}]}])"));
+    ASSERT_EQ(log_.Count(LogLevel::Error), 0);
+    auto* scroll = Find("Log/View")->GetComponent<ScrollRect>();
+    auto* content = Find("Log/View/Content")->GetComponent<RectTransform>();
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f, 1e-5f) << "starts at the top";
+    scroll->SetVerticalNormalizedPosition(0.0f);
+    EXPECT_NEAR(content->anchoredPosition.y, 800.0f, 1e-3f);
+    scroll->SetVerticalNormalizedPosition(0.5f);
+    EXPECT_NEAR(content->anchoredPosition.y, 400.0f, 1e-3f);
+
+    // The wheel over the view scrolls it; clamped movement stops at the ends.
+    std::vector<Vector2> moves;
+    scroll->onValueChanged.AddListener([&](Vector2 v) { moves.push_back(v); });
+    In().SetMousePosition(Vector2(960, 540));
+    In().ScrollWheel(2);
+    Frames(1);
+    EXPECT_NEAR(content->anchoredPosition.y, 300.0f, 1e-3f);
+    ASSERT_EQ(moves.size(), 1u);
+    In().ScrollWheel(100);
+    Frames(1);
+    EXPECT_NEAR(content->anchoredPosition.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f, 1e-5f);
+}
+
+} // namespace
+} // namespace brisal::test

@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Log::SetPrintLevel(level);
+    Platform::SetProductName("brisal");
     Platform::SetPlatform(platform);
     std::string dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
     Platform::SetDataPath(dataDir);
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
 
     int frames = cl.frames >= 0 ? cl.frames : (cl.seconds >= 0 ? -1 : 600);
     bool quit = false;
+    int fed = 0; // script events handed to the input layer (or quit), for the closing summary
     while (!quit) {
         if (frames >= 0 && engine.Clock().frameCount >= frames)
             break;
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
         // Events due in the coming frame reach the input layer, which applies them at its poll.
         for (const InputEvent& e :
              script.TakeDue(engine.Clock().frameCount + 1, engine.Clock().unscaledTime)) {
+            ++fed;
             if (e.device == "quit")
                 quit = true;
             else
@@ -86,5 +89,8 @@ int main(int argc, char** argv) {
     }
     Log::Info(fmt::format("[brisal] Ran {} frames ({:.2f} s)", engine.Clock().frameCount,
                           engine.Clock().unscaledTime));
+    if (!cl.inputFile.empty())
+        Log::Info(fmt::format("[brisal] Input script '{}': {} events fed, {} not yet due, {} lines skipped",
+                              cl.inputFile, fed, script.Events().size(), script.ErrorCount()));
     return 0;
 }

@@ -10,6 +10,8 @@
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/physics/BoxCollider.h"
 
+#include "bench/support/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
@@ -92,30 +94,10 @@ void BM_AgentPathRequests(benchmark::State& state) {
 }
 BENCHMARK(BM_AgentPathRequests)->Unit(benchmark::kMicrosecond);
 
-/// Prints as usual and keeps each run's time per iteration.
-class TimeReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                micros[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> micros;
-};
-
 } // namespace bench
 
 int main(int argc, char** argv) {
-    engine::Log::SetPrintLevel(engine::LogLevel::Warning);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    bench::TimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    for (auto& [name, us] : reporter.micros)
-        std::printf("%s\n",
-                    fmt::format("{}: {:.1f} us per iteration ({} agents)", name, us, bench::kAgents).c_str());
-    return 0;
+    return bench::RunBenchmarks(argc, argv, [](const std::string& name, double us) {
+        return fmt::format("{}: {:.1f} us per iteration ({} agents)", name, us, bench::kAgents);
+    });
 }

@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 
+#include "bench/support/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
@@ -72,29 +74,10 @@ void BM_FrameNothingTicks(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameNothingTicks)->Unit(benchmark::kMicrosecond);
 
-/// Prints as usual and keeps each run's time per iteration (one frame).
-class FrameReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                micros[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> micros;
-};
-
 } // namespace bench
 
 int main(int argc, char** argv) {
-    engine::Log::SetPrintLevel(engine::LogLevel::Warning);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    bench::FrameReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    for (auto& [name, us] : reporter.micros)
-        std::printf("%s\n", fmt::format("{}: {:.1f} us per frame", name, us).c_str());
-    return 0;
+    return bench::RunBenchmarks(argc, argv, [](const std::string& name, double us) {
+        return fmt::format("{}: {:.1f} us per frame", name, us);
+    });
 }

@@ -11,6 +11,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 
+#include "bench/support/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
@@ -112,31 +114,10 @@ void BM_FrameWithOverlapSphere(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithOverlapSphere)->Unit(benchmark::kMicrosecond);
 
-/// Prints as usual and keeps each run's time per iteration.
-class TimeReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                micros[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> micros;
-};
-
 } // namespace bench
 
 int main(int argc, char** argv) {
-    engine::Log::SetPrintLevel(engine::LogLevel::Warning);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    bench::TimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    for (auto& [name, us] : reporter.micros)
-        std::printf("%s\n",
-                    fmt::format("{}: {:.1f} us per iteration among {} colliders", name, us, bench::kColliders)
-                        .c_str());
-    return 0;
+    return bench::RunBenchmarks(argc, argv, [](const std::string& name, double us) {
+        return fmt::format("{}: {:.1f} us per iteration among {} colliders", name, us, bench::kColliders);
+    });
 }

@@ -1,11 +1,17 @@
 #include "characters/CharactersManager.h"
 
+#include "abilities/RovuzaLocations.h"
+#include "characters/CameraController.h"
+#include "characters/UIManager.h"
 #include "core/SaveFeedback.h"
 #include "core/Serializer.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/math/QuaternionMath.h"
+#include "engine/math/Random.h"
+#include "engine/render/Camera.h"
 
 namespace brisal {
 
@@ -17,6 +23,16 @@ void CharactersManager::Reflect(engine::TypeBuilder<CharactersManager>& t) {
     t.Field("ReduzeLocation", &CharactersManager::ReduzeLocation);
     t.Field("ThisSaveFeedBack", &CharactersManager::ThisSaveFeedBack);
     t.Handler("OnSavePlayerLocation", &CharactersManager::OnSavePlayerLocation);
+    t.Field("CurrentControlScheme", &CharactersManager::CurrentControlScheme);
+    t.Field("InEscapeRoom", &CharactersManager::InEscapeRoom);
+    t.Handler("OnResetGeneralNarrationTimer", &CharactersManager::OnResetGeneralNarrationTimer);
+    t.Field("CharacterHolder", &CharactersManager::CharacterHolder);
+    t.Field("RovuzaLocation", &CharactersManager::RovuzaLocation);
+    t.Field("MainCamera", &CharactersManager::MainCamera);
+    t.Field("CameraNormal", &CharactersManager::CameraNormal);
+    t.Field("CameraHideReduzeRovuza", &CharactersManager::CameraHideReduzeRovuza);
+    t.Handler("OnPlayerPosition", &CharactersManager::OnPlayerPosition);
+    t.Handler("OnStartNewGame", &CharactersManager::OnStartNewGame);
 }
 
 void CharactersManager::Awake() {
@@ -42,6 +58,49 @@ void CharactersManager::OnSavePlayerLocation() {
     Serializer::OnSave("PlayerRotation", body->transform()->eulerAngles());
     if (ThisSaveFeedBack)
         ThisSaveFeedBack->gameObject()->SetActive(true);
+}
+
+void CharactersManager::OnResetGeneralNarrationTimer() {
+    if (timerEnd - timer < 30.0f) {
+        timerEnd = engine::Random::Global().Range(30.0f, 60.0f);
+        timer = 0.0f;
+    }
+}
+
+void CharactersManager::OnPlayerPosition() {
+    engine::Vector3 location = Serializer::OnLoadVector3("PlayerLocation");
+    engine::Vector3 rotation = Serializer::OnLoadVector3("PlayerRotation");
+    engine::Transform* holder = CharacterHolder ? CharacterHolder->transform() : nullptr;
+    if (location.x <= -9990.0f && location.y <= -9990.0f && location.z <= -9990.0f) {
+        engine::GameObject* start = engine::GameObject::Find("StartingLocation");
+        if (start && holder) {
+            holder->SetPosition(start->transform()->position());
+            holder->SetRotation(start->transform()->rotation());
+            if (ReduzeLocation)
+                ReduzeLocation->transform()->SetLocalPosition(engine::Vector3{0.0f});
+            OnSavePlayerLocation();
+        }
+    } else if (holder) {
+        holder->SetPosition(location);
+        holder->SetRotation(engine::QuaternionMath::Euler(rotation));
+    }
+    if (engine::Camera* camera = engine::Camera::main())
+        if (auto* controller = camera->GetComponent<CameraController>())
+            controller->OnStartLevel();
+}
+
+void CharactersManager::OnStartNewGame() {
+    if (RovuzaLocation) {
+        if (RovuzaLocation->MainLight)
+            RovuzaLocation->MainLight->SetActive(Serializer::OnLoadBool("RovuzaLight"));
+        if (RovuzaLocation->Rotator)
+            RovuzaLocation->Rotator->SetActive(Serializer::OnLoadBool("RovuzaMainObject"));
+    }
+    finishedTutorial = Serializer::OnLoadBool("finishedTutorial");
+    if (finishedTutorial && UIManager::Instance)
+        UIManager::Instance->OnForceNormalGameUI();
+    if (engine::Camera* camera = engine::Camera::main())
+        camera->cullingMask = CameraNormal;
 }
 
 } // namespace brisal

@@ -2,13 +2,20 @@
 // The hub of the two player characters, one component on the persistent root, reached through
 // Instance. So far it only saves the player's location; the rest of the hub comes later.
 
+#include "characters/E_CameraStates.h"
+#include "characters/E_ControlScheme.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 
+namespace engine {
+class Camera;
+} // namespace engine
+
 namespace brisal {
 
 class SaveFeedback;
+class RovuzaLocations;
 
 class CharactersManager : public engine::Behaviour {
     ENGINE_COMPONENT(CharactersManager, engine::Behaviour)
@@ -31,6 +38,42 @@ public:
     void OnSavePlayerLocation();
     /// True while Reduze flies.
     bool OnIsFlying() const { return ReduzeFlying; }
+
+    // Read by the sound, subtitles and tutorial prompts.
+    /// The input scheme; only the controls option writes it.
+    E_ControlScheme CurrentControlScheme = E_ControlScheme::Mouse;
+    /// Reduze is in an escape room (set by its lighting volumes); the region ambience falls silent.
+    bool InEscapeRoom = false;
+    /// Seconds since the idle narration timer was restarted.
+    float timer = 0.0f;
+    /// Seconds at which the next idle narration is due.
+    float timerEnd = 0.0f;
+    /// Subtitles ended: when the next idle narration is less than 30 s away, it is pushed 30 to 60 s back.
+    void OnResetGeneralNarrationTimer();
+
+    // Used by the game flow's level loading.
+    /// Common parent of Reduze and Rovuza; placed at each region load.
+    engine::Ref<engine::GameObject> CharacterHolder;
+    /// Rovuza's anchors.
+    engine::Ref<RovuzaLocations> RovuzaLocation;
+    /// Reduze is in a dark place (darkness volumes); the level loader clears it.
+    bool InDarkPlace = false;
+    /// Reduze is held by a capturing plant; the level loader clears it.
+    bool IsCaptured = false;
+    /// The gameplay camera's mode.
+    E_CameraStates CurrentCameraState = E_CameraStates::Idle;
+    /// The main camera, read by the loading screen.
+    engine::Ref<engine::Camera> MainCamera;
+    /// Culling masks of the main camera: the normal view; the view without Reduze and Rovuza.
+    int CameraNormal = -1;
+    int CameraHideReduzeRovuza = -1;
+    /// Loaded from "finishedTutorial" by the new-game restore.
+    bool finishedTutorial = false;
+    /// Places the characters at the saved location, or at the scene's "StartingLocation" when none
+    /// is saved (then saves it).
+    void OnPlayerPosition();
+    /// Restores Rovuza and the HUD from the saved flags and shows Reduze.
+    void OnStartNewGame();
 
 protected:
     void Awake() override;

@@ -13,6 +13,8 @@ class TypeBuilder;
 
 namespace brisal {
 
+class GameUIController;
+
 class UIManager : public engine::Behaviour {
     ENGINE_COMPONENT(UIManager, engine::Behaviour)
 public:
@@ -21,8 +23,18 @@ public:
 
     /// The controller highlight placed at the selected button while a controller navigates.
     engine::Ref<engine::RawImage> ControllerFeedbackImage;
+    /// The in-game HUD; the subtitle bars and the videos call it directly.
+    engine::Ref<::brisal::GameUIController> GameUIController;
 
     static void Reflect(engine::TypeBuilder<UIManager>& t);
+
+    // Used by the game flow and the menus.
+    /// The HUD is hidden whatever the game state.
+    void OnForceHideGameUI();
+    /// The HUD is back to normal: shown in play, hidden in menus.
+    void OnForceNormalGameUI();
+    /// Shows the controller highlight (the pause menu opened with a controller).
+    void ShowConsoleCursor();
 
 protected:
     void Awake() override;

@@ -41,10 +41,11 @@ void Invoker::RunDue(double now) {
         if (!e.cancelled && e.due <= now)
             due.emplace_back(e.due, e.order);
     std::sort(due.begin(), due.end());
-    for (auto& [when, order] : due) {
+    for (const auto& slot : due) {
         // Look the entry up again each time: a call may add or cancel others.
-        auto it =
-            std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.order == order; });
+        const uint64_t order = slot.second;
+        auto it = std::find_if(entries_.begin(), entries_.end(),
+                               [order](const Entry& e) { return e.order == order; });
         if (it == entries_.end() || it->cancelled)
             continue;
         Behaviour* target = it->target.Get();

@@ -92,14 +92,18 @@ bool ApplyMouse(const InputEvent& e, InputState* s, std::string& why) {
 
 bool ApplyAxis(const InputEvent& e, InputState* s, std::string& why) {
     float v = 0;
-    if (!Count(e, 2, why))
-        return false;
-    if (!InputAxes::FindAxis(e.args[0]))
-        return Fail(why, "unknown axis '" + e.args[0] + "'");
-    if (!ToFloat(e.args[1], v))
-        return Fail(why, "axis value '" + e.args[1] + "' is not a number");
+    if (e.args.size() < 2)
+        return Fail(why, "expected 'axis NAME VALUE'");
+    // Some axis names have spaces ("Mouse X"): every word but the last is the name.
+    std::string name = e.args[0];
+    for (size_t i = 1; i + 1 < e.args.size(); ++i)
+        name += " " + e.args[i];
+    if (!InputAxes::FindAxis(name))
+        return Fail(why, "unknown axis '" + name + "'");
+    if (!ToFloat(e.args.back(), v))
+        return Fail(why, "axis value '" + e.args.back() + "' is not a number");
     if (s)
-        s->SetAxisOverride(e.args[0], v);
+        s->SetAxisOverride(name, v);
     return true;
 }
 

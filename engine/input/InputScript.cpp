@@ -5,6 +5,7 @@
 #include "engine/platform/Files.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace engine {
@@ -22,7 +23,8 @@ bool ParseWhen(std::string_view token, InputEvent& e) {
     if (token.size() > 1 && token.back() == 's') {
         double seconds = 0;
         auto [p, ec] = std::from_chars(token.data(), token.data() + token.size() - 1, seconds);
-        if (ec != std::errc() || p != token.data() + token.size() - 1 || seconds < 0)
+        if (ec != std::errc() || p != token.data() + token.size() - 1 || !std::isfinite(seconds) ||
+            seconds < 0)
             return false;
         e.seconds = seconds;
         return true;

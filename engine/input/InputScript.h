@@ -7,7 +7,8 @@
 //   2.5s  key up Space          in the first frame after 2.5 s of unscaled time
 //   f130  mouse move 640 360    pointer position in pixels, origin bottom-left
 //   f131  mouse down 0          mouse button 0..6 (also: mouse up N, mouse wheel DY, mouse wheel DX DY)
-//   f140  axis Horizontal 1     holds a named axis at a value until set again
+//   f140  axis Horizontal 1     holds a named axis at a value until set again (names may have
+//                               spaces: axis Mouse X 0.5)
 //   f150  joystick down 7       joystick button 0..19 (also: joystick up N)
 //   f160  touch began 0 100 200 phase, finger id, x, y (phases: began, moved, stationary, ended, canceled)
 //   f170  controller stick left 0.5 -1   (also: controller trigger left|right V,

@@ -24,6 +24,10 @@ constexpr PadButton kPadButtons[] = {
     {&InputDevice::Back, KeyCode::JoystickButton6},
     {&InputDevice::Command, KeyCode::JoystickButton7},
 };
+
+// A finger that lands again this soon after a tap, this near it, continues the tap count.
+constexpr double kMultiTapSeconds = 0.3;
+constexpr float kMultiTapPixels = 50.0f;
 } // namespace
 
 InputState::InputState() : smoothed_(InputAxes::Axes().size(), 0.0f) {}
@@ -33,8 +37,11 @@ void InputState::BeginFrame() {
     up_.reset();
     scroll_ = Vector2(0, 0);
     lastMousePosition_ = mousePosition_;
-    std::erase_if(touches_, [](const Touch& t) {
-        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    std::erase_if(touches_, [this](const Touch& t) {
+        bool gone = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        if (gone)
+            lastChange_.erase(t.fingerId);
+        return gone;
     });
     for (Touch& t : touches_) {
         t.phase = TouchPhase::Stationary;
@@ -44,7 +51,10 @@ void InputState::BeginFrame() {
 }
 
 void InputState::EndPoll(float dt) {
+    clock_ += dt;
     mouseDelta_ = mousePosition_ - lastMousePosition_;
+    for (Touch& t : touches_)
+        TimeTouch(t);
     for (const PadButton& b : kPadButtons)
         (device_.*b.control).Set(Key(b.key) ? 1.0f : 0.0f);
     const auto& axes = InputAxes::Axes();
@@ -107,6 +117,28 @@ void InputState::SetTouch(int fingerId, TouchPhase phase, Vector2 position) {
     if (phase == TouchPhase::Moved && it->phase == TouchPhase::Began)
         return; // a finger that began and moved in one frame still reports Began
     it->phase = phase;
+}
+
+void InputState::TimeTouch(Touch& t) {
+    if (t.phase == TouchPhase::Stationary)
+        return;
+    if (t.phase == TouchPhase::Began) {
+        lastChange_[t.fingerId] = clock_;
+        t.deltaTime = 0.0f;
+        Vector2 d = t.position - lastTapPosition_;
+        bool again = clock_ - lastTapEnd_ <= kMultiTapSeconds + 1e-9 &&
+                     d.x * d.x + d.y * d.y <= kMultiTapPixels * kMultiTapPixels;
+        t.tapCount = again ? lastTapCount_ + 1 : 1;
+        return;
+    }
+    auto it = lastChange_.find(t.fingerId);
+    t.deltaTime = it == lastChange_.end() ? 0.0f : static_cast<float>(clock_ - it->second);
+    lastChange_[t.fingerId] = clock_;
+    if (t.phase == TouchPhase::Ended) {
+        lastTapEnd_ = clock_;
+        lastTapPosition_ = t.position;
+        lastTapCount_ = t.tapCount;
+    }
 }
 
 float InputState::KeyValue(const AxisDefinition& axis) const {

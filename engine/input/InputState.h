@@ -74,6 +74,8 @@ private:
     const AxisDefinition* LookupAxis(std::string_view name) const;
     const ButtonDefinition* LookupButton(std::string_view name) const;
     bool AnyOf(const ButtonDefinition& b, const std::bitset<kKeyCodeCount>& set) const;
+    /// Works out a touch's deltaTime and tapCount at the end of the poll.
+    void TimeTouch(Touch& t);
 
     std::bitset<kKeyCodeCount> held_, down_, up_;
     Vector2 mousePosition_{0, 0};
@@ -83,6 +85,11 @@ private:
     std::map<std::string, float, std::less<>> overrides_;
     std::vector<float> smoothed_; // per axis of InputAxes::Axes(), the key part
     std::vector<Touch> touches_;
+    double clock_ = 0;                 // unscaled seconds summed over the polls
+    std::map<int, double> lastChange_; // per finger: when its touch last changed
+    double lastTapEnd_ = -1000;        // when and where the last tap ended, and its count
+    Vector2 lastTapPosition_{0, 0};
+    int lastTapCount_ = 0;
     InputDevice device_;
     mutable std::set<std::string, std::less<>> reported_;
 };

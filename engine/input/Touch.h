@@ -18,7 +18,8 @@ struct Touch {
     Vector2 deltaPosition{0, 0};
     /// Seconds since the previous change of this touch.
     float deltaTime = 0.0f;
-    /// Number of quick taps in a row (1 for a single press).
+    /// Number of quick taps in a row (1 for a single press); a press continues the count when it
+    /// lands within 0.3 s and 50 px of the last tap's release.
     int tapCount = 1;
     /// Where the finger is in its press.
     TouchPhase phase = TouchPhase::Began;

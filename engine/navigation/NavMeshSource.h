@@ -1,6 +1,7 @@
 #pragma once
 // Marks walkable geometry: the enabled, non-trigger colliders on this object (and below it, with
-// includeChildren) become part of the navigation mesh, as surface of the named area. Walls and
+// includeChildren) become part of the navigation mesh, as surface of the named area. A child object
+// with an enabled source of its own is that source's, with its area, for itself and below. Walls and
 // other blockers are sources too, with area "Not Walkable": they cut the mesh without adding to
 // it. Steep faces never count as walkable whatever the area. The mesh is built when a scene has
 // loaded, and again (on the next query) after a source is switched on or off; moving a source

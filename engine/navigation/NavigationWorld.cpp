@@ -36,6 +36,19 @@ unsigned char RecastArea(int area) {
     return area == 1 ? RC_NULL_AREA : static_cast<unsigned char>(area + 1);
 }
 
+// True when `source` is the nearest enabled source at or above the collider's object: a child
+// marked with its own source (a "Not Walkable" block on a walkable floor) keeps its own area.
+bool OwnedBy(const Collider& collider, const NavMeshSource& source) {
+    for (const Transform* t = collider.transform(); t; t = t->parent()) {
+        if (t == source.transform())
+            return true;
+        for (NavMeshSource* other : t->gameObject()->GetComponents<NavMeshSource>())
+            if (other != &source && other->enabled())
+                return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void NavigationWorld::MeshDeleter::operator()(dtNavMesh* mesh) const {
@@ -196,7 +209,7 @@ void NavigationWorld::BuildAll() {
         std::vector<Collider*> colliders =
             source->includeChildren ? go->GetComponentsInChildren<Collider>() : go->GetComponents<Collider>();
         for (Collider* c : colliders) {
-            if (!c->enabled() || c->isTrigger || c->IsDestroyRequested())
+            if (!c->enabled() || c->isTrigger || c->IsDestroyRequested() || !OwnedBy(*c, *source))
                 continue;
             TriangleSoup soup;
             c->AppendTriangles(soup);

@@ -113,6 +113,7 @@ private:
     bool inWorld_ = false;
     bool shapeDirty_ = true;
     bool wasTrigger_ = false;
+    bool queued_ = false; // in the world's list of shapes to check at the next sync
 };
 
 } // namespace engine

@@ -42,6 +42,7 @@ void MeshCollider::SetMesh(std::vector<Vector3> newVertices, std::vector<int> ne
 
 void MeshCollider::MeshChanged() {
     ++version_;
+    reported_ = false;
     MarkShapeDirty();
 }
 
@@ -67,9 +68,13 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale,
     offset = btTransform::getIdentity();
     std::string why;
     if (!Valid(why)) {
-        Log::Error("MeshCollider on '" + gameObject()->name() + "' " + why + "; the collider is skipped");
+        // Once per broken mesh: a rescaled or re-enabled object rebuilds the same broken shape.
+        if (!reported_)
+            Log::Error("MeshCollider on '" + gameObject()->name() + "' " + why + "; the collider is skipped");
+        reported_ = true;
         return nullptr;
     }
+    reported_ = false;
     if (convex) {
         auto hull = std::make_unique<btConvexHullShape>();
         for (const Vector3& v : Vertices())
@@ -119,9 +124,9 @@ void MeshCollider::AppendTriangles(TriangleSoup& out) const {
     for (size_t i = 0; i + 2 < Triangles().size(); i += 3) {
         const int a = base + Triangles()[i], b = base + Triangles()[i + 1], c = base + Triangles()[i + 2];
         // Front faces wind clockwise seen from the front (left-handed), so the front is
-        // the side that cross(c - a, b - a) points to.
-        const Vector3 front = glm::cross(out.vertices[size_t(c)] - out.vertices[size_t(a)],
-                                         out.vertices[size_t(b)] - out.vertices[size_t(a)]);
+        // the side that cross(b - a, c - a) points to (as Mesh::RecalculateNormals has it).
+        const Vector3 front = glm::cross(out.vertices[size_t(b)] - out.vertices[size_t(a)],
+                                         out.vertices[size_t(c)] - out.vertices[size_t(a)]);
         out.AddTriangle(a, b, c, front);
     }
 }

@@ -64,6 +64,7 @@ private:
     std::unique_ptr<btBvhTriangleMeshShape> unscaled_;
     uint32_t version_ = 0;
     uint32_t cookedVersion_ = 0;
+    bool reported_ = false; // the current mesh's fault was logged
 };
 
 } // namespace engine

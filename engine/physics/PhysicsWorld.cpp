@@ -156,6 +156,8 @@ void PhysicsWorld::Sync(bool shapes) {
     }
     for (size_t i = 0; i < pendingShapes_.size(); ++i)
         pendingShapes_[i]->CheckShape();
+    for (Collider* c : pendingShapes_)
+        c->queued_ = false;
     pendingShapes_.clear();
 }
 
@@ -171,8 +173,11 @@ void PhysicsWorld::SyncCollider(Collider* collider) {
 }
 
 void PhysicsWorld::QueueShape(Collider* collider) {
-    if (std::find(pendingShapes_.begin(), pendingShapes_.end(), collider) == pendingShapes_.end())
-        pendingShapes_.push_back(collider);
+    // A flag instead of a search: a scene load queues thousands at once.
+    if (collider->queued_)
+        return;
+    collider->queued_ = true;
+    pendingShapes_.push_back(collider);
 }
 
 void PhysicsWorld::Register(Collider* collider) {
@@ -204,7 +209,10 @@ void PhysicsWorld::Unregister(Collider* collider) {
         transforms_.pop_back();
         watches_.pop_back();
     }
-    std::erase(pendingShapes_, collider);
+    if (collider->queued_) {
+        std::erase(pendingShapes_, collider);
+        collider->queued_ = false;
+    }
     std::erase(selfMovers_, collider);
     contacts_.Forget(collider);
     collider->world_ = nullptr;

@@ -64,6 +64,7 @@ constexpr std::string_view kDefaultDataPath = "data";
 struct PlatformValues {
     RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
     bool developmentBuild = false;
+    std::string productName{"game"};
     std::string persistentDataPathOverride;
     std::string dataPath{kDefaultDataPath};
     std::vector<std::string> openedUrls;
@@ -82,14 +83,14 @@ PlatformState& State() {
     return state;
 }
 
-std::string DefaultPersistentDataPath() {
+std::string DefaultPersistentDataPath(const std::string& product) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     // The XDG spec says a relative value is invalid and must be ignored.
     if (xdg && *xdg && std::filesystem::path(xdg).is_absolute())
-        return (std::filesystem::path(xdg) / "brisal").string();
+        return (std::filesystem::path(xdg) / product).string();
     const char* home = std::getenv("HOME");
     std::filesystem::path base = home && *home ? home : "/tmp";
-    return (base / ".local" / "share" / "brisal").string();
+    return (base / ".local" / "share" / product).string();
 }
 
 int ReadMemTotalMb() {
@@ -164,13 +165,25 @@ void Platform::SetDevelopmentBuild(bool development) {
     State().values.developmentBuild = development;
 }
 
+std::string Platform::productName() {
+    std::lock_guard lock(State().mutex);
+    return State().values.productName;
+}
+
+void Platform::SetProductName(std::string name) {
+    std::lock_guard lock(State().mutex);
+    State().values.productName = std::move(name);
+}
+
 std::string Platform::persistentDataPath() {
+    std::string product;
     {
         std::lock_guard lock(State().mutex);
         if (!State().values.persistentDataPathOverride.empty())
             return State().values.persistentDataPathOverride;
+        product = State().values.productName;
     }
-    return DefaultPersistentDataPath();
+    return DefaultPersistentDataPath(product);
 }
 
 void Platform::SetPersistentDataPath(std::string path) {

@@ -53,8 +53,13 @@ public:
     /// Marks the build as a development build or not.
     static void SetDevelopmentBuild(bool development);
 
-    /// Folder for saves and preferences: the override if set, else $XDG_DATA_HOME/brisal, else
-    /// $HOME/.local/share/brisal (an unset, empty or relative XDG_DATA_HOME is ignored).
+    /// The product's folder name under the user's data folder ("game" unless set).
+    static std::string productName();
+    /// Names the product; the executable sets it once at start.
+    static void SetProductName(std::string name);
+
+    /// Folder for saves and preferences: the override if set, else $XDG_DATA_HOME/<product>, else
+    /// $HOME/.local/share/<product> (an unset, empty or relative XDG_DATA_HOME is ignored).
     static std::string persistentDataPath();
     /// Overrides persistentDataPath(); an empty path goes back to the default.
     static void SetPersistentDataPath(std::string path);

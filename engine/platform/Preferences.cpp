@@ -192,7 +192,7 @@ Status Preferences::Save() {
             if (const float* number = std::get_if<float>(&value))
                 object[key] = FloatForJson(*number);
             else
-                std::visit([&](const auto& v) { object[key] = v; }, value);
+                std::visit([&object, &name = key](const auto& v) { object[name] = v; }, value);
         }
         return object;
     });

@@ -75,8 +75,10 @@ void Dropdown::ClearOptions() {
 }
 
 void Dropdown::Show() {
-    if (IsActive() && IsInteractable())
-        expanded_ = true;
+    if (!IsActive() || !IsInteractable() || expanded_)
+        return;
+    expanded_ = true;
+    highlighted_ = value_;
 }
 
 void Dropdown::Hide() {
@@ -89,12 +91,41 @@ void Dropdown::SelectOption(int index) {
 }
 
 void Dropdown::OnPointerClick(PointerEventData& e) {
-    if (e.button == PointerButton::Left)
+    if (e.button != PointerButton::Left)
+        return;
+    if (expanded_)
+        Hide();
+    else
         Show();
 }
 
-void Dropdown::OnSubmit(BaseEventData&) {
-    Show();
+void Dropdown::OnSubmit(BaseEventData& e) {
+    if (!expanded_) {
+        Show();
+        return;
+    }
+    if (IsActive() && IsInteractable())
+        SelectOption(highlighted_);
+    e.Use();
+}
+
+void Dropdown::OnMove(AxisEventData& e) {
+    if (!expanded_) {
+        Selectable::OnMove(e);
+        return;
+    }
+    // The open list keeps the selection; the list is drawn top to bottom.
+    int last = std::max(0, static_cast<int>(options.size()) - 1);
+    if (e.moveDir == MoveDirection::Up)
+        highlighted_ = std::clamp(highlighted_ - 1, 0, last);
+    else if (e.moveDir == MoveDirection::Down)
+        highlighted_ = std::clamp(highlighted_ + 1, 0, last);
+    e.Use();
+}
+
+void Dropdown::OnDeselect(BaseEventData& e) {
+    Hide();
+    Selectable::OnDeselect(e);
 }
 
 void Dropdown::OnCancel(BaseEventData&) {

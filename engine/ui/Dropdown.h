@@ -1,6 +1,8 @@
 #pragma once
 // A choice among options shown in a caption: a click opens the list (recorded as expanded),
-// choosing an option sets the value, shows it and closes the list.
+// choosing an option sets the value, shows it and closes the list. While the list is open, up and
+// down move its highlight, submit picks the highlighted option, cancel or losing the selection
+// closes it, so keyboards and controllers can choose without a pointer.
 
 #include "engine/ui/PersistentEvent.h"
 #include "engine/ui/Selectable.h"
@@ -63,6 +65,8 @@ public:
 
     /// The option list is open.
     bool IsExpanded() const { return expanded_; }
+    /// The option the open list highlights (the value when it opens).
+    int highlightedOption() const { return highlighted_; }
     /// Opens the list (when active and interactable).
     void Show();
     /// Closes the list.
@@ -70,12 +74,16 @@ public:
     /// Picks an entry of the open list: sets the value and closes the list.
     void SelectOption(int index);
 
-    /// A left click opens the list.
+    /// A left click opens the list, or closes it when it is open.
     void OnPointerClick(PointerEventData& e) override;
-    /// Submit opens the list.
+    /// Submit opens the list, or picks the highlighted option when it is open.
     void OnSubmit(BaseEventData& e) override;
     /// Cancel closes the list.
     void OnCancel(BaseEventData& e) override;
+    /// Up and down move the open list's highlight; a closed list navigates as any selectable.
+    void OnMove(AxisEventData& e) override;
+    /// Selecting something else closes the list.
+    void OnDeselect(BaseEventData& e) override;
 
 protected:
     void Start() override;
@@ -83,6 +91,7 @@ protected:
 private:
     void Set(int v, bool notify);
     int value_ = 0;
+    int highlighted_ = 0;
     bool expanded_ = false;
 };
 

@@ -130,12 +130,15 @@ Vector2 GuiModule::BeginScrollView(Vector2 scroll, GUILayoutOptions options) {
     g.rect = Rect(at.x, at.y, width, height);
     g.scrollView = true;
     g.index = scrollIndex_++;
-    // The content height comes from the last pass that laid this view out.
-    float content = static_cast<size_t>(g.index) < contentHeights_.size()
-                        ? contentHeights_[static_cast<size_t>(g.index)]
-                        : 0.0f;
-    float maxY = std::max(0.0f, content - height);
-    g.scroll = Vector2(std::max(0.0f, scroll.x), std::clamp(scroll.y, 0.0f, maxY));
+    // The content height comes from the last pass that laid this view out. A view never laid out
+    // before keeps its request through this first pass (a log opened at its end), and is clamped
+    // once its content has been measured.
+    bool measured = static_cast<size_t>(g.index) < contentHeights_.size();
+    g.scroll = Vector2(std::max(0.0f, scroll.x), std::max(0.0f, scroll.y));
+    if (measured) {
+        float content = contentHeights_[static_cast<size_t>(g.index)];
+        g.scroll.y = std::min(g.scroll.y, std::max(0.0f, content - height));
+    }
     stack_.push_back(g);
     return g.scroll;
 }

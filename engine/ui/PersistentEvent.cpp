@@ -74,6 +74,18 @@ bool ReadArgument(const nlohmann::json& j, PersistentCall& call, ReadContext& ct
     }
     return true;
 }
+
+/// The parameter type of the method a call reaches when it needs a value; empty when it needs none
+/// (no parameter, or an object reference, which may be null).
+std::string NeededParameter(const PersistentCall& call) {
+    if (call.component == "GameObject")
+        return call.method == kSetActive ? "bool" : "";
+    for (Component* c : Receivers(call))
+        if (const Handler* h = c->GetType().FindHandler(call.method))
+            return h->takesArgument && h->parameterType != "object" ? h->parameterType : "";
+    return "";
+}
+
 } // namespace
 
 bool PersistentCallList::Check(const PersistentCall& call, std::string& why) {
@@ -126,9 +138,18 @@ void PersistentCallList::InvokeOne(PersistentCall& call, const Value& eventValue
                        arg.KindName());
         return;
     }
-    for (Component* c : Receivers(call))
-        if (c->CallHandler(call.method, arg))
-            return;
+    for (Component* c : Receivers(call)) {
+        const Handler* handler = c->GetType().FindHandler(call.method);
+        if (!handler)
+            continue;
+        if (!handler->call(*c, arg)) {
+            // The value's kind is the same at every call: report it once and skip the call.
+            Log::Error("UI call " + Describe(call) + " method '" + call.method.Str() + "': cannot pass a " +
+                       arg.KindName() + " to a parameter of type " + handler->parameterType);
+            call.broken = true;
+        }
+        return;
+    }
     std::string why;
     Check(call, why);
     Log::Error("UI call: " + why);
@@ -137,7 +158,8 @@ void PersistentCallList::InvokeOne(PersistentCall& call, const Value& eventValue
 
 namespace detail {
 
-bool ReadPersistentCalls(const nlohmann::json& j, PersistentCallList& out, ReadContext& ctx) {
+bool ReadPersistentCalls(const nlohmann::json& j, PersistentCallList& out, ReadContext& ctx,
+                         bool eventHasValue) {
     out = PersistentCallList();
     if (j.is_null())
         return true;
@@ -185,7 +207,7 @@ bool ReadPersistentCalls(const nlohmann::json& j, PersistentCallList& out, ReadC
             continue;
         }
         std::string field = ctx.field;
-        ctx.Defer([&ctx, &call, field, argumentFixup] {
+        ctx.Defer([&ctx, &call, field, argumentFixup, eventHasValue] {
             ctx.field = field;
             call.target = ctx.FindObject(call.targetPath);
             std::string why;
@@ -193,6 +215,15 @@ bool ReadPersistentCalls(const nlohmann::json& j, PersistentCallList& out, ReadC
                 ctx.Error(why);
                 call.broken = true;
                 return;
+            }
+            if (!call.hasArgument && !eventHasValue) {
+                std::string needed = NeededParameter(call);
+                if (!needed.empty()) {
+                    ctx.Error(Describe(call) + " method '" + call.method.Str() + "' takes a value of type " +
+                              needed + ", but the call has no \"argument\" and this event passes no value");
+                    call.broken = true;
+                    return;
+                }
             }
             if (argumentFixup)
                 argumentFixup();

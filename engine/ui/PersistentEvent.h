@@ -9,7 +9,8 @@
 // The method is looked up in the component's handler table (TypeBuilder::Handler). Without a
 // fixed argument a call passes the event's own value (a toggle's state, a slider's value). A
 // component "GameObject" reaches the object itself (method "SetActive"). A binding to a method
-// that does not exist is reported once, naming the object and the method.
+// that does not exist, or that needs a value the call cannot give it, is reported once, naming the
+// object and the method, and skipped from then on.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Name.h"
@@ -130,7 +131,10 @@ using PersistentEvent = PersistentEventT<>;
 
 namespace detail {
 /// Reads the data-bound calls of one event field; broken bindings are reported through `ctx`.
-bool ReadPersistentCalls(const nlohmann::json& j, PersistentCallList& out, ReadContext& ctx);
+/// `eventHasValue` tells whether the event passes a value to calls without a fixed argument (a
+/// call to a method that needs one from an event that has none is broken).
+bool ReadPersistentCalls(const nlohmann::json& j, PersistentCallList& out, ReadContext& ctx,
+                         bool eventHasValue = true);
 void RemapPersistentCalls(PersistentCallList& list, const RemapFn& fn);
 } // namespace detail
 
@@ -138,7 +142,7 @@ template <class... Args>
 struct FieldCodec<PersistentEventT<Args...>> {
     static constexpr const char* kName = "event";
     static bool Read(const nlohmann::json& j, PersistentEventT<Args...>& out, ReadContext& ctx) {
-        return detail::ReadPersistentCalls(j, out.persistent, ctx);
+        return detail::ReadPersistentCalls(j, out.persistent, ctx, sizeof...(Args) > 0);
     }
     static void Remap(PersistentEventT<Args...>& e, const RemapFn& fn) {
         detail::RemapPersistentCalls(e.persistent, fn);

@@ -85,31 +85,32 @@ void UiInputProcessor::Navigate(EventSystem& system, const UiInputSettings& sett
     bool used = false;
     Vector2 move(Input::GetAxisRaw(settings.horizontalAxis), Input::GetAxisRaw(settings.verticalAxis));
     float now = Time::unscaledTime();
-    if (move.x == 0.0f && move.y == 0.0f) {
+    MoveDirection direction = DirectionOf(move);
+    if (direction == MoveDirection::None) {
         consecutiveMoves_ = 0;
+        moveHeld_ = false;
     } else {
         bool similar = glm::dot(move, lastMove_) > 0.0f;
-        // The first step is at once, the second after the repeat delay, then at the repeat rate.
-        bool wait = similar && consecutiveMoves_ == 1
-                        ? now <= prevActionTime_ + settings.repeatDelay
-                        : now <= prevActionTime_ + 1.0f / settings.inputActionsPerSecond;
+        // A fresh press (the direction was released since) acts at once, however quick the taps;
+        // a held one waits the repeat delay for its second step, then steps at the repeat rate.
+        bool fresh = !moveHeld_;
+        moveHeld_ = true;
+        bool wait = !fresh && (similar && consecutiveMoves_ == 1
+                                   ? now <= prevActionTime_ + settings.repeatDelay
+                                   : now <= prevActionTime_ + 1.0f / settings.inputActionsPerSecond);
         if (!wait) {
             AxisEventData e;
             e.moveVector = move;
-            e.moveDir = DirectionOf(move);
-            if (e.moveDir != MoveDirection::None) {
-                ExecuteEvents::Execute<IMoveHandler>(selected, [&](IMoveHandler& h) { h.OnMove(e); });
-                if (!similar)
-                    consecutiveMoves_ = 0;
-                ++consecutiveMoves_;
-                prevActionTime_ = now;
-                lastMove_ = move;
-                if (e.selectedObject)
-                    system.SetSelectedGameObject(e.selectedObject.Get(), &e);
-                used = e.used();
-            } else {
+            e.moveDir = direction;
+            ExecuteEvents::Execute<IMoveHandler>(selected, [&](IMoveHandler& h) { h.OnMove(e); });
+            if (!similar || fresh)
                 consecutiveMoves_ = 0;
-            }
+            ++consecutiveMoves_;
+            prevActionTime_ = now;
+            lastMove_ = move;
+            if (e.selectedObject)
+                system.SetSelectedGameObject(e.selectedObject.Get(), &e);
+            used = e.used();
         }
     }
     selected = system.currentSelectedGameObject();

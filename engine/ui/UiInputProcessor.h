@@ -49,6 +49,7 @@ private:
     std::map<int, PointerState> pointers_;
     Vector2 lastMove_{0, 0};
     int consecutiveMoves_ = 0;
+    bool moveHeld_ = false; // a direction past the dead zone was held last frame
     float prevActionTime_ = -1000.0f;
 };
 

@@ -1,8 +1,8 @@
 // The loading scene brings up both stores on the real disk, and the next run reads what they wrote.
 
 #include "core/Serializer.h"
-#include "support/TempFolder.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 #include "tests/core/SaveStoreFixture.h"
 
 #include "engine/platform/Files.h"

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace brisal::test {
@@ -24,8 +25,8 @@ protected:
         engine::Platform::ResetForTests();
         engine::Preferences::ResetForTests();
         folder_ = std::filesystem::temp_directory_path() /
-                  ("brisal-options-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                  ("brisal-options-" + std::to_string(::getpid()) + "-" + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         engine::Platform::SetPersistentDataPath(folder_.string());

@@ -6,8 +6,8 @@
 #include "engine/math/Random.h"
 #include "support/EngineFixture.h"
 
-#include "support/TempFolder.h"
 #include "WavBytes.h"
+#include "support/TempFolder.h"
 
 #include <sstream>
 

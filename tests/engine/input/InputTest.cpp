@@ -76,6 +76,29 @@ TEST_F(InputTest, ScriptDrivesKeysAxesAndTheController) {
     EXPECT_EQ(log_.Count(LogLevel::Error), 0);
 }
 
+TEST_F(InputTest, EveryControllerButtonIsItsJoystickButton) {
+    // The script's button names and the device's controls are two tables that must agree.
+    const std::pair<const char*, int> buttons[] = {
+        {"Action1", 0},     {"Action2", 1}, {"Action3", 2}, {"Action4", 3},      {"LeftBumper", 4},
+        {"RightBumper", 5}, {"Back", 6},    {"Command", 7}, {"LeftTrigger", -1}, {"RightTrigger", -1}};
+    for (auto [name, joystick] : buttons) {
+        MakeEngine({});
+        Play((std::string("f1 controller button ") + name + " down\nf2 controller button " + name + " up\n")
+                 .c_str());
+        Frames(1);
+        InputDevice& pad = InputManager::ActiveDevice();
+        ASSERT_NE(pad.FindButton(name), nullptr) << name;
+        EXPECT_TRUE(pad.FindButton(name)->WasPressed()) << name;
+        EXPECT_TRUE(pad.attached) << name;
+        for (int b = 0; b < 8; ++b)
+            EXPECT_EQ(Input::GetKey(JoystickButtonKey(b)), b == joystick) << name << " joystick " << b;
+        Frames(1);
+        EXPECT_TRUE(pad.FindButton(name)->WasReleased()) << name;
+    }
+    EXPECT_EQ(InputManager::ActiveDevice().FindButton("Jump"), nullptr);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+}
+
 TEST_F(InputTest, KeysSmoothGetAxisButNotGetAxisRaw) {
     In().PressKey(KeyCode::D);
     Frames(1);
@@ -104,7 +127,8 @@ TEST_F(InputTest, MouseMovesAndWheelGiveTheMouseAxesForOneFrame) {
     Play("f1 mouse move 100 100\n"
          "f2 mouse move 130 90\n"
          "f2 mouse wheel 2\n"
-         "f2 mouse down 1\n");
+         "f2 mouse down 1\n"
+         "f4 axis Mouse X 0.5\n"); // an axis name with a space
     Frames(2);
     EXPECT_EQ(Input::mousePosition(), Vector3(130, 90, 0));
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 3.0f);
@@ -118,29 +142,46 @@ TEST_F(InputTest, MouseMovesAndWheelGiveTheMouseAxesForOneFrame) {
     EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 0));
     EXPECT_TRUE(Input::GetMouseButton(1));
     EXPECT_FALSE(Input::GetMouseButtonDown(1));
+    Frames(1);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.5f);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
 }
 
 TEST_F(InputTest, TouchesMoveThroughTheirPhases) {
     Play("f1 touch began 0 100 200\n"
          "f2 touch moved 0 110 195\n"
          "f2 touch began 3 500 500\n"
-         "f4 touch ended 0 110 195\n");
+         "f4 touch ended 0 110 195\n"
+         "f6 touch began 1 120 200\n" // soon after and near the tap: a second tap
+         "f7 touch ended 1 120 200\n"
+         "f40 touch began 2 120 200\n"); // too late: a new first tap
+    const float dt = 1.0f / 60.0f;
     Frames(1);
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).tapCount, 1);
     Frames(1);
     ASSERT_EQ(Input::touchCount(), 2);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
     EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(10, -5));
+    EXPECT_NEAR(Input::GetTouch(0).deltaTime, dt, 1e-5f);
     EXPECT_EQ(Input::GetTouch(1).fingerId, 3);
     Frames(1);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
     EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(0, 0));
     Frames(1);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_NEAR(Input::GetTouch(0).deltaTime, 2 * dt, 1e-5f) << "seconds since it last moved";
     Frames(1);
     ASSERT_EQ(Input::touchCount(), 1) << "an ended finger is gone the next frame";
     EXPECT_EQ(Input::GetTouch(0).fingerId, 3);
+    Frames(1);
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(1).tapCount, 2);
+    Frames(34);
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 2);
+    EXPECT_EQ(Input::GetTouch(1).tapCount, 1);
 
     Input::GetTouch(5);
     EXPECT_EQ(log_.Count(LogLevel::Error, "out of range"), 1);
@@ -149,11 +190,14 @@ TEST_F(InputTest, TouchesMoveThroughTheirPhases) {
 TEST_F(InputTest, MalformedScriptLinesAreReportedWithTheirLineAndSkipped) {
     const char* bad[] = {
         "f1 key down Spcae",
+        "infs key down A", // a time that never comes
         "f1 key press Space",
         "f1 mouse move 10",
         "f1 mouse down 9",
         "f1 axis Sideways 1",
         "f1 axis Horizontal fast",
+        "f1 axis Mouse Z 1",
+        "f1 axis 1",
         "f1 joystick down 20",
         "f1 touch pressed 0 1 2",
         "f1 controller stick middle 0 0",

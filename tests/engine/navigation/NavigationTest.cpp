@@ -3,6 +3,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshObstacle.h"
+#include "engine/navigation/NavMeshSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/TerrainCollider.h"
 #include "engine/scene/SceneManager.h"
 #include "support/EngineFixture.h"
 
@@ -131,12 +136,86 @@ TEST_F(NavigationTest, TheGateObstacleBlocksWhileActive) {
     EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
 }
 
+TEST_F(NavigationTest, AMovedOrSwitchedOffGateBlocksOnlyWhereItIsOn) {
+    GameObject* gate = nullptr;
+    for (GameObject* root : SceneManager::GetActiveScene()->GetRootGameObjects())
+        if (root->name() == "Gate")
+            gate = root;
+    ASSERT_NE(gate, nullptr);
+    gate->SetActive(true);
+    auto status = [](const Vector3& from, const Vector3& to) {
+        NavMeshPath path;
+        NavMesh::CalculatePath(from, to, NavMesh::AllAreas, path);
+        return path.status;
+    };
+    const Vector3 north{-10, 0, 5}, farNorth{-10, 0, 12}, south{-10, 0, -12}, nearSouth{-10, 0, -4};
+    EXPECT_EQ(status(north, farNorth), NavMeshPathStatus::PathPartial);
+    // Moved south, the mesh heals where it was and is cut where it is.
+    gate->transform()->SetPosition({-5.25f, 0.5f, -8});
+    Frames(1);
+    EXPECT_EQ(status(north, farNorth), NavMeshPathStatus::PathComplete);
+    EXPECT_EQ(status(south, nearSouth), NavMeshPathStatus::PathPartial);
+    // The component switched off (object still active) opens the way too.
+    gate->GetComponent<NavMeshObstacle>()->SetEnabled(false);
+    EXPECT_EQ(status(south, nearSouth), NavMeshPathStatus::PathComplete);
+    gate->GetComponent<NavMeshObstacle>()->SetEnabled(true);
+    EXPECT_EQ(status(south, nearSouth), NavMeshPathStatus::PathPartial);
+}
+
 TEST_F(NavigationTest, MeshRaycastStopsAtTheWall) {
     NavMeshHit hit;
     EXPECT_TRUE(NavMesh::Raycast({0, 0, 0}, {10, 0, 0}, hit, NavMesh::AllAreas));
     EXPECT_LT(hit.position.x, 4.5f);
     EXPECT_GT(hit.position.x, 3.5f);
     EXPECT_FALSE(NavMesh::Raycast({0, 0, -5}, {0, 0, -10}, hit, NavMesh::AllAreas));
+}
+
+// Each collider kind makes walkable mesh when it is a source: a 12 x 12 floor at the origin,
+// built in code (a mesh in the game's winding, a flat terrain, a box), sampled in its middle.
+class FloorSources : public brisal::test::EngineTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FloorSources, EveryColliderKindIsWalkable) {
+    const std::string kind = GetParam();
+    GameObject* floor = GameObject::Create("Floor");
+    if (kind == "Mesh") {
+        // Clockwise seen from above: the face looks up.
+        floor->AddComponent<MeshCollider>()->SetMesh({{0, 0, 0}, {0, 0, 12}, {12, 0, 12}, {12, 0, 0}},
+                                                     {0, 1, 2, 0, 2, 3});
+    } else if (kind == "Terrain") {
+        floor->AddComponent<TerrainCollider>()->size = {12, 1, 12};
+        floor->GetComponent<TerrainCollider>()->SetHeights(2, 2, {0, 0, 0, 0});
+    } else {
+        floor->transform()->SetPosition({6, -0.5f, 6});
+        floor->AddComponent<BoxCollider>()->size = {12, 1, 12};
+    }
+    floor->AddComponent<NavMeshSource>();
+    NavMesh::Rebuild();
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SamplePosition({6, 0.5f, 6}, hit, 1.0f, NavMesh::AllAreas)) << kind;
+    EXPECT_NEAR(hit.position.y, 0.0f, 0.2f) << kind;
+    NavMeshPath path;
+    EXPECT_TRUE(NavMesh::CalculatePath({2, 0, 2}, {10, 0, 10}, NavMesh::AllAreas, path)) << kind;
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete) << kind;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FloorSources, ::testing::Values("Mesh", "Terrain", "Box"),
+                         [](const auto& p) { return std::string(p.param); });
+
+TEST_F(FloorSources, AChildWithItsOwnSourceTakesItsOwnArea) {
+    // A walkable floor whose child, a wide block, is marked "Not Walkable": its top is no floor.
+    GameObject* floor = GameObject::Create("Floor");
+    floor->transform()->SetPosition({6, -0.5f, 6});
+    floor->AddComponent<BoxCollider>()->size = {12, 1, 12};
+    floor->AddComponent<NavMeshSource>();
+    GameObject* block = GameObject::Create("Block");
+    block->transform()->SetParent(floor->transform());
+    block->transform()->SetPosition({6, 0.5f, 6});
+    block->AddComponent<BoxCollider>()->size = {6, 1, 6};
+    block->AddComponent<NavMeshSource>()->area = "Not Walkable";
+    NavMesh::Rebuild();
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::SamplePosition({1, 0, 1}, hit, 0.3f, NavMesh::AllAreas));
+    EXPECT_FALSE(NavMesh::SamplePosition({6, 1, 6}, hit, 0.3f, NavMesh::AllAreas));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Trigger and contact messages by name: who gets them, with which argument, and when.
 
 #include "engine/core/Reflection.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/engine/physics/PhysicsScene.h"
@@ -72,6 +73,25 @@ TEST_F(ContactMessageTest, KinematicBodyPassingATriggerGetsEnterStayExit) {
     EXPECT_EQ(zoneProbe->events.back(), "TriggerExit:Mover");
     EXPECT_EQ(moverProbe->events.back(), "TriggerExit:Zone");
     EXPECT_EQ(zoneProbe->Count("TriggerExit:Mover"), 1);
+}
+
+TEST_F(ContactMessageTest, CharacterBodyWalkingThroughATriggerGetsEnterAndExit) {
+    Ground();
+    GameObject* zone = Box("Zone", {3, 1, 0}, {1, 2, 4}, 0, true);
+    GameObject* walker = GameObject::Create("Walker");
+    walker->transform()->SetPosition({0, 1.1f, 0});
+    auto* body = walker->AddComponent<CharacterController>();
+    PhysicsMessageProbe* zoneProbe = Probe(zone);
+    PhysicsMessageProbe* walkerProbe = Probe(walker);
+    Frames(2);
+    body->Move({3, 0, 0});
+    Frames(2);
+    EXPECT_EQ(zoneProbe->Count("TriggerEnter:Walker"), 1);
+    EXPECT_EQ(walkerProbe->Count("TriggerEnter:Zone"), 1);
+    body->Move({6, 0, 0});
+    Frames(2);
+    EXPECT_EQ(zoneProbe->events.back(), "TriggerExit:Walker");
+    EXPECT_EQ(walkerProbe->events.back(), "TriggerExit:Zone");
 }
 
 TEST_F(ContactMessageTest, StaticCollidersInATriggerSendNothing) {

@@ -102,6 +102,11 @@ TEST_F(OverlapTest, MeshWithoutTrianglesIsSkippedWithOneError) {
     EXPECT_EQ(log_.Count(LogLevel::Error, "Broken Rock"), 1);
     EXPECT_EQ(std::count(names.begin(), names.end(), "Broken Rock"), 0);
     Frames(3);
+    // Rescaling or switching it off and on rebuilds the same broken mesh without a new error.
+    go->transform()->SetLocalScale({2, 2, 2});
+    mesh->SetEnabled(false);
+    mesh->SetEnabled(true);
+    Frames(2);
     EXPECT_EQ(log_.Count(LogLevel::Error, "Broken Rock"), 1);
     // Given triangles later, it joins.
     mesh->SetMesh({{-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}}, {0, 1, 2});

@@ -156,6 +156,16 @@ TEST_F(RaycastTest, MovedCollidersAreSeenAtOnceEditedFieldsByTheNextFrame) {
     EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
 }
 
+TEST_F(RaycastTest, AnObjectMovedToLayer2IsSkippedByTheNextRay) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "Ball");
+    ball_->SetLayer(2);
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "Ground");
+    EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 0.1f).size(), 1u) << "overlaps still see every layer";
+}
+
 TEST_F(RaycastTest, CameraRaysFromViewportAndScreenPoints) {
     auto* go = GameObject::Create("Main Camera");
     go->SetTag("MainCamera");

@@ -20,10 +20,10 @@ TEST(Md5Hex, MatchesKnownDigests) {
         {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "57edf4a22be3c955ac49da2e2107b67a"},
-        // UTF-8 bytes are hashed as they are: "Grüße, Brisal — ☃".
+        // UTF-8 bytes are hashed as they are: "Grüße, Welt — ☃".
         {"Gr\xC3\xBC\xC3\x9F"
-         "e, Brisal \xE2\x80\x94 \xE2\x98\x83",
-         "a64bf58aa4738f0c91f79e5483a3d12e"},
+         "e, Welt \xE2\x80\x94 \xE2\x98\x83",
+         "1050241359630077429d9f72024c75cb"},
         // An embedded NUL is part of the input, not its end.
         {std::string("a\0b", 3), "70350f6027bce3713f6b76473084309b"},
     };

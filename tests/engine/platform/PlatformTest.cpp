@@ -119,26 +119,31 @@ TEST_F(PlatformTest, PersistentDataPathFollowsXdgDataHome) {
     ScopedEnv home("HOME", "/home/tester");
     {
         ScopedEnv xdg("XDG_DATA_HOME", "/srv/xdg");
-        EXPECT_EQ(Platform::persistentDataPath(), "/srv/xdg/brisal");
+        EXPECT_EQ(Platform::persistentDataPath(), "/srv/xdg/game");
+    }
+    Platform::SetProductName("sample");
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", "/srv/xdg");
+        EXPECT_EQ(Platform::persistentDataPath(), "/srv/xdg/sample");
     }
     // Unset, empty and relative values all fall back to the home folder.
     for (const char* value : {static_cast<const char*>(nullptr), "", "relative/share"}) {
         ScopedEnv xdg("XDG_DATA_HOME", value);
-        EXPECT_EQ(Platform::persistentDataPath(), "/home/tester/.local/share/brisal")
+        EXPECT_EQ(Platform::persistentDataPath(), "/home/tester/.local/share/sample")
             << (value ? value : "unset");
     }
     ScopedEnv xdg("XDG_DATA_HOME", "/srv/xdg");
     Platform::SetPersistentDataPath("/tmp/override");
     EXPECT_EQ(Platform::persistentDataPath(), "/tmp/override");
     Platform::SetPersistentDataPath("");
-    EXPECT_EQ(Platform::persistentDataPath(), "/srv/xdg/brisal");
+    EXPECT_EQ(Platform::persistentDataPath(), "/srv/xdg/sample");
 }
 
 TEST_F(PlatformTest, StreamingAssetsLiveInTheDataFolder) {
     EXPECT_EQ(Platform::streamingAssetsPath(), "data/StreamingAssets");
-    Platform::SetDataPath("/opt/brisal/data");
-    EXPECT_EQ(Platform::dataPath(), "/opt/brisal/data");
-    EXPECT_EQ(Platform::streamingAssetsPath(), "/opt/brisal/data/StreamingAssets");
+    Platform::SetDataPath("/opt/sample/data");
+    EXPECT_EQ(Platform::dataPath(), "/opt/sample/data");
+    EXPECT_EQ(Platform::streamingAssetsPath(), "/opt/sample/data/StreamingAssets");
 }
 
 TEST_F(PlatformTest, OpenUrlIsRecordedAndLogged) {

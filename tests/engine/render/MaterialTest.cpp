@@ -112,9 +112,7 @@ protected:
         config.dataPath = root_.string();
         MakeEngine(config);
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-    }
+    void TearDown() override { EngineTest::TearDown(); }
     void Write(const std::string& path, const std::string& text) {
         std::ofstream(root_ / "assets" / (path + ".json")) << text;
     }

@@ -42,9 +42,7 @@ protected:
         config.dataPath = root_.string();
         MakeEngine(config);
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-    }
+    void TearDown() override { EngineTest::TearDown(); }
     void Write(const std::string& file, const std::string& text) { std::ofstream(root_ / file) << text; }
     void Load(const std::string& objects) {
         Write("scenes/Render.json", R"({"objects": )" + objects + "}");

@@ -105,6 +105,15 @@ TEST_F(GuiTest, ALogLaysOutInAScrollViewThatClampsItsScroll) {
     EXPECT_EQ(GuiModule::Current().Records()[1].kind, GuiRecord::Kind::Label);
     EXPECT_EQ(GuiModule::Current().Records()[1].rect.y, 10 - 25.0f) << "content moves up by the scroll";
     EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+
+    // A log opened at its end, before any pass has measured it, shows its end in its first frame.
+    std::vector<std::string> lines = probe->lines;
+    MakeEngine({});
+    auto* fresh = GameObject::Create("Log")->AddComponent<GuiLogProbe>();
+    fresh->lines = lines;
+    fresh->scroll = Vector2(0, 1e6f);
+    Frames(1);
+    EXPECT_EQ(fresh->scroll, Vector2(0, 25));
 }
 
 TEST_F(GuiTest, AButtonReportsAReleaseOverItAndUnbalancedCallsAreReportedOnce) {

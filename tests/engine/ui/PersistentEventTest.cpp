@@ -55,6 +55,10 @@ TEST_F(PersistentEventTest, BrokenTargetsAndComponentsAreReportedAtLoad) {
         {R"({"target": "Menu", "component": "GameObject", "method": "Explode"})", "no method 'Explode'"},
         {R"({"method": "OnPlay"})", "needs \"target\""},
         {R"({"target": "Menu", "method": "OnPlay", "argument": {"x": 1}})", "argument must be"},
+        // A click passes no value: a method that takes one needs a fixed argument.
+        {R"({"target": "Menu", "component": "UiProbe", "method": "OnCount"})",
+         "method 'OnCount' takes a value of type int"},
+        {R"({"target": "Menu", "component": "GameObject", "method": "SetActive"})", "passes no value"},
     };
     for (const Case& c : cases) {
         log_.Clear();
@@ -92,6 +96,10 @@ TEST_F(PersistentEventTest, CallsPassTheirFixedArgumentOrTheEventValue) {
     Find("Close")->GetComponent<Button>()->Press();
     EXPECT_FALSE(Find("Panel")) << "the built-in object call deactivated it";
     EXPECT_EQ(log_.Count(LogLevel::Error, "cannot pass a string to a parameter of type bool"), 1);
+    EXPECT_NE(log_.Lines().back().text.find("OnFlag"), std::string::npos) << log_.Lines().back().text;
+    Find("Close")->GetComponent<Button>()->Press();
+    EXPECT_EQ(log_.Count(LogLevel::Error), 1) << "a mismatched call is reported once, then skipped";
+    EXPECT_EQ(probe->flags.size(), 1u);
 }
 
 TEST_F(PersistentEventTest, CodeListenersRunAfterBoundCallsAndCanBeRemoved) {

@@ -3,6 +3,7 @@
 #include "UiTestScene.h"
 
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -98,6 +99,63 @@ TEST_F(WidgetsTest, ADropdownShowsTheChosenOption) {
     d->AddOptions(std::vector<std::string>{"Off", "On"});
     EXPECT_EQ(label->text, "Off");
     EXPECT_EQ(seen, std::vector<int>{2});
+}
+
+TEST_F(WidgetsTest, AnOpenDropdownIsChosenFromWithKeysAndClosesWhenLeft) {
+    // The dropdown at (960, 590) above a Back button at (960, 490), on a 1920 x 1080 canvas.
+    nlohmann::json quality = nlohmann::json::parse(R"({"name": "Quality", "components": [
+        {"type": "RectTransform", "anchoredPosition": [0, 50], "sizeDelta": [200, 50]}, {"type": "Image"},
+        {"type": "Dropdown", "captionText": "Menu/Quality/Label",
+         "options": [{"text": "Low"}, {"text": "Medium"}, {"text": "High"}]}],
+      "children": [{"name": "Label", "components": [{"type": "Text"}]}]})");
+    Build(nlohmann::json::array(
+        {{{"name", "EventSystem"}, {"components", {{{"type", "EventSystem"}}}}},
+         {{"name", "Menu"},
+          {"components", {{{"type", "RectTransform"}}, {{"type", "Canvas"}}, {{"type", "UiProbe"}}}},
+          {"children", {quality, ButtonNode("Back", -50)}}}}));
+    ASSERT_EQ(log_.Count(LogLevel::Error), 0);
+    Frames(1);
+    auto* d = Find("Menu/Quality")->GetComponent<Dropdown>();
+    auto* label = Find("Menu/Quality/Label")->GetComponent<Text>();
+    EventSystem& es = *EventSystem::current();
+    std::vector<int> seen;
+    d->onValueChanged.AddListener([&](int v) { seen.push_back(v); });
+
+    d->Select();
+    Tap(KeyCode::Return);
+    ASSERT_TRUE(d->IsExpanded());
+    EXPECT_EQ(d->highlightedOption(), 0);
+    // Quick taps each move the highlight; the list keeps the selection and stops at its end.
+    Tap(KeyCode::DownArrow);
+    Tap(KeyCode::DownArrow);
+    EXPECT_EQ(d->highlightedOption(), 2);
+    Tap(KeyCode::DownArrow);
+    Tap(KeyCode::UpArrow);
+    EXPECT_EQ(d->highlightedOption(), 1);
+    EXPECT_EQ(es.currentSelectedGameObject(), d->gameObject());
+    EXPECT_TRUE(seen.empty()) << "moving the highlight chooses nothing yet";
+    Tap(KeyCode::Return);
+    EXPECT_FALSE(d->IsExpanded());
+    EXPECT_EQ(d->value(), 1);
+    EXPECT_EQ(label->text, "Medium");
+    EXPECT_EQ(seen, std::vector<int>{1});
+
+    // Cancel closes without a change; a closed list navigates like any widget.
+    Tap(KeyCode::Return);
+    Tap(KeyCode::DownArrow);
+    Tap(KeyCode::Escape);
+    EXPECT_FALSE(d->IsExpanded());
+    EXPECT_EQ(d->value(), 1);
+    Tap(KeyCode::DownArrow);
+    EXPECT_EQ(es.currentSelectedGameObject(), Find("Menu/Back"));
+
+    // A click opens it, a click on nothing deselects it and closes the list.
+    Click(Vector2(960, 590));
+    EXPECT_TRUE(d->IsExpanded());
+    Click(Vector2(960, 200));
+    EXPECT_FALSE(d->IsExpanded());
+    EXPECT_EQ(seen, std::vector<int>{1});
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
 }
 
 TEST_F(WidgetsTest, AScrollViewMovesItsContentByNormalisedPositionAndWheel) {

@@ -11,8 +11,8 @@
 #include "engine/scene/SceneLoader.h"
 #include "support/EngineFixture.h"
 
-#include "support/TempFolder.h"
 #include "Mp4Bytes.h"
+#include "support/TempFolder.h"
 
 #include <nlohmann/json.hpp>
 

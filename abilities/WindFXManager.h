@@ -1,0 +1,37 @@
+#pragma once
+// The wind of the current region. So far only the region's wind look that the game flow sets when
+// it loads a region; the wind zone, dust and streak swarm come later.
+
+#include "engine/core/Component.h"
+#include "engine/core/Enum.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+template <class T>
+class TypeBuilder;
+} // namespace engine
+
+namespace brisal {
+
+/// The wind looks of the regions.
+ENGINE_ENUM(WindTypes, none = 0, Meadows = 1, PinkHills = 2, Beach = 3, Jungle = 4, Desert = 5,
+            MachineWorld = 6)
+
+class WindFXManager : public engine::Behaviour {
+    ENGINE_COMPONENT(WindFXManager, engine::Behaviour)
+public:
+    /// The registered manager: the first one created.
+    static engine::Ref<WindFXManager> Instance;
+
+    /// The wind look asked for.
+    WindTypes WindType = WindTypes::none;
+
+    /// Field "WindType".
+    static void Reflect(engine::TypeBuilder<WindFXManager>& t);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+} // namespace brisal

@@ -1,0 +1,44 @@
+#pragma once
+// The shared main of the benchmark programs: Google Benchmark's usual console output, then one
+// summary line a benchmark, so a CI log shows each figure on a line of its own.
+
+#include "engine/core/Log.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+/// Prints as usual and keeps each run's time per iteration, in the benchmark's own unit.
+class TimeReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> times;
+};
+
+/// Runs the registered benchmarks; `summary` turns a name and its time into the closing line.
+inline int RunBenchmarks(int argc, char** argv,
+                         const std::function<std::string(const std::string&, double)>& summary) {
+    engine::Log::SetPrintLevel(engine::LogLevel::Warning);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    for (const auto& [name, time] : reporter.times)
+        std::printf("%s\n", summary(name, time).c_str());
+    return 0;
+}
+
+} // namespace bench

@@ -1,0 +1,30 @@
+#include "characters/GameUIController.h"
+
+#include "engine/core/Reflection.h"
+
+namespace brisal {
+
+ENGINE_REGISTER_COMPONENT(GameUIController)
+
+void GameUIController::Reflect(engine::TypeBuilder<GameUIController>& t) {
+    t.Handler("OnForceHideUI", &GameUIController::OnForceHideUI);
+    t.Handler("OnForceShowUI", &GameUIController::OnForceShowUI);
+    t.Handler("OnNormalUI", &GameUIController::OnNormalUI);
+}
+
+void GameUIController::OnForceHideUI() {
+    ForceHideUI = true;
+    ForceShowUI = false;
+}
+
+void GameUIController::OnForceShowUI() {
+    ForceShowUI = true;
+    ForceHideUI = false;
+}
+
+void GameUIController::OnNormalUI() {
+    ForceHideUI = false;
+    ForceShowUI = false;
+}
+
+} // namespace brisal

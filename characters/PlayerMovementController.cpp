@@ -1,0 +1,20 @@
+#include "characters/PlayerMovementController.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
+#include "engine/math/QuaternionMath.h"
+
+namespace brisal {
+
+ENGINE_REGISTER_COMPONENT(PlayerMovementController)
+
+void PlayerMovementController::Reflect(engine::TypeBuilder<PlayerMovementController>& t) {
+    t.Handler("OnTeleport", &PlayerMovementController::OnTeleport);
+}
+
+void PlayerMovementController::OnTeleport(engine::Vector3 location) {
+    transform()->SetPosition(location);
+    transform()->SetRotation(engine::QuaternionMath::Identity());
+}
+
+} // namespace brisal

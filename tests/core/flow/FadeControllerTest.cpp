@@ -1,0 +1,158 @@
+// The black cover: its timing, its callbacks (run once, never lost when a later request replaces
+// them, kept when stored from inside a callback) and the loader surviving a fade in its window.
+
+#include "tests/core/flow/FlowFixture.h"
+
+#include "characters/CharactersManager.h"
+#include "creature/CreatureController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace brisal::test {
+namespace {
+
+class FadeTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::GameObject* object = engine::GameObject::Create("Cover");
+        object->SetActive(false);
+        group_ = object->AddComponent<engine::CanvasGroup>();
+        fade_ = object->AddComponent<FadeController>();
+        fade_->thisCanvasGroup = group_;
+        object->SetActive(true);
+        fade_->OnFadeToGame(0.0f); // settle to clear; the start-up routine is checked on its own
+        Frames(2);
+        fade_->StopAllCoroutines();
+    }
+    /// A callback that notes its name and the frame it ran in.
+    FadeController::Callback Note(std::string name) {
+        return [this, name] { runs_.push_back(name + "@" + std::to_string(engine::Time::frameCount())); };
+    }
+    int FramesUntil(const std::function<bool()>& done) {
+        int n = 0;
+        while (!done() && n < 10000) {
+            Frames(1);
+            ++n;
+        }
+        return n;
+    }
+    engine::CanvasGroup* group_ = nullptr;
+    FadeController* fade_ = nullptr;
+    std::vector<std::string> runs_;
+};
+
+TEST_F(FadeTest, ToBlackTakesItsTimeAndRunsTheCallbackOnceInTheNextFrame) {
+    ASSERT_FLOAT_EQ(group_->alpha(), 0.0f);
+    fade_->OnFadeToBlack(2.0f, Note("black"));
+    EXPECT_TRUE(group_->interactable);
+    EXPECT_TRUE(group_->blocksRaycasts);
+    int frames = FramesUntil([&] { return group_->alpha() >= 1.0f; });
+    EXPECT_NEAR(frames, 120, 1);
+    EXPECT_TRUE(runs_.empty());
+    int reached = engine::Time::frameCount();
+    Frames(5);
+    EXPECT_EQ(runs_, std::vector<std::string>{"black@" + std::to_string(reached + 1)});
+}
+
+TEST_F(FadeTest, ToGameOnAClearCoverRunsTheCallbackAtTheNextFrame) {
+    fade_->OnFadeToGame(1.0f, Note("clear"));
+    EXPECT_FALSE(group_->interactable);
+    EXPECT_FALSE(group_->blocksRaycasts);
+    int now = engine::Time::frameCount();
+    Frames(3);
+    EXPECT_EQ(runs_, std::vector<std::string>{"clear@" + std::to_string(now + 1)});
+}
+
+TEST_F(FadeTest, AReplacedCallbackStillRunsWhenTheReplacingFadeCompletes) {
+    fade_->OnFadeToBlack(2.0f, Note("first"));
+    Frames(60);
+    fade_->OnFadeToGame(1.0f, Note("second"));
+    Frames(3 * 60);
+    ASSERT_EQ(runs_.size(), 2u);
+    EXPECT_EQ(runs_[0].substr(0, 6), "first@");
+    EXPECT_EQ(runs_[1].substr(0, 7), "second@");
+    EXPECT_FLOAT_EQ(group_->alpha(), 0.0f);
+}
+
+TEST_F(FadeTest, ARequestMadeInsideACallbackKeepsItsCallback) {
+    fade_->OnFadeToBlack(0.5f, [this] {
+        runs_.push_back("black");
+        fade_->OnFadeToGame(0.5f, Note("clear"));
+    });
+    Frames(3 * 60);
+    ASSERT_EQ(runs_.size(), 2u);
+    EXPECT_EQ(runs_[0], "black");
+    EXPECT_EQ(runs_[1].substr(0, 6), "clear@");
+    Frames(60);
+    EXPECT_EQ(runs_.size(), 2u);
+}
+
+TEST_F(FadeTest, ACallbackMayRemoveTheCover) {
+    fade_->OnFadeToGame(1.0f, [this] { engine::DestroyImmediate(fade_->gameObject()); });
+    Frames(3);
+    EXPECT_EQ(engine::GameObject::Find("Cover"), nullptr);
+}
+
+TEST(FadeNoCoverTest, WithoutACoverTheCallbacksRunAtOnceAndTheFaultIsLogged) {
+    engine::LogCapture log;
+    engine::Engine engine;
+    auto* fade = engine::GameObject::Create("Cover")->AddComponent<FadeController>();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "'Cover': thisCanvasGroup is not set"), 1);
+    int runs = 0;
+    fade->OnFadeToBlack(2.0f, [&] { ++runs; });
+    engine.RunFrames(2);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(FadeStartTest, TheCoverStartsBlackAndClearsAfterASecondOnceReduzeIsBuilt) {
+    engine::Engine engine;
+    CharactersManager::Instance.Reset();
+    engine::GameObject* reduze = engine::GameObject::Create("Reduze");
+    auto* creature = reduze->AddComponent<CreatureController>();
+    creature->CreatingReduze = true;
+    auto* hub = engine::GameObject::Create("Hub")->AddComponent<CharactersManager>();
+    hub->ReduzeLocation = reduze;
+
+    // Set up as scene data does: the reference is set before the object wakes.
+    engine::GameObject* object = engine::GameObject::Create("Cover");
+    object->SetActive(false);
+    auto* group = object->AddComponent<engine::CanvasGroup>();
+    group->SetAlpha(0.3f);
+    auto* fade = object->AddComponent<FadeController>();
+    fade->thisCanvasGroup = group;
+    object->SetActive(true);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+    EXPECT_FALSE(group->interactable);
+    EXPECT_FALSE(group->blocksRaycasts);
+    engine.RunSeconds(0.9);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+
+    engine.RunSeconds(2.0);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f); // Reduze is still being built
+    creature->CreatingReduze = false;
+    engine.RunSeconds(1.1);
+    EXPECT_FLOAT_EQ(group->alpha(), 0.0f);
+}
+
+class LoaderFadeRaceTest : public FlowTest {};
+
+TEST_F(LoaderFadeRaceTest, AFadeRequestInTheLoadersWindowDoesNotStrandTheLoad) {
+    GameManager& gm = Boot();
+    ASSERT_TRUE(RunUntilInGame());
+    gm.OnLoadNextLevel();
+    Frames(30);
+    // Something else (the HUD's own fades) asks for the game view while the loader waits for black.
+    Fade().OnFadeToGame(0.5f);
+    ASSERT_TRUE(RunUntilInGame());
+    EXPECT_EQ(ActiveScene(), "3. Meadows");
+}
+
+} // namespace
+} // namespace brisal::test

@@ -1,0 +1,97 @@
+#pragma once
+// A fresh engine on the small flow data set (tests/fixtures/flow: the loading scene, the main menu,
+// three regions and a persistent root with the flow's managers), saving into a temporary folder.
+
+#include "core/FadeController.h"
+#include "core/GameManager.h"
+#include "core/MenuController.h"
+#include "core/SaveFeedback.h"
+#include "core/Serializer.h"
+#include "core/SerializerAPI.h"
+#include "support/EngineFixture.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/CanvasGroup.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+namespace brisal::test {
+
+class FlowTest : public EngineTest {
+protected:
+    void SetUp() override {
+        SerializerAPI::ResetForTests();
+        SaveFeedback::ResetForTests();
+        engine::Platform::ResetForTests();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // The process id keeps runs of several build folders apart.
+        std::string name =
+            "brisal-flow-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name();
+        for (char& c : name)
+            if (c == '/')
+                c = '_'; // parameterised tests
+        folder_ = std::filesystem::temp_directory_path() / name;
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+        std::filesystem::create_directories(folder_);
+        engine::Platform::SetPersistentDataPath(folder_.string());
+        engine::EngineConfig config;
+        config.dataPath = std::string(BRISAL_TEST_FIXTURES) + "/flow";
+        MakeEngine(config);
+    }
+
+    void TearDown() override {
+        EngineTest::TearDown();
+        SerializerAPI::ResetForTests();
+        SaveFeedback::ResetForTests();
+        engine::Platform::ResetForTests();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    /// Saves into the progress store before the game starts (the root reads the same store).
+    static void Save(std::string_view key, int value) { Serializer::OnSave(key, value); }
+    static void Save(std::string_view key, bool value) { Serializer::OnSave(key, value); }
+
+    /// Starts the game as the executable does: build scene 0, then frames until the root's manager
+    /// has had its first frame.
+    GameManager& Boot() {
+        engine::SceneManager::LoadScene(0);
+        bool up = Eng().RunUntil(
+            [] { return GameManager::Instance && GameManager::Instance->isActiveAndEnabled(); }, 600);
+        EXPECT_TRUE(up) << "no GameManager came up";
+        Frames(2);
+        return *GameManager::Instance;
+    }
+
+    /// Frames until `done` holds; false after `seconds` of game time.
+    bool RunFor(double seconds, const std::function<bool()>& done) {
+        return Eng().RunUntil(done, static_cast<int>(seconds * 60.0) + 1);
+    }
+
+    /// Frames until play begins in a region.
+    bool RunUntilInGame(double seconds = 30.0) {
+        return RunFor(seconds, [] {
+            return GameManager::Instance && GameManager::Instance->CurrentGameState == GameState::IsGame;
+        });
+    }
+
+    static float Now() { return engine::Time::time(); }
+    static std::string ActiveScene() {
+        engine::Scene* scene = engine::SceneManager::GetActiveScene();
+        return scene ? scene->name() : "";
+    }
+    static MenuController& Menu() { return *GameManager::Instance->ThisMenuController; }
+    static FadeController& Fade() { return *GameManager::Instance->ThisFadeController; }
+    static std::string SavedText() { return Serializer::Store().SerializedText(); }
+
+    std::filesystem::path folder_;
+};
+
+} // namespace brisal::test

@@ -1,0 +1,188 @@
+// The per-progression rules, the listener follow, the wide-screen camera, the scene names of the
+// build, and the small screen components.
+
+#include "tests/core/flow/FlowFixture.h"
+
+#include "core/AlphaPingPong.h"
+#include "core/DontDestroyOnLoad.h"
+#include "core/LoadingManager.h"
+#include "core/SceneUtilityEx.h"
+#include "core/UIFader.h"
+#include "core/WaitForFadeIn.h"
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+
+#include <gtest/gtest.h>
+
+namespace brisal::test {
+namespace {
+
+TEST(ProgressionRulesTest, WindMusicAndPresencePerProgression) {
+    struct Row {
+        ProgressionState progression;
+        int wind;
+        bool music;
+        const char* presence;
+    };
+    const Row rows[] = {
+        {ProgressionState::Loading, 0, false, ""},
+        {ProgressionState::MainMenu, 0, false, ""},
+        {ProgressionState::Introduction, 0, false, ""},
+        {ProgressionState::Meadows, 1, true, "Meadows"},
+        {ProgressionState::PinkHills, 2, true, "Hills"},
+        {ProgressionState::Beach, 3, true, "Beach"},
+        {ProgressionState::Jungle, 4, true, "Jungle"},
+        {ProgressionState::Desert, 5, true, "Desert"},
+        {ProgressionState::MachineWorld, 6, true, ""},
+        {ProgressionState::Credits, 0, false, ""}, // one past the last wind type would be 7
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(engine::EnumName(r.progression));
+        EXPECT_EQ(GameManager::WindTypeFor(r.progression), r.wind);
+        EXPECT_EQ(GameManager::HasRegionMusic(r.progression), r.music);
+        EXPECT_EQ(GameManager::RichPresenceFor(r.progression), r.presence);
+    }
+}
+
+TEST(SceneNameTest, NamesComeFromTheLastSlashToTheLastDot) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"scenes/0. Loading.json", "0. Loading"},
+        {"data/scenes/regions/3. Meadows.scene.json", "3. Meadows.scene"},
+        {"1. MainMenu.json", "1. MainMenu"},
+        {"folder.v2/Plain", "Plain"},
+        {"", ""},
+    };
+    for (const auto& [path, name] : cases)
+        EXPECT_EQ(SceneUtilityEx::GetSceneNameFromScenePath(path), name) << path;
+}
+
+TEST(WideScreenTest, TheFieldOfViewNarrowsAboveSixteenToNine) {
+    EXPECT_NEAR(LoadingManager::WideScreenFieldOfView(60.0f, 2.333f), 45.78f, 0.01f);
+    EXPECT_FLOAT_EQ(LoadingManager::WideScreenFieldOfView(60.0f, 1920.0f / 1080.0f), 60.0f);
+    EXPECT_FLOAT_EQ(LoadingManager::WideScreenFieldOfView(50.0f, 4.0f / 3.0f), 50.0f);
+}
+
+class BuildScenesTest : public FlowTest {};
+
+TEST_F(BuildScenesTest, TheBuildIsSearchedByNameAndOrder) {
+    EXPECT_EQ(SceneUtilityEx::GetSceneNameByBuildIndex(1), "1. MainMenu");
+    EXPECT_EQ(SceneUtilityEx::GetSceneNameByBuildIndex(99), "");
+    EXPECT_EQ(SceneUtilityEx::GetSceneNameContaining("Meadows"), "3. Meadows");
+    EXPECT_EQ(SceneUtilityEx::GetSceneNameContaining("Credits"), "");
+    engine::SceneManager::LoadScene("3. Meadows");
+    Frames(1);
+    EXPECT_EQ(SceneUtilityEx::GetNextSceneName(), "4. PinkHills");
+    engine::SceneManager::LoadScene("4. PinkHills");
+    Frames(1);
+    EXPECT_EQ(SceneUtilityEx::GetNextSceneName(), "");
+}
+
+TEST_F(BuildScenesTest, TheListenerClosesInFasterWhenFarFromTheCamera) {
+    GameManager& gm = Boot();
+    engine::Transform* listener = gm.thisListener->transform();
+    engine::Transform* camera = engine::Camera::main()->transform();
+    for (float distance : {30.0f, 5.0f}) {
+        SCOPED_TRACE(distance);
+        camera->SetPosition({0, 0, distance});
+        listener->SetPosition({0, 0, 0});
+        Frames(1);
+        float rate = distance > 20.0f ? 10.0f : 2.0f;
+        EXPECT_FLOAT_EQ(gm.listenerDistance, distance);
+        EXPECT_NEAR(listener->position().z, distance * rate * engine::Time::deltaTime(), 1e-3f);
+    }
+}
+
+class ScreenComponentsTest : public EngineTest {
+protected:
+    engine::CanvasGroup* Group(const char* name, float alpha) {
+        auto* group = engine::GameObject::Create(name)->AddComponent<engine::CanvasGroup>();
+        group->SetAlpha(alpha);
+        return group;
+    }
+};
+
+TEST_F(ScreenComponentsTest, CanvasGroupFadeInRisesByFrameTimeEvenLateInTheGame) {
+    Eng().RunSeconds(100.0);
+    engine::CanvasGroup* group = Group("Panel", 1.0f);
+    group->gameObject()->SetActive(false);
+    auto* fade = group->gameObject()->AddComponent<CanvasGroupFadeIn>();
+    fade->thisGroup = group;
+    group->gameObject()->SetActive(true);
+    EXPECT_FLOAT_EQ(group->alpha(), 0.0f);
+    Frames(1);
+    EXPECT_NEAR(group->alpha(), CanvasGroupFadeIn::kRate / 60.0f, 1e-4f);
+    Eng().RunSeconds(1.0 / CanvasGroupFadeIn::kRate + 0.1);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+}
+
+TEST_F(ScreenComponentsTest, UIFaderFadesOutAtItsSpeedThenReportsIt) {
+    engine::CanvasGroup* group = Group("Panel", 1.0f);
+    auto* fader = group->gameObject()->AddComponent<UIFader>();
+    fader->ThisCanvasGroup = group;
+    fader->Speed = 2.0f;
+    Eng().RunSeconds(0.25);
+    EXPECT_NEAR(group->alpha(), 0.5f, 0.02f);
+    EXPECT_FALSE(fader->FadeIn);
+    Eng().RunSeconds(0.3);
+    EXPECT_FLOAT_EQ(group->alpha(), 0.0f);
+    EXPECT_TRUE(fader->FadeIn);
+}
+
+TEST_F(ScreenComponentsTest, PingPongsFollowTheTriangleWave) {
+    const std::pair<float, float> wave[] = {{0.0f, 0.0f}, {0.25f, 0.25f}, {1.0f, 1.0f},
+                                            {1.5f, 0.5f}, {2.0f, 0.0f},   {3.75f, 0.25f}};
+    for (const auto& [t, expected] : wave)
+        EXPECT_NEAR(PingPong01(t), expected, 1e-5f) << t;
+
+    engine::CanvasGroup* title = Group("Title", 0.0f);
+    engine::CanvasGroup* prompt = Group("Prompt", 0.7f);
+    prompt->gameObject()->AddComponent<CanvasGroupAlphaPonger>()->TitleScreen = title;
+    Eng().RunSeconds(1.0);
+    EXPECT_FLOAT_EQ(prompt->alpha(), 0.7f); // the title screen is hidden: left alone
+    title->SetAlpha(1.0f);
+    Frames(1);
+    EXPECT_NEAR(prompt->alpha(), PingPong01(engine::Time::time() * 0.5f), 1e-5f);
+}
+
+TEST_F(ScreenComponentsTest, WaitForFadeInActivatesLaterAndHideOnAwakeHidesAtOnce) {
+    engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+    canvas->SetActive(false);
+    auto* wait = engine::GameObject::Create("Waiter")->AddComponent<WaitForFadeIn>();
+    wait->ThisCanvas = canvas;
+    wait->Time = 1.5f;
+    Eng().RunSeconds(1.4);
+    EXPECT_FALSE(canvas->activeSelf());
+    Eng().RunSeconds(0.2);
+    EXPECT_TRUE(canvas->activeSelf());
+
+    engine::GameObject* hidden = engine::GameObject::Create("Hidden");
+    hidden->AddComponent<HideOnAwake>();
+    EXPECT_FALSE(hidden->activeSelf());
+}
+
+TEST_F(ScreenComponentsTest, CarriedSoundFadesOutThenGoes) {
+    engine::GameObject* carrier = engine::GameObject::Create("Carrier");
+    auto* script = carrier->AddComponent<DontDestroyOnLoadScript>();
+    engine::GameObject* loud = engine::GameObject::Create("Loud");
+    loud->transform()->SetParent(carrier->transform());
+    loud->AddComponent<engine::AudioSource>()->volume = 1.0f;
+    engine::GameObject* quiet = engine::GameObject::Create("Quiet");
+    quiet->transform()->SetParent(carrier->transform());
+    quiet->AddComponent<engine::AudioSource>()->volume = 0.25f;
+    Frames(1);
+    ASSERT_EQ(script->audioSources.size(), 2u);
+    engine::Ref<engine::GameObject> alive(carrier);
+    script->FadeOut = true;
+    Eng().RunSeconds(0.6); // 0.5 per second: the quiet one is gone
+    EXPECT_EQ(engine::GameObject::Find("Carrier/Quiet"), nullptr);
+    EXPECT_TRUE(alive);
+    Eng().RunSeconds(1.5);
+    EXPECT_FALSE(alive);
+}
+
+} // namespace
+} // namespace brisal::test

@@ -7,6 +7,7 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/core/Value.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -81,6 +82,7 @@ private:
     bool enabledCalled_ = false; // OnEnable ran and OnDisable has not yet
     bool destroying_ = false;    // its OnDisable/OnDestroy ran or are running
     int tickSlots_[3] = {-1, -1, -1};
+    uint8_t watchedBits_ = 0; // which of the life cycle's watched handlers counted this component
 };
 
 /// A scripted component: adds delayed calls by name and resumable routines.

@@ -145,6 +145,13 @@ void LifeCycle::Register(Component* c) {
         c->tickSlots_[tick] = static_cast<int>(ticks_[tick].size());
         ticks_[tick].push_back(c);
     }
+    for (size_t i = 0; i < watched_.size(); ++i) {
+        const auto bit = static_cast<uint8_t>(1u << i);
+        if (!(c->watchedBits_ & bit) && c->GetType().FindHandler(watched_[i])) {
+            c->watchedBits_ |= bit;
+            ++watchedCounts_[i];
+        }
+    }
 }
 
 void LifeCycle::Unregister(Component* c) {
@@ -156,6 +163,37 @@ void LifeCycle::Unregister(Component* c) {
         c->tickSlots_[tick] = -1;
         compact_[tick] = true;
     }
+    for (size_t i = 0; i < watched_.size(); ++i) {
+        const auto bit = static_cast<uint8_t>(1u << i);
+        if (c->watchedBits_ & bit) {
+            c->watchedBits_ &= static_cast<uint8_t>(~bit);
+            --watchedCounts_[i];
+        }
+    }
+}
+
+void LifeCycle::WatchHandler(Name handler) {
+    if (std::find(watched_.begin(), watched_.end(), handler) != watched_.end())
+        return;
+    if (watched_.size() == kMaxWatched) {
+        Log::Error("LifeCycle: too many watched handlers; '" + handler.Str() + "' is not counted");
+        return;
+    }
+    const auto bit = static_cast<uint8_t>(1u << watched_.size());
+    size_t count = 0;
+    // Components enabled before the watch began count too.
+    for (Component* c : FindObjectsOfType(Component::StaticType(), false))
+        if (c->enabledCalled_ && c->GetType().FindHandler(handler)) {
+            c->watchedBits_ |= bit;
+            ++count;
+        }
+    watched_.push_back(handler);
+    watchedCounts_.push_back(count);
+}
+
+size_t LifeCycle::EnabledWithHandler(Name handler) const {
+    auto it = std::find(watched_.begin(), watched_.end(), handler);
+    return it == watched_.end() ? 0 : watchedCounts_[static_cast<size_t>(it - watched_.begin())];
 }
 
 void LifeCycle::RunStarts() {

@@ -3,8 +3,10 @@
 // per-frame lists (only components whose class has Update, LateUpdate or FixedUpdate are in
 // them), and destruction at the end of the frame.
 
+#include "engine/core/Name.h"
 #include "engine/core/Object.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -39,6 +41,13 @@ public:
 
     size_t TickCount(Tick tick) const;
 
+    /// Starts counting the enabled components whose class answers `handler`, so a module that
+    /// calls it every frame can skip its pass while there are none. At most kMaxWatched names.
+    void WatchHandler(Name handler);
+    /// How many enabled components answer `handler` (0 for a name nobody watches).
+    size_t EnabledWithHandler(Name handler) const;
+    static constexpr size_t kMaxWatched = 8;
+
 private:
     void AwakeAndEnable(GameObject* object);
     void Enable(Component* c);
@@ -51,6 +60,8 @@ private:
     void MarkTree(GameObject* object);
 
     std::vector<Component*> ticks_[3];
+    std::vector<Name> watched_;
+    std::vector<size_t> watchedCounts_;
     bool compact_[3] = {false, false, false};
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Object>> destroyQueue_;

@@ -1,7 +1,9 @@
 #include "engine/ui/GuiModule.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LifeCycle.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
@@ -37,7 +39,14 @@ GUISkin GuiModule::DefaultSkin() {
     return skin;
 }
 
+GuiModule::GuiModule(Engine& engine) : engine_(engine) {
+    engine_.Life().WatchHandler(kOnGui);
+}
+
 void GuiModule::Render() {
+    // Most frames have no OnGUI component at all: skip the scan of the whole scene then.
+    if (engine_.Life().EnabledWithHandler(kOnGui) == 0)
+        return;
     // Only components whose class has an OnGUI handler take part; the list is fixed for the frame.
     std::vector<Ref<Component>> targets;
     for (Component* c : FindObjectsOfType(Component::StaticType(), false))

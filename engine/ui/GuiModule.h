@@ -33,7 +33,7 @@ struct GuiRecord {
 class GuiModule : public EngineModule {
 public:
     /// Created by the engine with its other services.
-    explicit GuiModule(Engine& engine) : engine_(engine) {}
+    explicit GuiModule(Engine& engine);
 
     /// The immediate-mode service of the current engine.
     static GuiModule& Current();

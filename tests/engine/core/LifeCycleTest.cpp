@@ -181,6 +181,33 @@ TEST_F(LifeCycleTest, OnlyClassesWithUpdateAreVisitedPerFrame) {
     EXPECT_EQ(Eng().Life().TickCount(LifeCycle::FixedUpdateTick), 1u);
 }
 
+TEST_F(LifeCycleTest, WatchedHandlersCountOnlyEnabledComponents) {
+    LifeCycle& life = Eng().Life();
+    GameObject* early = GameObject::Create("early");
+    auto* first = early->AddComponent<CoreReceiver>();
+    life.WatchHandler("Ping"); // after the first receiver woke: it counts as well
+    life.WatchHandler("Ping");
+    EXPECT_EQ(life.EnabledWithHandler("Ping"), 1u);
+    EXPECT_EQ(life.EnabledWithHandler("Pong"), 0u) << "a name nobody watches";
+
+    GameObject* late = GameObject::Create("late");
+    late->AddComponent<CoreReceiver>();
+    late->AddComponent<CoreIdle>(); // no Ping handler
+    EXPECT_EQ(life.EnabledWithHandler("Ping"), 2u);
+
+    first->SetEnabled(false);
+    EXPECT_EQ(life.EnabledWithHandler("Ping"), 1u);
+    first->SetEnabled(false);
+    EXPECT_EQ(life.EnabledWithHandler("Ping"), 1u) << "switching off twice counts once";
+    late->SetActive(false);
+    EXPECT_EQ(life.EnabledWithHandler("Ping"), 0u);
+    late->SetActive(true);
+    EXPECT_EQ(life.EnabledWithHandler("Ping"), 1u);
+    Destroy(late);
+    Frames(1);
+    EXPECT_EQ(life.EnabledWithHandler("Ping"), 0u);
+}
+
 TEST_F(LifeCycleTest, AComponentAddedDuringAwakeIsEnabledOnce) {
     // Activation walks the object's components while one of them adds another.
     CoreRecorder::hook = [](CoreRecorder& r, std::string_view event) {

@@ -9,6 +9,7 @@
 #include "core/Serializer.h"
 #include "core/SerializerAPI.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -19,7 +20,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 namespace brisal::test {
 
@@ -29,17 +29,6 @@ protected:
         SerializerAPI::ResetForTests();
         SaveFeedback::ResetForTests();
         engine::Platform::ResetForTests();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // The process id keeps runs of several build folders apart.
-        std::string name =
-            "brisal-flow-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name();
-        for (char& c : name)
-            if (c == '/')
-                c = '_'; // parameterised tests
-        folder_ = std::filesystem::temp_directory_path() / name;
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-        std::filesystem::create_directories(folder_);
         engine::Platform::SetPersistentDataPath(folder_.string());
         engine::EngineConfig config;
         config.dataPath = std::string(BRISAL_TEST_FIXTURES) + "/flow";
@@ -51,8 +40,6 @@ protected:
         SerializerAPI::ResetForTests();
         SaveFeedback::ResetForTests();
         engine::Platform::ResetForTests();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
 
     /// Saves into the progress store before the game starts (the root reads the same store).
@@ -91,7 +78,8 @@ protected:
     static FadeController& Fade() { return *GameManager::Instance->ThisFadeController; }
     static std::string SavedText() { return Serializer::Store().SerializedText(); }
 
-    std::filesystem::path folder_;
+    engine::testing_support::TempFolder temp_; // removed with the fixture
+    std::filesystem::path folder_ = temp_.Path();
 };
 
 } // namespace brisal::test

@@ -4,6 +4,7 @@
 
 #include "core/SerializerAPI.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -13,7 +14,6 @@
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace brisal::test {
@@ -24,11 +24,6 @@ protected:
         SerializerAPI::ResetForTests();
         engine::Platform::ResetForTests();
         engine::Preferences::ResetForTests();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("brisal-options-" + std::to_string(::getpid()) + "-" + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
         engine::Platform::SetPersistentDataPath(folder_.string());
         EngineTest::SetUp();
     }
@@ -37,8 +32,6 @@ protected:
         SerializerAPI::ResetForTests();
         engine::Preferences::ResetForTests();
         engine::Platform::ResetForTests();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
 
     /// The persistent root; pages and widgets go below it.
@@ -63,7 +56,8 @@ protected:
         return ids;
     }
 
-    std::filesystem::path folder_;
+    engine::testing_support::TempFolder temp_; // removed with the fixture
+    std::filesystem::path folder_ = temp_.Path();
     engine::GameObject* root_ = nullptr;
 };
 

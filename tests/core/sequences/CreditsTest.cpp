@@ -1,6 +1,7 @@
 // The end credits: the cover and its music, the end of the game (once, through the game flow),
 // the buttons, the scrolling background chain and the widget fades.
 
+#include "support/TempFolder.h"
 #include "tests/core/sequences/SequencesFixture.h"
 
 #include "core/AudioOptions.h"
@@ -317,10 +318,8 @@ namespace {
 TEST(CreditsSceneTest, ShippedRollEndsTheGameAndReturnsToTheMenu) {
     SerializerAPI::ResetForTests();
     engine::Platform::ResetForTests();
-    const auto saves = std::filesystem::temp_directory_path() /
-                       ("brisal-sequences-credits-scene-" + std::to_string(::getpid()));
-    std::error_code ignored;
-    std::filesystem::remove_all(saves, ignored);
+    const engine::testing_support::TempFolder temp;
+    const std::filesystem::path saves = temp.Path();
     engine::Platform::SetPersistentDataPath(saves.string());
     {
         engine::LogCapture log;
@@ -355,7 +354,6 @@ TEST(CreditsSceneTest, ShippedRollEndsTheGameAndReturnsToTheMenu) {
     DontDestroyOnLoad::created = false;
     SerializerAPI::ResetForTests();
     engine::Platform::ResetForTests();
-    std::filesystem::remove_all(saves, ignored);
 }
 
 } // namespace

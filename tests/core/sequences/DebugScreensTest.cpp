@@ -1,5 +1,6 @@
 // The save tester scene, its on-screen log and the intro's saving notice.
 
+#include "support/TempFolder.h"
 #include "tests/core/sequences/SequencesFixture.h"
 
 #include "core/GameOptions.h"
@@ -211,10 +212,8 @@ TEST(SaveSystemTestSceneTest, ShippedSceneLogsOnScreen) {
     SerializerAPI::ResetForTests();
     engine::Platform::ResetForTests();
     LogRenderer::ResetForTests();
-    const auto saves = std::filesystem::temp_directory_path() /
-                       ("brisal-sequences-tester-scene-" + std::to_string(::getpid()));
-    std::error_code ignored;
-    std::filesystem::remove_all(saves, ignored);
+    const engine::testing_support::TempFolder temp;
+    const std::filesystem::path saves = temp.Path();
     engine::Platform::SetPersistentDataPath(saves.string());
     {
         engine::LogCapture log;
@@ -233,7 +232,6 @@ TEST(SaveSystemTestSceneTest, ShippedSceneLogsOnScreen) {
     LogRenderer::ResetForTests();
     SerializerAPI::ResetForTests();
     engine::Platform::ResetForTests();
-    std::filesystem::remove_all(saves, ignored);
 }
 
 } // namespace

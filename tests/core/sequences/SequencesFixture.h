@@ -8,12 +8,11 @@
 #include "core/Serializer.h"
 #include "core/SerializerAPI.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Preferences.h"
-
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -67,16 +66,6 @@ protected:
         DontDestroyOnLoad::created = false;
         engine::Platform::ResetForTests();
         engine::Preferences::ResetForTests();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // The process id keeps runs of several build folders apart.
-        std::string name = std::string("brisal-sequences-") + std::to_string(::getpid()) + "-" +
-                           info->test_suite_name() + "-" + info->name();
-        for (char& c : name)
-            if (c == '/')
-                c = '_'; // parameterised tests
-        folder_ = std::filesystem::temp_directory_path() / name;
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
         std::filesystem::create_directories(data() / "scenes");
         std::string list = "{\"scenes\": [";
         const auto scenes = BuildScenes();
@@ -97,8 +86,6 @@ protected:
         SerializerAPI::ResetForTests();
         engine::Preferences::ResetForTests();
         engine::Platform::ResetForTests();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
 
     /// A new run on the same folders: the stores read their files again.
@@ -128,7 +115,8 @@ protected:
         return manager;
     }
 
-    std::filesystem::path folder_;
+    engine::testing_support::TempFolder temp_; // removed with the fixture
+    std::filesystem::path folder_ = temp_.Path();
 };
 
 } // namespace brisal::test

@@ -1,8 +1,8 @@
 // The save store's costs: one save into a store of 2,000 keys (main thread, every save of the game)
 // and one background write of that store (the writer thread's whole write protocol on the real disk).
 
-#include "core/AndroidSerializer.h"
-#include "core/SerializerAPI.h"
+#include "core/save/AndroidSerializer.h"
+#include "core/save/SerializerAPI.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"

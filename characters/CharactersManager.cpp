@@ -3,8 +3,8 @@
 #include "abilities/RovuzaLocations.h"
 #include "characters/CameraController.h"
 #include "characters/UIManager.h"
-#include "core/SaveFeedback.h"
-#include "core/Serializer.h"
+#include "core/save/SaveFeedback.h"
+#include "core/save/Serializer.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"

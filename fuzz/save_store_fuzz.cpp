@@ -2,9 +2,9 @@
 // byte) and a string of saves and loads. The indexed store must agree with the whole-text algorithm,
 // and no typed load may crash on any text.
 
-#include "tests/core/SaveTextReference.h"
+#include "tests/core/save/SaveTextReference.h"
 
-#include "core/AndroidSerializer.h"
+#include "core/save/AndroidSerializer.h"
 #include "engine/core/Log.h"
 
 #include <cstdint>

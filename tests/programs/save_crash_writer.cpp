@@ -5,8 +5,8 @@
 //   save_crash_writer <save folder> [record bytes]
 // Prints "ready" once the store has read its file.
 
-#include "core/SerializerAPI.h"
-#include "tests/core/CrashRecord.h"
+#include "core/save/SerializerAPI.h"
+#include "tests/core/save/CrashRecord.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"

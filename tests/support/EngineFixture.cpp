@@ -1,1 +1,1 @@
-#include "support/EngineFixture.h"
+#include "tests/support/EngineFixture.h"

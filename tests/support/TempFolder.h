@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-namespace engine::testing_support {
+namespace brisal::test {
 
 class TempFolder {
 public:
@@ -34,4 +34,4 @@ private:
     std::filesystem::path path_;
 };
 
-} // namespace engine::testing_support
+} // namespace brisal::test

@@ -2,14 +2,14 @@
 // A fresh engine on the small flow data set (tests/fixtures/flow: the loading scene, the main menu,
 // three regions and a persistent root with the flow's managers), saving into a temporary folder.
 
-#include "core/FadeController.h"
-#include "core/GameManager.h"
-#include "core/MenuController.h"
-#include "core/SaveFeedback.h"
-#include "core/Serializer.h"
-#include "core/SerializerAPI.h"
-#include "support/EngineFixture.h"
-#include "support/TempFolder.h"
+#include "core/flow/FadeController.h"
+#include "core/flow/GameManager.h"
+#include "core/menus/MenuController.h"
+#include "core/save/SaveFeedback.h"
+#include "core/save/Serializer.h"
+#include "core/save/SerializerAPI.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -78,7 +78,7 @@ protected:
     static FadeController& Fade() { return *GameManager::Instance->ThisFadeController; }
     static std::string SavedText() { return Serializer::Store().SerializedText(); }
 
-    engine::testing_support::TempFolder temp_; // removed with the fixture
+    brisal::test::TempFolder temp_; // removed with the fixture
     std::filesystem::path folder_ = temp_.Path();
 };
 

@@ -3,12 +3,12 @@
 
 #include "tests/core/flow/FlowFixture.h"
 
-#include "core/AlphaPingPong.h"
-#include "core/DontDestroyOnLoad.h"
-#include "core/LoadingManager.h"
-#include "core/SceneUtilityEx.h"
-#include "core/UIFader.h"
-#include "core/WaitForFadeIn.h"
+#include "core/menus/AlphaPingPong.h"
+#include "core/flow/DontDestroyOnLoad.h"
+#include "core/flow/LoadingManager.h"
+#include "core/flow/SceneUtilityEx.h"
+#include "core/menus/UIFader.h"
+#include "core/menus/WaitForFadeIn.h"
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"

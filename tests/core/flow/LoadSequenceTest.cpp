@@ -4,7 +4,7 @@
 
 #include "tests/core/flow/FlowFixture.h"
 
-#include "core/MusicManager.h"
+#include "core/sound/MusicManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/scene/SceneManager.h"

@@ -6,7 +6,7 @@
 #include "abilities/RovuzaLocations.h"
 #include "abilities/WindFXManager.h"
 #include "characters/CharactersManager.h"
-#include "core/DontDestroyOnLoad.h"
+#include "core/flow/DontDestroyOnLoad.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Prefab.h"

@@ -2,9 +2,9 @@
 
 #include "tests/core/options/OptionsFixture.h"
 
-#include "core/DynamicResolutionController.h"
-#include "core/GraphicsOptions.h"
-#include "core/Serializer.h"
+#include "core/options/DynamicResolutionController.h"
+#include "core/options/GraphicsOptions.h"
+#include "core/save/Serializer.h"
 
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"

@@ -3,10 +3,10 @@
 #include "tests/core/options/OptionsFixture.h"
 
 #include "characters/RandomPositionBehaviour.h"
-#include "core/GraphicsOptions.h"
-#include "core/PostProcessingManager.h"
-#include "core/Serializer.h"
-#include "core/TextLocalisation.h"
+#include "core/options/GraphicsOptions.h"
+#include "core/options/PostProcessingManager.h"
+#include "core/save/Serializer.h"
+#include "core/options/TextLocalisation.h"
 
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessing.h"

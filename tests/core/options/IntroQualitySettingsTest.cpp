@@ -2,7 +2,7 @@
 
 #include "tests/core/options/OptionsFixture.h"
 
-#include "core/IntroQualitySettings.h"
+#include "core/options/IntroQualitySettings.h"
 
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Screen.h"

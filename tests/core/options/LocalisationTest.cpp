@@ -2,10 +2,10 @@
 
 #include "tests/core/options/OptionsFixture.h"
 
-#include "core/GameOptions.h"
-#include "core/Localisations.h"
-#include "core/Serializer.h"
-#include "core/TextLocalisation.h"
+#include "core/options/GameOptions.h"
+#include "core/options/Localisations.h"
+#include "core/save/Serializer.h"
+#include "core/options/TextLocalisation.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"

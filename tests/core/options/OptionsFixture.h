@@ -2,9 +2,9 @@
 // A fresh engine with an empty settings store in a temporary folder, and a persistent root carrying
 // the option pages with their widgets and ID lists, as the main menu's root has them.
 
-#include "core/SerializerAPI.h"
-#include "support/EngineFixture.h"
-#include "support/TempFolder.h"
+#include "core/save/SerializerAPI.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -56,7 +56,7 @@ protected:
         return ids;
     }
 
-    engine::testing_support::TempFolder temp_; // removed with the fixture
+    brisal::test::TempFolder temp_; // removed with the fixture
     std::filesystem::path folder_ = temp_.Path();
     engine::GameObject* root_ = nullptr;
 };

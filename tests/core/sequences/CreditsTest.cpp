@@ -1,16 +1,16 @@
 // The end credits: the cover and its music, the end of the game (once, through the game flow),
 // the buttons, the scrolling background chain and the widget fades.
 
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/core/sequences/SequencesFixture.h"
 
-#include "core/AudioOptions.h"
-#include "core/CreditButtonScript.h"
-#include "core/CreditsFader.h"
-#include "core/MoveToLinear.h"
-#include "core/Randomizer.h"
-#include "core/SkipCredits.h"
-#include "core/UIFaderCredits.h"
+#include "core/options/AudioOptions.h"
+#include "core/sequences/CreditButtonScript.h"
+#include "core/sequences/CreditsFader.h"
+#include "core/sequences/MoveToLinear.h"
+#include "core/sequences/Randomizer.h"
+#include "core/sequences/SkipCredits.h"
+#include "core/sequences/UIFaderCredits.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
@@ -318,7 +318,7 @@ namespace {
 TEST(CreditsSceneTest, ShippedRollEndsTheGameAndReturnsToTheMenu) {
     SerializerAPI::ResetForTests();
     engine::Platform::ResetForTests();
-    const engine::testing_support::TempFolder temp;
+    const brisal::test::TempFolder temp;
     const std::filesystem::path saves = temp.Path();
     engine::Platform::SetPersistentDataPath(saves.string());
     {

@@ -1,12 +1,12 @@
 // The save tester scene, its on-screen log and the intro's saving notice.
 
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/core/sequences/SequencesFixture.h"
 
-#include "core/GameOptions.h"
-#include "core/LogRenderer.h"
-#include "core/SaveSystemTester.h"
-#include "core/SaveSystemTextComponent.h"
+#include "core/options/GameOptions.h"
+#include "core/debug/LogRenderer.h"
+#include "core/debug/SaveSystemTester.h"
+#include "core/sequences/SaveSystemTextComponent.h"
 
 #include "engine/input/InputModule.h"
 #include "engine/input/KeyCode.h"
@@ -212,7 +212,7 @@ TEST(SaveSystemTestSceneTest, ShippedSceneLogsOnScreen) {
     SerializerAPI::ResetForTests();
     engine::Platform::ResetForTests();
     LogRenderer::ResetForTests();
-    const engine::testing_support::TempFolder temp;
+    const brisal::test::TempFolder temp;
     const std::filesystem::path saves = temp.Path();
     engine::Platform::SetPersistentDataPath(saves.string());
     {

@@ -2,12 +2,12 @@
 
 #include "tests/core/sequences/SequencesFixture.h"
 
-#include "core/AchievementsAPI.h"
-#include "core/AutoRemove.h"
-#include "core/GoToURL.h"
-#include "core/Layer.h"
-#include "core/PlatformSpecifics.h"
-#include "core/RichPresenceAPI.h"
+#include "core/platform/AchievementsAPI.h"
+#include "core/common/AutoRemove.h"
+#include "core/menus/GoToURL.h"
+#include "core/flow/Layer.h"
+#include "core/platform/PlatformSpecifics.h"
+#include "core/platform/RichPresenceAPI.h"
 
 #include "engine/core/Enum.h"
 #include "engine/physics/BoxCollider.h"

@@ -3,12 +3,12 @@
 // to the credits, and a streaming-assets folder for test videos), empty save stores, and helpers
 // that build the parts of the persistent root the sequences talk to.
 
-#include "core/DontDestroyOnLoad.h"
-#include "core/GameManager.h"
-#include "core/Serializer.h"
-#include "core/SerializerAPI.h"
-#include "support/EngineFixture.h"
-#include "support/TempFolder.h"
+#include "core/flow/DontDestroyOnLoad.h"
+#include "core/flow/GameManager.h"
+#include "core/save/Serializer.h"
+#include "core/save/SerializerAPI.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Platform.h"
@@ -115,7 +115,7 @@ protected:
         return manager;
     }
 
-    engine::testing_support::TempFolder temp_; // removed with the fixture
+    brisal::test::TempFolder temp_; // removed with the fixture
     std::filesystem::path folder_ = temp_.Path();
 };
 

@@ -3,12 +3,12 @@
 
 #include "tests/core/sequences/SequencesFixture.h"
 
-#include "core/AddNarration.h"
-#include "core/AudioManagerIntro.h"
-#include "core/CrossFade.h"
-#include "core/Scene1Script.h"
-#include "core/SceneLength.h"
-#include "core/SceneManagerIntro.h"
+#include "core/sequences/AddNarration.h"
+#include "core/sequences/AudioManagerIntro.h"
+#include "core/sequences/CrossFade.h"
+#include "core/sequences/Scene1Script.h"
+#include "core/sequences/SceneLength.h"
+#include "core/sequences/SceneManagerIntro.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"

@@ -3,11 +3,11 @@
 
 #include "tests/core/sequences/SequencesFixture.h"
 
-#include "core/AudioFileObjectClass.h"
-#include "core/AudioOptions.h"
-#include "core/SaveSystemTextComponent.h"
-#include "core/SubtitleManager.h"
-#include "core/VideoManager.h"
+#include "core/sound/AudioFileObjectClass.h"
+#include "core/options/AudioOptions.h"
+#include "core/sequences/SaveSystemTextComponent.h"
+#include "core/sound/SubtitleManager.h"
+#include "core/sequences/VideoManager.h"
 
 #include "engine/assets/Asset.h"
 #include "engine/audio/AudioClip.h"

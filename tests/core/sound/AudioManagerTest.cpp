@@ -2,12 +2,12 @@
 // the source smoothing, the animation-clip sounds, the random one-shots, the looping areas and the
 // region ambience.
 
-#include "core/AmbianceSFXController.h"
-#include "core/AnimatorSFX_Behaviour.h"
-#include "core/AutoDestroy.h"
-#include "core/GetGameplayFXVolume.h"
-#include "core/LoopingAudioArea.h"
-#include "core/PlayRandomAudioComponent.h"
+#include "core/sound/AmbianceSFXController.h"
+#include "core/sound/AnimatorSFX_Behaviour.h"
+#include "core/sound/AutoDestroy.h"
+#include "core/sound/GetGameplayFXVolume.h"
+#include "core/sound/LoopingAudioArea.h"
+#include "core/sound/PlayRandomAudioComponent.h"
 #include "tests/core/sound/SoundFixture.h"
 
 #include "engine/animation/Animator.h"

@@ -2,8 +2,8 @@
 // the audible layer, narration ducking, the region loading and the fade-out.
 
 #include "characters/CameraController.h"
-#include "core/CinematicMusicTrigger.h"
-#include "core/SwitchMusic.h"
+#include "core/sound/CinematicMusicTrigger.h"
+#include "core/sound/SwitchMusic.h"
 #include "tests/core/sound/SoundFixture.h"
 
 #include "engine/math/Random.h"

@@ -1,13 +1,13 @@
 // The tutorial prompts: the finish of prompts 1 and 2 under each control scheme, the fades of all
 // four, the blink, and the saved completion.
 
-#include "core/TutorialController.h"
+#include "core/menus/TutorialController.h"
 #include "characters/CharactersManager.h"
 #include "characters/ControllerManager.h"
-#include "core/Serializer.h"
-#include "core/UniqueID.h"
-#include "support/EngineFixture.h"
-#include "tests/core/SaveStoreFixture.h"
+#include "core/save/Serializer.h"
+#include "core/save/UniqueID.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/core/save/SaveStoreFixture.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

@@ -1,11 +1,11 @@
 // The legacy clip player: play by name, clips running out, cross-fades, the default clip, events.
 
-#include "AnimatorTestSupport.h"
+#include "tests/engine/animation/AnimatorTestSupport.h"
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/core/GameObject.h"
-#include "support/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace engine;
 using animtest::EventReceiver;

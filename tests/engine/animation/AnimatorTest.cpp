@@ -1,12 +1,12 @@
 // The animator: triggers and conditions leading through states, clips and their ends, exit times,
 // blends, Play, very high speeds, enabling, and bad names.
 
-#include "AnimatorTestSupport.h"
+#include "tests/engine/animation/AnimatorTestSupport.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "support/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include <cmath>
 #include <string>

@@ -1,4 +1,4 @@
-#include "AnimatorTestSupport.h"
+#include "tests/engine/animation/AnimatorTestSupport.h"
 
 namespace animtest {
 ENGINE_REGISTER_COMPONENT(EventReceiver)

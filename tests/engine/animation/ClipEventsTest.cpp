@@ -1,11 +1,11 @@
 // Clip events: called by name on the animator's object with their argument, dropped silently when
 // nothing answers, added at run time to a shared clip, and bounded at very high speeds.
 
-#include "AnimatorTestSupport.h"
+#include "tests/engine/animation/AnimatorTestSupport.h"
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
-#include "support/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include <string>
 #include <vector>

@@ -1,14 +1,14 @@
 // Controllers and clips as asset files and scene data: loading by path, clips shared by path, the
 // animator read from a scene, and one error per fault in a broken controller.
 
-#include "AnimatorTestSupport.h"
+#include "tests/engine/animation/AnimatorTestSupport.h"
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/LifeCycle.h"
 #include "engine/scene/SceneLoader.h"
-#include "support/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include <nlohmann/json.hpp>
 

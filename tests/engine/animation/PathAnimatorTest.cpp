@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/VectorMath.h"
-#include "support/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace engine;
 

@@ -4,10 +4,10 @@
 #include "engine/assets/Assets.h"
 #include "engine/audio/WavHeader.h"
 #include "engine/math/Random.h"
-#include "support/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
-#include "WavBytes.h"
-#include "support/TempFolder.h"
+#include "tests/engine/audio/WavBytes.h"
+#include "tests/support/TempFolder.h"
 
 #include <sstream>
 
@@ -122,7 +122,7 @@ protected:
         brisal::test::WriteFile(folder_ / "assets" / asset, bytes);
     }
 
-    engine::testing_support::TempFolder folder_;
+    brisal::test::TempFolder folder_;
 };
 
 TEST_F(AudioClipAssets, WavAndJsonClipsLoadByPath) {

@@ -9,7 +9,7 @@
 #include "engine/audio/AudioSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "support/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace engine;
 

@@ -2,7 +2,7 @@
 
 #include "engine/input/Cursor.h"
 #include "engine/render/Texture2D.h"
-#include "support/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputDevice.h"
 #include "engine/input/InputModule.h"
-#include "support/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 

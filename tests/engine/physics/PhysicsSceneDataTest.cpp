@@ -9,7 +9,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/scene/SceneManager.h"
-#include "support/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace engine;
 

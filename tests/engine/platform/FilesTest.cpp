@@ -1,6 +1,6 @@
 #include "engine/platform/Files.h"
 
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 
-using testing_support::TempFolder;
+using brisal::test::TempFolder;
 
 class FilesTest : public ::testing::Test {
 protected:

@@ -4,7 +4,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
 
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -12,7 +12,7 @@
 namespace engine {
 namespace {
 
-using testing_support::TempFolder;
+using brisal::test::TempFolder;
 
 class PreferencesTest : public ::testing::Test {
 protected:

@@ -6,7 +6,7 @@
 #include "engine/math/QuaternionMath.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
-#include "support/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include <cmath>
 #include <memory>

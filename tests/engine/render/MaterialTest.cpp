@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
-#include "support/EngineFixture.h"
-#include "support/TempFolder.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -116,7 +116,7 @@ protected:
     void Write(const std::string& path, const std::string& text) {
         std::ofstream(root_ / "assets" / (path + ".json")) << text;
     }
-    engine::testing_support::TempFolder folder_;
+    brisal::test::TempFolder folder_;
     std::filesystem::path root_;
 };
 

@@ -14,8 +14,8 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Terrain.h"
 #include "engine/scene/SceneManager.h"
-#include "support/EngineFixture.h"
-#include "support/TempFolder.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -49,7 +49,7 @@ protected:
         SceneManager::LoadScene("Render");
         Frames(2);
     }
-    engine::testing_support::TempFolder folder_;
+    brisal::test::TempFolder folder_;
     std::filesystem::path root_;
 };
 

@@ -8,7 +8,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "support/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include <memory>
 

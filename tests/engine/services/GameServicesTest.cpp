@@ -2,7 +2,7 @@
 // and every request is recorded.
 
 #include "engine/services/GameServicesClient.h"
-#include "support/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/solvers/FlockController.h"
 #include "engine/solvers/LandingSpot.h"
-#include "support/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include <vector>
 

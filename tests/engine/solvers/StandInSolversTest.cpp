@@ -12,7 +12,7 @@
 #include "engine/solvers/LimbSolver.h"
 #include "engine/solvers/LookAtSolver.h"
 #include "engine/solvers/SpringBone.h"
-#include "support/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 // The event system: clicks from a scripted pointer, hover events bound in data, what the pointer
 // is over, canvas groups gating clicks and rays, draw order, and keyboard navigation.
 
-#include "UiTestScene.h"
+#include "tests/engine/ui/UiTestScene.h"
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"

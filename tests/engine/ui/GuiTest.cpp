@@ -5,7 +5,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/input/InputModule.h"
 #include "engine/ui/GuiModule.h"
-#include "support/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Calls bound in data and listeners added in code: broken bindings reported once with the object
 // and method, fixed arguments and event values, built-in object calls, and copies.
 
-#include "UiTestScene.h"
+#include "tests/engine/ui/UiTestScene.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"

@@ -1,7 +1,7 @@
 // Layout rectangles: anchors, pivots and sizes down from a screen-space canvas, scaling, and the
 // Transform following the layout.
 
-#include "UiTestScene.h"
+#include "tests/engine/ui/UiTestScene.h"
 
 #include "engine/render/Screen.h"
 #include "engine/ui/CanvasScaler.h"

@@ -1,4 +1,4 @@
-#include "UiTestScene.h"
+#include "tests/engine/ui/UiTestScene.h"
 
 namespace brisal::test {
 

@@ -10,7 +10,7 @@
 #include "engine/input/InputModule.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
-#include "support/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 // Toggles and their groups, sliders, dropdowns and scroll views.
 
-#include "UiTestScene.h"
+#include "tests/engine/ui/UiTestScene.h"
 
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"

@@ -3,7 +3,7 @@
 #include "engine/video/Mp4Header.h"
 #include "engine/math/Random.h"
 
-#include "Mp4Bytes.h"
+#include "tests/engine/video/Mp4Bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 #include "engine/core/LifeCycle.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneLoader.h"
-#include "support/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
-#include "Mp4Bytes.h"
-#include "support/TempFolder.h"
+#include "tests/engine/video/Mp4Bytes.h"
+#include "tests/support/TempFolder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -47,7 +47,7 @@ protected:
         brisal::test::WriteFile(std::filesystem::path(Platform::streamingAssetsPath()) / file, bytes);
     }
 
-    engine::testing_support::TempFolder folder_;
+    brisal::test::TempFolder folder_;
     VideoPlayer* player_ = nullptr;
     std::vector<std::string> errors_;
     std::vector<int> ends_;

@@ -1,7 +1,0 @@
-#include "core/RichPresenceAPI.h"
-
-namespace brisal {
-
-void RichPresenceAPI::SetRichPresence(RichPresenceID /*_richPresence*/) {}
-
-} // namespace brisal

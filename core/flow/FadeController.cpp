@@ -1,0 +1,120 @@
+#include "core/flow/FadeController.h"
+
+#include "characters/CharactersManager.h"
+#include "creature/CreatureController.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace brisal {
+
+ENGINE_REGISTER_COMPONENT(FadeController)
+
+void FadeController::Reflect(engine::TypeBuilder<FadeController>& t) {
+    t.Field("thisCanvasGroup", &FadeController::thisCanvasGroup);
+    t.Field("time", &FadeController::time);
+    t.Handler("OnFadeToBlack", static_cast<void (FadeController::*)(float)>(&FadeController::OnFadeToBlack));
+    t.Handler("OnFadeToGame", static_cast<void (FadeController::*)(float)>(&FadeController::OnFadeToGame));
+}
+
+void FadeController::Awake() {
+    // The game starts black; the cover lets input through until a fade to black asks otherwise.
+    isEnabled = true;
+    if (!thisCanvasGroup)
+        engine::Log::Error("[FadeController] '" + gameObject()->name() +
+                           "': thisCanvasGroup is not set; fades complete at once");
+    if (thisCanvasGroup) {
+        thisCanvasGroup->interactable = false;
+        thisCanvasGroup->blocksRaycasts = false;
+        thisCanvasGroup->SetAlpha(1.0f);
+    }
+}
+
+void FadeController::Start() {
+    StartCoroutine(FirstClear());
+}
+
+engine::Routine FadeController::FirstClear() {
+    co_await engine::WaitForSeconds(1.0f);
+    co_await engine::WaitWhile([] {
+        CharactersManager* hub = CharactersManager::Instance.Get();
+        if (!hub || !hub->ReduzeLocation)
+            return false;
+        auto* creature = hub->ReduzeLocation->GetComponent<CreatureController>();
+        return creature && creature->CreatingReduze;
+    });
+    OnFadeToGame(1.0f);
+}
+
+void FadeController::OnFadeToBlack(float _time) {
+    Request(_time, true, nullptr);
+}
+
+void FadeController::OnFadeToBlack(float _time, Callback _callBack) {
+    Request(_time, true, std::move(_callBack));
+}
+
+void FadeController::OnFadeToGame(float _time) {
+    Request(_time, false, nullptr);
+}
+
+void FadeController::OnFadeToGame(float _time, Callback _callBack) {
+    Request(_time, false, std::move(_callBack));
+}
+
+void FadeController::Request(float _time, bool toBlack, Callback _callBack) {
+    // A caller waiting for the end of the replaced fade would otherwise wait for ever (the level
+    // loader reaches its last step only through such a callback): it runs with the new one.
+    if (callBack)
+        replaced_.push_back(std::move(callBack));
+    callBack = std::move(_callBack);
+    time = _time;
+    isEnabled = toBlack;
+    if (thisCanvasGroup) {
+        thisCanvasGroup->interactable = toBlack;
+        thisCanvasGroup->blocksRaycasts = toBlack;
+    }
+}
+
+bool FadeController::IsComplete() const {
+    if (!thisCanvasGroup)
+        return true;
+    float alpha = thisCanvasGroup->alpha();
+    return isEnabled ? alpha >= 1.0f : alpha <= 0.0f;
+}
+
+void FadeController::Update() {
+    if (!thisCanvasGroup) {
+        RunDueCallbacks();
+        return;
+    }
+    float step = time > 0.0f ? engine::Time::deltaTime() / time : 1.0f;
+    float alpha = thisCanvasGroup->alpha();
+    if (isEnabled && alpha < 1.0f) {
+        thisCanvasGroup->SetAlpha(alpha + step);
+        return;
+    }
+    if (!isEnabled && alpha > 0.0f) {
+        thisCanvasGroup->SetAlpha(alpha - step);
+        return;
+    }
+    RunDueCallbacks();
+}
+
+void FadeController::RunDueCallbacks() {
+    if (!callBack && replaced_.empty())
+        return;
+    // Taken out before running: a request made inside a callback keeps the callback it stores,
+    // and a callback that removes this object leaves nothing here to touch afterwards.
+    std::vector<Callback> due = std::move(replaced_);
+    replaced_.clear();
+    if (callBack)
+        due.push_back(std::move(callBack));
+    callBack = nullptr;
+    for (Callback& run : due)
+        run();
+}
+
+} // namespace brisal

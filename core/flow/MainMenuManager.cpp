@@ -1,0 +1,75 @@
+#include "core/flow/MainMenuManager.h"
+
+#include "core/options/DynamicResolutionController.h"
+#include "core/flow/GameManager.h"
+#include "core/flow/LoadingManager.h"
+#include "core/sound/MusicManager.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/Prefab.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
+#include "engine/math/QuaternionMath.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+
+namespace brisal {
+
+ENGINE_REGISTER_COMPONENT(MainMenuManager)
+
+void MainMenuManager::Reflect(engine::TypeBuilder<MainMenuManager>& t) {
+    t.Field("TitleScreens", &MainMenuManager::TitleScreens);
+    t.Field("TitleScreenImage", &MainMenuManager::TitleScreenImage);
+    t.Field("ThisCamera", &MainMenuManager::ThisCamera);
+    t.Handler("LateStart1", &MainMenuManager::LateStart1);
+    t.Handler("LateStart2", &MainMenuManager::LateStart2);
+}
+
+void MainMenuManager::Awake() {
+    if (!engine::GameObject::Find(kRootAsset)) {
+        engine::Assets::UnloadUnusedAssets();
+        if (auto prefab = engine::Assets::Load<engine::Prefab>(kRootAsset)) {
+            engine::Log::Info("[MainMenuManager] Building the persistent root");
+            engine::GameObject* root =
+                engine::Instantiate(*prefab, engine::Vector3{0.0f}, engine::QuaternionMath::Identity());
+            root->SetName(kRootAsset);
+            if (MusicManager::Instance)
+                MusicManager::Instance->OnLoadNewLevelMusic();
+        } else {
+            engine::Log::Error(std::string("[MainMenuManager] '") + gameObject()->name() +
+                               "': no prefab asset '" + kRootAsset + "'; the game has no persistent root");
+        }
+    }
+    LoadingManager::ApplyWideScreen(ThisCamera);
+}
+
+void MainMenuManager::Start() {
+    Invoke("LateStart1", 0.1f);
+    Invoke("LateStart2", 0.5f);
+    LoadingManager::DisableTemporalAntialiasing(ThisCamera);
+    if (engine::Camera* main = engine::Camera::main())
+        if (auto* resolution = main->GetComponent<DynamicResolutionController>())
+            resolution->OnInitMobile(2.0f);
+}
+
+void MainMenuManager::LateStart1() {
+    if (!GameManager::Instance)
+        return;
+    LoadingManager::ShowTitleImage(TitleScreens, TitleScreenImage);
+    // The first start is already loading the Introduction; a title screen now would let Continue
+    // start a second load.
+    if (GameManager::Instance->IsLevelChangeRunning())
+        return;
+    GameManager::Instance->CurrentGameState = GameState::IsTitleScreen;
+    engine::Log::Info("[MainMenuManager] Title screen");
+}
+
+void MainMenuManager::LateStart2() {
+    if (ThisCamera)
+        ThisCamera->cullingMask = kMenuCullingMask;
+}
+
+} // namespace brisal

@@ -1,0 +1,26 @@
+#include "core/menus/GoToURL.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/platform/Platform.h"
+
+#include <fmt/format.h>
+
+namespace brisal {
+
+ENGINE_REGISTER_COMPONENT(GoToURL)
+
+void GoToURL::Reflect(engine::TypeBuilder<GoToURL>& t) {
+    t.Field("URL", &GoToURL::URL);
+    t.Handler("GoToHttp", &GoToURL::GoToHttp);
+}
+
+void GoToURL::GoToHttp() {
+    if (URL.empty()) {
+        engine::Log::Error(fmt::format("[GoToURL] '{}' has no URL to open", name()));
+        return;
+    }
+    engine::Platform::OpenURL(URL);
+}
+
+} // namespace brisal

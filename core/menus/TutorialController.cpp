@@ -1,0 +1,189 @@
+#include "core/menus/TutorialController.h"
+
+#include "characters/CharactersManager.h"
+#include "characters/ControllerManager.h"
+#include "core/save/Serializer.h"
+#include "core/save/UniqueID.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brisal {
+
+ENGINE_REGISTER_COMPONENT(TutorialController)
+
+namespace {
+
+bool Pushed(const engine::Vector2& stick) {
+    return std::abs(stick.x) > TutorialController::kStickThreshold ||
+           std::abs(stick.y) > TutorialController::kStickThreshold;
+}
+
+void ShowFrame(const engine::Ref<engine::Image>& image,
+               const std::vector<std::shared_ptr<engine::Sprite>>& frames) {
+    if (image && frames.size() > TutorialController::kShownFrame)
+        image->sprite = frames[TutorialController::kShownFrame];
+}
+
+} // namespace
+
+void TutorialController::Reflect(engine::TypeBuilder<TutorialController>& t) {
+    t.Field("ThisCanvas", &TutorialController::ThisCanvas);
+    t.Field("Tutorial1_LookAround", &TutorialController::Tutorial1_LookAround);
+    t.Field("Tutorial2_MoveAround", &TutorialController::Tutorial2_MoveAround);
+    t.Field("Tutorial3_UseReduzeAbilities", &TutorialController::Tutorial3_UseReduzeAbilities);
+    t.Field("Tutorial4_UseRovuzaAbilities", &TutorialController::Tutorial4_UseRovuzaAbilities);
+    t.Field("Tutorial1_LookAroundOff", &TutorialController::Tutorial1_LookAroundOff);
+    t.Field("Tutorial2_MoveAroundOff", &TutorialController::Tutorial2_MoveAroundOff);
+    t.Field("Tutorial3_UseReduzeAbilitiesOff", &TutorialController::Tutorial3_UseReduzeAbilitiesOff);
+    t.Field("Tutorial4_UseRovuzaAbilitiesOff", &TutorialController::Tutorial4_UseRovuzaAbilitiesOff);
+    t.Field("Tutorial1Image", &TutorialController::Tutorial1Image);
+    t.Field("Tutorial2Image", &TutorialController::Tutorial2Image);
+    t.Field("Tutorial3Image", &TutorialController::Tutorial3Image);
+    t.Field("Tutorial4Image", &TutorialController::Tutorial4Image);
+    t.Field("Tutorial1CanvasGroup", &TutorialController::Tutorial1CanvasGroup);
+    t.Field("Tutorial2CanvasGroup", &TutorialController::Tutorial2CanvasGroup);
+    t.Field("Tutorial3CanvasGroup", &TutorialController::Tutorial3CanvasGroup);
+    t.Field("Tutorial4CanvasGroup", &TutorialController::Tutorial4CanvasGroup);
+    t.Handler("OnTutorial1", &TutorialController::OnTutorial1);
+    t.Handler("OnTutorial2", &TutorialController::OnTutorial2);
+    t.Handler("OnTutorial3", &TutorialController::OnTutorial3);
+    t.Handler("OnTutorial4", &TutorialController::OnTutorial4);
+    t.Handler("TutorialEnd", &TutorialController::TutorialEnd);
+}
+
+void TutorialController::Start() {
+    isComplete = Serializer::OnLoadBool(UniqueID::GetUniqueString(this));
+    if (isComplete)
+        engine::Destroy(gameObject());
+}
+
+void TutorialController::Update() {
+    if (isComplete)
+        return;
+    Blink();
+    ReadInput();
+}
+
+void TutorialController::Blink() {
+    timer += engine::Time::deltaTime();
+    if (timer <= timerEnd)
+        return;
+    timer = 0.0f;
+    subState = subState == 0 ? 1 : 0;
+    timerEnd = subState == 1 ? kOffSeconds : kOnSeconds;
+    const bool off = subState == 1;
+    ShowFrame(Tutorial1Image, off ? Tutorial1_LookAroundOff : Tutorial1_LookAround);
+    ShowFrame(Tutorial2Image, off ? Tutorial2_MoveAroundOff : Tutorial2_MoveAround);
+    ShowFrame(Tutorial3Image, off ? Tutorial3_UseReduzeAbilitiesOff : Tutorial3_UseReduzeAbilities);
+    ShowFrame(Tutorial4Image, off ? Tutorial4_UseRovuzaAbilitiesOff : Tutorial4_UseRovuzaAbilities);
+}
+
+void TutorialController::ReadInput() {
+    if (State != 1 && State != 2)
+        return; // prompts 3 and 4 wait for their story moments
+    const E_ControlScheme scheme = CharactersManager::Instance
+                                       ? CharactersManager::Instance->CurrentControlScheme
+                                       : E_ControlScheme::Mouse;
+    if (State == 1) {
+        bool done = false;
+        switch (scheme) {
+        case E_ControlScheme::Controller:
+            done = Pushed(ControllerManager::JoyR);
+            break;
+        case E_ControlScheme::Keyboard:
+            done = engine::Input::GetMouseButtonDown(1);
+            break;
+        case E_ControlScheme::Mouse:
+            done = engine::Input::GetMouseButtonUp(0);
+            break;
+        }
+        if (done) {
+            OnTutorial1(false);
+            OnTutorial2(true);
+        }
+        return;
+    }
+    const bool done = scheme == E_ControlScheme::Mouse ? engine::Input::GetMouseButtonDown(0)
+                                                       : Pushed(ControllerManager::JoyL);
+    if (done)
+        OnTutorial2(false);
+}
+
+void TutorialController::Toggle(int prompt, bool show, engine::Image* image, engine::Coroutine& fadeIn) {
+    if (!image)
+        return; // a prompt hidden once is gone for good
+    engine::Ref<engine::CanvasGroup> group(image->GetComponent<engine::CanvasGroup>());
+    if (!group) {
+        engine::Log::Error("[TutorialController] '" + image->gameObject()->name() +
+                           "': the prompt has no CanvasGroup");
+        return;
+    }
+    if (show) {
+        State = prompt;
+        fadeIn = StartCoroutine(FadeIn(group));
+        return;
+    }
+    State = -1;
+    // A fade-in left running would cancel the fade-out frame by frame and keep the prompt on screen.
+    StopCoroutine(fadeIn);
+    fadeIn = {};
+    StartCoroutine(FadeOut(group));
+}
+
+void TutorialController::OnTutorial1(bool _toggle) {
+    if (ThisCanvas)
+        ThisCanvas->worldCamera = engine::Camera::main();
+    Toggle(1, _toggle, Tutorial1Image.Get(), tut1);
+}
+
+void TutorialController::OnTutorial2(bool _toggle) {
+    Toggle(2, _toggle, Tutorial2Image.Get(), tut2);
+}
+
+void TutorialController::OnTutorial3(bool _toggle) {
+    Toggle(3, _toggle, Tutorial3Image.Get(), tut3);
+}
+
+void TutorialController::OnTutorial4(bool _toggle) {
+    const bool hiding = !_toggle && Tutorial4Image;
+    Toggle(4, _toggle, Tutorial4Image.Get(), tut4);
+    if (hiding)
+        Invoke("TutorialEnd", 1.0f);
+}
+
+void TutorialController::TutorialEnd() {
+    isComplete = true;
+    Serializer::OnSave(UniqueID::GetUniqueString(this), true);
+    StopAllCoroutines();
+    engine::Destroy(gameObject());
+}
+
+engine::Routine TutorialController::FadeIn(engine::Ref<engine::CanvasGroup> group) {
+    while (group && group->alpha() < 1.0f) {
+        group->SetAlpha(std::min(1.0f, group->alpha() + engine::Time::deltaTime()));
+        co_await engine::NextFrame();
+    }
+}
+
+engine::Routine TutorialController::FadeOut(engine::Ref<engine::CanvasGroup> group) {
+    while (group && group->alpha() > 0.0f) {
+        group->SetAlpha(std::max(0.0f, group->alpha() - engine::Time::deltaTime()));
+        co_await engine::NextFrame();
+    }
+    if (group)
+        engine::Destroy(group->gameObject());
+}
+
+} // namespace brisal

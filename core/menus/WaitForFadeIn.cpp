@@ -1,0 +1,29 @@
+#include "core/menus/WaitForFadeIn.h"
+
+#include "engine/core/Reflection.h"
+
+namespace brisal {
+
+ENGINE_REGISTER_COMPONENT(WaitForFadeIn)
+ENGINE_REGISTER_COMPONENT(HideOnAwake)
+
+void WaitForFadeIn::Reflect(engine::TypeBuilder<WaitForFadeIn>& t) {
+    t.Field("ThisCanvas", &WaitForFadeIn::ThisCanvas);
+    t.Field("Time", &WaitForFadeIn::Time);
+    t.Handler("OnActivate", &WaitForFadeIn::OnActivate);
+}
+
+void WaitForFadeIn::Start() {
+    Invoke("OnActivate", Time);
+}
+
+void WaitForFadeIn::OnActivate() {
+    if (ThisCanvas)
+        ThisCanvas->SetActive(true);
+}
+
+void HideOnAwake::Awake() {
+    gameObject()->SetActive(false);
+}
+
+} // namespace brisal

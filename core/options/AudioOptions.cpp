@@ -1,0 +1,103 @@
+#include "core/options/AudioOptions.h"
+
+#include "core/sound/AudioManager.h"
+#include "core/sound/MusicManager.h"
+#include "core/options/OptionPage.h"
+#include "core/save/Serializer.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Reflection.h"
+#include "engine/math/Format.h"
+#include "engine/ui/Text.h"
+
+namespace brisal {
+
+ENGINE_REGISTER_COMPONENT(AudioOptions)
+
+engine::Ref<AudioOptions> AudioOptions::Instance;
+
+void AudioOptions::Reflect(engine::TypeBuilder<AudioOptions>& t) {
+    t.Field("MasterVolumeText", &AudioOptions::MasterVolumeText);
+    t.Field("MusicVolumeText", &AudioOptions::MusicVolumeText);
+    t.Field("NarrationVolumeText", &AudioOptions::NarrationVolumeText);
+    t.Field("SoundEffectsVolumeText", &AudioOptions::SoundEffectsVolumeText);
+    t.Handler("OnSetMasterVolume", &AudioOptions::OnSetMasterVolume);
+    t.Handler("OnSetMusicVolume", &AudioOptions::OnSetMusicVolume);
+    t.Handler("OnSetNarrationVolume", &AudioOptions::OnSetNarrationVolume);
+    t.Handler("OnSetSoundEffectsVolume", &AudioOptions::OnSetSoundEffectsVolume);
+}
+
+void AudioOptions::Awake() {
+    if (!Instance)
+        Instance = this;
+}
+
+void AudioOptions::OnDestroy() {
+    if (Instance.Get() == this)
+        Instance.Reset();
+}
+
+void AudioOptions::Start() {
+    OptionPage::WarnMissingSceneData("AudioOptions", gameObject(),
+                                     {{"MasterVolumeText", bool(MasterVolumeText)},
+                                      {"MusicVolumeText", bool(MusicVolumeText)},
+                                      {"NarrationVolumeText", bool(NarrationVolumeText)},
+                                      {"SoundEffectsVolumeText", bool(SoundEffectsVolumeText)}});
+    hasSavedOptions = SerializerSystem::OnLoadBool(kMarkerKey);
+    if (hasSavedOptions) {
+        masterVolume = SerializerSystem::OnLoadInt("masterVolume");
+        musicVolume = SerializerSystem::OnLoadInt("musicVolume");
+        narrationVolume = SerializerSystem::OnLoadInt("narrationVolume");
+        soundEffectsVolume = SerializerSystem::OnLoadInt("soundEffectsVolume");
+    } else {
+        SerializerSystem::OnSave(kMarkerKey, true);
+        masterVolume = 80;
+        musicVolume = 40;
+        narrationVolume = 100;
+        soundEffectsVolume = 100;
+    }
+    OnSetMasterVolume(0);
+    OnSetMusicVolume(0);
+    OnSetNarrationVolume(0);
+    OnSetSoundEffectsVolume(0);
+}
+
+void AudioOptions::OnSetMasterVolume(int _value) {
+    masterVolume = OptionPage::Step(masterVolume, _value, 0, kMaxVolume);
+    OptionPage::Show(MasterVolumeText, engine::FormatInt(masterVolume));
+    SerializerSystem::OnSave("masterVolume", masterVolume);
+    engine::AudioListener::SetVolume(static_cast<float>(masterVolume) / kMaxVolume);
+}
+
+void AudioOptions::OnSetMusicVolume(int _value) {
+    musicVolume = OptionPage::Step(musicVolume, _value, 0, kMaxMusicVolume);
+    OptionPage::Show(MusicVolumeText, engine::FormatInt(musicVolume * 2));
+    SerializerSystem::OnSave("musicVolume", musicVolume);
+    if (MusicManager* music = MusicManager::Instance.Get())
+        music->OnSetVolume();
+}
+
+void AudioOptions::OnSetNarrationVolume(int _value) {
+    narrationVolume = OptionPage::Step(narrationVolume, _value, 0, kMaxVolume);
+    OptionPage::Show(NarrationVolumeText, engine::FormatInt(narrationVolume));
+    SerializerSystem::OnSave("narrationVolume", narrationVolume);
+    if (AudioManager* audio = AudioManager::Instance.Get())
+        audio->narrationVolume = static_cast<float>(narrationVolume) / kMaxVolume;
+}
+
+void AudioOptions::OnSetSoundEffectsVolume(int _value) {
+    soundEffectsVolume = OptionPage::Step(soundEffectsVolume, _value, 0, kMaxVolume);
+    OptionPage::Show(SoundEffectsVolumeText, engine::FormatInt(soundEffectsVolume));
+    SerializerSystem::OnSave("soundEffectsVolume", soundEffectsVolume);
+    if (AudioManager* audio = AudioManager::Instance.Get())
+        audio->soundFXVolume = static_cast<float>(soundEffectsVolume) / kMaxVolume;
+}
+
+float AudioOptions::OnGetMusicVolume() const {
+    return static_cast<float>(musicVolume) / kMaxMusicVolume;
+}
+
+float AudioOptions::OnGetNarrationVolume() const {
+    return static_cast<float>(narrationVolume) / kMaxVolume;
+}
+
+} // namespace brisal

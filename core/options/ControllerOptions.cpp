@@ -1,0 +1,149 @@
+#include "core/options/ControllerOptions.h"
+
+#include "characters/CharactersManager.h"
+#include "characters/E_ControlScheme.h"
+#include "characters/UIManager.h"
+#include "core/options/OptionPage.h"
+#include "core/save/Serializer.h"
+#include "core/options/TextLocalisation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/input/Cursor.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+
+#include <fmt/format.h>
+
+namespace brisal {
+
+ENGINE_REGISTER_COMPONENT(ControllerOptions)
+
+engine::Ref<ControllerOptions> ControllerOptions::Instance;
+
+namespace {
+
+// The characters hub takes the scheme once it has its scheme field; until then the page's own
+// value is the scheme.
+template <class Hub = CharactersManager>
+void GiveScheme(E_ControlScheme scheme) {
+    if constexpr (requires(Hub * hub) { hub->CurrentControlScheme = scheme; })
+        if (auto* hub = static_cast<Hub*>(Hub::Instance))
+            hub->CurrentControlScheme = scheme;
+}
+
+} // namespace
+
+int ControllerOptions::PlatformDefault(engine::RuntimePlatform platform) {
+    const bool console = platform == engine::RuntimePlatform::XboxOne ||
+                         platform == engine::RuntimePlatform::PS4 ||
+                         platform == engine::RuntimePlatform::Switch;
+    return static_cast<int>(console ? E_ControlScheme::Controller : E_ControlScheme::Mouse);
+}
+
+void ControllerOptions::Reflect(engine::TypeBuilder<ControllerOptions>& t) {
+    t.Field("controlsTypes", &ControllerOptions::controlsTypes);
+    t.Field("controlsText", &ControllerOptions::controlsText);
+    t.Field("controlImages", &ControllerOptions::controlImages);
+    t.Field("controllerImages", &ControllerOptions::controllerImages);
+    t.Field("controlsSpecificText", &ControllerOptions::controlsSpecificText);
+    t.Field("controlImage", &ControllerOptions::controlImage);
+    t.Handler("OnSetControls", &ControllerOptions::OnSetControls);
+}
+
+void ControllerOptions::Awake() {
+    if (!Instance)
+        Instance = this;
+}
+
+void ControllerOptions::OnDestroy() {
+    if (Instance.Get() == this)
+        Instance.Reset();
+}
+
+void ControllerOptions::Start() {
+    OptionPage::WarnMissingSceneData("ControllerOptions", gameObject(),
+                                     {{"controlsText", bool(controlsText)},
+                                      {"controlsTypes", !controlsTypes.empty()},
+                                      {"controlImage", bool(controlImage)},
+                                      {"controlsSpecificText", !controlsSpecificText.empty()}});
+    hasSavedOptions = SerializerSystem::OnLoadBool(kMarkerKey);
+    if (hasSavedOptions) {
+        currentControls = SerializerSystem::OnLoadInt("currentControls");
+    } else {
+        SerializerSystem::OnSave(kMarkerKey, true);
+        currentControls = PlatformDefault(engine::Platform::platform());
+        SerializerSystem::OnSave("currentControls", currentControls);
+    }
+    OnSetControls(0);
+}
+
+void ControllerOptions::OnSetControls(int _value) {
+    currentControls = OptionPage::StepChoice(currentControls, _value, controlsTypes.size());
+    OptionPage::ShowChoice(controlsText, controlsTypes, currentControls);
+    SerializerSystem::OnSave("currentControls", currentControls);
+
+    switch (static_cast<E_ControlScheme>(currentControls)) {
+    case E_ControlScheme::Controller: {
+        ShowOnlyExplanation(2);
+        GiveScheme(E_ControlScheme::Controller);
+        const engine::RuntimePlatform platform = engine::Platform::platform();
+        const size_t picture = platform == engine::RuntimePlatform::PS4      ? 1
+                               : platform == engine::RuntimePlatform::Switch ? 2
+                                                                             : 0;
+        ShowPicture(controllerImages, "controllerImages", picture);
+        break;
+    }
+    case E_ControlScheme::Keyboard:
+        ShowOnlyExplanation(1);
+        engine::Cursor::SetVisible(true);
+        GiveScheme(E_ControlScheme::Keyboard);
+        HideControllerHighlight();
+        ShowPicture(controlImages, "controlImages", 1);
+        break;
+    case E_ControlScheme::Mouse:
+        engine::Cursor::SetVisible(true);
+        GiveScheme(E_ControlScheme::Mouse);
+        HideControllerHighlight();
+        ShowOnlyExplanation(3);
+        ShowPicture(controlImages, "controlImages", 2);
+        // The pointer scheme explains itself: no label.
+        if (controlsText) {
+            if (auto* localisation = controlsText->GetComponent<TextLocalisation>())
+                localisation->TextID.clear();
+            controlsText->SetText("");
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void ControllerOptions::ShowOnlyExplanation(size_t index) const {
+    for (size_t i = 0; i < controlsSpecificText.size(); ++i)
+        if (engine::GameObject* explanation = controlsSpecificText[i].Get())
+            explanation->SetActive(i == index);
+}
+
+void ControllerOptions::ShowPicture(const std::vector<std::shared_ptr<engine::Sprite>>& pictures,
+                                    const char* field, size_t index) const {
+    if (!controlImage)
+        return;
+    if (index >= pictures.size()) {
+        engine::Log::Error(
+            fmt::format("[ControllerOptions] '{}': {} has no picture {} ({} set); the picture is kept",
+                        name(), field, index, pictures.size()));
+        return;
+    }
+    controlImage->sprite = pictures[index];
+}
+
+void ControllerOptions::HideControllerHighlight() {
+    if (UIManager* ui = UIManager::Instance.Get())
+        if (ui->ControllerFeedbackImage)
+            ui->ControllerFeedbackImage->gameObject()->SetActive(false);
+}
+
+} // namespace brisal

@@ -1,0 +1,165 @@
+#include "core/options/GameOptions.h"
+
+#include "characters/CameraController.h"
+#include "core/sound/MusicManager.h"
+#include "core/options/OptionPage.h"
+#include "core/save/Serializer.h"
+#include "core/options/TextLocalisation.h"
+#include "engine/audio/AudioSettings.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Format.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
+
+namespace brisal {
+
+ENGINE_REGISTER_COMPONENT(GameOptions)
+
+engine::Ref<GameOptions> GameOptions::Instance;
+
+void GameOptions::Reflect(engine::TypeBuilder<GameOptions>& t) {
+    t.Field("subtitlesTypes", &GameOptions::subtitlesTypes);
+    t.Field("SubtitlesText", &GameOptions::SubtitlesText);
+    t.Field("LanguageTypes", &GameOptions::LanguageTypes);
+    t.Field("LanguageText", &GameOptions::LanguageText);
+    t.Field("SpeakerTypes", &GameOptions::SpeakerTypes);
+    t.Field("SpeakerText", &GameOptions::SpeakerText);
+    t.Field("SensitivityTextX", &GameOptions::SensitivityTextX);
+    t.Field("SensitivityTextY", &GameOptions::SensitivityTextY);
+    t.Field("reverseYTypes", &GameOptions::reverseYTypes);
+    t.Field("ReverseYText", &GameOptions::ReverseYText);
+    t.Handler("OnSetSubtitles", &GameOptions::OnSetSubtitles);
+    t.Handler("OnSetLanguage", &GameOptions::OnSetLanguage);
+    t.Handler("OnSetSpeakers", &GameOptions::OnSetSpeakers);
+    t.Handler("OnSetSensitivityX", &GameOptions::OnSetSensitivityX);
+    t.Handler("OnSetSensitivityY", &GameOptions::OnSetSensitivityY);
+    t.Handler("OnSetReversedY", &GameOptions::OnSetReversedY);
+}
+
+void GameOptions::Awake() {
+    if (!Instance)
+        Instance = this;
+}
+
+void GameOptions::OnDestroy() {
+    if (Instance.Get() == this)
+        Instance.Reset();
+}
+
+void GameOptions::Start() {
+    OptionPage::WarnMissingSceneData("GameOptions", gameObject(),
+                                     {{"SubtitlesText", bool(SubtitlesText)},
+                                      {"subtitlesTypes", !subtitlesTypes.empty()},
+                                      {"LanguageText", bool(LanguageText)},
+                                      {"LanguageTypes", !LanguageTypes.empty()},
+                                      {"SpeakerText", bool(SpeakerText)},
+                                      {"SpeakerTypes", !SpeakerTypes.empty()},
+                                      {"SensitivityTextX", bool(SensitivityTextX)},
+                                      {"SensitivityTextY", bool(SensitivityTextY)},
+                                      {"ReverseYText", bool(ReverseYText)},
+                                      {"reverseYTypes", !reverseYTypes.empty()}});
+    hasSavedOptions = SerializerSystem::OnLoadBool(kMarkerKey);
+    if (hasSavedOptions) {
+        currentSubtitles = SerializerSystem::OnLoadInt("currentSubtitles");
+        CurrentLanguage = SerializerSystem::OnLoadInt("CurrentLanguage");
+        currentSpeakers = SerializerSystem::OnLoadInt("currentSpeakers");
+        currentSensitivityX = SerializerSystem::OnLoadInt("currentSensitivityX");
+        currentSensitivityY = SerializerSystem::OnLoadInt("currentSensitivityY");
+        currentReverseY = SerializerSystem::OnLoadInt("currentReverseY");
+    } else {
+        SerializerSystem::OnSave(kMarkerKey, true);
+        currentSubtitles = 1;
+        CurrentLanguage = 0;
+        currentSpeakers = 1;
+        currentSensitivityX = 5;
+        currentSensitivityY = 5;
+        currentReverseY = 0;
+    }
+    OnSetSubtitles(0);
+    OnSetLanguage(0);
+    OnSetSpeakers(0);
+    OnSetSensitivityX(0);
+    OnSetSensitivityY(0);
+    OnSetReversedY(0);
+}
+
+void GameOptions::OnSetSubtitles(int _value) {
+    currentSubtitles = OptionPage::StepChoice(currentSubtitles, _value, subtitlesTypes.size());
+    OptionPage::ShowChoice(SubtitlesText, subtitlesTypes, currentSubtitles);
+    SerializerSystem::OnSave("currentSubtitles", currentSubtitles);
+}
+
+void GameOptions::OnSetLanguage(int _value) {
+    CurrentLanguage = OptionPage::StepChoice(CurrentLanguage, _value, LanguageTypes.size());
+    if (CurrentLanguage < static_cast<int>(LanguageTypes.size()))
+        OptionPage::Show(LanguageText, LanguageTypes[static_cast<size_t>(CurrentLanguage)]);
+    SerializerSystem::OnSave("CurrentLanguage", CurrentLanguage);
+    // Widgets of the region scene refresh when they are next enabled.
+    for (TextLocalisation* text : transform()->root()->GetComponentsInChildren<TextLocalisation>(true))
+        text->OnUpdateText();
+}
+
+void GameOptions::OnSetSpeakers(int _value) {
+    currentSpeakers = OptionPage::StepChoice(currentSpeakers, _value, SpeakerTypes.size());
+    OptionPage::ShowChoice(SpeakerText, SpeakerTypes, currentSpeakers);
+    SerializerSystem::OnSave("currentSpeakers", currentSpeakers);
+
+    engine::AudioConfiguration config = engine::AudioSettings::GetConfiguration();
+    switch (currentSpeakers) {
+    case 0:
+        config.speakerMode = engine::AudioSpeakerMode::Mono;
+        break;
+    case 1:
+        config.speakerMode = engine::AudioSpeakerMode::Stereo;
+        break;
+    case 2:
+        config.speakerMode = engine::AudioSpeakerMode::Mode7point1;
+        break;
+    case 3:
+        config.speakerMode = engine::AudioSpeakerMode::Prologic;
+        break;
+    default:
+        break; // an unknown layout keeps the current one
+    }
+    engine::AudioSettings::Reset(config);
+    // The reset stops every source; switching the music off and on starts it again.
+    if (MusicManager* music = MusicManager::Instance.Get())
+        for (const auto& source : music->AllMusicSources)
+            if (source) {
+                source->SetEnabled(false);
+                source->SetEnabled(true);
+            }
+}
+
+void GameOptions::OnSetSensitivityX(int _value) {
+    currentSensitivityX = OptionPage::Step(currentSensitivityX, _value, kMinSensitivity, kMaxSensitivity);
+    OptionPage::Show(SensitivityTextX, engine::FormatInt(currentSensitivityX));
+    SerializerSystem::OnSave("currentSensitivityX", currentSensitivityX);
+    ApplySensitivity();
+}
+
+void GameOptions::OnSetSensitivityY(int _value) {
+    currentSensitivityY = OptionPage::Step(currentSensitivityY, _value, kMinSensitivity, kMaxSensitivity);
+    OptionPage::Show(SensitivityTextY, engine::FormatInt(currentSensitivityY));
+    SerializerSystem::OnSave("currentSensitivityY", currentSensitivityY);
+    ApplySensitivity();
+}
+
+void GameOptions::OnSetReversedY(int _value) {
+    currentReverseY = OptionPage::StepChoice(currentReverseY, _value, reverseYTypes.size());
+    OptionPage::ShowChoice(ReverseYText, reverseYTypes, currentReverseY);
+    SerializerSystem::OnSave("currentReverseY", currentReverseY);
+}
+
+void GameOptions::ApplySensitivity() const {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera)
+        return;
+    if (auto* controller = camera->GetComponent<CameraController>())
+        controller->OnUpdateSensitivity(currentSensitivityX, currentSensitivityY);
+}
+
+} // namespace brisal

@@ -1,0 +1,27 @@
+#include "core/options/PostProcessingManager.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/render/PostProcessing.h"
+
+namespace brisal {
+
+ENGINE_REGISTER_COMPONENT(PostProcessingManager)
+
+engine::Ref<PostProcessingManager> PostProcessingManager::Instance;
+
+void PostProcessingManager::Reflect(engine::TypeBuilder<PostProcessingManager>& t) {
+    t.Field("ThisVolume", &PostProcessingManager::ThisVolume);
+    t.Field("ThisLayer", &PostProcessingManager::ThisLayer);
+}
+
+void PostProcessingManager::Awake() {
+    if (!Instance)
+        Instance = this;
+}
+
+void PostProcessingManager::OnDestroy() {
+    if (Instance.Get() == this)
+        Instance.Reset();
+}
+
+} // namespace brisal

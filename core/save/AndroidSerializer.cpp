@@ -1,0 +1,301 @@
+#include "core/save/AndroidSerializer.h"
+
+#include "core/save/SerializerAPI.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Md5.h"
+#include "engine/platform/Platform.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace brisal {
+
+namespace {
+
+constexpr std::string_view kNewFileText = "Init%1#";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsWhiteSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string_view TrimEnd(std::string_view text) {
+    while (!text.empty() && IsWhiteSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool IsBlank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), IsWhiteSpace);
+}
+
+// Characters, not bytes, as the log lines have always counted: UTF-8 continuation bytes do not count.
+std::size_t CharacterCount(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+bool SameDigest(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// Puts the time scale back however the wait ends (the routine may die with its host).
+class TimeScaleRestore {
+public:
+    explicit TimeScaleRestore(float found) : found_(found) {}
+    ~TimeScaleRestore() {
+        if (engine::Engine::TryCurrent())
+            engine::Time::SetTimeScale(found_);
+    }
+    TimeScaleRestore(const TimeScaleRestore&) = delete;
+    TimeScaleRestore& operator=(const TimeScaleRestore&) = delete;
+
+private:
+    float found_;
+};
+
+} // namespace
+
+AndroidSerializer::AndroidSerializer(SaveFileType saveFileType)
+    : AndroidSerializer(saveFileType, engine::Files::Real(), engine::Platform::persistentDataPath()) {}
+
+AndroidSerializer::AndroidSerializer(SaveFileType saveFileType, engine::IFileSystem& files,
+                                     std::filesystem::path fileLocation)
+    : saveFileType_(saveFileType), files_(files), fileLocation_(std::move(fileLocation)),
+      serializerLocation_(FolderName(saveFileType)),
+      profilePath_(fileLocation_ / serializerLocation_ / "Profile"),
+      temporaryPath_(fileLocation_ / serializerLocation_ / "Profile.back") {
+    std::filesystem::path folder = fileLocation_ / serializerLocation_;
+    if (!files_.DirectoryExists(folder)) {
+        if (engine::Status created = files_.CreateDirectory(folder); !created)
+            engine::Log::Error(fmt::format("[IOSSerializer] {}", created.error().message));
+    }
+    if (!files_.Exists(profilePath_))
+        RecoverOrCreateFile();
+}
+
+char AndroidSerializer::SplitterEnd() const {
+    return SaveText::kSplitterEnd;
+}
+
+char AndroidSerializer::SplitterMiddle() const {
+    return SaveText::kSplitterMiddle;
+}
+
+std::string AndroidSerializer::FolderName(SaveFileType saveFileType) {
+    return saveFileType == SaveFileType::SETTINGS ? "SerializerSystem" : "Serializer";
+}
+
+std::string AndroidSerializer::Description() const {
+    return fmt::format("AndroidSerializer({}, {})", ToString(saveFileType_), profilePath_.string());
+}
+
+std::string AndroidSerializer::GetMD5StringHash(std::string_view input) {
+    return engine::Md5Hex(input);
+}
+
+bool AndroidSerializer::ReadsAsStoreText(std::string_view text) {
+    if (text.starts_with(kByteOrderMark))
+        text.remove_prefix(kByteOrderMark.size());
+    text = TrimEnd(text);
+    if (text.empty() || text.back() != SaveText::kSplitterEnd)
+        return false;
+    text.remove_suffix(1);
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(SaveText::kSplitterEnd, start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view piece = text.substr(start, end - start);
+        if (!IsBlank(piece) && piece.find(SaveText::kSplitterMiddle) == std::string_view::npos)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// A "Profile.back" without a "Profile" is what a crash between the two steps of an older replace
+// (delete, then rename) leaves behind; its text was complete and checked, so it is the progress.
+void AndroidSerializer::RecoverOrCreateFile() {
+    if (files_.Exists(temporaryPath_)) {
+        engine::Result<std::string> left = files_.ReadAllText(temporaryPath_);
+        if (left && ReadsAsStoreText(left.value())) {
+            if (engine::Status moved = files_.Rename(temporaryPath_, profilePath_); moved) {
+                engine::Log::Warning(fmt::format("[IOSSerializer] {} was missing; recovered it from {}",
+                                                 profilePath_.string(), temporaryPath_.string()));
+                return;
+            } else {
+                // Writing a new file would go through the temporary file and lose the text in it.
+                canWrite_ = false;
+                engine::Log::Error(fmt::format(
+                    "[IOSSerializer] {}; this store keeps its saves in memory only", moved.error().message));
+                return;
+            }
+        } else {
+            engine::Log::Warning(fmt::format("[IOSSerializer] {} is missing and {} holds no whole save text; "
+                                             "starting a new file",
+                                             profilePath_.string(), temporaryPath_.string()));
+        }
+    }
+    CreateNewFile({});
+}
+
+void AndroidSerializer::CreateNewFile(std::function<void()> /*onDone*/) {
+    Write(kNewFileText);
+}
+
+void AndroidSerializer::ReadSerializedObjectAsync(std::function<void(std::string)> onDone) {
+    std::string text;
+    engine::Result<std::string> read = files_.ReadAllText(profilePath_);
+    if (read) {
+        text = std::move(read).value();
+        if (text.starts_with(kByteOrderMark))
+            text.erase(0, kByteOrderMark.size());
+        serializerBackup_ = text;
+    } else if (files_.Exists(profilePath_)) {
+        text = StartFreshAfterUnreadable(read.error().message);
+    } else {
+        engine::Log::Error(
+            fmt::format("[IOSSerializer] {}; starting from the last text read", read.error().message));
+        text = serializerBackup_;
+    }
+    engine::Log::Info(fmt::format("[IOSSerializer] Read {} bytes from {}.\n{}", CharacterCount(text),
+                                  profilePath_.string(), text));
+    if (onDone)
+        onDone(std::move(text));
+}
+
+std::filesystem::path AndroidSerializer::FreeAsideName() const {
+    std::filesystem::path aside = profilePath_;
+    aside += ".unreadable";
+    for (int n = 2; files_.Exists(aside) || files_.DirectoryExists(aside); ++n) {
+        aside = profilePath_;
+        aside += fmt::format(".unreadable-{}", n);
+    }
+    return aside;
+}
+
+// The settings pages save at every start, so writing over an unreadable file would lose it at once.
+std::string AndroidSerializer::StartFreshAfterUnreadable(const std::string& reason) {
+    std::filesystem::path aside = FreeAsideName();
+    engine::Status moved = files_.Rename(profilePath_, aside);
+    if (!moved) {
+        canWrite_ = false;
+        engine::Log::Error(fmt::format("[IOSSerializer] {} cannot be read ({}) nor moved aside to {} ({}); "
+                                       "this store keeps its saves in memory only",
+                                       profilePath_.string(), reason, aside.string(), moved.error().message));
+        return serializerBackup_;
+    }
+    engine::Log::Error(fmt::format("[IOSSerializer] {} cannot be read ({}); moved it aside to {} and "
+                                   "starting a new file",
+                                   profilePath_.string(), reason, aside.string()));
+    CreateNewFile({});
+    engine::Result<std::string> again = files_.ReadAllText(profilePath_);
+    if (!again) {
+        engine::Log::Error(fmt::format("[IOSSerializer] {}", again.error().message));
+        return serializerBackup_;
+    }
+    serializerBackup_ = again.value();
+    return std::move(again).value();
+}
+
+void AndroidSerializer::WriteSerializedObject(std::string_view buffer,
+                                              std::function<void(bool)> onFileWritten) {
+    bool written = Write(buffer);
+    if (onFileWritten)
+        onFileWritten(written);
+}
+
+void AndroidSerializer::RemoveTemporary() {
+    if (engine::Result<bool> removed = files_.Delete(temporaryPath_); !removed)
+        engine::Log::Error(fmt::format("[IOSSerializer] {}", removed.error().message));
+}
+
+bool AndroidSerializer::Write(std::string_view buffer) {
+    if (!canWrite_) {
+        engine::Log::Error(
+            fmt::format("[IOSSerializer] Not writing {}: it could not be read and is kept as it is",
+                        profilePath_.string()));
+        return false;
+    }
+    engine::Log::Info(fmt::format("[IOSSerializer] Writing {} bytes to {}.\n{}", CharacterCount(buffer),
+                                  profilePath_.string(), buffer));
+    // Always through the temporary file, even for a first file: a direct write cut short by a crash
+    // would leave a partial "Profile".
+    std::string intended = GetMD5StringHash(buffer);
+    std::string content;
+    content.reserve(buffer.size() + 1);
+    content.append(buffer);
+    content.push_back('\n');
+    if (engine::Status stored = files_.WriteAllText(temporaryPath_, content); !stored) {
+        engine::Log::Error(fmt::format("[IOSSerializer] {}", stored.error().message));
+        RemoveTemporary();
+        return false;
+    }
+    engine::Result<std::string> readBack = files_.ReadAllText(temporaryPath_);
+    if (!readBack) {
+        engine::Log::Error(fmt::format("[IOSSerializer] {}", readBack.error().message));
+        RemoveTemporary();
+        return false;
+    }
+    std::string_view found = TrimEnd(readBack.value());
+    std::string foundDigest = GetMD5StringHash(found);
+    // Without a digest (MD5 switched off) the texts themselves are compared.
+    bool same = intended.empty() || foundDigest.empty() ? found == buffer : SameDigest(intended, foundDigest);
+    if (!same) {
+        engine::Log::Error(
+            fmt::format("Error: Saved file contents on disk doesn't match save data. This is a "
+                        "major bug!\nIntended:{}\nFound:{}\nRemoving new file...",
+                        buffer, found));
+        RemoveTemporary();
+        return false;
+    }
+    if (engine::Status replaced = files_.Rename(temporaryPath_, profilePath_); !replaced) {
+        engine::Log::Error(fmt::format("[IOSSerializer] {}", replaced.error().message));
+        RemoveTemporary();
+        return false;
+    }
+    return true;
+}
+
+engine::Routine AndroidSerializer::NewGame() {
+    if (saveFileType_ == SaveFileType::GAME)
+        co_await DeleteAll();
+}
+
+engine::Routine AndroidSerializer::DeleteAll() {
+    for (int retries = 0;; ++retries) {
+        engine::Result<bool> deleted = files_.Delete(profilePath_);
+        if (deleted)
+            co_return;
+        const engine::FileError& error = deleted.error();
+        std::string cause = error.kind == engine::FileErrorKind::IO
+                                ? fmt::format("the file being locked ({})", error.message)
+                                : error.message;
+        if (retries == kMaxDeleteRetries) {
+            engine::Log::Error(
+                fmt::format("[WindowsSerializer]: Cannot delete Profile due to {}. Giving up after "
+                            "{} retries.",
+                            cause, kMaxDeleteRetries));
+            co_return;
+        }
+        engine::Log::Info(fmt::format(
+            "[WindowsSerializer]: Cannot delete Profile due to {}. Retrying in 2 seconds...", cause));
+        TimeScaleRestore restore(engine::Time::timeScale());
+        engine::Time::SetTimeScale(0);
+        co_await engine::WaitForSecondsRealtime(2);
+    }
+}
+
+} // namespace brisal

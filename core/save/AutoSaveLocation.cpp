@@ -1,0 +1,38 @@
+#include "core/save/AutoSaveLocation.h"
+
+#include "characters/CharactersManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+
+namespace brisal {
+
+ENGINE_REGISTER_COMPONENT(AutoSaveLocation)
+
+namespace {
+constexpr int kIgnoreRaycastLayer = 2;
+}
+
+void AutoSaveLocation::Reflect(engine::TypeBuilder<AutoSaveLocation>& t) {
+    t.Handler("TriggerEnter", &AutoSaveLocation::TriggerEnter);
+}
+
+void AutoSaveLocation::Start() {
+    gameObject()->SetLayer(kIgnoreRaycastLayer);
+}
+
+void AutoSaveLocation::TriggerEnter() {
+    if (!enabled())
+        return;
+    if (!CharactersManager::Instance) {
+        // Stays armed: the hub may come with the persistent root later.
+        engine::Log::Error("[AutoSaveLocation] '" + gameObject()->name() +
+                           "': no CharactersManager to save the player location");
+        return;
+    }
+    CharactersManager::Instance->OnSavePlayerLocation();
+    SetEnabled(false);
+}
+
+} // namespace brisal

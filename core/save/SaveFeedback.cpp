@@ -1,0 +1,71 @@
+#include "core/save/SaveFeedback.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace brisal {
+
+ENGINE_REGISTER_COMPONENT(SaveFeedback)
+
+std::array<std::atomic<bool>, kSaveFileTypeCount> SaveFeedback::isSaving_{};
+std::atomic<bool> SaveFeedback::isTriggered_{false};
+
+void SaveFeedback::Reflect(engine::TypeBuilder<SaveFeedback>& t) {
+    t.Field("thisGroup", &SaveFeedback::thisGroup);
+}
+
+bool SaveFeedback::IsSaving() {
+    for (const auto& saving : isSaving_)
+        if (saving.load())
+            return true;
+    return false;
+}
+
+bool SaveFeedback::IsSaving(SaveFileType store) {
+    return isSaving_.at(static_cast<std::size_t>(store)).load();
+}
+
+void SaveFeedback::SetIsSaving(SaveFileType store, bool saving) {
+    isSaving_.at(static_cast<std::size_t>(store)) = saving;
+    if (saving)
+        isTriggered_ = true;
+}
+
+void SaveFeedback::ResetForTests() {
+    for (auto& saving : isSaving_)
+        saving = false;
+    isTriggered_ = false;
+}
+
+void SaveFeedback::Awake() {
+    if (!thisGroup)
+        engine::Log::Error("[SaveFeedback] '" + gameObject()->name() +
+                           "': thisGroup is not set; the indicator will not show");
+    StartCoroutine(Indicate());
+}
+
+engine::Routine SaveFeedback::Indicate() {
+    for (;;) {
+        co_await engine::WaitForSecondsRealtime(kPollSeconds);
+        if (!isTriggered_.load())
+            continue;
+        while (thisGroup && thisGroup->alpha() < 1.0f) {
+            thisGroup->SetAlpha(thisGroup->alpha() + kFadeRate * engine::Time::unscaledDeltaTime());
+            co_await engine::NextFrame();
+        }
+        float countdown = kShowSeconds;
+        while (countdown >= 0.0f || IsSaving()) {
+            co_await engine::WaitForEndOfFrame();
+            countdown -= engine::Time::unscaledDeltaTime();
+        }
+        while (thisGroup && thisGroup->alpha() > 0.0f) {
+            thisGroup->SetAlpha(thisGroup->alpha() - kFadeRate * engine::Time::unscaledDeltaTime());
+            co_await engine::NextFrame();
+        }
+        isTriggered_ = false;
+    }
+}
+
+} // namespace brisal

@@ -1,0 +1,60 @@
+#pragma once
+// The on-screen save indicator and the flags behind it. Each store's writer thread raises its own
+// saving flag for the length of a write; IsSaving() is true while either store writes, and the
+// level loader waits on it. The indicator fades in after a write began, stays at least 2 s and as
+// long as a write runs, then fades out. Waits use real time and fades the unscaled frame time, so a
+// paused game still shows it.
+
+#include "core/save/SaveFileType.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+#include <array>
+#include <atomic>
+
+namespace engine {
+class CanvasGroup;
+}
+
+namespace brisal {
+
+class SaveFeedback : public engine::Behaviour {
+    ENGINE_COMPONENT(SaveFeedback, engine::Behaviour)
+public:
+    /// Opacity per second of the fades.
+    static constexpr float kFadeRate = 2.0f;
+    /// Seconds the indicator stays fully shown at least.
+    static constexpr float kShowSeconds = 2.0f;
+    /// Real seconds between checks for a new write.
+    static constexpr float kPollSeconds = 0.5f;
+
+    /// The indicator's group, whose opacity this component drives (set in the scene).
+    engine::Ref<engine::CanvasGroup> thisGroup;
+
+    /// Field "thisGroup".
+    static void Reflect(engine::TypeBuilder<SaveFeedback>& t);
+
+    /// True while either store writes its file.
+    static bool IsSaving();
+    /// True while that store writes its file.
+    static bool IsSaving(SaveFileType store);
+    /// Set by a store's write step (any thread); true also marks the indicator triggered.
+    static void SetIsSaving(SaveFileType store, bool saving);
+    /// A write began since the indicator last went out.
+    static bool IsTriggered() { return isTriggered_.load(); }
+    /// Test only: both saving flags and the trigger false.
+    static void ResetForTests();
+
+protected:
+    void Awake() override;
+
+private:
+    engine::Routine Indicate();
+
+    static std::array<std::atomic<bool>, kSaveFileTypeCount> isSaving_;
+    static std::atomic<bool> isTriggered_;
+};
+
+} // namespace brisal

@@ -1,0 +1,27 @@
+#include "core/save/Serializer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+
+#include <fmt/format.h>
+
+namespace brisal {
+
+ENGINE_REGISTER_COMPONENT(Serializer)
+ENGINE_REGISTER_COMPONENT(SerializerSystem)
+
+namespace {
+void LogGotStore(SerializerAPI& store) {
+    engine::Log::Info(fmt::format("[Serializer] Awake() Got serializer api {}", store.Description()));
+}
+} // namespace
+
+void Serializer::Awake() {
+    SerializerAPI::CreateOrGetSerializerAPI(SaveFileType::GAME, LogGotStore);
+}
+
+void SerializerSystem::Awake() {
+    SerializerAPI::CreateOrGetSerializerAPI(SaveFileType::SETTINGS, LogGotStore);
+}
+
+} // namespace brisal

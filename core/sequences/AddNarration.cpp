@@ -1,0 +1,33 @@
+#include "core/sequences/AddNarration.h"
+
+#include "core/sequences/AudioManagerIntro.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+
+#include <fmt/format.h>
+
+namespace brisal {
+
+ENGINE_REGISTER_COMPONENT(AddNarration)
+
+void AddNarration::Reflect(engine::TypeBuilder<AddNarration>& t) {
+    t.Field("WaitTime", &AddNarration::WaitTime);
+    t.Field("AudioClips", &AddNarration::AudioClips);
+}
+
+void AddNarration::OnEnable() {
+    StartCoroutine(Queue());
+}
+
+engine::Routine AddNarration::Queue() {
+    co_await engine::WaitForSeconds(WaitTime);
+    if (!AudioManagerIntro::Instance) {
+        engine::Log::Error(fmt::format("[AddNarration] '{}': no AudioManagerIntro in the scene", name()));
+        co_return;
+    }
+    AudioManagerIntro::Instance->AddNarratorAudio(AudioClips);
+}
+
+} // namespace brisal

@@ -1,0 +1,50 @@
+#include "core/sequences/CreditButtonScript.h"
+
+#include "core/sequences/CreditsFader.h"
+#include "core/flow/GameManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/SceneManager.h"
+
+#include <fmt/format.h>
+
+namespace brisal {
+
+ENGINE_REGISTER_COMPONENT(CreditButtonScript)
+
+void CreditButtonScript::Reflect(engine::TypeBuilder<CreditButtonScript>& t) {
+    t.Field("URL", &CreditButtonScript::URL);
+    t.Handler("BackToMenu", &CreditButtonScript::BackToMenu);
+    t.Handler("QuitGame", &CreditButtonScript::QuitGame);
+    t.Handler("OpenCreditsLink", &CreditButtonScript::OpenCreditsLink);
+}
+
+void CreditButtonScript::ReturnToMenu() {
+    if (GameManager::Instance) {
+        // The end of the game rebuilds the root and reloads the loading scene; a second press
+        // while it runs is ignored.
+        CreditsFader::EndGameOnce();
+        return;
+    }
+    engine::SceneManager::LoadScene(kLoadingScene, engine::LoadSceneMode::Single);
+}
+
+void CreditButtonScript::BackToMenu() {
+    ReturnToMenu();
+}
+
+void CreditButtonScript::QuitGame() {
+    engine::Platform::Quit();
+}
+
+void CreditButtonScript::OpenCreditsLink() {
+    if (URL.empty()) {
+        engine::Log::Error(fmt::format("[CreditButtonScript] '{}' has no URL to open", name()));
+        return;
+    }
+    engine::Platform::OpenURL(URL);
+}
+
+} // namespace brisal

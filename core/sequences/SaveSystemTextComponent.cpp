@@ -1,0 +1,79 @@
+#include "core/sequences/SaveSystemTextComponent.h"
+
+#include "core/options/GameOptions.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+
+#include <fmt/format.h>
+
+namespace brisal {
+
+ENGINE_REGISTER_COMPONENT(SaveSystemTextComponent)
+
+void SaveSystemTextComponent::Reflect(engine::TypeBuilder<SaveSystemTextComponent>& t) {
+    t.Field("PS4Text", &SaveSystemTextComponent::PS4Text);
+    t.Field("OtherText", &SaveSystemTextComponent::OtherText);
+    t.Field("thisGroup", &SaveSystemTextComponent::thisGroup);
+    t.Field("thisText", &SaveSystemTextComponent::thisText);
+    t.Handler("StartFadeIn", &SaveSystemTextComponent::StartFadeIn);
+    t.Handler("StartFadeOut", &SaveSystemTextComponent::StartFadeOut);
+}
+
+std::string SaveSystemTextComponent::WithLineBreaks(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+void SaveSystemTextComponent::Start() {
+    const int language = GameOptions::Instance ? GameOptions::Instance->CurrentLanguage : 0;
+    if (language < 0 || language >= static_cast<int>(OtherText.size())) {
+        engine::Log::Error(
+            fmt::format("[SaveSystemTextComponent] '{}': OtherText has no entry {} ({} entries)", name(),
+                        language, OtherText.size()));
+        return;
+    }
+    if (!thisText) {
+        engine::Log::Error(fmt::format("[SaveSystemTextComponent] '{}': thisText is not set", name()));
+        return;
+    }
+    thisText->SetText(WithLineBreaks(OtherText[static_cast<size_t>(language)]));
+}
+
+engine::Routine SaveSystemTextComponent::OnFadeIn() {
+    while (thisGroup && thisGroup->alpha() < 1.0f) {
+        thisGroup->SetAlpha(thisGroup->alpha() + kFadeSpeed * engine::Time::deltaTime());
+        co_await engine::NextFrame();
+    }
+}
+
+engine::Routine SaveSystemTextComponent::OnFadeOut() {
+    while (thisGroup && thisGroup->alpha() > 0.0f) {
+        thisGroup->SetAlpha(thisGroup->alpha() - kFadeSpeed * engine::Time::deltaTime());
+        co_await engine::NextFrame();
+    }
+}
+
+void SaveSystemTextComponent::StartFadeIn() {
+    StopCoroutine(fade_);
+    fade_ = StartCoroutine(OnFadeIn());
+}
+
+void SaveSystemTextComponent::StartFadeOut() {
+    StopCoroutine(fade_);
+    fade_ = StartCoroutine(OnFadeOut());
+}
+
+} // namespace brisal

@@ -1,0 +1,38 @@
+#include "core/sequences/SceneLength.h"
+
+#include "core/sequences/CrossFade.h"
+#include "core/sequences/SceneManagerIntro.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+
+#include <fmt/format.h>
+
+namespace brisal {
+
+ENGINE_REGISTER_COMPONENT(SceneLength)
+
+void SceneLength::Reflect(engine::TypeBuilder<SceneLength>& t) {
+    t.Field("SceneLengthFloat", &SceneLength::SceneLengthFloat);
+}
+
+void SceneLength::OnEnable() {
+    StartCoroutine(Run());
+}
+
+engine::Routine SceneLength::Run() {
+    for (int waited = 0; SceneLengthFloat > static_cast<float>(waited); ++waited)
+        co_await engine::WaitForSeconds(1.0f);
+    if (!CrossFade::Instance) {
+        engine::Log::Error(
+            fmt::format("[SceneLength] '{}': no CrossFade in the scene; the slide stays", name()));
+        co_return;
+    }
+    const bool last = SceneManagerIntro::Instance && SceneManagerIntro::Instance->IsLastSlide(gameObject());
+    if (last)
+        CrossFade::Instance->StartFadeOut();
+    else
+        CrossFade::Instance->StartCrossFade();
+}
+
+} // namespace brisal

@@ -1,0 +1,98 @@
+#include "core/sequences/SceneManagerIntro.h"
+
+#include "core/sequences/AudioManagerIntro.h"
+#include "core/sequences/CrossFade.h"
+#include "core/flow/GameManager.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/render/Texture2D.h"
+
+#include <fmt/format.h>
+
+namespace brisal {
+
+ENGINE_REGISTER_COMPONENT(SceneManagerIntro)
+
+engine::Ref<SceneManagerIntro> SceneManagerIntro::Instance;
+
+void SceneManagerIntro::Reflect(engine::TypeBuilder<SceneManagerIntro>& t) {
+    t.Field("Scenes", &SceneManagerIntro::Scenes);
+    t.Field("MouseCursorUI", &SceneManagerIntro::MouseCursorUI);
+    t.Field("MouseCursorNeutral", &SceneManagerIntro::MouseCursorNeutral);
+    t.Field("CursorSetting", &SceneManagerIntro::CursorSetting);
+    t.Handler("NextScene", &SceneManagerIntro::NextScene);
+    t.Handler("SkipIntro", &SceneManagerIntro::SkipIntro);
+    t.Handler("SetMouseNeutral", &SceneManagerIntro::SetMouseNeutral);
+    t.Handler("SetMouseUI", &SceneManagerIntro::SetMouseUI);
+}
+
+void SceneManagerIntro::Awake() {
+    if (!Instance)
+        Instance = this;
+}
+
+void SceneManagerIntro::OnDestroy() {
+    if (Instance.Get() == this)
+        Instance = {};
+}
+
+void SceneManagerIntro::Start() {
+    FinishIntro();
+}
+
+void SceneManagerIntro::FinishIntro() {
+    // The first frame, the skip button and the final fade all end the intro; each further
+    // request would add one more region to the saved progression.
+    if (finished_)
+        return;
+    finished_ = true;
+    if (GameManager::Instance)
+        GameManager::Instance->OnLoadNextLevel();
+    else
+        engine::Log::Warning("[SceneManagerIntro] the intro ended without a GameManager; no level follows");
+}
+
+bool SceneManagerIntro::IsLastSlide(const engine::GameObject* slide) const {
+    return slide && !Scenes.empty() && Scenes.back().Get() == slide;
+}
+
+void SceneManagerIntro::NextScene() {
+    const int slides = static_cast<int>(Scenes.size());
+    if (slides == 0)
+        engine::Log::Error(
+            fmt::format("[SceneManagerIntro] '{}': field 'Scenes' is empty; the intro ends", name()));
+    if (currentScene < slides) {
+        if (currentScene > 0 && Scenes[static_cast<size_t>(currentScene - 1)])
+            Scenes[static_cast<size_t>(currentScene - 1)]->SetActive(false);
+        if (auto& slide = Scenes[static_cast<size_t>(currentScene)])
+            slide->SetActive(true);
+        else
+            engine::Log::Error(
+                fmt::format("[SceneManagerIntro] '{}': Scenes[{}] is not set", name(), currentScene));
+    } else if (CrossFade::Instance) {
+        CrossFade::Instance->StartFadeOut();
+    } else {
+        FinishIntro();
+    }
+    ++currentScene;
+}
+
+void SceneManagerIntro::SkipIntro() {
+    if (AudioManagerIntro::Instance) {
+        if (auto* source = AudioManagerIntro::Instance->GetComponent<engine::AudioSource>())
+            source->SetEnabled(false);
+    }
+    FinishIntro();
+}
+
+void SceneManagerIntro::SetMouseNeutral() {
+    engine::Cursor::SetCursor(MouseCursorNeutral, {0.0f, 0.0f}, CursorSetting);
+}
+
+void SceneManagerIntro::SetMouseUI() {
+    engine::Cursor::SetCursor(MouseCursorUI, {0.0f, 0.0f}, CursorSetting);
+}
+
+} // namespace brisal

@@ -1,0 +1,109 @@
+#include "core/sound/AudioFileObjectClass.h"
+
+#include "core/sound/AudioManager.h"
+#include "core/options/GameOptions.h"
+#include "core/sound/SubtitleManager.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace brisal {
+namespace {
+
+std::string Describe(const AudioFileObjectClass& asset) {
+    return asset.path().empty() ? asset.name() : asset.path();
+}
+
+std::shared_ptr<engine::Asset> LoadNarration(const nlohmann::json& data, const engine::AssetSource& source,
+                                             std::string& error) {
+    auto asset = std::make_shared<AudioFileObjectClass>();
+    if (auto clip = data.find("AudioClip"); clip != data.end() && !clip->is_null()) {
+        if (!clip->is_string()) {
+            error = "field 'AudioClip': expected the clip's asset path";
+            return nullptr;
+        }
+        // A missing clip is reported by the asset cache; the asset keeps its subtitles.
+        asset->AudioClip = engine::Assets::Load<engine::AudioClip>(clip->get<std::string>());
+    }
+    if (auto texts = data.find("SubtitlesMultilingualTextAssets"); texts != data.end()) {
+        if (!texts->is_array()) {
+            error = "field 'SubtitlesMultilingualTextAssets': expected an array";
+            return nullptr;
+        }
+        for (size_t i = 0; i < texts->size(); ++i) {
+            const nlohmann::json& entry = (*texts)[i];
+            if (entry.is_string()) {
+                asset->SubtitlesMultilingualTextAssets.push_back(
+                    engine::Assets::Load<engine::TextAsset>(entry.get<std::string>()));
+            } else if (entry.is_object() && entry.contains("text") && entry["text"].is_string()) {
+                auto text = std::make_shared<engine::TextAsset>(entry["text"].get<std::string>());
+                text->SetName(fmt::format("{}[{}]", source.path, i));
+                asset->SubtitlesMultilingualTextAssets.push_back(std::move(text));
+            } else {
+                error = fmt::format("field 'SubtitlesMultilingualTextAssets[{}]': expected a text asset path "
+                                    "or {{\"text\": ...}}",
+                                    i);
+                return nullptr;
+            }
+        }
+    }
+    return asset;
+}
+
+[[maybe_unused]] const bool registered = [] {
+    engine::AssetCache::RegisterKind("AudioFileObjectClass", LoadNarration);
+    return true;
+}();
+
+} // namespace
+
+std::shared_ptr<engine::TextAsset> AudioFileObjectClass::SubtitlesFor(int language,
+                                                                      std::string_view caller) const {
+    if (language < 0 || static_cast<size_t>(language) >= SubtitlesMultilingualTextAssets.size() ||
+        !SubtitlesMultilingualTextAssets[static_cast<size_t>(language)]) {
+        engine::Log::Warning(fmt::format("[{}] narration '{}' has no subtitles for language {} ({} given); "
+                                         "it plays without subtitles",
+                                         caller, Describe(*this), language,
+                                         SubtitlesMultilingualTextAssets.size()));
+        return nullptr;
+    }
+    return SubtitlesMultilingualTextAssets[static_cast<size_t>(language)];
+}
+
+std::shared_ptr<engine::TextAsset> AudioFileObjectClass::CurrentSubtitles(std::string_view caller) const {
+    const int language = GameOptions::Instance ? GameOptions::Instance->CurrentLanguage : 0;
+    return SubtitlesFor(language, caller);
+}
+
+bool AudioFileObjectClass::PlayNarration(const AudioFileObjectClass* asset, std::string_view caller) {
+    if (!asset) {
+        engine::Log::Error(fmt::format("[{}] no narration asset to play", caller));
+        return false;
+    }
+    if (!asset->AudioClip) {
+        engine::Log::Error(fmt::format("[{}] narration '{}' has no voice clip", caller, Describe(*asset)));
+        return false;
+    }
+    bool started = false;
+    if (AudioManager::Instance) {
+        AudioManager::Instance->OnStartNarration(asset->AudioClip);
+        started = true;
+    } else {
+        engine::Log::Error(
+            fmt::format("[{}] no AudioManager to play narration '{}'", caller, Describe(*asset)));
+    }
+    if (auto text = asset->CurrentSubtitles(caller)) {
+        if (SubtitleManager::Instance)
+            SubtitleManager::Instance->OnAddSubtitles(text, asset->AudioClip->length());
+        else
+            engine::Log::Error(fmt::format("[{}] no SubtitleManager to show the subtitles of '{}'", caller,
+                                           Describe(*asset)));
+    }
+    return started;
+}
+
+} // namespace brisal

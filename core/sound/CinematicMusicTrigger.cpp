@@ -1,0 +1,39 @@
+#include "core/sound/CinematicMusicTrigger.h"
+
+#include "core/sound/MusicManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+
+namespace brisal {
+
+ENGINE_REGISTER_COMPONENT(CinematicMusicTrigger)
+
+void CinematicMusicTrigger::Reflect(engine::TypeBuilder<CinematicMusicTrigger>& t) {
+    t.Field("MusicTrigger", &CinematicMusicTrigger::MusicTrigger);
+    t.Field("Time", &CinematicMusicTrigger::Time);
+    t.Handler("TriggerEnter", &CinematicMusicTrigger::TriggerEnter);
+}
+
+void CinematicMusicTrigger::TriggerEnter() {
+    if (triggered)
+        return; // the pulse repeats its enter message; the time runs from the first one
+    triggered = true;
+    if (MusicTrigger == E_MusicTypes::Action && MusicManager::Instance)
+        MusicManager::Instance->OnActionMusic(true, 0.0f);
+}
+
+void CinematicMusicTrigger::Update() {
+    if (!triggered)
+        return;
+    timer += engine::Time::deltaTime();
+    if (timer < Time)
+        return;
+    if (MusicTrigger == E_MusicTypes::Action && MusicManager::Instance)
+        MusicManager::Instance->OnActionMusic(false, 0.0f);
+    triggered = false;
+    engine::Destroy(this);
+}
+
+} // namespace brisal

@@ -1,5 +1,7 @@
 #include "engine/audio/WavHeader.h"
 
+#include "engine/platform/Files.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -104,17 +106,8 @@ bool ReadWavInfo(std::istream& in, WavInfo& out, std::string& error) {
 }
 
 bool ReadWavFile(const std::string& path, WavInfo& out, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error = std::filesystem::exists(path, ec) ? "not a regular file" : "file not found";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = fmt::format("cannot be opened: {}", std::strerror(errno));
-        return false;
-    }
-    return ReadWavInfo(in, out, error);
+    std::ifstream in;
+    return Files::OpenBinary(path, in, error) && ReadWavInfo(in, out, error);
 }
 
 } // namespace engine

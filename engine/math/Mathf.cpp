@@ -1,5 +1,7 @@
 #include "engine/math/Mathf.h"
 
+#include "engine/math/SmoothDamp.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -46,27 +48,10 @@ float Mathf::SmoothStep(float from, float to, float t) {
 
 float Mathf::SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
                         float deltaTime) {
-    if (!(deltaTime > 0.0f)) {
-        return current;
-    }
-    // Critically damped spring with the exponential decay approximated by a cubic, stable for any step.
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float originalTarget = target;
-    const float maxChange = maxSpeed * smoothTime;
-    const float change = Clamp(current - target, -maxChange, maxChange);
-    target = current - change;
-    const float temp = (velocity + omega * change) * deltaTime;
-    velocity = (velocity - omega * temp) * decay;
-    float output = target + (change + temp) * decay;
-    // Never step past the real target: land on it and stop.
-    if ((originalTarget - current > 0.0f) == (output > originalTarget)) {
-        output = originalTarget;
-        velocity = 0.0f;
-    }
-    return output;
+    return detail::SmoothDampStep(
+        current, target, velocity, smoothTime, maxSpeed, deltaTime,
+        [](float change, float maxChange) { return Clamp(change, -maxChange, maxChange); },
+        [](float toTarget, float past) { return (toTarget > 0.0f) == (past > 0.0f); });
 }
 
 float Mathf::PingPong(float t, float length) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/math/Mathf.h"
+#include "engine/math/SmoothDamp.h"
 
 namespace engine {
 
@@ -79,27 +80,12 @@ Vector2 VectorMath::MoveTowards(const Vector2& current, const Vector2& target, f
 
 Vector3 VectorMath::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
                                float smoothTime, float maxSpeed, float deltaTime) {
-    if (!(deltaTime > 0.0f)) {
-        return current;
-    }
-    // Same spring as Mathf::SmoothDamp, with the speed limit on the length of the change.
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const Vector3 originalTarget = target;
-    const float maxChange = maxSpeed * smoothTime;
-    Vector3 change = ClampMagnitudeImpl(current - target, maxChange);
-    const Vector3 clampedTarget = current - change;
-    const Vector3 temp = (velocity + omega * change) * deltaTime;
-    velocity = (velocity - omega * temp) * decay;
-    Vector3 output = clampedTarget + (change + temp) * decay;
-    // Landing past the real target (seen from where we started) means overshoot: stop on it.
-    if (glm::dot(originalTarget - current, output - originalTarget) > 0.0f) {
-        output = originalTarget;
-        velocity = Vector3(0.0f);
-    }
-    return output;
+    // The speed limit applies to the length of the change; an overshoot is a landing past the
+    // target seen from where we started.
+    return detail::SmoothDampStep(
+        current, target, velocity, smoothTime, maxSpeed, deltaTime,
+        [](const Vector3& change, float maxChange) { return ClampMagnitudeImpl(change, maxChange); },
+        [](const Vector3& toTarget, const Vector3& past) { return glm::dot(toTarget, past) > 0.0f; });
 }
 
 float VectorMath::Magnitude(const Vector3& v) {

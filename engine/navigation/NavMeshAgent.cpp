@@ -115,18 +115,21 @@ bool NavMeshAgent::Place(const Vector3& position, bool warn) {
 void NavMeshAgent::MeshRebuilt() {
     if (!world_)
         return;
+    Replace(placed_ ? position_ : transform()->position() - Vector3(0.0f, baseOffset, 0.0f));
+}
+
+bool NavMeshAgent::Replace(const Vector3& at) {
     const bool had = hasPath_;
     const Vector3 goal = destination_;
-    const Vector3 at = placed_ ? position_ : transform()->position() - Vector3(0.0f, baseOffset, 0.0f);
+    hasPath_ = false;
     placed_ = Place(at, true);
     if (!placed_) {
-        hasPath_ = false;
         velocity_ = Vector3(0.0f);
-        return;
+        return false;
     }
-    hasPath_ = false;
     if (had)
         PlanTo(goal);
+    return true;
 }
 
 bool NavMeshAgent::PlanTo(const Vector3& target) {
@@ -323,17 +326,8 @@ void NavMeshAgent::Update() {
     const Vector3 now = transform()->position();
     if (updatePosition && glm::length(now - written_) > 1e-3f) {
         // Game code moved the object: the agent goes where it was put, keeping its destination.
-        const bool had = hasPath_;
-        const Vector3 goal = destination_;
-        if (!Place(now - Vector3(0.0f, baseOffset, 0.0f), true)) {
-            placed_ = false;
-            hasPath_ = false;
-            velocity_ = Vector3(0.0f);
+        if (!Replace(now - Vector3(0.0f, baseOffset, 0.0f)))
             return;
-        }
-        hasPath_ = false;
-        if (had)
-            PlanTo(goal);
     }
     const float dt = Time::deltaTime();
     if (!hasPath_ || stopped_ || dt <= 0.0f) {

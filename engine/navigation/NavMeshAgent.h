@@ -112,6 +112,9 @@ private:
     friend class NavigationWorld;
     bool Place(const Vector3& position, bool warn);
     bool PlanTo(const Vector3& target);
+    /// Places the agent again at `at` (a point on the mesh's level), keeping its destination; false
+    /// and stopped when no mesh is near.
+    bool Replace(const Vector3& at);
     void Steer(float dt);
     void UpdateRemaining();
     void WriteTransform();

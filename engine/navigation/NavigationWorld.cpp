@@ -406,15 +406,19 @@ bool NavigationWorld::SamplePosition(const Vector3& point, NavMeshHit& hit, floa
     return true;
 }
 
-bool NavigationWorld::CalculatePath(const Vector3& from, const Vector3& to, int areaMask, NavMeshPath& path) {
-    path.ClearCorners();
+uint32_t NavigationWorld::OpenQuery(const Vector3& from, int areaMask, dtQueryFilter& filter, Vector3& start) {
     Refresh();
     if (!mesh_)
-        return false;
-    dtQueryFilter filter;
+        return 0;
     MakeFilter(areaMask, filter);
+    return FindNearest(from, SearchExtents(), filter, start);
+}
+
+bool NavigationWorld::CalculatePath(const Vector3& from, const Vector3& to, int areaMask, NavMeshPath& path) {
+    path.ClearCorners();
+    dtQueryFilter filter;
     Vector3 start;
-    const dtPolyRef startRef = FindNearest(from, SearchExtents(), filter, start);
+    const dtPolyRef startRef = OpenQuery(from, areaMask, filter, start);
     if (!startRef)
         return false;
     Vector3 end;
@@ -423,13 +427,9 @@ bool NavigationWorld::CalculatePath(const Vector3& from, const Vector3& to, int 
 
 bool NavigationWorld::Raycast(const Vector3& from, const Vector3& to, NavMeshHit& hit, int areaMask) {
     hit = NavMeshHit{};
-    Refresh();
-    if (!mesh_)
-        return false;
     dtQueryFilter filter;
-    MakeFilter(areaMask, filter);
     Vector3 start;
-    const dtPolyRef startRef = FindNearest(from, SearchExtents(), filter, start);
+    const dtPolyRef startRef = OpenQuery(from, areaMask, filter, start);
     if (!startRef)
         return false;
     float t = 0.0f;

@@ -80,6 +80,9 @@ public:
     /// The polygon nearest `point` within `extents`; 0 when none. Writes the nearest point.
     uint32_t FindNearest(const Vector3& point, const Vector3& extents, const dtQueryFilter& filter,
                          Vector3& nearest);
+    /// Opens a query at `from`: the mesh brought up to date, the filter for `areaMask` and the polygon
+    /// nearest `from` with the point on it; 0 when there is no mesh or no polygon near enough.
+    uint32_t OpenQuery(const Vector3& from, int areaMask, dtQueryFilter& filter, Vector3& start);
     /// A path over polygons from `from` (on polygon `startRef`) to `to`; fills `path`.
     bool FindPath(uint32_t startRef, const Vector3& from, const Vector3& to, const dtQueryFilter& filter,
                   const Vector3& extents, NavMeshPath& path, Vector3& end);

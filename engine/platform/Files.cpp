@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <system_error>
 
 #include <fcntl.h>
@@ -201,6 +203,20 @@ private:
 IFileSystem& Files::Real() {
     static RealFileSystem real;
     return real;
+}
+
+bool Files::OpenBinary(const std::filesystem::path& path, std::ifstream& in, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = std::filesystem::exists(path, ec) ? "not a regular file" : "file not found";
+        return false;
+    }
+    in.open(path, std::ios::binary);
+    if (!in) {
+        error = fmt::format("cannot be opened: {}", std::strerror(errno));
+        return false;
+    }
+    return true;
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 // input/output failures (a full or read-only disk, a busy file) apart from a missing file or a refusal.
 
 #include <filesystem>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -130,6 +131,9 @@ public:
     static Result<std::vector<std::string>> ListDirectory(const std::filesystem::path& path) {
         return Real().ListDirectory(path);
     }
+    /// Opens a regular file for binary reading from the real disk; false with `error` set ("file not
+    /// found", "not a regular file", "cannot be opened: <reason>") when it cannot.
+    static bool OpenBinary(const std::filesystem::path& path, std::ifstream& in, std::string& error);
 };
 
 } // namespace engine

@@ -69,6 +69,21 @@ void ReadPixels(const nlohmann::json& data, AssetFieldReader& reader, int width,
     out = std::move(pixels);
 }
 
+/// How a texture's pixels are stored, as its record gives it.
+struct TextureLayout {
+    TextureFormat format = TextureFormat::RGBA32;
+    bool mipmap = true;
+    bool linear = false;
+};
+
+TextureLayout ReadLayout(const nlohmann::json& data, AssetFieldReader& reader) {
+    TextureLayout layout;
+    reader.Read(data, "format", layout.format);
+    reader.Read(data, "mipmap", layout.mipmap);
+    reader.Read(data, "linear", layout.linear);
+    return layout;
+}
+
 void ReadSampling(const nlohmann::json& data, AssetFieldReader& reader, Texture& texture) {
     reader.Read(data, "filterMode", texture.filterMode);
     reader.Read(data, "wrapMode", texture.wrapMode);
@@ -81,12 +96,8 @@ std::shared_ptr<Asset> LoadTexture2D(const nlohmann::json& data, const AssetSour
     if (!ReadSize(data, "width", width, error) || !ReadSize(data, "height", height, error))
         return nullptr;
     AssetFieldReader reader(source.filePath);
-    TextureFormat format = TextureFormat::RGBA32;
-    bool mipmap = true, linear = false;
-    reader.Read(data, "format", format);
-    reader.Read(data, "mipmap", mipmap);
-    reader.Read(data, "linear", linear);
-    auto texture = std::make_shared<Texture2D>(width, height, format, mipmap, linear);
+    const TextureLayout layout = ReadLayout(data, reader);
+    auto texture = std::make_shared<Texture2D>(width, height, layout.format, layout.mipmap, layout.linear);
     ReadSampling(data, reader, *texture);
     std::vector<Color> pixels;
     ReadPixels(data, reader, width, height, pixels);
@@ -102,12 +113,9 @@ std::shared_ptr<Asset> LoadTextureArray(const nlohmann::json& data, const AssetS
         !ReadSize(data, "depth", depth, error))
         return nullptr;
     AssetFieldReader reader(source.filePath);
-    TextureFormat format = TextureFormat::RGBA32;
-    bool mipmap = true, linear = false;
-    reader.Read(data, "format", format);
-    reader.Read(data, "mipmap", mipmap);
-    reader.Read(data, "linear", linear);
-    auto texture = std::make_shared<Texture2DArray>(width, height, depth, format, mipmap, linear);
+    const TextureLayout layout = ReadLayout(data, reader);
+    auto texture =
+        std::make_shared<Texture2DArray>(width, height, depth, layout.format, layout.mipmap, layout.linear);
     ReadSampling(data, reader, *texture);
     if (auto slices = data.find("slices"); slices != data.end()) {
         if (!slices->is_array() || slices->size() > static_cast<size_t>(depth)) {

@@ -1,5 +1,7 @@
 #include "engine/video/Mp4Header.h"
 
+#include "engine/platform/Files.h"
+
 #include <fmt/format.h>
 
 #include <array>
@@ -174,17 +176,8 @@ bool ReadMovieHeader(std::istream& in, MovieHeader& out, std::string& error) {
 }
 
 bool ReadMovieHeaderFile(const std::string& path, MovieHeader& out, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error = std::filesystem::exists(path, ec) ? "not a regular file" : "file not found";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = fmt::format("cannot be opened: {}", std::strerror(errno));
-        return false;
-    }
-    return ReadMovieHeader(in, out, error);
+    std::ifstream in;
+    return Files::OpenBinary(path, in, error) && ReadMovieHeader(in, out, error);
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 // The write protocol and the background write, on an in-memory disk with injected failures.
 
 #include "tests/core/save/SaveStoreFixture.h"
+#include "tests/support/WaitFor.h"
 
 #include "engine/core/Log.h"
 
@@ -16,17 +17,6 @@ using namespace std::chrono_literals;
 
 const std::filesystem::path kProfile = ProfileOf(SaveFileType::GAME);
 const std::filesystem::path kBack = BackOf(SaveFileType::GAME);
-
-template <class Condition>
-bool WaitFor(Condition condition, std::chrono::seconds limit = 10s) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 class SaveStoreWrite : public ::testing::Test {
 protected:

@@ -50,8 +50,10 @@ public:
             }
             built += "#";
         }
-        if (!found)
-            built += entry + "#";
+        if (!found) {
+            built += entry;
+            built += '#';
+        }
         // One pass from the left, as a plain replace-all does.
         text.clear();
         for (std::size_t i = 0; i < built.size();) {

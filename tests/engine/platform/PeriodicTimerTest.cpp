@@ -1,6 +1,7 @@
 #include "engine/platform/PeriodicTimer.h"
 
 #include "engine/core/Log.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Waits (up to a generous limit, so a loaded CI machine does not fail the test) for `condition`.
-template <class Condition>
-bool WaitFor(Condition condition, std::chrono::seconds limit = 10s) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
+using brisal::test::WaitFor;
 
 TEST(PeriodicTimer, TicksOnOneWorkerThread) {
     std::mutex mutex;

@@ -38,7 +38,7 @@ TEST(ProgressionRulesTest, WindMusicAndPresencePerProgression) {
         {ProgressionState::Jungle, 4, true, "Jungle"},
         {ProgressionState::Desert, 5, true, "Desert"},
         {ProgressionState::MachineWorld, 6, true, ""},
-        {ProgressionState::Credits, 0, false, ""}, // one past the last wind type would be 7
+        {ProgressionState::Credits, 7, false, ""}, // one past the last wind type: streaks kept
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(engine::EnumName(r.progression));

@@ -2,6 +2,8 @@
 
 #include "tests/core/options/OptionsFixture.h"
 
+#include "characters/CameraController.h"
+#include "characters/CharactersManager.h"
 #include "characters/E_ControlScheme.h"
 #include "characters/UIManager.h"
 #include "core/sound/AudioManager.h"
@@ -16,6 +18,7 @@
 #include "engine/audio/AudioSettings.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Cursor.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Sprite.h"
@@ -203,6 +206,26 @@ TEST_F(OptionPagesTest, VolumesReachTheListenerAndTheAudioManager) {
     EXPECT_EQ(audio->MusicVolumeText->text, "50");
 }
 
+// The sensitivities reach the gameplay camera at start and on every change, clamped.
+TEST_F(OptionPagesTest, SensitivitiesArePassedOnToTheCamera) {
+    engine::GameObject* camera = engine::GameObject::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<engine::Camera>();
+    auto* controller = camera->AddComponent<CameraController>();
+    controller->MouseOverrideXSensitivity = 0.0f;
+    controller->MouseOverrideYSensitivity = 0.0f;
+    BuildPages();
+    Frames(1);
+    EXPECT_FLOAT_EQ(controller->MouseOverrideXSensitivity, 5.0f);
+    EXPECT_FLOAT_EQ(controller->MouseOverrideYSensitivity, 5.0f);
+    game->OnSetSensitivityX(3);
+    EXPECT_FLOAT_EQ(controller->MouseOverrideXSensitivity, 8.0f);
+    EXPECT_FLOAT_EQ(controller->MouseOverrideYSensitivity, 5.0f);
+    game->OnSetSensitivityY(-10);
+    EXPECT_FLOAT_EQ(controller->MouseOverrideXSensitivity, 8.0f);
+    EXPECT_FLOAT_EQ(controller->MouseOverrideYSensitivity, 1.0f);
+}
+
 TEST_F(OptionPagesTest, SpeakerLayoutsMapToTheOutputModes) {
     BuildPages();
     game->SpeakerTypes = Ids("Speakers", 5); // a fifth, unknown layout keeps the mode in use
@@ -234,6 +257,7 @@ TEST_F(OptionPagesTest, ChangingTheLanguageRefreshesEveryLocalisedWidgetAtOnce) 
 // What each scheme shows and hands to the rest of the game, per platform.
 TEST_F(OptionPagesTest, SchemesShowTheirExplanationAndPicture) {
     auto* ui = Root()->AddComponent<UIManager>();
+    auto* hub = Root()->AddComponent<CharactersManager>();
     engine::GameObject* highlight = engine::GameObject::Create("ControllerFeedbackImage");
     ui->ControllerFeedbackImage = highlight->AddComponent<engine::RawImage>();
     BuildPages();
@@ -262,6 +286,8 @@ TEST_F(OptionPagesTest, SchemesShowTheirExplanationAndPicture) {
         EXPECT_EQ(controls->controlImage->sprite, c.picture) << c.scheme;
         EXPECT_EQ(highlight->activeSelf(), c.highlightShown) << c.scheme;
         EXPECT_EQ(engine::Cursor::visible(), c.scheme != 2) << c.scheme;
+        EXPECT_EQ(hub->CurrentControlScheme, static_cast<E_ControlScheme>(c.scheme))
+            << "movement and the camera read the scheme from the hub";
     }
     controls->OnSetControls(2);
     EXPECT_EQ(controls->controlsText->GetComponent<TextLocalisation>()->TextID, "Controls2");

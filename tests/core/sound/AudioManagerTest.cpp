@@ -259,6 +259,23 @@ TEST_F(AnimatorSFXTest, AnimatorsOfTheSharedClipWithoutAReceiverDropTheEventQuie
     EXPECT_GE(LiveSounds(), 1) << "the marked bird still plays its peck";
 }
 
+// The first animator of the object and its children is taken among the active ones: a disabled
+// rig that comes first in the hierarchy is passed over.
+TEST_F(AnimatorSFXTest, AnInactiveChildsAnimatorIsPassedOver) {
+    engine::GameObject* bird = engine::GameObject::Create("Bird");
+    engine::GameObject* spare = Child(bird, "SpareBody");
+    spare->AddComponent<engine::Animator>()->SetRuntimeAnimatorController(controller_);
+    spare->SetActive(false);
+    engine::GameObject* body = Child(bird, "Body");
+    auto* animator = body->AddComponent<engine::Animator>();
+    animator->SetRuntimeAnimatorController(controller_);
+    AnimatorSFX_Behaviour* mark = Mark(bird, 0.25f);
+    Frames(1);
+    EXPECT_EQ(mark->thisAnimator.Get(), animator);
+    EXPECT_NE(body->GetComponent<AnimatorSFX_Event>(), nullptr);
+    EXPECT_EQ(spare->GetComponent<AnimatorSFX_Event>(), nullptr);
+}
+
 TEST_F(AnimatorSFXTest, NothingIsAddedWithoutAnAnimatorClipOrName) {
     engine::GameObject* rock = engine::GameObject::Create("Rock");
     Mark(rock, 0.25f);

@@ -11,14 +11,18 @@
 #include "core/options/ControllerOptions.h"
 #include "core/options/GameOptions.h"
 #include "core/options/Localisations.h"
+#include "core/options/PostProcessingManager.h"
 #include "core/save/Serializer.h"
 #include "core/options/TextLocalisation.h"
 
 #include "engine/audio/AudioListener.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/Prefab.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Cursor.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PostProcessing.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Sprite.h"
@@ -324,6 +328,40 @@ TEST(OptionDefaults, ControlsDependOnThePlatformOnly) {
         {RuntimePlatform::LinuxEditor, 0}};
     for (const auto& [platform, scheme] : table)
         EXPECT_EQ(ControllerOptions::PlatformDefault(platform), scheme) << engine::ToString(platform);
+}
+
+// The shipped persistent root carries what the pages need: the post-processing volume with a
+// profile for the effect options, and the controls page's pictures and explanations.
+class ShippedRootTest : public OptionsTest {};
+
+TEST_F(ShippedRootTest, ThePagesFindTheirSceneData) {
+    engine::EngineConfig config;
+    config.dataPath = "data";
+    MakeEngine(config);
+    auto prefab = engine::Assets::Load<engine::Prefab>("DontDestroyOnLoad");
+    ASSERT_TRUE(prefab);
+    engine::Instantiate(*prefab);
+    Frames(2);
+
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Warning, "not set in the scene"), 0);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Warning, "no post-processing profile"), 0);
+    ASSERT_TRUE(PostProcessingManager::Instance);
+    ASSERT_TRUE(PostProcessingManager::Instance->ThisVolume);
+    EXPECT_TRUE(PostProcessingManager::Instance->ThisVolume->profile);
+    EXPECT_TRUE(PostProcessingManager::Instance->ThisLayer);
+
+    ControllerOptions& controls = *ControllerOptions::Instance;
+    EXPECT_EQ(controls.controlImages.size(), 3u);
+    EXPECT_EQ(controls.controllerImages.size(), 3u);
+    ASSERT_EQ(controls.controlsSpecificText.size(), 4u);
+    for (const auto& explanation : controls.controlsSpecificText)
+        EXPECT_TRUE(explanation);
+    // The first start on this platform takes the pointer scheme: its picture and its explanation.
+    ASSERT_TRUE(controls.controlImage);
+    EXPECT_EQ(controls.controlImage->sprite, controls.controlImages[2]);
+    EXPECT_TRUE(controls.controlsSpecificText[3]->activeSelf());
+    EXPECT_FALSE(controls.controlsSpecificText[2]->activeSelf());
 }
 
 } // namespace

@@ -31,10 +31,10 @@ namespace {
 
 struct LoaderCase {
     ProgressionState progression;
-    bool logoShown;     // hidden for the Introduction and the credits
+    bool logoShown;      // hidden for the Introduction and the credits
     bool hideCharacters; // the loading camera takes the mask that hides Reduze and Rovuza
-    bool normalHud;     // regions 3 to 8 return the HUD to normal
-    bool creditsMusic;  // the credits fade the music out
+    bool normalHud;      // regions 3 to 8 return the HUD to normal
+    bool creditsMusic;   // the credits fade the music out
 };
 
 class LoaderEffectsTest : public FlowTest, public ::testing::WithParamInterface<LoaderCase> {
@@ -49,8 +49,9 @@ protected:
         std::filesystem::copy(source, data, std::filesystem::copy_options::recursive);
         std::filesystem::copy_file(data / "scenes" / "3. Meadows.json", data / "scenes" / "5. Credits.json");
         std::ofstream(data / "build.json")
-            << R"({"scenes": ["scenes/0. Loading.json", "scenes/1. MainMenu.json", "scenes/2. Introduction.json",
-                              "scenes/3. Meadows.json", "scenes/4. PinkHills.json", "scenes/5. Credits.json"]})";
+            << R"({"scenes": ["scenes/0. Loading.json", "scenes/1. MainMenu.json",
+                              "scenes/2. Introduction.json", "scenes/3. Meadows.json",
+                              "scenes/4. PinkHills.json", "scenes/5. Credits.json"]})";
         engine::EngineConfig config;
         config.dataPath = data.string();
         MakeEngine(config);
@@ -137,8 +138,8 @@ TEST_P(LoaderEffectsTest, TheLoadLeavesTheProgressionsScreenSkyHudAndMusic) {
     EXPECT_EQ(gm.CurrentProgressionState, c.progression);
     EXPECT_EQ(screen.title, titles_[static_cast<size_t>(progression - 2)]) << "title image progression − 2";
     EXPECT_EQ(screen.logoShown, c.logoShown);
-    EXPECT_EQ(screen.cameraMask, c.hideCharacters ? CharactersManager::Instance->CameraHideReduzeRovuza
-                                                  : kMainCameraMask);
+    EXPECT_EQ(screen.cameraMask,
+              c.hideCharacters ? CharactersManager::Instance->CameraHideReduzeRovuza : kMainCameraMask);
     EXPECT_EQ(engine::RenderSettings::skybox(), gm.AllSkyboxes[static_cast<size_t>(progression)]);
     EXPECT_EQ(!UIManager::Instance->GameUIController->ForceHideUI, c.normalHud);
     EXPECT_FALSE(SubtitleManager::Instance->IsCinematicEnabled) << "cleared when the load completes";
@@ -147,13 +148,15 @@ TEST_P(LoaderEffectsTest, TheLoadLeavesTheProgressionsScreenSkyHudAndMusic) {
     EXPECT_EQ(MusicManager::Instance->fadeAudioSpeed == 2.0f, c.creditsMusic);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Progressions, LoaderEffectsTest,
-    ::testing::Values(LoaderCase{ProgressionState::Introduction, false, true, false, false},
-                      LoaderCase{ProgressionState::Meadows, true, false, true, false},
-                      LoaderCase{ProgressionState::PinkHills, true, false, true, false},
-                      LoaderCase{ProgressionState::Credits, false, true, false, true}),
-    [](const ::testing::TestParamInfo<LoaderCase>& param) { return engine::EnumName(param.param.progression); });
+INSTANTIATE_TEST_SUITE_P(Progressions, LoaderEffectsTest,
+                         ::testing::Values(LoaderCase{ProgressionState::Introduction, false, true, false,
+                                                      false},
+                                           LoaderCase{ProgressionState::Meadows, true, false, true, false},
+                                           LoaderCase{ProgressionState::PinkHills, true, false, true, false},
+                                           LoaderCase{ProgressionState::Credits, false, true, false, true}),
+                         [](const ::testing::TestParamInfo<LoaderCase>& param) {
+                             return engine::EnumName(param.param.progression);
+                         });
 
 } // namespace
 } // namespace brisal::test

@@ -8,15 +8,15 @@
 #include "core/sequences/CrossFade.h"
 #include "core/sequences/Scene1Script.h"
 #include "core/sequences/Scene3Script.h"
-#include "core/sound/SwitchMusic.h"
 #include "core/sequences/SceneLength.h"
 #include "core/sequences/SceneManagerIntro.h"
+#include "core/sound/SwitchMusic.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/Reflection.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -227,7 +227,8 @@ class FadeOutStandIn : public engine::Behaviour {
     ENGINE_COMPONENT(FadeOutStandIn, engine::Behaviour)
 };
 const engine::TypeInfo& FadeInStandIn::StaticType() {
-    static const engine::TypeInfo& type = engine::TypeInfo::Declare<FadeInStandIn, engine::Behaviour>("FadeIn");
+    static const engine::TypeInfo& type =
+        engine::TypeInfo::Declare<FadeInStandIn, engine::Behaviour>("FadeIn");
     return type;
 }
 const engine::TypeInfo& FadeOutStandIn::StaticType() {

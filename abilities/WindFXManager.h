@@ -23,8 +23,16 @@ public:
     /// The registered manager: the first one created.
     static engine::Ref<WindFXManager> Instance;
 
-    /// The wind look asked for.
+    /// The wind look asked for. The game flow writes progression − 2, so the credits give 7, a
+    /// value with no name: the swarm stays on and keeps the streak template it had.
     WindTypes WindType = WindTypes::none;
+
+    /// Whether the streak swarm runs: any wind type but none, the unnamed 7 included.
+    static bool IsWindOn(WindTypes type) { return type != WindTypes::none; }
+    /// Whether the type names a streak template of its own; MachineWorld and 7 keep the previous.
+    static bool HasOwnStreakTemplate(WindTypes type) {
+        return type >= WindTypes::Meadows && type <= WindTypes::Desert;
+    }
 
     /// Field "WindType".
     static void Reflect(engine::TypeBuilder<WindFXManager>& t);

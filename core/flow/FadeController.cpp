@@ -66,9 +66,9 @@ void FadeController::OnFadeToGame(float _time, Callback _callBack) {
 
 void FadeController::Request(float _time, bool toBlack, Callback _callBack) {
     // A caller waiting for the end of the replaced fade would otherwise wait for ever (the level
-    // loader reaches its last step only through such a callback): it runs with the new one.
+    // loader reaches its next step only through such a callback).
     if (callBack)
-        replaced_.push_back(std::move(callBack));
+        replaced_.push_back({std::move(callBack), isEnabled});
     callBack = std::move(_callBack);
     time = _time;
     isEnabled = toBlack;
@@ -107,9 +107,15 @@ void FadeController::RunDueCallbacks() {
     if (!callBack && replaced_.empty())
         return;
     // Taken out before running: a request made inside a callback keeps the callback it stores,
-    // and a callback that removes this object leaves nothing here to touch afterwards.
-    std::vector<Callback> due = std::move(replaced_);
-    replaced_.clear();
+    // and a callback that removes this object leaves nothing here to touch afterwards. Replaced
+    // callbacks of the other direction wait for a fade of theirs.
+    std::vector<Callback> due;
+    std::erase_if(replaced_, [&](Replaced& waiting) {
+        if (waiting.toBlack != isEnabled)
+            return false;
+        due.push_back(std::move(waiting.run));
+        return true;
+    });
     if (callBack)
         due.push_back(std::move(callBack));
     callBack = nullptr;

@@ -55,9 +55,14 @@ private:
     void RunDueCallbacks();
     engine::Routine FirstClear();
 
-    // Callbacks replaced by a later request before their fade completed; they still run when the
-    // fade that replaced them completes, so a caller waiting for "black" is never stranded.
-    std::vector<Callback> replaced_;
+    // A callback replaced by a later request before its fade completed. It still runs, so a caller
+    // waiting for "black" is never stranded, but only once a fade in its own direction completes:
+    // a scene change must not run on a clear screen.
+    struct Replaced {
+        Callback run;
+        bool toBlack;
+    };
+    std::vector<Replaced> replaced_;
 };
 
 } // namespace brisal

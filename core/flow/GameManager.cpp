@@ -114,10 +114,9 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
 
 int GameManager::WindTypeFor(ProgressionState progression) {
     int wind = static_cast<int>(progression) - 2;
-    // Only the regions Meadows to MachineWorld have a wind look; the credits would give 7.
-    if (wind < static_cast<int>(WindTypes::none) || wind > static_cast<int>(WindTypes::MachineWorld))
-        return static_cast<int>(WindTypes::none);
-    return wind;
+    // The credits give 7, one past the last region: the wind manager keeps the streaks it had.
+    // Below the Introduction nothing is loaded, so no wind either.
+    return wind < static_cast<int>(WindTypes::none) ? static_cast<int>(WindTypes::none) : wind;
 }
 
 std::string_view GameManager::RichPresenceFor(ProgressionState progression) {
@@ -489,6 +488,9 @@ void GameManager::StartNewGameFade() {
 void GameManager::OnEndGame() {
     if (!BeginLevelChange("OnEndGame"))
         return;
+    // As for a new game: play stays off until the wipe and its wait have ended, so nothing saves
+    // into the store being emptied.
+    CurrentGameState = GameState::IsLoading;
     engine::Log::Info("[GameManager] OnEndGame() wiping the progress");
     StartCoroutine(EndGameCoroutine());
 }

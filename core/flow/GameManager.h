@@ -91,7 +91,7 @@ public:
 
     /// True from the start of a level change until play begins (or the root is rebuilt).
     bool IsLevelChangeRunning() const { return levelChangeRunning_; }
-    /// The wind type of a progression: progression − 2, none outside the regions.
+    /// The wind type of a progression: progression − 2 (7 for the credits), none before the Introduction.
     static int WindTypeFor(ProgressionState progression);
     /// The rich-presence key of a progression, "" when it reports none.
     static std::string_view RichPresenceFor(ProgressionState progression);

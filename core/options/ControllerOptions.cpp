@@ -25,13 +25,11 @@ engine::Ref<ControllerOptions> ControllerOptions::Instance;
 
 namespace {
 
-// The characters hub takes the scheme once it has its scheme field; until then the page's own
-// value is the scheme.
-template <class Hub = CharactersManager>
+// The hub holds the scheme that movement, the camera and the menus read; this page is its only
+// writer.
 void GiveScheme(E_ControlScheme scheme) {
-    if constexpr (requires(Hub * hub) { hub->CurrentControlScheme = scheme; })
-        if (auto* hub = static_cast<Hub*>(Hub::Instance))
-            hub->CurrentControlScheme = scheme;
+    if (CharactersManager* hub = CharactersManager::Instance.Get())
+        hub->CurrentControlScheme = scheme;
 }
 
 } // namespace

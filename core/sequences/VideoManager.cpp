@@ -75,10 +75,14 @@ void VideoManager::Start() {
 
     const char* name = IsIntro ? kIntroName : kOutroName;
     if (isSwitchOverride) {
-        // Console builds play their own file by other means; this component only names it.
+        // Console builds play their own file by other means, which report no end here: the
+        // sequence ends at once, as for a missing video, or the game would stay in the video.
         if (ThisPlayer)
             engine::Destroy(ThisPlayer.Get());
         MoviePath = StreamingAssetsFolder() + (IsIntro ? kIntroConsoleName : kOutroConsoleName);
+        engine::Log::Info(fmt::format("[VideoManager] console build: '{}' plays on the console's own player",
+                                      MoviePath));
+        EndSequence();
         return;
     }
     MoviePath = StreamingAssetsFolder() + name + kExtension;

@@ -59,7 +59,8 @@ public:
     engine::Ref<SaveSystemTextComponent> SaveSystemText;
     /// Outro subtitle sets started.
     int count = 0;
-    /// Console build: the console file name is chosen and the default player removed.
+    /// Console build: the console file name is chosen, the default player removed, and the sequence
+    /// ends at once (the console's player reports no end).
     bool isSwitchOverride = false;
     /// Not used.
     bool isReady = false;

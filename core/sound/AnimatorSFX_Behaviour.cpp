@@ -43,7 +43,8 @@ void AnimatorSFX_Behaviour::Reflect(engine::TypeBuilder<AnimatorSFX_Behaviour>& 
 }
 
 void AnimatorSFX_Behaviour::Start() {
-    engine::Animator* animator = GetComponentInChildren<engine::Animator>(true);
+    // Animators on inactive children are passed over, as the scene data expects.
+    engine::Animator* animator = GetComponentInChildren<engine::Animator>();
     thisAnimator = animator;
     if (!animator || !ThisAudio || AnimationName.empty())
         return;

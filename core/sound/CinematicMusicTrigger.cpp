@@ -17,8 +17,8 @@ void CinematicMusicTrigger::Reflect(engine::TypeBuilder<CinematicMusicTrigger>& 
 }
 
 void CinematicMusicTrigger::TriggerEnter() {
-    if (triggered)
-        return; // the pulse repeats its enter message; the time runs from the first one
+    // The pulse sends this once per entry; a new entry within the time asks for the action music
+    // again (something else may have ended it), while the time still runs from the first entry.
     triggered = true;
     if (MusicTrigger == E_MusicTypes::Action && MusicManager::Instance)
         MusicManager::Instance->OnActionMusic(true, 0.0f);

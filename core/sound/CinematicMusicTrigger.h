@@ -27,7 +27,7 @@ public:
     /// Fields "MusicTrigger", "Time"; handler "TriggerEnter".
     static void Reflect(engine::TypeBuilder<CinematicMusicTrigger>& t);
 
-    /// The proximity pulse found Reduze inside.
+    /// The proximity pulse found Reduze inside (once per entry): action music on, each time.
     void TriggerEnter();
 
 protected:

@@ -1,5 +1,6 @@
 // The black cover: its timing, its callbacks (run once, never lost when a later request replaces
-// them, kept when stored from inside a callback) and the loader surviving a fade in its window.
+// them but run only at their own target, kept when stored from inside a callback) and the loader
+// holding its scene change through a fade to the game in its window.
 
 #include "tests/core/flow/FlowFixture.h"
 
@@ -70,15 +71,47 @@ TEST_F(FadeTest, ToGameOnAClearCoverRunsTheCallbackAtTheNextFrame) {
     EXPECT_EQ(runs_, std::vector<std::string>{"clear@" + std::to_string(now + 1)});
 }
 
-TEST_F(FadeTest, AReplacedCallbackStillRunsWhenTheReplacingFadeCompletes) {
-    fade_->OnFadeToBlack(2.0f, Note("first"));
-    Frames(60);
-    fade_->OnFadeToGame(1.0f, Note("second"));
-    Frames(3 * 60);
-    ASSERT_EQ(runs_.size(), 2u);
-    EXPECT_EQ(runs_[0].substr(0, 6), "first@");
-    EXPECT_EQ(runs_[1].substr(0, 7), "second@");
-    EXPECT_FLOAT_EQ(group_->alpha(), 0.0f);
+// A replaced callback is never lost, but runs only on a cover at its own target: a scene change
+// waiting for black must not run on a clear screen because a fade to the game came in between.
+TEST_F(FadeTest, AReplacedCallbackRunsWhenAFadeInItsOwnDirectionCompletes) {
+    struct Case {
+        bool firstToBlack;
+        bool secondToBlack;
+    };
+    for (const Case& c : {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
+        SCOPED_TRACE(std::string(c.firstToBlack ? "black" : "clear") + " then " +
+                     (c.secondToBlack ? "black" : "clear"));
+        runs_.clear();
+        auto request = [&](bool toBlack, FadeController::Callback callback) {
+            if (toBlack)
+                fade_->OnFadeToBlack(0.5f, std::move(callback));
+            else
+                fade_->OnFadeToGame(0.5f, std::move(callback));
+        };
+        // Start from the cover opposite to the first request, so both requests have to move it.
+        group_->SetAlpha(c.firstToBlack ? 0.0f : 1.0f);
+        auto noteWithCover = [this](std::string name) {
+            return [this, name] { runs_.push_back(name + (group_->alpha() >= 1.0f ? ":black" : ":clear")); };
+        };
+        request(c.firstToBlack, noteWithCover("first"));
+        Frames(10);
+        request(c.secondToBlack, noteWithCover("second"));
+        Frames(60);
+        const std::string first = std::string("first:") + (c.firstToBlack ? "black" : "clear");
+        const std::string second = std::string("second:") + (c.secondToBlack ? "black" : "clear");
+        if (c.firstToBlack == c.secondToBlack) {
+            EXPECT_EQ(runs_, (std::vector<std::string>{first, second}));
+            continue;
+        }
+        EXPECT_EQ(runs_, std::vector<std::string>{second}) << "the first waits for its own direction";
+        Frames(60);
+        EXPECT_EQ(runs_.size(), 1u);
+        request(c.firstToBlack, nullptr);
+        Frames(60);
+        EXPECT_EQ(runs_, (std::vector<std::string>{second, first}));
+        Frames(60);
+        EXPECT_EQ(runs_.size(), 2u) << "once";
+    }
 }
 
 TEST_F(FadeTest, ARequestMadeInsideACallbackKeepsItsCallback) {
@@ -143,13 +176,20 @@ TEST(FadeStartTest, TheCoverStartsBlackAndClearsAfterASecondOnceReduzeIsBuilt) {
 
 class LoaderFadeRaceTest : public FlowTest {};
 
-TEST_F(LoaderFadeRaceTest, AFadeRequestInTheLoadersWindowDoesNotStrandTheLoad) {
+// Something else (the HUD's own fades) asks for the game view while the loader waits for black:
+// the scene change holds while the screen is clear and goes on once the cover is black again.
+TEST_F(LoaderFadeRaceTest, AFadeToTheGameInTheLoadersWindowHoldsTheSceneChangeUntilBlack) {
     GameManager& gm = Boot();
     ASSERT_TRUE(RunUntilInGame());
+    ASSERT_TRUE(RunFor(10, [] { return Fade().IsComplete(); })) << "play begins behind a clearing cover";
     gm.OnLoadNextLevel();
     Frames(30);
-    // Something else (the HUD's own fades) asks for the game view while the loader waits for black.
     Fade().OnFadeToGame(0.5f);
+    Eng().RunSeconds(3.0);
+    EXPECT_EQ(ActiveScene(), "2. Introduction") << "no scene change on a clear screen";
+    EXPECT_EQ(engine::SceneManager::GetSceneByName("0. Loading"), nullptr);
+
+    gm.OnFadeToBlackPrep();
     ASSERT_TRUE(RunUntilInGame());
     EXPECT_EQ(ActiveScene(), "3. Meadows");
 }

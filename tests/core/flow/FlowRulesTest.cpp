@@ -3,12 +3,14 @@
 
 #include "tests/core/flow/FlowFixture.h"
 
+#include "abilities/WindFXManager.h"
 #include "core/menus/AlphaPingPong.h"
 #include "core/flow/DontDestroyOnLoad.h"
 #include "core/flow/LoadingManager.h"
 #include "core/flow/SceneUtilityEx.h"
 #include "core/menus/UIFader.h"
 #include "core/menus/WaitForFadeIn.h"
+#include "core/sequences/FadeOutImageBehaviour.h"
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -38,7 +40,7 @@ TEST(ProgressionRulesTest, WindMusicAndPresencePerProgression) {
         {ProgressionState::Jungle, 4, true, "Jungle"},
         {ProgressionState::Desert, 5, true, "Desert"},
         {ProgressionState::MachineWorld, 6, true, ""},
-        {ProgressionState::Credits, 0, false, ""}, // one past the last wind type would be 7
+        {ProgressionState::Credits, 7, false, ""}, // one past the last wind type: streaks kept
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(engine::EnumName(r.progression));
@@ -46,6 +48,13 @@ TEST(ProgressionRulesTest, WindMusicAndPresencePerProgression) {
         EXPECT_EQ(GameManager::HasRegionMusic(r.progression), r.music);
         EXPECT_EQ(GameManager::RichPresenceFor(r.progression), r.presence);
     }
+    // The credits' unnamed 7 keeps the swarm on with the streaks it had, as MachineWorld does.
+    const auto credits = static_cast<WindTypes>(GameManager::WindTypeFor(ProgressionState::Credits));
+    EXPECT_TRUE(WindFXManager::IsWindOn(credits));
+    EXPECT_FALSE(WindFXManager::HasOwnStreakTemplate(credits));
+    EXPECT_FALSE(WindFXManager::HasOwnStreakTemplate(WindTypes::MachineWorld));
+    EXPECT_TRUE(WindFXManager::HasOwnStreakTemplate(WindTypes::Desert));
+    EXPECT_FALSE(WindFXManager::IsWindOn(WindTypes::none));
 }
 
 TEST(SceneNameTest, NamesComeFromTheLastSlashToTheLastDot) {
@@ -146,6 +155,69 @@ TEST_F(ScreenComponentsTest, PingPongsFollowTheTriangleWave) {
     title->SetAlpha(1.0f);
     Frames(1);
     EXPECT_NEAR(prompt->alpha(), PingPong01(engine::Time::time() * 0.5f), 1e-5f);
+}
+
+// The blinking prompts on the game clock: AlphaPingPong on its own group with a 2 s period, the
+// canvas-group one cleared when enabled and then at half speed (4 s).
+TEST_F(ScreenComponentsTest, BlinkingGroupsRunOnTheGameClock) {
+    engine::CanvasGroup* own = Group("PressAnyKey", 0.3f);
+    own->gameObject()->AddComponent<AlphaPingPong>();
+    engine::CanvasGroup* slow = Group("Hint", 0.6f);
+    engine::GameObject* blinker = engine::GameObject::Create("Blinker");
+    blinker->SetActive(false);
+    blinker->AddComponent<CanavsGroupAlphaPingPong>()->thisText = slow;
+    Eng().RunSeconds(0.5);
+    blinker->SetActive(true);
+    EXPECT_FLOAT_EQ(slow->alpha(), 0.0f) << "cleared when enabled";
+    for (double seconds : {0.25, 0.5, 0.75}) {
+        Eng().RunSeconds(seconds);
+        const float t = engine::Time::time();
+        SCOPED_TRACE(t);
+        EXPECT_NEAR(own->alpha(), PingPong01(t), 1e-5f);
+        EXPECT_NEAR(slow->alpha(), PingPong01(t * 0.5f), 1e-5f);
+    }
+    // At 3 s the fast wave is at a peak and the slow one half-way down.
+    Eng().RunSeconds(3.0 - engine::Time::time());
+    EXPECT_NEAR(own->alpha(), 1.0f, 0.02f);
+    EXPECT_NEAR(slow->alpha(), 0.5f, 0.02f);
+}
+
+// The cinematic overlay: OnFadeIn shows its camera at the main camera and raises the alpha at
+// 0.5 per second (2 s), following the camera until OnCrossFade fades it out and hides the camera.
+TEST_F(ScreenComponentsTest, CinematicOverlayFadesInFollowingTheCameraAndOutOnCrossFade) {
+    engine::GameObject* main = engine::GameObject::Create("Main Camera");
+    main->SetTag("MainCamera");
+    main->AddComponent<engine::Camera>();
+    main->transform()->SetPosition({1, 2, 3});
+    engine::GameObject* overlayCamera = engine::GameObject::Create("FadeCamera");
+    overlayCamera->SetActive(false);
+    engine::CanvasGroup* group = Group("Overlay", 0.0f);
+    auto* overlay = group->gameObject()->AddComponent<FadeOutImageBehaviour>();
+    overlay->thisCanvasGroup = group;
+    overlay->FadeCamera = overlayCamera;
+    Eng().RunSeconds(1.0);
+    EXPECT_FALSE(overlayCamera->activeSelf());
+
+    overlay->OnFadeIn();
+    Eng().RunSeconds(1.0);
+    EXPECT_TRUE(overlayCamera->activeSelf());
+    EXPECT_EQ(overlayCamera->transform()->position(), engine::Vector3(1, 2, 3));
+    EXPECT_NEAR(group->alpha(), 0.5f, 0.02f);
+    main->transform()->SetPosition({4, 5, 6});
+    Eng().RunSeconds(1.1);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+    EXPECT_EQ(overlayCamera->transform()->position(), engine::Vector3(4, 5, 6));
+    EXPECT_TRUE(overlay->fadeIn) << "it keeps following until the cross-fade";
+
+    overlay->OnCrossFade();
+    Eng().RunSeconds(1.0);
+    EXPECT_FALSE(overlay->fadeIn);
+    EXPECT_NEAR(group->alpha(), 0.5f, 0.02f);
+    EXPECT_TRUE(overlayCamera->activeSelf());
+    Eng().RunSeconds(1.1);
+    EXPECT_FLOAT_EQ(group->alpha(), 0.0f);
+    EXPECT_FALSE(overlay->fadeOut);
+    EXPECT_FALSE(overlayCamera->activeSelf());
 }
 
 TEST_F(ScreenComponentsTest, WaitForFadeInActivatesLaterAndHideOnAwakeHidesAtOnce) {

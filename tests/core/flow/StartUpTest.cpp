@@ -192,13 +192,21 @@ TEST_F(StartUpTest, ConfirmedNewGameStaysLoadingThroughTheWipeAndRestartsTheIntr
     EXPECT_EQ(ActiveScene(), "2. Introduction");
 }
 
-TEST_F(StartUpTest, TheEndOfTheGameSavesItAndTheNextMenuOffersNoContinue) {
+TEST_F(StartUpTest, TheEndOfTheGameStaysLoadingThroughTheWipeAndTheNextMenuOffersNoContinue) {
     GameManager& gm = Boot();
     ASSERT_TRUE(RunUntilInGame());
     Save("SomePuzzle_Solved", true);
     gm.OnEndGame();
+    EXPECT_EQ(gm.CurrentGameState, GameState::IsLoading);
+    // Through the wipe and its wait nothing may see play (regions would save into the wiped store).
     engine::Ref<GameManager> old(&gm);
-    ASSERT_TRUE(RunFor(10, [&] { return !old && GameManager::Instance; }));
+    bool sawGame = false;
+    ASSERT_TRUE(RunFor(10, [&] {
+        if (old)
+            sawGame = sawGame || old->CurrentGameState != GameState::IsLoading;
+        return !old && GameManager::Instance;
+    }));
+    EXPECT_FALSE(sawGame);
     EXPECT_EQ(SavedText().find("SomePuzzle_Solved"), std::string::npos);
     EXPECT_EQ(Serializer::OnLoadInt("CurrentGameState"), 1);
     EXPECT_TRUE(Serializer::OnLoadBool("FinishedGame"));

@@ -2,6 +2,8 @@
 
 #include "tests/core/options/OptionsFixture.h"
 
+#include "characters/CameraController.h"
+#include "characters/CharactersManager.h"
 #include "characters/E_ControlScheme.h"
 #include "characters/UIManager.h"
 #include "core/sound/AudioManager.h"
@@ -9,13 +11,18 @@
 #include "core/options/ControllerOptions.h"
 #include "core/options/GameOptions.h"
 #include "core/options/Localisations.h"
+#include "core/options/PostProcessingManager.h"
 #include "core/save/Serializer.h"
 #include "core/options/TextLocalisation.h"
 
 #include "engine/audio/AudioListener.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/Prefab.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Cursor.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PostProcessing.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Sprite.h"
@@ -203,6 +210,26 @@ TEST_F(OptionPagesTest, VolumesReachTheListenerAndTheAudioManager) {
     EXPECT_EQ(audio->MusicVolumeText->text, "50");
 }
 
+// The sensitivities reach the gameplay camera at start and on every change, clamped.
+TEST_F(OptionPagesTest, SensitivitiesArePassedOnToTheCamera) {
+    engine::GameObject* camera = engine::GameObject::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<engine::Camera>();
+    auto* controller = camera->AddComponent<CameraController>();
+    controller->MouseOverrideXSensitivity = 0.0f;
+    controller->MouseOverrideYSensitivity = 0.0f;
+    BuildPages();
+    Frames(1);
+    EXPECT_FLOAT_EQ(controller->MouseOverrideXSensitivity, 5.0f);
+    EXPECT_FLOAT_EQ(controller->MouseOverrideYSensitivity, 5.0f);
+    game->OnSetSensitivityX(3);
+    EXPECT_FLOAT_EQ(controller->MouseOverrideXSensitivity, 8.0f);
+    EXPECT_FLOAT_EQ(controller->MouseOverrideYSensitivity, 5.0f);
+    game->OnSetSensitivityY(-10);
+    EXPECT_FLOAT_EQ(controller->MouseOverrideXSensitivity, 8.0f);
+    EXPECT_FLOAT_EQ(controller->MouseOverrideYSensitivity, 1.0f);
+}
+
 TEST_F(OptionPagesTest, SpeakerLayoutsMapToTheOutputModes) {
     BuildPages();
     game->SpeakerTypes = Ids("Speakers", 5); // a fifth, unknown layout keeps the mode in use
@@ -234,6 +261,7 @@ TEST_F(OptionPagesTest, ChangingTheLanguageRefreshesEveryLocalisedWidgetAtOnce) 
 // What each scheme shows and hands to the rest of the game, per platform.
 TEST_F(OptionPagesTest, SchemesShowTheirExplanationAndPicture) {
     auto* ui = Root()->AddComponent<UIManager>();
+    auto* hub = Root()->AddComponent<CharactersManager>();
     engine::GameObject* highlight = engine::GameObject::Create("ControllerFeedbackImage");
     ui->ControllerFeedbackImage = highlight->AddComponent<engine::RawImage>();
     BuildPages();
@@ -262,6 +290,8 @@ TEST_F(OptionPagesTest, SchemesShowTheirExplanationAndPicture) {
         EXPECT_EQ(controls->controlImage->sprite, c.picture) << c.scheme;
         EXPECT_EQ(highlight->activeSelf(), c.highlightShown) << c.scheme;
         EXPECT_EQ(engine::Cursor::visible(), c.scheme != 2) << c.scheme;
+        EXPECT_EQ(hub->CurrentControlScheme, static_cast<E_ControlScheme>(c.scheme))
+            << "movement and the camera read the scheme from the hub";
     }
     controls->OnSetControls(2);
     EXPECT_EQ(controls->controlsText->GetComponent<TextLocalisation>()->TextID, "Controls2");
@@ -298,6 +328,40 @@ TEST(OptionDefaults, ControlsDependOnThePlatformOnly) {
         {RuntimePlatform::LinuxEditor, 0}};
     for (const auto& [platform, scheme] : table)
         EXPECT_EQ(ControllerOptions::PlatformDefault(platform), scheme) << engine::ToString(platform);
+}
+
+// The shipped persistent root carries what the pages need: the post-processing volume with a
+// profile for the effect options, and the controls page's pictures and explanations.
+class ShippedRootTest : public OptionsTest {};
+
+TEST_F(ShippedRootTest, ThePagesFindTheirSceneData) {
+    engine::EngineConfig config;
+    config.dataPath = "data";
+    MakeEngine(config);
+    auto prefab = engine::Assets::Load<engine::Prefab>("DontDestroyOnLoad");
+    ASSERT_TRUE(prefab);
+    engine::Instantiate(*prefab);
+    Frames(2);
+
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Warning, "not set in the scene"), 0);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Warning, "no post-processing profile"), 0);
+    ASSERT_TRUE(PostProcessingManager::Instance);
+    ASSERT_TRUE(PostProcessingManager::Instance->ThisVolume);
+    EXPECT_TRUE(PostProcessingManager::Instance->ThisVolume->profile);
+    EXPECT_TRUE(PostProcessingManager::Instance->ThisLayer);
+
+    ControllerOptions& controls = *ControllerOptions::Instance;
+    EXPECT_EQ(controls.controlImages.size(), 3u);
+    EXPECT_EQ(controls.controllerImages.size(), 3u);
+    ASSERT_EQ(controls.controlsSpecificText.size(), 4u);
+    for (const auto& explanation : controls.controlsSpecificText)
+        EXPECT_TRUE(explanation);
+    // The first start on this platform takes the pointer scheme: its picture and its explanation.
+    ASSERT_TRUE(controls.controlImage);
+    EXPECT_EQ(controls.controlImage->sprite, controls.controlImages[2]);
+    EXPECT_TRUE(controls.controlsSpecificText[3]->activeSelf());
+    EXPECT_FALSE(controls.controlsSpecificText[2]->activeSelf());
 }
 
 } // namespace

@@ -7,13 +7,17 @@
 #include "core/sequences/AudioManagerIntro.h"
 #include "core/sequences/CrossFade.h"
 #include "core/sequences/Scene1Script.h"
+#include "core/sequences/Scene3Script.h"
 #include "core/sequences/SceneLength.h"
 #include "core/sequences/SceneManagerIntro.h"
+#include "core/sound/SwitchMusic.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -179,6 +183,141 @@ TEST_F(SlideIntroTest, FirstSlideEventsFireOnceOnTheClock) {
     leg->SetActive(false);
     Eng().RunSeconds(0.5);
     EXPECT_FALSE(leg->activeSelf()) << "fired once";
+}
+
+// The veil's fade-in: in the intro it waits 2 s, shows the first slide, opens and, after the wait
+// between slides, starts closing for the next one; elsewhere it only opens and says so.
+TEST_F(SlideIntroTest, FadeInOpensTheVeilAndInTheIntroShowsTheFirstSlide) {
+    for (bool intro : {true, false}) {
+        SCOPED_TRACE(intro ? "intro" : "elsewhere");
+        TearDown();
+        SetUp();
+        SceneManagerIntro* s = MakeSequencer(2);
+        CrossFade* veil = MakeVeil();
+        veil->IntroScene = intro;
+        veil->CrossFadeSpeed = 0.25f; // four steps of 0.01 s
+        veil->WaitBetweenCrossFade = 0.5f;
+        auto* renderer = veil->CrossfadeObject->GetComponent<engine::MeshRenderer>();
+        renderer->material()->SetColor(engine::Color(0.0f, 0.0f, 0.0f, 1.0f)); // closed
+        Frames(1);
+        veil->StartFadeIn();
+        if (intro) {
+            Eng().RunSeconds(1.9);
+            EXPECT_EQ(ActiveSlides(s), "00") << "the first slide waits 2 s";
+            EXPECT_FLOAT_EQ(veil->Alpha(), 1.0f);
+        }
+        Eng().RunSeconds(intro ? 0.3 : 0.2);
+        EXPECT_LE(veil->Alpha(), 0.0f);
+        EXPECT_EQ(ActiveSlides(s), intro ? "10" : "00");
+        EXPECT_EQ(veil->FadeInComplete, !intro);
+        Eng().RunSeconds(0.5);
+        if (intro)
+            EXPECT_GT(veil->Alpha(), 0.0f) << "the cross-fade to the next slide has begun";
+        else
+            EXPECT_LE(veil->Alpha(), 0.0f);
+    }
+}
+
+// Stand-ins for the light-reactive mesh fades, which the slide script reaches by type name; they
+// are registered only when the game has no such types.
+class FadeInStandIn : public engine::Behaviour {
+    ENGINE_COMPONENT(FadeInStandIn, engine::Behaviour)
+};
+class FadeOutStandIn : public engine::Behaviour {
+    ENGINE_COMPONENT(FadeOutStandIn, engine::Behaviour)
+};
+const engine::TypeInfo& FadeInStandIn::StaticType() {
+    static const engine::TypeInfo& type =
+        engine::TypeInfo::Declare<FadeInStandIn, engine::Behaviour>("FadeIn");
+    return type;
+}
+const engine::TypeInfo& FadeOutStandIn::StaticType() {
+    static const engine::TypeInfo& type =
+        engine::TypeInfo::Declare<FadeOutStandIn, engine::Behaviour>("FadeOut");
+    return type;
+}
+const engine::TypeInfo& MeshFadeType(const char* name, const engine::TypeInfo& standIn) {
+    if (const engine::TypeInfo* type = engine::TypeInfo::Find(name))
+        return *type;
+    engine::TypeInfo::Register(standIn);
+    return standIn;
+}
+
+class Scene3ScriptTest : public SlideIntroTest {
+protected:
+    /// An inactive pose with both mesh fades, the fade-in on.
+    engine::GameObject* Pose(const std::string& name) {
+        engine::GameObject* pose = engine::GameObject::Create(name);
+        pose->AddComponent(MeshFadeType("FadeIn", FadeInStandIn::StaticType()));
+        pose->AddComponent(MeshFadeType("FadeOut", FadeOutStandIn::StaticType()))->SetEnabled(false);
+        pose->SetActive(false);
+        return pose;
+    }
+    /// "in", "out", or "?" for the state of a pose's two fades.
+    static std::string Fading(engine::GameObject* pose) {
+        bool in = pose->GetComponent(*engine::TypeInfo::Find("FadeIn"))->enabled();
+        bool out = pose->GetComponent(*engine::TypeInfo::Find("FadeOut"))->enabled();
+        return in && !out ? "in" : out && !in ? "out" : "?";
+    }
+};
+
+// On the slide's 0.1 s clock: the music hand-over and the first pose, then the poses fade into one
+// another; each event once.
+TEST_F(Scene3ScriptTest, PosesAndTheMusicHandOverFollowTheClock) {
+    engine::GameObject* slide = engine::GameObject::Create("Scene3");
+    auto* music = slide->AddComponent<SwitchMusic>();
+    music->Audio1 = slide->AddComponent<engine::AudioSource>();
+    music->Audio1->playOnAwake = false;
+    music->Audio1->volume = 0.5f;
+    engine::GameObject* other = engine::GameObject::Create("NextMusic");
+    music->Audio2 = other->AddComponent<engine::AudioSource>();
+    music->Audio2->playOnAwake = false;
+    music->Audio2->volume = 0.0f;
+    auto* script = slide->AddComponent<Scene3Script>();
+    script->Reduze1Trigger = 0.45f;
+    script->Reduze2Trigger = 0.95f;
+    script->Reduze3Trigger = 1.45f;
+    script->Reduze4Trigger = 1.95f;
+    script->BrokenRovuza = engine::GameObject::Create("BrokenRovuza");
+    engine::GameObject* reduze[] = {Pose("Reduze1"), Pose("Reduze2"), Pose("Reduze3")};
+    script->Reduze1 = reduze[0];
+    script->Reduze2 = reduze[1];
+    script->Reduze3 = reduze[2];
+    auto poses = [&] {
+        std::string out;
+        for (engine::GameObject* pose : reduze)
+            out += pose->activeSelf() ? Fading(pose) + " " : "- ";
+        return out + (script->BrokenRovuza->activeSelf() ? "broken" : "mended");
+    };
+
+    // The script reads its clock in the frame after the clock steps.
+    auto at = [&](float clock) {
+        ASSERT_TRUE(Eng().RunUntil([&] { return script->Time >= clock - 1e-3f; }, 600));
+        Frames(1);
+    };
+    at(0.4f);
+    EXPECT_EQ(poses(), "- - - broken");
+    EXPECT_FLOAT_EQ(music->Audio1->volume, 0.5f) << "no hand-over yet";
+    at(0.5f);
+    EXPECT_EQ(poses(), "in - - broken");
+    at(1.0f);
+    EXPECT_EQ(poses(), "out in - mended");
+    at(1.5f);
+    EXPECT_EQ(poses(), "out out in mended");
+    at(2.0f);
+    EXPECT_EQ(poses(), "out in out mended");
+
+    // One hand-over: 0.01 per 0.1 s step since the clock read 0.5, not twice that.
+    at(3.0f);
+    EXPECT_NEAR(music->Audio1->volume, 0.5f - 0.01f * 25.0f, 0.015f);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+}
+
+TEST_F(Scene3ScriptTest, AMissingHandOverIsReported) {
+    auto* script = engine::GameObject::Create("Scene3")->AddComponent<Scene3Script>();
+    script->Reduze2Trigger = script->Reduze3Trigger = script->Reduze4Trigger = 100.0f;
+    Frames(2);
+    EXPECT_EQ(log_.Count(LogLevel::Error, "SwitchAudio"), 1);
 }
 
 class NarrationTest : public SlideIntroTest {

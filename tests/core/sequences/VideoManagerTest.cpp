@@ -179,6 +179,25 @@ TEST_F(VideoManagerTest, BrokenIntroLogsAndMovesOnAtOnce) {
     }
 }
 
+// A console build hands its file to the console's own player, which reports no end here: the
+// sequence logs what plays and ends at once, as a missing video does, instead of staying in it.
+TEST_F(VideoManagerTest, ConsoleBuildLogsItsFileAndEndsTheSequenceAtOnce) {
+    WithGameFlow();
+    Movie("BrisalIntro.mp4", 30.0); // present, but not the console's file
+    VideoManager* video = MakeVideo(true);
+    video->isSwitchOverride = true;
+    Frames(5);
+
+    EXPECT_EQ(log_.Count(LogLevel::Info, "BrisalIntro SWITCH.mp4' plays on the console's own player"), 1);
+    EXPECT_TRUE(video->HasEnded());
+    EXPECT_FALSE(video->isPlaying);
+    EXPECT_TRUE(Serializer::OnLoadBool("FinishedIntroVideo"));
+    EXPECT_EQ(manager->CurrentProgressionState, ProgressionState::Meadows);
+    EXPECT_EQ(NextLevelRequests(), 1);
+    EXPECT_FALSE(subtitles->IsCinematicEnabled);
+    EXPECT_TRUE(listener->enabled());
+}
+
 // An error followed by an end event (or two ends) must not advance the progression twice.
 TEST_F(VideoManagerTest, IntroEndRunsOnce) {
     WithGameFlow();
@@ -326,6 +345,16 @@ TEST_F(OutroTest, EndShowsTheCanvasAndSavesNothing) {
     EXPECT_TRUE(video->ThisCanvas->gameObject()->activeSelf());
     EXPECT_FALSE(Serializer::OnLoadBool("FinishedIntroVideo"));
     EXPECT_EQ(manager->CurrentProgressionState, ProgressionState::Introduction) << "no level is loaded";
+    EXPECT_FALSE(subtitles->IsCinematicEnabled);
+}
+
+TEST_F(OutroTest, ConsoleOutroShowsTheCanvasAtOnce) {
+    VideoManager* video = StartOutro(120.0);
+    video->isSwitchOverride = true;
+    Frames(3);
+    EXPECT_EQ(log_.Count(LogLevel::Info, "BrisalOutro SWITCH.mp4' plays on the console's own player"), 1);
+    EXPECT_TRUE(video->HasEnded());
+    EXPECT_TRUE(video->ThisCanvas->gameObject()->activeSelf());
     EXPECT_FALSE(subtitles->IsCinematicEnabled);
 }
 

@@ -259,6 +259,23 @@ TEST_F(AnimatorSFXTest, AnimatorsOfTheSharedClipWithoutAReceiverDropTheEventQuie
     EXPECT_GE(LiveSounds(), 1) << "the marked bird still plays its peck";
 }
 
+// The first animator of the object and its children is taken among the active ones: a disabled
+// rig that comes first in the hierarchy is passed over.
+TEST_F(AnimatorSFXTest, AnInactiveChildsAnimatorIsPassedOver) {
+    engine::GameObject* bird = engine::GameObject::Create("Bird");
+    engine::GameObject* spare = Child(bird, "SpareBody");
+    spare->AddComponent<engine::Animator>()->SetRuntimeAnimatorController(controller_);
+    spare->SetActive(false);
+    engine::GameObject* body = Child(bird, "Body");
+    auto* animator = body->AddComponent<engine::Animator>();
+    animator->SetRuntimeAnimatorController(controller_);
+    AnimatorSFX_Behaviour* mark = Mark(bird, 0.25f);
+    Frames(1);
+    EXPECT_EQ(mark->thisAnimator.Get(), animator);
+    EXPECT_NE(body->GetComponent<AnimatorSFX_Event>(), nullptr);
+    EXPECT_EQ(spare->GetComponent<AnimatorSFX_Event>(), nullptr);
+}
+
 TEST_F(AnimatorSFXTest, NothingIsAddedWithoutAnAnimatorClipOrName) {
     engine::GameObject* rock = engine::GameObject::Create("Rock");
     Mark(rock, 0.25f);
@@ -274,30 +291,51 @@ TEST_F(AnimatorSFXTest, NothingIsAddedWithoutAnAnimatorClipOrName) {
 
 // ---- ambient components ----
 
+// Each turn draws its next wait (4 to 14 s) and then a slot from 0 to 5 from the seeded random: a
+// slot below the number of samples plays that sample, the others stay silent, and samples after the
+// sixth never play.
 TEST_F(AudioManagerTest, RandomOneShotsFillOnlyTheTurnsOfTheirSamples) {
-    engine::GameObject* tree = engine::GameObject::Create("Tree");
-    tree->transform()->SetPosition({1, 0, 1});
-    auto* random = tree->AddComponent<PlayRandomAudioComponent>();
-    for (const char* name : {"Chirp1", "Chirp2", "Chirp3"})
-        random->AudioSamples.push_back(engine::AudioClip::Create(name, 0.1));
-    Seconds(1.9f);
-    EXPECT_EQ(random->randomChangeFreq, 2.0f) << "the first turn comes after 2 s";
+    music_->SetEnabled(false); // its base switches would draw from the same generator
+    for (int samples : {3, 7}) {
+        SCOPED_TRACE(std::to_string(samples) + " samples");
+        constexpr int kSeed = 4711;
+        engine::Random::InitState(kSeed);
+        engine::Random mirror(kSeed);
+        engine::GameObject* tree = engine::GameObject::Create("Tree");
+        tree->transform()->SetPosition({1, 0, 1});
+        auto* random = tree->AddComponent<PlayRandomAudioComponent>();
+        for (int i = 0; i < samples; ++i)
+            random->AudioSamples.push_back(engine::AudioClip::Create("Chirp" + std::to_string(i), 0.1));
+        Seconds(1.9f);
+        EXPECT_EQ(random->randomChangeFreq, 2.0f) << "the first turn comes after 2 s";
 
-    int turns = 0;
-    int played = 0;
-    for (int frame = 0; frame < 60 * 60 * 20; ++frame) {
-        const int before = LiveSounds();
-        Frames(1);
-        if (random->currentUpdateFreq == 0.0f) {
+        std::array<int, PlayRandomAudioComponent::kSlots> turnsPerSlot{};
+        int turns = 0;
+        for (int frame = 0; frame < 60 * 60 * 20; ++frame) {
+            const int before = LiveSounds();
+            Frames(1);
+            if (random->currentUpdateFreq != 0.0f)
+                continue;
             ++turns;
-            played += LiveSounds() > before ? 1 : 0;
-            EXPECT_GE(random->randomChangeFreq, 4.0f);
-            EXPECT_LE(random->randomChangeFreq, 14.0f);
-            EXPECT_EQ(random->randomChangeFreq, std::floor(random->randomChangeFreq));
+            const float wait = static_cast<float>(mirror.Range(4, 15));
+            const int slot = mirror.Range(0, PlayRandomAudioComponent::kSlots);
+            ASSERT_EQ(random->randomChangeFreq, wait) << "turn " << turns;
+            ++turnsPerSlot[static_cast<size_t>(slot)];
+            if (slot >= samples) {
+                ASSERT_EQ(LiveSounds(), before) << "slot " << slot << " has no sample";
+                continue;
+            }
+            ASSERT_EQ(LiveSounds(), before + 1) << "slot " << slot;
+            engine::Transform* newest = sfx_->transform()->GetChild(sfx_->transform()->childCount() - 1);
+            EXPECT_EQ(newest->gameObject()->GetComponent<engine::AudioSource>()->clip,
+                      random->AudioSamples[static_cast<size_t>(slot)]);
+            EXPECT_EQ(newest->position(), engine::Vector3(1, 0, 1));
         }
+        ASSERT_GT(turns, 100);
+        for (int count : turnsPerSlot)
+            EXPECT_GT(count, 0) << "every slot from 0 to 5 comes up";
+        engine::DestroyImmediate(tree);
     }
-    ASSERT_GT(turns, 100);
-    EXPECT_NEAR(static_cast<float>(played) / static_cast<float>(turns), 0.5f, 0.12f) << "three of six slots";
 }
 
 TEST_F(AudioManagerTest, LoopingAreaSoundsBetweenEnterAndExitAndFollowsTheOption) {

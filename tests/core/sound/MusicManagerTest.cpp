@@ -2,11 +2,16 @@
 // the audible layer, narration ducking, the region loading and the fade-out.
 
 #include "characters/CameraController.h"
+#include "core/options/AudioOptions.h"
+#include "core/save/SerializerAPI.h"
 #include "core/sound/CinematicMusicTrigger.h"
 #include "core/sound/SwitchMusic.h"
 #include "tests/core/sound/SoundFixture.h"
 
+#include "tests/support/TempFolder.h"
+
 #include "engine/math/Random.h"
+#include "engine/platform/Platform.h"
 
 #include <gtest/gtest.h>
 
@@ -401,11 +406,94 @@ TEST_F(MusicManagerTest, CinematicTriggerPlaysActionForItsTimeOnce) {
     Frames(1);
     volume->SendMessage("TriggerEnter", engine::Value(volume));
     EXPECT_EQ(CurrentSet(), "Action");
-    Seconds(1.9f);
+    Seconds(1.0f);
+    // Something else ends the action music; Reduze leaves and comes back within the time.
+    music_->OnActionMusic(false, 0);
+    ASSERT_EQ(CurrentSet(), "pair");
+    volume->SendMessage("TriggerEnter", engine::Value(volume));
+    EXPECT_EQ(CurrentSet(), "Action") << "every entry asks again";
+    Seconds(0.9f);
     EXPECT_EQ(CurrentSet(), "Action");
     Seconds(0.2f);
-    EXPECT_EQ(CurrentSet(), "pair");
+    EXPECT_EQ(CurrentSet(), "pair") << "the time runs from the first entry";
     EXPECT_EQ(volume->GetComponent<CinematicMusicTrigger>(), nullptr) << "it works once";
+}
+
+TEST_F(MusicManagerTest, CinematicTriggerOfAnotherKindOnlyRunsItsTime) {
+    engine::GameObject* volume = engine::GameObject::Create("QuietVolume");
+    auto* trigger = volume->AddComponent<CinematicMusicTrigger>();
+    trigger->MusicTrigger = E_MusicTypes::Awesome;
+    trigger->Time = 1.0f;
+    Frames(1);
+    volume->SendMessage("TriggerEnter", engine::Value(volume));
+    EXPECT_EQ(CurrentSet(), "pair");
+    Seconds(1.1f);
+    EXPECT_EQ(volume->GetComponent<CinematicMusicTrigger>(), nullptr);
+}
+
+// A volume change speeds the layers' glide up to 5 for 2 s; a second change within that time
+// cancels the first restore, so the fast glide lasts 2 s from the last change.
+TEST_F(MusicManagerTest, SetVolumeGlidesFastForTwoSecondsFromTheLastChange) {
+    music_->OnSetVolume();
+    EXPECT_FLOAT_EQ(music_->fadeAudioSpeed, 5.0f);
+    Seconds(1.5f);
+    music_->OnSetVolume();
+    Seconds(1.0f); // 2.5 s after the first change
+    EXPECT_FLOAT_EQ(music_->fadeAudioSpeed, 5.0f) << "the first restore was cancelled";
+    Seconds(0.9f);
+    EXPECT_FLOAT_EQ(music_->fadeAudioSpeed, 5.0f);
+    Seconds(0.2f);
+    EXPECT_FLOAT_EQ(music_->fadeAudioSpeed, 0.3f);
+}
+
+// The music option as the audio page sets it, with its settings store in a temporary folder.
+class MusicOptionTest : public MusicManagerTest {
+protected:
+    void SetUp() override {
+        SerializerAPI::ResetForTests();
+        engine::Platform::ResetForTests();
+        engine::Platform::SetPersistentDataPath(temp_.Path().string());
+        MusicManagerTest::SetUp();
+        options_ = root_->AddComponent<AudioOptions>();
+        Frames(1);
+    }
+    void TearDown() override {
+        MusicManagerTest::TearDown();
+        SerializerAPI::ResetForTests();
+        engine::Platform::ResetForTests();
+    }
+    TempFolder temp_;
+    AudioOptions* options_ = nullptr;
+};
+
+// The page's 0..50 is the player's 0..100: 0 silences every layer, the full 50 lets the base
+// pair reach at most 0.4 × the largest random offset 1.1.
+TEST_F(MusicOptionTest, TheMusicOptionScalesEveryLayer) {
+    AddRegionMusic("Meadows");
+    LoadMusic();
+    struct Case {
+        int option;
+        float atMost;
+        float atLeast;
+    };
+    for (const Case& c : {Case{50, 0.44f, 0.2f}, Case{0, 0.0f, 0.0f}}) {
+        SCOPED_TRACE(c.option);
+        options_->OnSetMusicVolume(c.option - options_->musicVolume);
+        ASSERT_EQ(options_->musicVolume, c.option);
+        Seconds(5.0f); // the change glides in
+        float loudest = 0.0f;
+        for (int frame = 0; frame < 60 * 40; ++frame) {
+            Frames(1);
+            for (engine::AudioSource* layer : layers_)
+                loudest = std::max(loudest, layer->volume);
+        }
+        EXPECT_LE(loudest, c.atMost + 1e-5f);
+        EXPECT_GE(layers_[0]->volume + layers_[1]->volume, c.atLeast) << "the base pair is heard";
+        if (c.option == 0) {
+            for (engine::AudioSource* layer : layers_)
+                EXPECT_EQ(layer->volume, 0.0f) << layer->gameObject()->name();
+        }
+    }
 }
 
 TEST_F(MusicManagerTest, SwitchMusicHandsOverSlowly) {

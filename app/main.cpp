@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     const double wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double gameSeconds = engine.Clock().unscaledTime;
-    Log::Info(fmt::format("[brisal] Ran {} frames ({:.2f} s) in {:.2f} s of wall time: {:.0f} game seconds "
+    Log::Info(fmt::format("[brisal] Ran {} frames ({:.2f} s) in {:.2f} s of wall time: {:.1f} game seconds "
                           "per wall second",
                           engine.Clock().frameCount, gameSeconds, wallSeconds,
                           wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0));

@@ -1,7 +1,10 @@
 // brisal: plays the game headless. Loads the first scene of the build list and runs frames in
-// the engine's documented order until the frame or time budget ends or the game quits.
+// the engine's documented order until the frame or time budget ends, the game quits or a stop
+// signal comes; then the save stores write what they hold and the program ends.
 
 #include "app/CommandLine.h"
+#include "app/StopSignals.h"
+#include "core/save/SerializerAPI.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputModule.h"
@@ -12,6 +15,7 @@
 #include <filesystem>
 #include <fmt/format.h>
 
+#include <chrono>
 #include <cstdio>
 
 using namespace engine;
@@ -22,6 +26,17 @@ std::string DefaultDataDir() {
         return "data";
     return BRISAL_DEFAULT_DATA;
 }
+
+// Writes what the save stores have not written yet and joins their writer threads when main ends,
+// however it ends. Made before the engine, it runs after the engine's own shutdown, so saves made
+// while the scenes unload are written too.
+class SaveStoresAtExit {
+public:
+    SaveStoresAtExit() = default;
+    ~SaveStoresAtExit() { brisal::SerializerAPI::ShutdownAll(); }
+    SaveStoresAtExit(const SaveStoresAtExit&) = delete;
+    SaveStoresAtExit& operator=(const SaveStoresAtExit&) = delete;
+};
 } // namespace
 
 int main(int argc, char** argv) {
@@ -54,6 +69,8 @@ int main(int argc, char** argv) {
     if (!cl.inputFile.empty())
         script = InputScript::Load(cl.inputFile);
 
+    brisal::StopSignals stopSignals; // from before the first save file is written
+    SaveStoresAtExit saveStores;
     EngineConfig config;
     config.dataPath = dataDir;
     config.seed = cl.seed;
@@ -70,7 +87,12 @@ int main(int argc, char** argv) {
     int frames = cl.frames >= 0 ? cl.frames : (cl.seconds >= 0 ? -1 : 600);
     bool quit = false;
     int fed = 0; // script events handed to the input layer (or quit), for the closing summary
+    const auto wallStart = std::chrono::steady_clock::now();
     while (!quit) {
+        if (int signal = brisal::StopSignals::Received(); signal != 0) {
+            Log::Info(fmt::format("[brisal] Stopping on {}", brisal::StopSignals::Name(signal)));
+            break;
+        }
         if (frames >= 0 && engine.Clock().frameCount >= frames)
             break;
         if (cl.seconds >= 0 && engine.Clock().unscaledTime >= cl.seconds - 1e-9)
@@ -87,8 +109,13 @@ int main(int argc, char** argv) {
         engine.Step();
         quit = quit || Platform::quitRequested();
     }
-    Log::Info(fmt::format("[brisal] Ran {} frames ({:.2f} s)", engine.Clock().frameCount,
-                          engine.Clock().unscaledTime));
+    const double wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double gameSeconds = engine.Clock().unscaledTime;
+    Log::Info(fmt::format("[brisal] Ran {} frames ({:.2f} s) in {:.2f} s of wall time: {:.1f} game seconds "
+                          "per wall second",
+                          engine.Clock().frameCount, gameSeconds, wallSeconds,
+                          wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0));
     if (!cl.inputFile.empty())
         Log::Info(fmt::format("[brisal] Input script '{}': {} events fed, {} not yet due, {} lines skipped",
                               cl.inputFile, fed, script.Events().size(), script.ErrorCount()));

@@ -1,5 +1,6 @@
 #include "core/save/AndroidSerializer.h"
 
+#include "core/save/LogExcerpt.h"
 #include "core/save/SerializerAPI.h"
 
 #include "engine/core/Engine.h"
@@ -18,7 +19,6 @@ namespace brisal {
 
 namespace {
 
-constexpr std::string_view kNewFileText = "Init%1#";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsWhiteSpace(char c) {
@@ -39,6 +39,41 @@ bool IsBlank(std::string_view text) {
 std::size_t CharacterCount(std::string_view text) {
     return static_cast<std::size_t>(std::count_if(
         text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
+bool IsUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+        unsigned char lead = byte(i);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (i + length > text.size() || byte(i + 1) < low || byte(i + 1) > high)
+            return false;
+        for (std::size_t k = 2; k < length; ++k)
+            if ((byte(i + k) & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
 }
 
 bool SameDigest(const std::string& a, const std::string& b) {
@@ -105,7 +140,22 @@ std::string AndroidSerializer::GetMD5StringHash(std::string_view input) {
     return engine::Md5Hex(input);
 }
 
+std::string AndroidSerializer::WhyNotAStoreText(std::string_view text) {
+    if (text.starts_with(kByteOrderMark))
+        text.remove_prefix(kByteOrderMark.size());
+    if (text.find('\0') != std::string_view::npos)
+        return "it holds NUL bytes";
+    if (!IsUtf8(text))
+        return "it is not UTF-8 text";
+    std::string_view first = text.substr(0, text.find(SaveText::kSplitterEnd));
+    if (SaveText::KeyPart(first) != "Init")
+        return "it does not begin with the \"Init\" entry";
+    return {};
+}
+
 bool AndroidSerializer::ReadsAsStoreText(std::string_view text) {
+    if (!WhyNotAStoreText(text).empty())
+        return false;
     if (text.starts_with(kByteOrderMark))
         text.remove_prefix(kByteOrderMark.size());
     text = TrimEnd(text);
@@ -129,7 +179,7 @@ bool AndroidSerializer::ReadsAsStoreText(std::string_view text) {
 // (delete, then rename) leaves behind; its text was complete and checked, so it is the progress.
 void AndroidSerializer::RecoverOrCreateFile() {
     if (files_.Exists(temporaryPath_)) {
-        engine::Result<std::string> left = files_.ReadAllText(temporaryPath_);
+        engine::Result<std::string> left = files_.ReadRegularFile(temporaryPath_, kMaxStoreBytes);
         if (left && ReadsAsStoreText(left.value())) {
             if (engine::Status moved = files_.Rename(temporaryPath_, profilePath_); moved) {
                 engine::Log::Warning(fmt::format("[IOSSerializer] {} was missing; recovered it from {}",
@@ -157,13 +207,22 @@ void AndroidSerializer::CreateNewFile(std::function<void()> /*onDone*/) {
 
 void AndroidSerializer::ReadSerializedObjectAsync(std::function<void(std::string)> onDone) {
     std::string text;
-    engine::Result<std::string> read = files_.ReadAllText(profilePath_);
+    engine::Result<std::string> read = files_.ReadRegularFile(profilePath_, kMaxStoreBytes);
     if (read) {
         text = std::move(read).value();
         if (text.starts_with(kByteOrderMark))
             text.erase(0, kByteOrderMark.size());
-        serializerBackup_ = text;
-    } else if (files_.Exists(profilePath_)) {
+        if (IsBlank(text)) {
+            engine::Log::Warning(
+                fmt::format("[IOSSerializer] {} is empty; starting a new file", profilePath_.string()));
+            RecoverOrCreateFile();
+            text = ReadNewFile();
+        } else if (std::string why = WhyNotAStoreText(text); !why.empty()) {
+            text = StartFreshAfterUnreadable(why);
+        } else {
+            serializerBackup_ = text;
+        }
+    } else if (files_.Exists(profilePath_) || files_.DirectoryExists(profilePath_)) {
         text = StartFreshAfterUnreadable(read.error().message);
     } else {
         engine::Log::Error(
@@ -171,9 +230,23 @@ void AndroidSerializer::ReadSerializedObjectAsync(std::function<void(std::string
         text = serializerBackup_;
     }
     engine::Log::Info(fmt::format("[IOSSerializer] Read {} bytes from {}.\n{}", CharacterCount(text),
-                                  profilePath_.string(), text));
+                                  profilePath_.string(), LogExcerpt(text)));
     if (onDone)
         onDone(std::move(text));
+}
+
+// The file just written holds the new text; if it cannot be read back, the store starts from the
+// new text all the same, so that a fresh start never comes back with an old text.
+std::string AndroidSerializer::ReadNewFile() {
+    engine::Result<std::string> again = files_.ReadRegularFile(profilePath_, kMaxStoreBytes);
+    if (!again || !WhyNotAStoreText(again.value()).empty()) {
+        if (!again)
+            engine::Log::Error(fmt::format("[IOSSerializer] {}", again.error().message));
+        serializerBackup_.clear();
+        return std::string(kNewFileText);
+    }
+    serializerBackup_ = again.value();
+    return std::move(again).value();
 }
 
 std::filesystem::path AndroidSerializer::FreeAsideName() const {
@@ -201,13 +274,7 @@ std::string AndroidSerializer::StartFreshAfterUnreadable(const std::string& reas
                                    "starting a new file",
                                    profilePath_.string(), reason, aside.string()));
     CreateNewFile({});
-    engine::Result<std::string> again = files_.ReadAllText(profilePath_);
-    if (!again) {
-        engine::Log::Error(fmt::format("[IOSSerializer] {}", again.error().message));
-        return serializerBackup_;
-    }
-    serializerBackup_ = again.value();
-    return std::move(again).value();
+    return ReadNewFile();
 }
 
 void AndroidSerializer::WriteSerializedObject(std::string_view buffer,
@@ -217,20 +284,28 @@ void AndroidSerializer::WriteSerializedObject(std::string_view buffer,
         onFileWritten(written);
 }
 
+void AndroidSerializer::LogWriteError(const std::string& message) const {
+    if (writeLogging_.load())
+        engine::Log::Error(message);
+}
+
 void AndroidSerializer::RemoveTemporary() {
     if (engine::Result<bool> removed = files_.Delete(temporaryPath_); !removed)
-        engine::Log::Error(fmt::format("[IOSSerializer] {}", removed.error().message));
+        LogWriteError(fmt::format("[IOSSerializer] {}", removed.error().message));
 }
 
 bool AndroidSerializer::Write(std::string_view buffer) {
     if (!canWrite_) {
-        engine::Log::Error(
-            fmt::format("[IOSSerializer] Not writing {}: it could not be read and is kept as it is",
-                        profilePath_.string()));
+        LogWriteError(fmt::format("[IOSSerializer] Not writing {}: it could not be read and is kept as it is",
+                                  profilePath_.string()));
         return false;
     }
-    engine::Log::Info(fmt::format("[IOSSerializer] Writing {} bytes to {}.\n{}", CharacterCount(buffer),
-                                  profilePath_.string(), buffer));
+    if (writeLogging_.load())
+        engine::Log::Info(fmt::format("[IOSSerializer] Writing {} bytes to {}.\n{}", CharacterCount(buffer),
+                                      profilePath_.string(), LogExcerpt(buffer)));
+    // The check reads the file back without its trailing white space, so a text that ends in white
+    // space (a text read from a file, never saved into) is written and compared without it.
+    buffer = TrimEnd(buffer);
     // Always through the temporary file, even for a first file: a direct write cut short by a crash
     // would leave a partial "Profile".
     std::string intended = GetMD5StringHash(buffer);
@@ -239,13 +314,13 @@ bool AndroidSerializer::Write(std::string_view buffer) {
     content.append(buffer);
     content.push_back('\n');
     if (engine::Status stored = files_.WriteAllText(temporaryPath_, content); !stored) {
-        engine::Log::Error(fmt::format("[IOSSerializer] {}", stored.error().message));
+        LogWriteError(fmt::format("[IOSSerializer] {}", stored.error().message));
         RemoveTemporary();
         return false;
     }
     engine::Result<std::string> readBack = files_.ReadAllText(temporaryPath_);
     if (!readBack) {
-        engine::Log::Error(fmt::format("[IOSSerializer] {}", readBack.error().message));
+        LogWriteError(fmt::format("[IOSSerializer] {}", readBack.error().message));
         RemoveTemporary();
         return false;
     }
@@ -254,24 +329,31 @@ bool AndroidSerializer::Write(std::string_view buffer) {
     // Without a digest (MD5 switched off) the texts themselves are compared.
     bool same = intended.empty() || foundDigest.empty() ? found == buffer : SameDigest(intended, foundDigest);
     if (!same) {
-        engine::Log::Error(
-            fmt::format("Error: Saved file contents on disk doesn't match save data. This is a "
-                        "major bug!\nIntended:{}\nFound:{}\nRemoving new file...",
-                        buffer, found));
+        LogWriteError(fmt::format("Error: Saved file contents on disk doesn't match save data. This is a "
+                                  "major bug!\nIntended:{}\nFound:{}\nRemoving new file...",
+                                  LogExcerpt(buffer), LogExcerpt(found)));
         RemoveTemporary();
         return false;
     }
     if (engine::Status replaced = files_.Rename(temporaryPath_, profilePath_); !replaced) {
-        engine::Log::Error(fmt::format("[IOSSerializer] {}", replaced.error().message));
+        LogWriteError(fmt::format("[IOSSerializer] {}", replaced.error().message));
         RemoveTemporary();
         return false;
     }
     return true;
 }
 
-engine::Routine AndroidSerializer::NewGame() {
-    if (saveFileType_ == SaveFileType::GAME)
-        co_await DeleteAll();
+// Replacing "Profile" in one rename, as every write does: deleting it first would leave no file at
+// all to a kill between the two steps, and an old file the deletion could not remove would come
+// back at the next start.
+bool AndroidSerializer::NewGame() {
+    if (saveFileType_ != SaveFileType::GAME)
+        return true;
+    serializerBackup_.clear();
+    if (!Write(kNewFileText))
+        return false;
+    serializerBackup_ = std::string(kNewFileText) + "\n";
+    return true;
 }
 
 engine::Routine AndroidSerializer::DeleteAll() {

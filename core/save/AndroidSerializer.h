@@ -7,13 +7,17 @@
 // "Profile" in one atomic step. A kill at any moment leaves "Profile" holding either the old or the
 // new text, never a part of one. A write whose check fails removes "Profile.back" and keeps "Profile".
 //
-// A "Profile" that exists but cannot be read is never overwritten: it is moved aside (to
-// "Profile.unreadable", or "Profile.unreadable-2" ... when taken) and the store starts fresh.
+// A "Profile" that exists but cannot be read, or holds something other than a store text (it does
+// not begin with the "Init" entry, holds NUL bytes, is not UTF-8, is not a regular file or is larger
+// than kMaxStoreBytes), is never overwritten: it is moved aside (to "Profile.unreadable", or
+// "Profile.unreadable-2" ... when taken) and the store starts fresh. An empty "Profile" counts as a
+// missing one.
 
 #include "core/save/IPlatformSerializer.h"
 #include "core/save/SaveFileType.h"
 
 #include <atomic>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -28,6 +32,10 @@ class AndroidSerializer final : public IPlatformSerializer {
 public:
     /// Retries of a file deletion that fails before the deletion gives up.
     static constexpr int kMaxDeleteRetries = 10;
+    /// The largest file read as a store; a real store is a few kilobytes.
+    static constexpr std::size_t kMaxStoreBytes = 64u * 1024u * 1024u;
+    /// The text of a new file, without its line end.
+    static constexpr std::string_view kNewFileText = "Init%1#";
 
     /// Serves `saveFileType` under the platform's persistent-data folder on the real disk.
     explicit AndroidSerializer(SaveFileType saveFileType);
@@ -42,12 +50,14 @@ public:
     char SplitterMiddle() const override;
     /// Does nothing.
     void OnScreenshot() override {}
-    /// The progress store deletes its file (DeleteAll); the settings store does nothing.
-    engine::Routine NewGame() override;
+    /// The progress store forgets the text it read and writes "Init%1#" over its file through the
+    /// write protocol (never deleting it first); the settings store does nothing.
+    bool NewGame() override;
     /// Writes "Init%1#" through the write protocol; `onDone` is not called.
     void CreateNewFile(std::function<void()> onDone) override;
     /// Reads "Profile" (a byte-order mark is dropped); an unreadable file is moved aside and replaced
-    /// by a new one. Logs the text read and hands it to `onDone`.
+    /// by a new one, an empty one is replaced as a missing one is. Logs the beginning of the text
+    /// read and hands the text to `onDone`.
     void ReadSerializedObjectAsync(std::function<void(std::string)> onDone) override;
     /// The write protocol described at the top of this file.
     void WriteSerializedObject(std::string_view buffer, std::function<void(bool)> onFileWritten) override;
@@ -56,6 +66,8 @@ public:
     engine::Routine DeleteAll() override;
     /// False once an unreadable file could not be moved aside: the store then keeps to memory.
     bool CanWrite() const override { return canWrite_.load(); }
+    /// Turns the log lines of writes (their text, their failures) on or off.
+    void SetWriteLogging(bool on) override { writeLogging_ = on; }
     /// "AndroidSerializer(GAME, <path of Profile>)".
     std::string Description() const override;
 
@@ -63,9 +75,13 @@ public:
     static std::string GetMD5StringHash(std::string_view input);
     /// "Serializer" for GAME, "SerializerSystem" for SETTINGS.
     static std::string FolderName(SaveFileType saveFileType);
-    /// True when `text` is a whole store text: after its trailing white space it ends with '#', and
-    /// every piece before that is blank or holds a '%'. A file cut short by a crash fails this.
+    /// True when `text` is a whole store text: it reads as a store (below), after its trailing white
+    /// space it ends with '#', and every piece before that is blank or holds a '%'. A file cut short
+    /// by a crash fails this.
     static bool ReadsAsStoreText(std::string_view text);
+    /// Why `text` (a byte-order mark allowed) cannot be a store's text: it holds NUL bytes, is not
+    /// UTF-8, or does not begin with the "Init" entry; "" when it can.
+    static std::string WhyNotAStoreText(std::string_view text);
 
     /// The file "Profile".
     const std::filesystem::path& ProfilePath() const { return profilePath_; }
@@ -77,7 +93,9 @@ public:
 private:
     bool Write(std::string_view buffer);
     void RecoverOrCreateFile();
+    std::string ReadNewFile();
     std::string StartFreshAfterUnreadable(const std::string& reason);
+    void LogWriteError(const std::string& message) const;
     std::filesystem::path FreeAsideName() const;
     void RemoveTemporary();
 
@@ -89,6 +107,7 @@ private:
     const std::filesystem::path temporaryPath_;
     std::string serializerBackup_;
     std::atomic<bool> canWrite_{true};
+    std::atomic<bool> writeLogging_{true};
 };
 
 } // namespace brisal

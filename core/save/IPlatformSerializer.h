@@ -20,8 +20,10 @@ public:
     virtual char SplitterMiddle() const = 0;
     /// Called when the game takes a screenshot; the back ends do nothing.
     virtual void OnScreenshot() = 0;
-    /// The back end's part of the progress wipe; run it to its end.
-    virtual engine::Routine NewGame() = 0;
+    /// The back end's part of the progress wipe: the progress store forgets the text it read and
+    /// replaces its file with a new one in one step; the settings store does nothing. False when
+    /// the file could not be replaced (it then still holds what it held).
+    virtual bool NewGame() = 0;
     /// Writes the text of a new file (the single "Init" entry); `onDone` is accepted and not called.
     virtual void CreateNewFile(std::function<void()> onDone) = 0;
     /// Reads the file and hands its text to `onDone` before returning.
@@ -31,6 +33,9 @@ public:
     /// Deletes the file; run it to its end.
     virtual engine::Routine DeleteAll() = 0;
 
+    /// Whether writes log their text and their failures. The store turns it off while it retries a
+    /// write that keeps failing, so that a full disk does not fill the log with copies of the store.
+    virtual void SetWriteLogging(bool /*on*/) {}
     /// False when the back end must not touch its file (it could not be read nor moved aside).
     virtual bool CanWrite() const { return true; }
     /// Text naming the back end and its file, for log lines.

@@ -1,6 +1,7 @@
 #include "core/save/SerializerAPI.h"
 
 #include "core/save/AndroidSerializer.h"
+#include "core/save/LogExcerpt.h"
 #include "core/save/SaveFeedback.h"
 
 #include "engine/core/Log.h"
@@ -10,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 
 namespace brisal {
@@ -124,6 +126,39 @@ void SaveText::Assign(std::string_view text) {
     }
 }
 
+namespace {
+bool IsLineEndPiece(std::string_view piece) {
+    return !piece.empty() && piece.find_first_not_of(" \t\n\v\f\r") == std::string_view::npos;
+}
+} // namespace
+
+std::string SaveText::WithOneLineEndPiece(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    for (std::size_t start = 0;;) {
+        std::size_t end = text.find(kSplitterEnd, start);
+        if (end == std::string_view::npos) {
+            pieces.push_back(text.substr(start));
+            break;
+        }
+        pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    auto kept = std::find_if(pieces.begin(), pieces.end() - 1, IsLineEndPiece);
+    if (kept == pieces.end() - 1)
+        return std::string(text); // the file's line end becomes that piece at the first save
+    std::string out;
+    out.reserve(text.size());
+    for (auto piece = pieces.begin(); piece != pieces.end() - 1; ++piece) {
+        if (piece != kept && IsLineEndPiece(*piece))
+            continue;
+        out += *piece;
+        out.push_back(kSplitterEnd);
+    }
+    if (!IsLineEndPiece(pieces.back()))
+        out += pieces.back();
+    return out;
+}
+
 std::string SaveText::Text() const {
     std::string text;
     text.reserve(textSize_);
@@ -222,18 +257,15 @@ namespace {
 struct Table {
     std::array<std::shared_ptr<SerializerAPI>, kSaveFileTypeCount> slots;
     engine::IFileSystem* files = nullptr; // null: the real disk
+    bool shutDown = false;                 // ShutdownAll ran: no more writer threads
 };
 
+// Never destroyed: the stores are written and their threads joined by ShutdownAll before main
+// returns. A destructor here would run after the crypto library's own exit clean-up, which the
+// writes need.
 Table& TheTable() {
-    // The log and the file layer are used by the timers' last writes at exit, so they are made first
-    // and outlive the table.
-    [[maybe_unused]] static const bool dependenciesFirst = [] {
-        engine::Log::PrintLevel();
-        engine::Files::Real();
-        return true;
-    }();
-    static Table table;
-    return table;
+    static Table* const table = new Table;
+    return *table;
 }
 
 std::shared_ptr<SerializerAPI>& Slot(SaveFileType type) {
@@ -293,6 +325,11 @@ SerializerAPI& SerializerAPI::CreateOrGetSerializerAPI(SaveFileType saveFileType
     slot->ReadFromFile();
     if (onDone)
         onDone(*slot);
+    if (TheTable().shutDown) {
+        engine::Log::Warning("[SerializerAPI] " + ToString(saveFileType) +
+                             " opened after the save stores were shut down; its saves are not written");
+        return *slot;
+    }
     slot->StartTimer();
     return *slot;
 }
@@ -323,7 +360,18 @@ void SerializerAPI::ResetForTests() {
         slot.reset();
     }
     table.files = nullptr;
+    table.shutDown = false;
     SaveFeedback::ResetForTests();
+}
+
+void SerializerAPI::ShutdownAll() {
+    Table& table = TheTable();
+    table.shutDown = true;
+    for (auto& slot : table.slots) {
+        if (slot)
+            slot->WriteLastAndStop();
+        slot.reset();
+    }
 }
 
 void SerializerAPI::SetFileSystemForTests(engine::IFileSystem* files) {
@@ -333,7 +381,8 @@ void SerializerAPI::SetFileSystemForTests(engine::IFileSystem* files) {
 // --- one store ------------------------------------------------------------------------------------
 
 void SerializerAPI::ReadFromFile() {
-    platformSerializer_->ReadSerializedObjectAsync([this](std::string text) { InitializeSaveCache(text); });
+    platformSerializer_->ReadSerializedObjectAsync(
+        [this](std::string text) { InitializeSaveCache(SaveText::WithOneLineEndPiece(text)); });
 }
 
 void SerializerAPI::StartTimer() {
@@ -413,7 +462,7 @@ void SerializerAPI::ReportBadValue(std::string_view key, std::string_view value,
     }
     engine::Log::Error(
         fmt::format("[SerializerAPI] {}: the value '{}' of key '{}' is not {}; using the default",
-                    ToString(saveFileType_), value, key, kind));
+                    ToString(saveFileType_), LogExcerpt(value), LogExcerpt(key), kind));
 }
 
 std::string SerializerAPI::OnLoadString(std::string_view key) const {
@@ -479,7 +528,12 @@ std::vector<std::string> SerializerAPI::AllSaves() const {
 }
 
 void SerializerAPI::SaveBufferTimerElapsed() {
+    WritePending(false);
+}
+
+bool SerializerAPI::WritePending(bool last) {
     std::string buffer;
+    bool retrying = false;
     {
         // Checking and claiming under the lock: a wipe that has just raised its hold, or a write
         // still running (the timer never overlaps itself, but a tick can also be called directly),
@@ -487,16 +541,32 @@ void SerializerAPI::SaveBufferTimerElapsed() {
         std::lock_guard lock(mutex_);
         if (holds_.load() > 0 || writing_.load() || !needsFileUpdate_.load() ||
             !platformSerializer_->CanWrite())
-            return;
+            return true;
+        if (!last && ticksBeforeRetry_ > 0) {
+            --ticksBeforeRetry_;
+            return true;
+        }
         needsFileUpdate_ = false;
         writing_ = true;
+        // A text emptied by a deletion or a wipe of the settings would be written without its first
+        // entry, and the next start would not take the file for a store.
+        if (const std::string& first = text_.Pieces().front(); SaveText::KeyPart(first) != "Init") {
+            std::string_view entry = AndroidSerializer::kNewFileText;
+            if (first.empty())
+                entry.remove_suffix(1); // the text begins with its own '#'
+            text_.Assign(std::string(entry) + text_.Text());
+        }
         buffer = text_.Text();
+        retrying = failedWrites_ > 0;
     }
-    engine::Log::Info("[SerializerAPI] Schedule writing is initiated.");
+    // A retry of a failing write is quiet: its first failure has been told.
+    if (!retrying)
+        engine::Log::Info("[SerializerAPI] Schedule writing is initiated.");
     SaveFeedback::SetIsSaving(saveFileType_, true);
     bool written = false;
     platformSerializer_->WriteSerializedObject(buffer, [&written](bool success) { written = success; });
-    engine::Log::Info("[SerializerAPI] Schedule writing DONE!");
+    if (!retrying)
+        engine::Log::Info("[SerializerAPI] Schedule writing DONE!");
     {
         std::lock_guard lock(mutex_);
         // The text is still in memory; without this it would only reach the disk after another save.
@@ -504,7 +574,57 @@ void SerializerAPI::SaveBufferTimerElapsed() {
             needsFileUpdate_ = true;
         writing_ = false;
     }
+    NoteWriteResult(written);
     SaveFeedback::SetIsSaving(saveFileType_, false);
+    return written;
+}
+
+// A disk that is full or read-only fails every write; the store retries less and less often (up to
+// kMaxRetryTicks apart) and tells the log once when the failures begin and once when they end.
+void SerializerAPI::NoteWriteResult(bool written) {
+    int failures = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (written) {
+            std::swap(failures, failedWrites_);
+            ticksBeforeRetry_ = 0;
+        } else {
+            failures = ++failedWrites_;
+            ticksBeforeRetry_ = std::min(1 << std::min(failures - 1, 16), kMaxRetryTicks) - 1;
+        }
+    }
+    if (written && failures > 0) {
+        platformSerializer_->SetWriteLogging(true);
+        engine::Log::Info(fmt::format("[SerializerAPI] {}: the file is written again, after {} failed writes",
+                                      ToString(saveFileType_), failures));
+    } else if (!written && failures == 1) {
+        platformSerializer_->SetWriteLogging(false);
+        engine::Log::Warning(fmt::format("[SerializerAPI] {}: the write failed; the saves are kept in memory and "
+                                         "the write is retried quietly, less and less often, until it works",
+                                         ToString(saveFileType_)));
+    }
+}
+
+int SerializerAPI::FailedWrites() const {
+    std::lock_guard lock(mutex_);
+    return failedWrites_;
+}
+
+void SerializerAPI::WriteLastAndStop() {
+    if (saveBufferTimer_)
+        saveBufferTimer_->Stop(); // waits for a write in progress
+    if (!needsFileUpdate_.load())
+        return;
+    if (holds_.load() > 0 || !platformSerializer_->CanWrite()) {
+        engine::Log::Error(fmt::format("[SerializerAPI] {}: the last saves are not written: {}",
+                                       ToString(saveFileType_),
+                                       holds_.load() > 0 ? "a wipe is still running" : "the file is kept as it is"));
+        return;
+    }
+    platformSerializer_->SetWriteLogging(true);
+    if (!WritePending(true))
+        engine::Log::Error(fmt::format("[SerializerAPI] {}: the last saves could not be written to the file",
+                                       ToString(saveFileType_)));
 }
 
 // --- wipe and deletion ------------------------------------------------------------------------------
@@ -541,12 +661,21 @@ engine::Routine SerializerAPI::NewGameRoutine(std::shared_ptr<SerializerAPI> own
     SerializerAPI* store = hold.Store();
     co_await engine::WaitWhile([store] { return store->IsWriting(); });
     store->ClearForWipe();
-    co_await store->platformSerializer_->NewGame();
-    if (store->saveFileType_ == SaveFileType::GAME) {
-        store->platformSerializer_->CreateNewFile({});
-        store->ReadFromFile();
-        store->needsFileUpdate_ = false;
+    bool replaced = store->platformSerializer_->NewGame();
+    if (store->saveFileType_ != SaveFileType::GAME)
+        co_return;
+    // The new game starts from the fresh text in memory whatever the disk did; the old file is
+    // never read again, and a file that could not be replaced is written by the background writer.
+    {
+        std::lock_guard lock(store->mutex_);
+        store->text_.Assign(std::string(AndroidSerializer::kNewFileText) + "\n");
+        store->needsFileUpdate_ = !replaced;
     }
+    if (!replaced)
+        engine::Log::Error(fmt::format("[SerializerAPI] The progress wipe could not replace the file of {}; the new "
+                                       "game starts from an empty store and the file is written in the background",
+                                       store->platformSerializer_->Description()));
+    store->NoteWriteResult(replaced);
 }
 
 engine::Routine SerializerAPI::DeleteAllRoutine(std::shared_ptr<SerializerAPI> owner) {

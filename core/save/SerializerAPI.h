@@ -5,7 +5,8 @@
 //   a sequence of entries, each  key '%' value '#'; a new file holds the single entry "Init%1#".
 //   The file holds the text and one line end. The part after the last '#' is not an entry: empty
 //   after a save, the file's line end after a read. A save keeps every piece between '#' marks, so
-//   each run of the game that saves leaves its line end behind as a piece of its own ("\n#").
+//   the line end read at the first start stays as a piece of its own ("\n#"); a text read from a
+//   file keeps one such piece, however many earlier versions of the game left in it.
 //   Keys are compared exactly. Values: int as decimal, float in the shortest invariant form
 //   ("3.5", "1E+10"), bool as "1"/"0", 3-vector as x+y+z, text as it is.
 //
@@ -16,8 +17,9 @@
 //
 // Threads: saves and loads run on the main thread against the text in memory. Each store's timer
 // (500 ms, a worker thread) takes the whole text under the store's lock when it changed and writes it
-// through the back end; writes of one store never overlap, and a failed write is tried again at the
-// next tick. The progress wipe holds the ticks off from its first step to its last.
+// through the back end; writes of one store never overlap, and a failed write is tried again, less
+// and less often. The progress wipe holds the ticks off from its first step to its last. At the end
+// of the program ShutdownAll writes what is left and joins the writer threads, before main returns.
 
 #include "core/save/IPlatformSerializer.h"
 #include "core/save/SaveFileType.h"
@@ -57,6 +59,10 @@ public:
 
     /// Replaces the whole text.
     void Assign(std::string_view text);
+    /// A text read from a file with only its first line-end piece (a piece of nothing but white
+    /// space) kept; when it has one before its last '#', the trailing line end goes too. Loads read
+    /// the result as they read `text`.
+    static std::string WithOneLineEndPiece(std::string_view text);
     /// The whole text (pieces joined by '#').
     std::string Text() const;
     /// The pieces between '#' marks, the last one (after the final '#') included.
@@ -108,6 +114,8 @@ class SerializerAPI : public std::enable_shared_from_this<SerializerAPI> {
 public:
     /// The interval of the background write.
     static constexpr std::chrono::milliseconds kWriteInterval{500};
+    /// Ticks between two retries of a write that keeps failing, at most (32 s).
+    static constexpr int kMaxRetryTicks = 64;
 
     /// A store over `platformSerializer`, outside the table and without a timer (tests and tools).
     static std::shared_ptr<SerializerAPI> Create(SaveFileType saveFileType,
@@ -132,6 +140,10 @@ public:
     static SerializerAPI* Find(SaveFileType saveFileType);
     /// Sets the text of the store of that type (logs an error when it does not exist yet).
     static void InitializeSaveCache(SaveFileType saveFileType, std::string_view serializedData);
+    /// The end of the program: each store writes what it has not written yet (through the write
+    /// protocol, on this thread), its writer thread is stopped and joined, and the table is emptied.
+    /// A store opened after this keeps to memory. Call it before main returns.
+    static void ShutdownAll();
     /// Test only: stops both timers (waiting for writes in progress), empties both slots, clears the
     /// saving flags and goes back to the real file system.
     static void ResetForTests();
@@ -187,8 +199,13 @@ public:
     /// Forwarded to the back end.
     void OnScreenshot();
 
-    /// The timer's tick: writes the text when it changed since the last write began.
+    /// The timer's tick: writes the text when it changed since the last write began, unless a failed
+    /// write waits for its next retry.
     void SaveBufferTimerElapsed();
+    /// Stops the timer (waiting for a write in progress), then writes a pending text at once.
+    void WriteLastAndStop();
+    /// Writes that failed since the last one that succeeded.
+    int FailedWrites() const;
 
     /// The whole store text.
     std::string SerializedText() const;
@@ -222,6 +239,8 @@ private:
     };
 
     static engine::Routine NewGameRoutine(std::shared_ptr<SerializerAPI> store);
+    bool WritePending(bool last);
+    void NoteWriteResult(bool written);
     static engine::Routine DeleteAllRoutine(std::shared_ptr<SerializerAPI> store);
     void StoreValue(std::string_view key, std::string_view value);
     std::optional<std::string> Lookup(std::string_view key) const;
@@ -237,6 +256,8 @@ private:
     std::atomic<bool> needsFileUpdate_{false};
     std::atomic<bool> writing_{false};
     std::atomic<int> holds_{0};
+    int failedWrites_ = 0;     // guarded by mutex_
+    int ticksBeforeRetry_ = 0; // guarded by mutex_
     std::unique_ptr<engine::PeriodicTimer> saveBufferTimer_;
 };
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -81,6 +82,11 @@ private:
     int fd_;
 };
 
+FileError TooLarge(const std::filesystem::path& path, std::size_t maxBytes) {
+    return {FileErrorKind::Other,
+            fmt::format("cannot read '{}': it is larger than {} bytes", path.string(), maxBytes), EFBIG};
+}
+
 bool StatPath(const std::filesystem::path& path, struct stat& info) {
     return ::stat(path.c_str(), &info) == 0;
 }
@@ -120,6 +126,40 @@ public:
                     continue;
                 return MakeError(errno, "read", path);
             }
+            text.append(buffer, static_cast<std::size_t>(count));
+        }
+        return text;
+    }
+
+    // O_NONBLOCK keeps the open of a pipe with no writer from waiting; it changes nothing for a
+    // regular file, and anything else is refused before the first read.
+    Result<std::string> ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes) override {
+        FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        if (file.Get() < 0)
+            return MakeError(errno, "open for reading", path);
+        struct stat info {};
+        if (::fstat(file.Get(), &info) != 0)
+            return MakeError(errno, "examine", path);
+        if (!S_ISREG(info.st_mode))
+            return FileError{FileErrorKind::Other,
+                             fmt::format("cannot read '{}': it is not a regular file", path.string()), 0};
+        if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+            return TooLarge(path, maxBytes);
+        std::string text;
+        text.reserve(static_cast<std::size_t>(info.st_size));
+        char buffer[64 * 1024];
+        for (;;) {
+            ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
+            if (count == 0)
+                break;
+            if (count < 0) {
+                if (errno == EINTR)
+                    continue;
+                return MakeError(errno, "read", path);
+            }
+            // The file may grow while it is read.
+            if (text.size() + static_cast<std::size_t>(count) > maxBytes)
+                return TooLarge(path, maxBytes);
             text.append(buffer, static_cast<std::size_t>(count));
         }
         return text;
@@ -199,6 +239,13 @@ private:
 };
 
 } // namespace
+
+Result<std::string> IFileSystem::ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    Result<std::string> text = ReadAllText(path);
+    if (text && text.value().size() > maxBytes)
+        return TooLarge(path, maxBytes);
+    return text;
+}
 
 IFileSystem& Files::Real() {
     static RealFileSystem real;

@@ -2,6 +2,7 @@
 // File access with errors as values: every failure names the path and the system's reason, and tells
 // input/output failures (a full or read-only disk, a busy file) apart from a missing file or a refusal.
 
+#include <cstddef>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -90,6 +91,10 @@ public:
     virtual Status CreateDirectory(const std::filesystem::path& path) = 0;
     /// The whole file's bytes, unchanged (UTF-8 stays as it is, a byte-order mark included).
     virtual Result<std::string> ReadAllText(const std::filesystem::path& path) = 0;
+    /// Like ReadAllText, for files that may be anything a user left in their place: only a regular
+    /// file is read (a pipe or a device is refused without blocking), and one larger than `maxBytes`
+    /// is refused. The default reads the whole file and then checks its size.
+    virtual Result<std::string> ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes);
     /// Creates or truncates the file and writes `text`; flushed to the disk (fsync) before it closes.
     virtual Status WriteAllText(const std::filesystem::path& path, std::string_view text) = 0;
     /// Removes a file (or an empty directory); the value is false when there was nothing to remove,
@@ -116,6 +121,10 @@ public:
     /// See IFileSystem::ReadAllText.
     static Result<std::string> ReadAllText(const std::filesystem::path& path) {
         return Real().ReadAllText(path);
+    }
+    /// See IFileSystem::ReadRegularFile.
+    static Result<std::string> ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes) {
+        return Real().ReadRegularFile(path, maxBytes);
     }
     /// See IFileSystem::WriteAllText.
     static Status WriteAllText(const std::filesystem::path& path, std::string_view text) {

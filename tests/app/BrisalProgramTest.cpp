@@ -1,13 +1,21 @@
-// The built brisal program on the shipped data: a short headless run, --help, a bad option.
+// The built brisal program on the shipped data: a short headless run, --help, a bad option, the
+// saves at the end of a run, and a stop by signal.
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -35,6 +43,17 @@ ProgramRun Start(const std::string& args) {
     int status = ::pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Shipped(const std::string& save, const std::string& args) {
+    return "--data '" BRISAL_TEST_DATA "' --save-dir '" + save + "' " + args;
 }
 
 /// A fresh folder for saves, removed afterwards.
@@ -89,6 +108,95 @@ TEST_F(BrisalProgramTest, ABadOptionExitsTwo) {
         EXPECT_EQ(run.exitCode, 2) << args << "\n" << run.output;
         EXPECT_NE(run.output.find("brisal: "), std::string::npos) << args << "\n" << run.output;
         EXPECT_NE(run.output.find("Usage: brisal"), std::string::npos) << args;
+    }
+}
+
+// The option pages save their markers and defaults in the second frame: a run that ends right
+// there must still leave them in the file, long before the background writer's next tick.
+TEST_F(BrisalProgramTest, TheLastFramesSavesAreInTheFileAfterTheRun) {
+    SaveFolder saves;
+    ProgramRun run = Start(Shipped(saves.Path(), "--frames 2"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::string settings = ReadFile(std::filesystem::path(saves.Path()) / "SerializerSystem" / "Profile");
+    EXPECT_NE(settings.find("Init%1#\n#gameOptions%1#"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("currentPhysicsQuality%2#\n"), std::string::npos) << settings;
+}
+
+// The README's flow: a first start saves the Meadows progression; the next run's Continue loads it.
+TEST_F(BrisalProgramTest, AFirstStartLeavesTheProgressionThatContinueLoads) {
+    SaveFolder saves;
+    ProgramRun first =
+        Start(Shipped(saves.Path(), "--input '" BRISAL_TEST_DATA "/scripts/first-start.txt' --seconds 60"));
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    std::string progress = ReadFile(std::filesystem::path(saves.Path()) / "Serializer" / "Profile");
+    EXPECT_NE(progress.find("CurrentGameState%3#"), std::string::npos) << progress;
+    EXPECT_NE(first.output.find("game seconds per wall second"), std::string::npos) << first.output;
+
+    ProgramRun menu =
+        Start(Shipped(saves.Path(), "--input '" BRISAL_TEST_DATA "/scripts/main-menu.txt' --seconds 60"));
+    ASSERT_EQ(menu.exitCode, 0) << menu.output;
+    EXPECT_EQ(menu.output.find("No saved progression"), std::string::npos) << menu.output;
+    EXPECT_NE(menu.output.find("[MenuController] Continue"), std::string::npos) << menu.output;
+    EXPECT_NE(menu.output.find("Loaded scene \"3. Meadows\""), std::string::npos) << menu.output;
+    // The settings file keeps one line-end piece however many runs saved into it.
+    std::string settings = ReadFile(std::filesystem::path(saves.Path()) / "SerializerSystem" / "Profile");
+    EXPECT_EQ(settings.find("#\n#", settings.find("#\n#") + 1), std::string::npos) << settings;
+    EXPECT_FALSE(settings.ends_with("#\n#\n")) << settings;
+}
+
+// A child brisal stopped by a signal while it plays ends its frame, writes its stores and exits 0.
+TEST_F(BrisalProgramTest, AStopSignalEndsTheRunWithTheSavesWritten) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        SaveFolder saves;
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::dup2(out[1], 1);
+            ::dup2(out[1], 2);
+            ::close(out[0]);
+            ::close(out[1]);
+            std::string program = Program();
+            ::execl(program.c_str(), program.c_str(), "--data", BRISAL_TEST_DATA, "--save-dir", saves.Path().c_str(),
+                    "--frames", "100000000", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        std::string output;
+        bool signalled = false;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        for (;;) {
+            pollfd wait{out[0], POLLIN, 0};
+            if (::poll(&wait, 1, 100) > 0) {
+                char buffer[4096];
+                ssize_t n = ::read(out[0], buffer, sizeof buffer);
+                if (n <= 0)
+                    break;
+                output.append(buffer, static_cast<std::size_t>(n));
+            }
+            // Once the game has gone into the Introduction it has saved its settings.
+            if (!signalled && output.find("OnLoadCurrentLevel() Introduction") != std::string::npos) {
+                ::kill(child, signal);
+                signalled = true;
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(child, SIGKILL);
+                break;
+            }
+        }
+        ::close(out[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(signalled) << output;
+        ASSERT_TRUE(WIFEXITED(status)) << output;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+        EXPECT_NE(output.find("[brisal] Stopping on SIG"), std::string::npos) << output;
+        std::string settings = ReadFile(std::filesystem::path(saves.Path()) / "SerializerSystem" / "Profile");
+        EXPECT_NE(settings.find("gameOptions%1#"), std::string::npos) << settings;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(saves.Path()) / "Serializer" / "Profile"));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(saves.Path()) / "Serializer" / "Profile.back"));
     }
 }
 

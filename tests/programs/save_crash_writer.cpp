@@ -49,5 +49,6 @@ int main(int argc, char** argv) {
     }
     stop = true;
     ticker.join();
+    brisal::SerializerAPI::ShutdownAll();
     return 0;
 }

@@ -70,18 +70,43 @@ TEST_F(SaveStoreFormat, ASaveReplacesItsEntryInPlaceAndANewKeyGoesLast) {
     EXPECT_EQ(store->OnLoadVector3("B"), kNoLocation);
 }
 
-TEST_F(SaveStoreFormat, EachRunThatSavesLeavesItsLineEndBehind) {
+TEST_F(SaveStoreFormat, TheLineEndPieceIsKeptOnceAcrossRuns) {
     for (int run = 1; run <= 3; ++run) {
         auto store = OpenStore(files_);
         store->OnSave(std::string(1, static_cast<char>('A' + run - 1)), run);
         store->SaveBufferTimerElapsed();
     }
-    EXPECT_EQ(files_.Text(ProfileOf(SaveFileType::GAME)), "Init%1#\n#A%1#\n#B%2#\n#C%3#\n");
+    EXPECT_EQ(files_.Text(ProfileOf(SaveFileType::GAME)), "Init%1#\n#A%1#B%2#C%3#\n");
+    auto store = OpenStore(files_);
+    EXPECT_EQ(store->OnLoadInt("A"), 1);
+    EXPECT_EQ(store->OnLoadInt("C"), 3);
+    EXPECT_EQ(store->OnLoadString("\n"), ""); // the line-end piece is no entry
+}
+
+// Files that earlier versions wrote, one line-end piece for every run, read as before and go back
+// to the disk with one.
+TEST_F(SaveStoreFormat, AFileWithManyLineEndPiecesReadsAsBeforeAndIsWrittenWithOne) {
+    files_.Put(ProfileOf(SaveFileType::GAME), "Init%1#\n#A%1#\n#B%2#\r\n#C%3#\n#\n");
     auto store = OpenStore(files_);
     EXPECT_EQ(store->OnLoadInt("A"), 1);
     EXPECT_EQ(store->OnLoadInt("B"), 2);
     EXPECT_EQ(store->OnLoadInt("C"), 3);
-    EXPECT_EQ(store->OnLoadString("\n"), ""); // the line-end pieces are no entries
+    store->OnSave("B", 5);
+    store->SaveBufferTimerElapsed();
+    EXPECT_EQ(files_.Text(ProfileOf(SaveFileType::GAME)), "Init%1#\n#A%1#B%5#C%3#\n");
+}
+
+TEST(SaveStoreText, OneLineEndPieceIsKeptFromAReadText) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Init%1#\n", "Init%1#\n"}, // a first start: the line end becomes the piece at the first save
+        {"Init%1#\n#A%1#\n", "Init%1#\n#A%1#"},
+        {"Init%1#\n#A%1#\n#\n#B%2#\n", "Init%1#\n#A%1#B%2#"},
+        {"Init%1#A%1#", "Init%1#A%1#"},
+        {"Init%1#\n#A%1", "Init%1#\n#A%1"}, // a piece that is no line end stays
+        {"", ""},
+    };
+    for (auto [read, kept] : cases)
+        EXPECT_EQ(SaveText::WithOneLineEndPiece(read), kept) << "'" << read << "'";
 }
 
 TEST_F(SaveStoreFormat, AnEmptyKeyIsRefusedWithAnError) {
@@ -216,7 +241,7 @@ TEST_F(SaveStoreFormat, KeysAndValuesWithTheMarksRoundTripThroughTheFile) {
     EXPECT_EQ(store->OnLoadInt("After"), 1);
     store->OnSave(key, "again");
     EXPECT_EQ(store->OnLoadString(key), "again");
-    EXPECT_EQ(store->AllSaves().size(), 6u); // replaced in place, not appended
+    EXPECT_EQ(store->AllSaves().size(), 5u); // replaced in place, not appended
 }
 
 TEST_F(SaveStoreFormat, AFileWithoutEscapesReadsAndStaysAsItWas) {
@@ -228,9 +253,9 @@ TEST_F(SaveStoreFormat, AFileWithoutEscapesReadsAndStaysAsItWas) {
     EXPECT_TRUE(store->OnLoadBool("Gate&1"));
     store->OnSave("New", 2);
     store->SaveBufferTimerElapsed();
-    EXPECT_EQ(files_.Text(ProfileOf(SaveFileType::GAME)), old + "\n#New%2#\n");
+    EXPECT_EQ(files_.Text(ProfileOf(SaveFileType::GAME)), old + "New%2#\n");
     store->OnSave("Gate&1", false); // an old key with '&' is still found and replaced
-    EXPECT_EQ(store->SerializedText(), old.substr(0, old.size() - 9) + "Gate&amp;1%0#\n#New%2#");
+    EXPECT_EQ(store->SerializedText(), old.substr(0, old.size() - 9) + "Gate&amp;1%0#New%2#");
 }
 
 // --- the index against the plain algorithm on hand-made texts ----------------------------------------

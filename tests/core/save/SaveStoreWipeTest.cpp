@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
+#include <utility>
 
 namespace brisal::test {
 
@@ -63,10 +65,47 @@ TEST_F(SaveStoreWipe, LeavesAFreshFileThatTheNextSavesExtend) {
     EXPECT_EQ(files_.Text(kProfile), "Init%1#\n#CurrentGameState%2#FinishedGame%0#\n");
 }
 
-TEST_F(SaveStoreWipe, HoldsTheTicksOffWhileItRetriesALockedFile) {
+TEST_F(SaveStoreWipe, ReplacesTheFileInOneRenameWithoutDeletingIt) {
+    files_.ClearCalls();
+    ASSERT_TRUE(RunToEnd(store_->NewGame()));
+    const std::string back = BackOf(SaveFileType::GAME).string();
+    const std::vector<std::string> expected = {"write " + back, "read " + back,
+                                               "rename " + back + " -> " + kProfile.string()};
+    EXPECT_EQ(files_.Calls(), expected); // a kill at any moment leaves the old file or the new one
+}
+
+// Whatever the disk does, the new game starts from the fresh store in memory: the old file is
+// never read back, and the back end's copy of the last text read is gone too.
+TEST_F(SaveStoreWipe, AFileThatCannotBeReplacedLeavesAnEmptyStoreAndIsWrittenLater) {
+    const std::pair<const char*, std::function<void()>> failures[] = {
+        {"the rename fails", [&] { files_.FailRenames(1); }},
+        {"the new file reads back wrong", [&] { files_.CorruptReads(BackOf(SaveFileType::GAME)); }},
+    };
+    for (const auto& [what, fail] : failures) {
+        SCOPED_TRACE(what);
+        files_.Put(kProfile, "Init%1#\n#CurrentGameState%5#FinishedGame%1#\n");
+        store_ = OpenStore(files_);
+        fail();
+        ASSERT_TRUE(RunToEnd(store_->NewGame()));
+        EXPECT_EQ(store_->SerializedText(), "Init%1#\n");
+        EXPECT_EQ(store_->OnLoadInt("CurrentGameState"), 0);
+        EXPECT_EQ(static_cast<AndroidSerializer&>(store_->PlatformSerializer()).SerializerBackup(), "");
+        EXPECT_EQ(files_.Text(kProfile), "Init%1#\n#CurrentGameState%5#FinishedGame%1#\n");
+        EXPECT_EQ(log_.Count(engine::LogLevel::Error, "The progress wipe could not replace the file"), 1);
+        EXPECT_TRUE(store_->NeedsFileUpdate());
+
+        store_->OnSave("CurrentGameState", 2);
+        store_->SaveBufferTimerElapsed();
+        EXPECT_EQ(files_.Text(kProfile), "Init%1#\n#CurrentGameState%2#\n");
+        log_.Clear();
+    }
+}
+
+// The store-level deletion keeps the spec'd retries of a locked file.
+TEST_F(SaveStoreWipe, DeleteAllHoldsTheTicksOffWhileItRetriesALockedFile) {
     files_.LockDeletes(kProfile, 2);
     engine::Time::SetTimeScale(0.5f);
-    engine::Coroutine wipe = host_->StartCoroutine(store_->NewGame());
+    engine::Coroutine wipe = host_->StartCoroutine(store_->DeleteAll());
     Frames(30); // inside the first 2 s wait
     ASSERT_TRUE(wipe.IsRunning());
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
@@ -83,20 +122,22 @@ TEST_F(SaveStoreWipe, HoldsTheTicksOffWhileItRetriesALockedFile) {
                          "locked (cannot delete '/saves/Serializer/Profile': Device or "
                          "resource busy). Retrying in 2 seconds..."),
               2);
-    EXPECT_EQ(files_.Text(kProfile), "Init%1#\n");
-    EXPECT_EQ(store_->OnLoadInt("Late"), 0);
+    EXPECT_FALSE(files_.Has(kProfile));
+    EXPECT_EQ(store_->OnLoadInt("Late"), 1); // a save after the emptying stays, and is written next
+    store_->SaveBufferTimerElapsed();
+    EXPECT_EQ(files_.Text(kProfile), "Init%1#Late%1#\n");
 }
 
-TEST_F(SaveStoreWipe, GivesUpOnAFileThatStaysLocked) {
+TEST_F(SaveStoreWipe, DeleteAllGivesUpOnAFileThatStaysLocked) {
     files_.LockDeletes(kProfile, 1000);
     double start = engine::Time::realtimeSinceStartupAsDouble();
-    ASSERT_TRUE(RunToEnd(store_->NewGame()));
+    ASSERT_TRUE(RunToEnd(store_->DeleteAll()));
     double waited = engine::Time::realtimeSinceStartupAsDouble() - start;
     EXPECT_NEAR(waited, 2.0 * AndroidSerializer::kMaxDeleteRetries, 0.5);
     EXPECT_EQ(files_.CountCalls("delete " + kProfile.string()), AndroidSerializer::kMaxDeleteRetries + 1);
     EXPECT_EQ(log_.Count(engine::LogLevel::Error, "Giving up after 10 retries."), 1);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-    EXPECT_EQ(files_.Text(kProfile), "Init%1#\n"); // the fresh file replaces it all the same
+    EXPECT_EQ(store_->SerializedText(), "");
 }
 
 TEST_F(SaveStoreWipe, WaitsForARunningWriteThenDropsThePendingOne) {
@@ -108,7 +149,7 @@ TEST_F(SaveStoreWipe, WaitsForARunningWriteThenDropsThePendingOne) {
     engine::Coroutine wipe = host_->StartCoroutine(store_->NewGame());
     Frames(10);
     EXPECT_TRUE(wipe.IsRunning());
-    EXPECT_EQ(files_.CountCalls("delete "), 0);
+    EXPECT_EQ(files_.CountCalls("rename "), 0);
     store_->OnSave("FinishedGame", true); // pending when the wipe goes on
 
     files_.ReleaseWrites();
@@ -135,7 +176,7 @@ TEST_F(SaveStoreWipe, DeleteAllEmptiesTheStoreWhichStaysUsable) {
     EXPECT_EQ(store_->SerializedText(), "");
     store_->OnSave("K", 1);
     store_->SaveBufferTimerElapsed();
-    EXPECT_EQ(files_.Text(kProfile), "#K%1#\n");
+    EXPECT_EQ(files_.Text(kProfile), "Init%1#K%1#\n"); // every file the store writes begins with it
 }
 
 } // namespace

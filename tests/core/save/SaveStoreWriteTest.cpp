@@ -38,13 +38,13 @@ TEST_F(SaveStoreWrite, ManySavesMakeOneCheckedWriteRenamedOverProfile) {
     const std::vector<std::string> expected = {"write " + kBack.string(), "read " + kBack.string(),
                                                "rename " + kBack.string() + " -> " + kProfile.string()};
     EXPECT_EQ(files_.Calls(), expected); // no deletion of "Profile": the rename replaces it
-    EXPECT_EQ(files_.Text(kProfile), "Init%1#\n#A%19#\n#\n");
+    EXPECT_EQ(files_.Text(kProfile), "Init%1#\n#A%19#\n");
     EXPECT_FALSE(files_.Has(kBack));
     EXPECT_FALSE(store->NeedsFileUpdate());
     EXPECT_EQ(log_.Count(engine::LogLevel::Info, "[SerializerAPI] Schedule writing is initiated."), 1);
     EXPECT_EQ(log_.Count(engine::LogLevel::Info, "[SerializerAPI] Schedule writing DONE!"), 1);
     EXPECT_TRUE(
-        log_.Contains("[IOSSerializer] Writing 16 bytes to /saves/Serializer/Profile.\nInit%1#\n#A%19#\n#"));
+        log_.Contains("[IOSSerializer] Writing 14 bytes to /saves/Serializer/Profile.\nInit%1#\n#A%19#"));
 }
 
 TEST_F(SaveStoreWrite, AReadBackMismatchKeepsTheOldFileAndIsRetriedAtTheNextTick) {
@@ -57,13 +57,13 @@ TEST_F(SaveStoreWrite, AReadBackMismatchKeepsTheOldFileAndIsRetriedAtTheNextTick
     EXPECT_FALSE(files_.Has(kBack));
     EXPECT_EQ(log_.Count(engine::LogLevel::Error,
                          "Error: Saved file contents on disk doesn't match save data. "
-                         "This is a major bug!\nIntended:Init%1#\n#A%2#\n#\n"
-                         "Found:Xnit%1#\n#A%2#\n#\nRemoving new file..."),
+                         "This is a major bug!\nIntended:Init%1#\n#A%2#\n"
+                         "Found:Xnit%1#\n#A%2#\nRemoving new file..."),
               1);
     EXPECT_TRUE(store->NeedsFileUpdate());
 
     store->SaveBufferTimerElapsed(); // no new save needed
-    EXPECT_EQ(files_.Text(kProfile), "Init%1#\n#A%2#\n#\n");
+    EXPECT_EQ(files_.Text(kProfile), "Init%1#\n#A%2#\n");
     EXPECT_FALSE(store->NeedsFileUpdate());
 }
 
@@ -80,7 +80,7 @@ TEST_F(SaveStoreWrite, ARenameFailureKeepsTheOldFileAndIsRetriedAtTheNextTick) {
 
     store->SaveBufferTimerElapsed();
     EXPECT_EQ(store->OnLoadInt("A"), 3);
-    EXPECT_EQ(files_.Text(kProfile), "Init%1#\n#A%3#\n#\n");
+    EXPECT_EQ(files_.Text(kProfile), "Init%1#\n#A%3#\n");
 }
 
 TEST_F(SaveStoreWrite, AnUnreadableFileIsMovedAsideAndNeverOverwritten) {
@@ -159,7 +159,7 @@ TEST(SaveStoreText, WhatCountsAsAWholeStoreText) {
         {"Init%1#\n", true},
         {"Init%1#\n#A%5#B%#\n", true},
         {"\xEF\xBB\xBFInit%1#\r\n", true},
-        {"#A%1#", true},
+        {"#A%1#", false}, // not begun with the "Init" entry
         {"Init%1#\n#A%", false},
         {"Init%1", false},
         {"", false},
@@ -187,10 +187,10 @@ TEST_F(SaveStoreWrite, WritesNeverOverlapAndASaveDuringAWriteFollowsLater) {
 
     files_.ReleaseWrites();
     writer.join();
-    EXPECT_EQ(files_.Text(kProfile), "Init%1#\n#A%2#\n#\n");
+    EXPECT_EQ(files_.Text(kProfile), "Init%1#\n#A%2#\n");
     EXPECT_FALSE(SaveFeedback::IsSaving());
     store->SaveBufferTimerElapsed();
-    EXPECT_EQ(files_.Text(kProfile), "Init%1#\n#A%2#\n#B%3#\n");
+    EXPECT_EQ(files_.Text(kProfile), "Init%1#\n#A%2#B%3#\n");
 }
 
 TEST_F(SaveStoreWrite, EachStoreRaisesItsOwnSavingFlag) {
@@ -228,7 +228,7 @@ TEST_F(SaveStoreWrite, TheTimerWritesAChangeAndRetriesAFailedWriteByItself) {
 
     files_.FailRenames(1);
     store.OnSave("A", 4);
-    EXPECT_TRUE(WaitFor([&] { return files_.Text(kProfile) == "Init%1#\n#A%4#\n#\n"; }));
+    EXPECT_TRUE(WaitFor([&] { return files_.Text(kProfile) == "Init%1#\n#A%4#\n"; }));
     EXPECT_EQ(files_.CountCalls("rename "), 2); // the failed one, then the retry
 }
 

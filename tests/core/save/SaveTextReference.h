@@ -81,7 +81,7 @@ public:
     char SplitterEnd() const override { return '#'; }
     char SplitterMiddle() const override { return '%'; }
     void OnScreenshot() override {}
-    engine::Routine NewGame() override { co_return; }
+    bool NewGame() override { return true; }
     void CreateNewFile(std::function<void()>) override {}
     void ReadSerializedObjectAsync(std::function<void(std::string)> onDone) override { onDone(""); }
     void WriteSerializedObject(std::string_view, std::function<void(bool)> onFileWritten) override {

@@ -99,8 +99,10 @@ public:
     /// may change the UI until CloseTrustWindow().
     static void OpenTrustWindow();
     static void CloseTrustWindow();
-    /// Grows whenever any rectangle's layout, canvas or group effect is recomputed, or a UI
-    /// member comes or goes: the pointer ray cast is repeated only when it has moved.
+    /// Grows whenever something a pointer ray cast reads changes (a rectangle's corners, canvas,
+    /// sorting, activity, raycasters, groups' blocking, a graphic's hit test; alpha only where a
+    /// hit threshold reads it), or a UI member comes or goes: a still pointer casts again only
+    /// when it has moved.
     static std::uint64_t Revision() { return revision_; }
     /// Marks a change the layout cannot see (a member registering or leaving).
     static void BumpRevision() { ++revision_; }

@@ -1,6 +1,6 @@
 // The cached layout against a fresh computation: after each kind of change a script can make
-// (fields, re-parenting, screen and scaler, canvas groups, activity, moving the Transform), a
-// query made at once and the still pointer of the next frame both see the new layout.
+// (fields, re-parenting, sibling order, screen and scaler, canvas groups, activity, moving the
+// Transform), a query made at once and the still pointer of the next frame both see the new layout.
 
 #include "tests/engine/ui/UiTestScene.h"
 
@@ -190,6 +190,13 @@ INSTANTIATE_TEST_SUITE_P(
             "",
             nullptr,
             [] { GameObject::Find("Menu/Panel/Play")->AddComponent<CanvasGroup>()->blocksRaycasts = false; }},
+        CacheCase{"SiblingOrder",
+                  "Menu/Panel/Options",
+                  {960, 640},
+                  "Options",
+                  "Play",
+                  [](UiTest&) { RectOf("Menu/Panel/Options")->sizeDelta = Vector2(200, 250); },
+                  [] { GameObject::Find("Menu/Panel/Options")->transform()->SetAsFirstSibling(); }},
         CacheCase{"ObjectDeactivated",
                   "Menu/Panel/Options",
                   {960, 640},

@@ -4,11 +4,20 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiModule.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Canvas)
+
+Canvas::Canvas() {
+    RectTransform::PartsChanged();
+}
+
+Canvas::~Canvas() {
+    RectTransform::PartsChanged();
+}
 
 void Canvas::Reflect(TypeBuilder<Canvas>& t) {
     t.Field("renderMode", &Canvas::renderMode);

@@ -15,6 +15,9 @@ ENGINE_ENUM(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace)
 class Canvas : public Component {
     ENGINE_COMPONENT(Canvas, Component)
 public:
+    /// Making or destroying one tells the layout cache to look at its object's components again.
+    Canvas();
+    ~Canvas() override;
     /// Editor fields: renderMode, sortingOrder, overrideSorting, worldCamera, planeDistance.
     static void Reflect(TypeBuilder<Canvas>& t);
 

@@ -2,10 +2,19 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(CanvasGroup)
+
+CanvasGroup::CanvasGroup() {
+    RectTransform::PartsChanged();
+}
+
+CanvasGroup::~CanvasGroup() {
+    RectTransform::PartsChanged();
+}
 
 void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& t) {
     t.Field("alpha", &CanvasGroup::alpha_);
@@ -19,9 +28,12 @@ CanvasGroup::Effect CanvasGroup::Resolve(const GameObject* object) {
     Effect effect;
     for (const Transform* t = object ? object->transform() : nullptr; t; t = t->parent()) {
         bool stop = false;
-        for (auto* group : t->gameObject()->GetComponents<CanvasGroup>()) {
-            if (!group->enabled())
+        // Straight over the component list: a query per object must not build a list.
+        for (const auto& owned : t->gameObject()->Components()) {
+            const Component* c = owned.get();
+            if (c->IsDestroyRequested() || !c->GetType().IsA(StaticType()) || !c->enabled())
                 continue;
+            auto* group = static_cast<const CanvasGroup*>(c);
             effect.alpha *= group->alpha();
             effect.interactable = effect.interactable && group->interactable;
             effect.blocksRaycasts = effect.blocksRaycasts && group->blocksRaycasts;

@@ -10,6 +10,9 @@ namespace engine {
 class CanvasGroup : public Component {
     ENGINE_COMPONENT(CanvasGroup, Component)
 public:
+    /// Making or destroying one tells the layout cache to look at its object's components again.
+    CanvasGroup();
+    ~CanvasGroup() override;
     /// Editor fields: alpha, interactable, blocksRaycasts, ignoreParentGroups; handler "SetAlpha".
     static void Reflect(TypeBuilder<CanvasGroup>& t);
 
@@ -30,6 +33,7 @@ public:
         float alpha = 1.0f;
         bool interactable = true;
         bool blocksRaycasts = true;
+        bool operator==(const Effect&) const = default;
     };
     /// Combines the groups from `object` up to the root or a group ignoring its parents.
     static Effect Resolve(const GameObject* object);

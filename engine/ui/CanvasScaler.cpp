@@ -3,6 +3,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,14 @@
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(CanvasScaler)
+
+CanvasScaler::CanvasScaler() {
+    RectTransform::PartsChanged();
+}
+
+CanvasScaler::~CanvasScaler() {
+    RectTransform::PartsChanged();
+}
 
 void CanvasScaler::Reflect(TypeBuilder<CanvasScaler>& t) {
     t.Field("uiScaleMode", &CanvasScaler::uiScaleMode);

@@ -13,6 +13,9 @@ ENGINE_ENUM(ScreenMatchMode, MatchWidthOrHeight, Expand, Shrink)
 class CanvasScaler : public Component {
     ENGINE_COMPONENT(CanvasScaler, Component)
 public:
+    /// Making or destroying one tells the layout cache to look at its object's components again.
+    CanvasScaler();
+    ~CanvasScaler() override;
     /// Editor fields: uiScaleMode, scaleFactor, referenceResolution, screenMatchMode, matchWidthOrHeight.
     static void Reflect(TypeBuilder<CanvasScaler>& t);
 

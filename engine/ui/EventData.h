@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Types.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -27,6 +28,15 @@ struct RaycastResult {
     /// The point tested, in pixels.
     Vector2 screenPosition{0, 0};
     bool isValid() const { return static_cast<bool>(gameObject); }
+};
+
+/// One pointer's last ray cast: where, against which UI revision, and the topmost hit.
+struct RaycastMemo {
+    Vector2 position{0, 0};
+    std::uint64_t revision = 0;
+    /// The cast read nothing the UI revision misses (no camera, no rectangle outside the pass).
+    bool valid = false;
+    RaycastResult top;
 };
 
 class BaseEventData {

@@ -94,105 +94,180 @@ std::vector<int> DrawPath(const Transform* t) {
     return path;
 }
 
+int CompareDrawPaths(const Transform* a, const Transform* b) {
+    std::vector<int> pa = DrawPath(a), pb = DrawPath(b);
+    return pa < pb ? -1 : pa > pb ? 1 : 0;
+}
+
+/// Compares the draw paths of two objects (-1, 0, 1) without building them, but for trees deeper
+/// than any UI needs.
+int ComparePaths(const Transform* a, const Transform* b) {
+    constexpr size_t kMaxDepth = 64;
+    std::array<const Transform*, kMaxDepth> pa{}, pb{};
+    size_t na = 0, nb = 0;
+    for (const Transform* t = a; t; t = t->parent()) {
+        if (na == kMaxDepth)
+            return CompareDrawPaths(a, b);
+        pa[na++] = t;
+    }
+    for (const Transform* t = b; t; t = t->parent()) {
+        if (nb == kMaxDepth)
+            return CompareDrawPaths(a, b);
+        pb[nb++] = t;
+    }
+    for (size_t i = 0; i < std::min(na, nb); ++i) {
+        const Transform* x = pa[na - 1 - i];
+        const Transform* y = pb[nb - 1 - i];
+        if (x == y)
+            continue;
+        int ix = x->GetSiblingIndex(), iy = y->GetSiblingIndex();
+        if (ix != iy)
+            return ix < iy ? -1 : 1;
+    }
+    return na < nb ? -1 : na > nb ? 1 : 0;
+}
+
 int ModeRank(RenderMode m) {
     return m == RenderMode::ScreenSpaceOverlay ? 0 : m == RenderMode::ScreenSpaceCamera ? 1 : 2;
 }
-
-/// A switched-off raycaster on the canvas (or a canvas above) hides its graphics from pointers.
-bool RaysAllowed(const Canvas* c) {
-    for (const Transform* t = c->transform(); t; t = t->parent())
-        if (auto* r = t->gameObject()->GetComponent<GraphicRaycaster>(); r && !r->enabled())
-            return false;
-    return true;
-}
 } // namespace
 
-std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) const {
-    struct Hit {
-        RaycastResult result;
-        int mode;
-        std::vector<int> path;
-    };
-    std::vector<Hit> hits;
+void EventSystem::CastInWindow(Vector2 p, std::vector<RaycastResult>& results) const {
+    results.clear();
+    hits_.clear();
+    reusable_ = true;
     UiModule* ui = UiModule::Current();
     if (!ui)
-        return {};
-    // A graphic's handler may change the list; work on a copy.
-    std::vector<Graphic*> graphics = ui->Graphics();
-    for (Graphic* g : graphics) {
-        if (!g->raycastTarget || !g->isActiveAndEnabled() || g->IsDestroyRequested())
+        return;
+    // Graphic::Raycast is virtual: an index loop stays safe should one change the list.
+    const std::vector<Graphic*>& graphics = ui->Graphics();
+    for (size_t i = 0; i < graphics.size(); ++i) {
+        Graphic* g = graphics[i];
+        if (!g->raycastTarget || !g->enabled() || g->IsDestroyRequested())
             continue;
-        Canvas* canvas = g->canvas();
         RectTransform* rt = g->rectTransform();
-        if (!canvas || !canvas->isActiveAndEnabled() || !rt || !RaysAllowed(canvas))
+        if (!rt)
             continue;
-        if (!CanvasGroup::Resolve(g->gameObject()).blocksRaycasts)
+        const RectTransform::Placement* placed = rt->TrustedPlacement();
+        if (!placed) {
+            // Outside every root canvas's tree: the pass does not watch it, so check it here and
+            // do not trust a repeat of this cast.
+            reusable_ = false;
+            if (!g->isActiveAndEnabled())
+                continue;
+            placed = &rt->Placed();
+        }
+        Canvas* canvas = placed->canvas;
+        if (!placed->activeInHierarchy || !canvas || !canvas->enabled() || !placed->raysAllowed ||
+            !placed->effect.blocksRaycasts)
             continue;
-        Canvas* root = canvas->rootCanvas();
-        auto corners = rt->GetWorldCorners();
+        Canvas* root = placed->rootCanvas;
+        const auto& corners = placed->corners;
         std::array<Vector2, 4> quad;
         float distance = 0.0f;
         Camera* camera = nullptr;
         if (root->renderMode == RenderMode::WorldSpace) {
+            reusable_ = false; // the camera may move
             camera = canvas->EventCamera();
             if (!camera)
                 continue;
             bool behind = false;
-            for (size_t i = 0; i < 4; ++i) {
-                Vector3 s = camera->WorldToScreenPoint(corners[i]);
+            for (size_t k = 0; k < 4; ++k) {
+                Vector3 s = camera->WorldToScreenPoint(corners[k]);
                 behind = behind || s.z <= 0.0f;
-                quad[i] = Vector2(s.x, s.y);
+                quad[k] = Vector2(s.x, s.y);
             }
             if (behind)
                 continue;
-            distance = camera->WorldToScreenPoint(rt->WorldCenter()).z;
+            distance = camera->WorldToScreenPoint(placed->centre).z;
         } else {
-            for (size_t i = 0; i < 4; ++i)
-                quad[i] = Vector2(corners[i].x, corners[i].y);
+            for (size_t k = 0; k < 4; ++k)
+                quad[k] = Vector2(corners[k].x, corners[k].y);
         }
         if (!InQuad(p, quad) || !g->Raycast(p, camera))
             continue;
-        Hit h;
+        Hit& h = hits_.emplace_back();
         h.result.gameObject = g->gameObject();
         h.result.graphic = g;
         h.result.distance = distance;
-        h.result.sortingOrder = canvas->EffectiveSortingOrder();
+        h.result.sortingOrder =
+            canvas->overrideSorting || canvas == root ? canvas->sortingOrder : root->sortingOrder;
         h.result.screenPosition = p;
         h.mode = ModeRank(root->renderMode);
-        h.path = DrawPath(g->transform());
-        hits.push_back(std::move(h));
+        h.transform = g->transform();
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    auto before = [](const Hit& a, const Hit& b) {
         if (a.mode != b.mode)
             return a.mode < b.mode;
         if (a.result.sortingOrder != b.result.sortingOrder)
             return a.result.sortingOrder > b.result.sortingOrder;
         if (a.result.distance != b.result.distance)
             return a.result.distance < b.result.distance;
-        return a.path > b.path;
-    });
-    std::vector<RaycastResult> out;
-    out.reserve(hits.size());
-    for (size_t i = 0; i < hits.size(); ++i) {
-        hits[i].result.depth = static_cast<int>(hits.size() - i);
-        out.push_back(hits[i].result);
+        return ComparePaths(a.transform, b.transform) > 0;
+    };
+    // A stable insertion sort: a handful of hits, and no buffer to allocate.
+    for (size_t i = 1; i < hits_.size(); ++i)
+        for (size_t j = i; j > 0 && before(hits_[j], hits_[j - 1]); --j)
+            std::swap(hits_[j], hits_[j - 1]);
+    for (size_t i = 0; i < hits_.size(); ++i) {
+        hits_[i].result.depth = static_cast<int>(hits_.size() - i);
+        results.push_back(hits_[i].result);
     }
+}
+
+void EventSystem::Cast(Vector2 p, std::vector<RaycastResult>& results) const {
+    results.clear();
+    UiModule* ui = UiModule::Current();
+    if (!ui)
+        return;
+    RectTransform::OpenTrustWindow();
+    ui->ValidateLayout();
+    CastInWindow(p, results);
+    RectTransform::CloseTrustWindow();
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) const {
+    std::vector<RaycastResult> out;
+    Cast(p, out);
     return out;
 }
 
 void EventSystem::RaycastAll(const PointerEventData& pointer, std::vector<RaycastResult>& results) const {
-    results = RaycastAll(pointer.position);
+    Cast(pointer.position, results);
+}
+
+const RaycastResult& EventSystem::PointerRaycast(Vector2 position, bool buttonsChanged, RaycastMemo& memo) {
+    UiModule* ui = UiModule::Current();
+    if (!ui) {
+        memo = RaycastMemo{};
+        return memo.top;
+    }
+    RectTransform::OpenTrustWindow();
+    ui->ValidateLayout();
+    std::uint64_t revision = RectTransform::Revision();
+    if (!memo.valid || buttonsChanged || memo.position != position || memo.revision != revision) {
+        CastInWindow(position, scratch_);
+        memo.top = scratch_.empty() ? RaycastResult{} : scratch_.front();
+        memo.position = position;
+        memo.revision = revision;
+        memo.valid = reusable_ && RectTransform::Revision() == revision;
+    }
+    RectTransform::CloseTrustWindow();
+    return memo.top;
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     if (pointerId < 0) {
         Vector3 m = Input::mousePosition();
-        return !RaycastAll(Vector2(m.x, m.y)).empty();
+        Cast(Vector2(m.x, m.y), scratch_);
+        return !scratch_.empty();
     }
     for (int i = 0; i < Input::touchCount(); ++i) {
         Touch t = Input::GetTouch(i);
-        if (t.fingerId == pointerId)
-            return !RaycastAll(t.position).empty();
+        if (t.fingerId == pointerId) {
+            Cast(t.position, scratch_);
+            return !scratch_.empty();
+        }
     }
     return false;
 }

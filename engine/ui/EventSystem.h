@@ -8,6 +8,7 @@
 #include "engine/ui/EventData.h"
 #include "engine/ui/UiInputProcessor.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -44,6 +45,10 @@ public:
     /// Whether the mouse (-1) or the finger of that id is over a UI graphic now.
     bool IsPointerOverGameObject(int pointerId = -1) const;
 
+    /// The topmost hit under a pointer; the ray cast is repeated only when the pointer moved, a
+    /// button changed, or the UI did (the memo keeps the last answer).
+    const RaycastResult& PointerRaycast(Vector2 position, bool buttonsChanged, RaycastMemo& memo);
+
     /// The pointer and navigation state (tests and the input settings read it).
     UiInputProcessor& Processor() { return processor_; }
     /// One frame of UI events (the UI service calls it after the input poll).
@@ -54,6 +59,20 @@ protected:
     void OnDisable() override;
 
 private:
+    struct Hit {
+        RaycastResult result;
+        int mode = 0;
+        const Transform* transform = nullptr;
+    };
+    /// The ray cast itself, inside a trusted layout window (the layout has just been checked).
+    void CastInWindow(Vector2 position, std::vector<RaycastResult>& results) const;
+    void Cast(Vector2 position, std::vector<RaycastResult>& results) const;
+
+    // Kept between casts so a cast allocates nothing once they have grown.
+    mutable std::vector<Hit> hits_;
+    mutable std::vector<RaycastResult> scratch_;
+    // The last cast read only rectangles the layout pass keeps and no camera: it can be reused.
+    mutable bool reusable_ = false;
     Ref<GameObject> selected_;
     bool selecting_ = false;
     bool started_ = false;

@@ -10,6 +10,14 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Graphic)
 
+Graphic::Graphic() {
+    RectTransform::PartsChanged();
+}
+
+Graphic::~Graphic() {
+    RectTransform::PartsChanged();
+}
+
 void Graphic::Reflect(TypeBuilder<Graphic>& t) {
     t.Field("color", &Graphic::color);
     t.Field("raycastTarget", &Graphic::raycastTarget);
@@ -35,7 +43,10 @@ void Graphic::CrossFadeAlpha(float alpha, float duration, bool) {
 
 Color Graphic::DrawnColor() const {
     Color c = color * tint_;
-    c.a *= alpha_ * CanvasGroup::Resolve(gameObject()).alpha;
+    // Inside a layout pass the groups' effect is already known; otherwise walk up for it.
+    const RectTransform* rt = rectTransform();
+    const RectTransform::Placement* placed = rt ? rt->TrustedPlacement() : nullptr;
+    c.a *= alpha_ * (placed ? placed->effect.alpha : CanvasGroup::Resolve(gameObject()).alpha);
     return c;
 }
 

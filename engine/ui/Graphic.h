@@ -14,6 +14,9 @@ class RectTransform;
 class Graphic : public Component {
     ENGINE_COMPONENT(Graphic, Component)
 public:
+    /// Making or destroying one tells the layout cache to look at its object's components again.
+    Graphic();
+    ~Graphic() override;
     /// Editor fields: color, raycastTarget.
     static void Reflect(TypeBuilder<Graphic>& t);
 
@@ -44,6 +47,14 @@ public:
     /// Whether a pointer at `screenPoint` hits this graphic, given that it lies in its rectangle
     /// (images test their alpha here).
     virtual bool Raycast(Vector2 screenPoint, const Camera* eventCamera) const;
+
+    /// What Raycast reads beyond the rectangle and the drawn colour; the layout cache compares it
+    /// to know when a repeated pointer ray cast would answer differently.
+    struct HitInputs {
+        float threshold = 0.0f;
+        const void* sprite = nullptr;
+    };
+    virtual HitInputs RaycastInputs() const { return {}; }
 
 protected:
     void OnEnable() override;

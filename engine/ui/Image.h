@@ -43,6 +43,8 @@ public:
 
     /// Tests the alpha at the point against the threshold.
     bool Raycast(Vector2 screenPoint, const Camera* eventCamera) const override;
+    /// The threshold and the sprite the alpha test reads.
+    HitInputs RaycastInputs() const override { return {alphaHitTestMinimumThreshold, sprite.get()}; }
 
 private:
     UnitFloat fillAmount_;

@@ -2,14 +2,22 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
-
-#include <vector>
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/StandaloneInputModule.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(RectTransform)
+
+std::uint64_t RectTransform::revision_ = 1;
+std::uint64_t RectTransform::epoch_ = 1;
+bool RectTransform::trusting_ = false;
+std::uint64_t RectTransform::nextStamp_ = 0;
+std::uint64_t RectTransform::partsEpoch_ = 1;
 
 void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
     t.Field("anchorMin", &RectTransform::anchorMin);
@@ -29,7 +37,289 @@ Canvas* RectTransform::coveringCanvas() const {
     return c && c->isRootCanvas() && c->renderMode != RenderMode::WorldSpace ? c : nullptr;
 }
 
-Vector2 RectTransform::size() const {
+void RectTransform::OpenTrustWindow() {
+    ++epoch_;
+    trusting_ = true;
+}
+
+void RectTransform::CloseTrustWindow() {
+    trusting_ = false;
+}
+
+const RectTransform::Placement* RectTransform::TrustedPlacement() const {
+    return trusting_ && cached_ && checkedEpoch_ == epoch_ ? &placement_ : nullptr;
+}
+
+namespace {
+/// No switched-off raycaster on `t` or above it.
+bool RaysFrom(const Transform* t) {
+    for (; t; t = t->parent())
+        if (auto* r = t->gameObject()->GetComponent<GraphicRaycaster>(); r && !r->enabled())
+            return false;
+    return true;
+}
+} // namespace
+
+void RectTransform::ReadCanvas(const Canvas* canvas, Inputs& in) {
+    in.canvas = canvas;
+    in.renderMode = static_cast<int>(canvas->renderMode);
+    in.sortingOrder = canvas->sortingOrder;
+    in.overrideSorting = canvas->overrideSorting;
+    in.canvasEnabled = canvas->enabled();
+    in.worldCamera = canvas->worldCamera.Get();
+}
+void RectTransform::ReadGroup(const CanvasGroup* group, Inputs& in) {
+    if (!group->enabled())
+        return;
+    in.groupAlpha *= group->alpha();
+    in.groupInteractable = in.groupInteractable && group->interactable;
+    in.groupBlocks = in.groupBlocks && group->blocksRaycasts;
+    in.groupStops = in.groupStops || group->ignoreParentGroups;
+}
+void RectTransform::ReadGraphic(const Graphic* g, Inputs& in) {
+    in.graphicTargets = in.graphicTargets || (g->raycastTarget && g->enabled());
+    in.graphicAlpha *= g->color.a * g->tint().a * g->crossFadeAlpha();
+    Graphic::HitInputs hit = g->RaycastInputs();
+    in.hitThreshold += hit.threshold;
+    if (hit.sprite)
+        in.sprite = hit.sprite;
+}
+namespace {
+bool Gone(const Component* c) {
+    return c && c->IsDestroyRequested();
+}
+} // namespace
+
+int RectTransform::SiblingIndexUnder(const RectTransform* parent) const {
+    return parent ? transform()->GetSiblingIndex() : -1;
+}
+
+void RectTransform::FindParts() const {
+    if (partsSeen_ == partsEpoch_ && !Gone(parts_.canvas) && !Gone(parts_.scaler) && !Gone(parts_.group) &&
+        !Gone(parts_.raycaster) && !Gone(parts_.graphic))
+        return;
+    partsSeen_ = partsEpoch_;
+    parts_ = Parts{};
+    static const TypeInfo& canvasType = Canvas::StaticType();
+    static const TypeInfo& groupType = CanvasGroup::StaticType();
+    static const TypeInfo& raycasterType = GraphicRaycaster::StaticType();
+    static const TypeInfo& scalerType = CanvasScaler::StaticType();
+    static const TypeInfo& graphicType = Graphic::StaticType();
+    for (const auto& owned : gameObject()->Components()) {
+        const Component* c = owned.get();
+        if (c->IsDestroyRequested())
+            continue;
+        const TypeInfo& type = c->GetType();
+        if (type.IsA(canvasType)) {
+            if (!parts_.canvas)
+                parts_.canvas = static_cast<const Canvas*>(c); // the first one is the one found by type
+        } else if (type.IsA(groupType)) {
+            parts_.crowded = parts_.crowded || parts_.group;
+            parts_.group = static_cast<const CanvasGroup*>(c);
+        } else if (type.IsA(raycasterType)) {
+            parts_.crowded = parts_.crowded || parts_.raycaster;
+            parts_.raycaster = static_cast<const GraphicRaycaster*>(c);
+        } else if (type.IsA(scalerType)) {
+            if (!parts_.scaler)
+                parts_.scaler = static_cast<const CanvasScaler*>(c);
+        } else if (type.IsA(graphicType)) {
+            parts_.crowded = parts_.crowded || parts_.graphic;
+            parts_.graphic = static_cast<const Graphic*>(c);
+        }
+    }
+}
+
+void RectTransform::ReadParts(Inputs& in) const {
+    if (parts_.canvas)
+        ReadCanvas(parts_.canvas, in);
+    if (parts_.group)
+        ReadGroup(parts_.group, in);
+    if (parts_.raycaster)
+        in.raycasterOff = !parts_.raycaster->enabled();
+    if (parts_.graphic)
+        ReadGraphic(parts_.graphic, in);
+}
+
+void RectTransform::ScanParts(Inputs& in) const {
+    bool canvasSeen = false;
+    for (const auto& owned : gameObject()->Components()) {
+        const Component* c = owned.get();
+        if (c->IsDestroyRequested())
+            continue;
+        const TypeInfo& type = c->GetType();
+        if (type.IsA(Canvas::StaticType())) {
+            if (!canvasSeen)
+                ReadCanvas(static_cast<const Canvas*>(c), in);
+            canvasSeen = true;
+        } else if (type.IsA(CanvasGroup::StaticType())) {
+            ReadGroup(static_cast<const CanvasGroup*>(c), in);
+        } else if (type.IsA(GraphicRaycaster::StaticType())) {
+            in.raycasterOff = in.raycasterOff || !c->enabled();
+        } else if (type.IsA(Graphic::StaticType())) {
+            ReadGraphic(static_cast<const Graphic*>(c), in);
+        }
+    }
+}
+
+void RectTransform::ReadInputs(Inputs& in, RectTransform* parent, int siblingIndex) const {
+    const Transform* t = transform();
+    in.anchorMin = anchorMin;
+    in.anchorMax = anchorMax;
+    in.pivot = pivot;
+    in.anchoredPosition = anchoredPosition;
+    in.sizeDelta = sizeDelta;
+    in.localPosition = t->localPosition();
+    in.localRotation = t->localRotation();
+    in.localScale = t->localScale();
+    in.parent = t->parent();
+    in.parentRect = parent;
+    in.parentStamp = parent ? parent->stamp_ : 0;
+    in.siblingIndex = siblingIndex;
+    in.activeSelf = gameObject()->activeSelf();
+
+    in.canvas = nullptr;
+    in.renderMode = in.sortingOrder = 0;
+    in.overrideSorting = in.canvasEnabled = false;
+    in.worldCamera = nullptr;
+    in.scale = 1.0f;
+    in.screenWidth = in.screenHeight = 0;
+    in.groupAlpha = 1.0f;
+    in.groupInteractable = in.groupBlocks = true;
+    in.groupStops = in.raycasterOff = in.graphicTargets = false;
+    in.graphicAlpha = 1.0f;
+    in.hitThreshold = 0.0f;
+    in.sprite = nullptr;
+    FindParts();
+    if (parts_.crowded)
+        ScanParts(in);
+    else
+        ReadParts(in);
+    if (in.canvas) {
+        if (parts_.scaler && parts_.scaler->enabled())
+            in.scale = parts_.scaler->ComputeScale();
+        in.screenWidth = Screen::width();
+        in.screenHeight = Screen::height();
+    }
+
+    // The top of a chain reads what lies above it outside the UI tree.
+    in.aboveCanvas = in.aboveTopCanvas = nullptr;
+    in.aboveRays = in.aboveActive = in.aboveRaysAtCanvas = true;
+    in.aboveEffect = CanvasGroup::Effect{};
+    in.parentWorld = Matrix4x4(1.0f);
+    if (!parent && in.parent) {
+        const Transform* p = in.parent;
+        in.aboveActive = p->gameObject()->activeInHierarchy();
+        for (const Transform* a = p; a; a = a->parent())
+            if (auto* c = a->gameObject()->GetComponent<Canvas>()) {
+                if (!in.aboveCanvas)
+                    in.aboveCanvas = c;
+                in.aboveTopCanvas = c;
+            }
+        in.aboveRays = RaysFrom(p);
+        in.aboveRaysAtCanvas = !in.aboveCanvas || RaysFrom(in.aboveCanvas->transform());
+        in.aboveEffect = CanvasGroup::Resolve(p->gameObject());
+        in.parentWorld = p->localToWorldMatrix();
+    }
+}
+
+bool RectTransform::Refresh(RectTransform* parent, int siblingIndex) {
+    Inputs now;
+    ReadInputs(now, parent, siblingIndex);
+    checkedEpoch_ = epoch_;
+    if (cached_ && now == inputs_)
+        return false;
+    const Inputs before = inputs_;
+    const Rect rectBefore = rect_;
+    const Placement placedBefore = placement_;
+    const bool coveringBefore = covering_, raysBefore = ownRaysOk_;
+    const Canvas* topBefore = topCanvas_;
+    inputs_ = now;
+    Recompute(parent);
+    // Below, only what changed counts: the rectangles under this one recompute when it moved or
+    // its effect did, and the pointer casts again when something it reads did.
+    bool fresh = !cached_;
+    cached_ = true;
+    if (fresh || rect_ != rectBefore || !(placement_ == placedBefore) || covering_ != coveringBefore ||
+        ownRaysOk_ != raysBefore || topCanvas_ != topBefore)
+        stamp_ = ++nextStamp_;
+    const Inputs& in = inputs_;
+    bool alphaMatters = in.hitThreshold > 0.0f || before.hitThreshold > 0.0f;
+    const Placement& a = placement_;
+    const Placement& b = placedBefore;
+    if (fresh || a.corners != b.corners || a.centre != b.centre || a.canvas != b.canvas ||
+        a.rootCanvas != b.rootCanvas || a.raysAllowed != b.raysAllowed ||
+        a.activeInHierarchy != b.activeInHierarchy || a.effect.blocksRaycasts != b.effect.blocksRaycasts ||
+        (alphaMatters && (a.effect.alpha != b.effect.alpha || in.graphicAlpha != before.graphicAlpha)) ||
+        in.graphicTargets != before.graphicTargets || in.hitThreshold != before.hitThreshold ||
+        in.sprite != before.sprite || in.canvas != before.canvas || in.renderMode != before.renderMode ||
+        in.sortingOrder != before.sortingOrder || in.overrideSorting != before.overrideSorting ||
+        in.canvasEnabled != before.canvasEnabled || in.worldCamera != before.worldCamera ||
+        in.parent != before.parent || in.siblingIndex != before.siblingIndex)
+        ++revision_;
+    return true;
+}
+
+void RectTransform::Recompute(RectTransform* parent) {
+    const Inputs& in = inputs_;
+    Canvas* own = const_cast<Canvas*>(in.canvas);
+    Canvas* topAbove = parent ? parent->topCanvas_ : in.aboveTopCanvas;
+    Canvas* nearestAbove = parent ? parent->placement_.canvas : in.aboveCanvas;
+    covering_ = own && !topAbove && own->renderMode != RenderMode::WorldSpace;
+    topCanvas_ = topAbove ? topAbove : own;
+    placement_.canvas = own ? own : nearestAbove;
+    placement_.rootCanvas = topCanvas_;
+    ownRaysOk_ = !in.raycasterOff && (parent ? parent->ownRaysOk_ : in.aboveRays);
+    placement_.raysAllowed =
+        own ? ownRaysOk_ : (parent ? parent->placement_.raysAllowed : in.aboveRaysAtCanvas);
+    placement_.activeInHierarchy =
+        in.activeSelf && (parent ? parent->placement_.activeInHierarchy : in.aboveActive);
+    CanvasGroup::Effect effect{in.groupAlpha, in.groupInteractable, in.groupBlocks};
+    if (!in.groupStops) {
+        const CanvasGroup::Effect& above = parent ? parent->placement_.effect : in.aboveEffect;
+        effect.alpha *= above.alpha;
+        effect.interactable = effect.interactable && above.interactable;
+        effect.blocksRaycasts = effect.blocksRaycasts && above.blocksRaycasts;
+    }
+    placement_.effect = effect;
+
+    Vector2 s;
+    if (covering_) {
+        s = Vector2(static_cast<float>(in.screenWidth), static_cast<float>(in.screenHeight)) / in.scale;
+    } else {
+        Vector2 parentSize = parent ? parent->rect_.size() : Vector2(0.0f, 0.0f);
+        s = parentSize * (anchorMax - anchorMin) + sizeDelta;
+    }
+    Vector2 p = covering_ ? Vector2(0.5f, 0.5f) : pivot;
+    rect_ = Rect(-p.x * s.x, -p.y * s.y, s.x, s.y);
+
+    SyncSelf(parent);
+    // SyncSelf wrote the Transform (and may have folded a Transform move into the anchored
+    // position): those are the values the next check compares with.
+    Transform* t = transform();
+    inputs_.anchoredPosition = anchoredPosition;
+    inputs_.localPosition = t->localPosition();
+    inputs_.localRotation = t->localRotation();
+    inputs_.localScale = t->localScale();
+
+    const Rect& r = rect_;
+    placement_.corners = {
+        t->TransformPoint(Vector3(r.xMin(), r.yMin(), 0)), t->TransformPoint(Vector3(r.xMin(), r.yMax(), 0)),
+        t->TransformPoint(Vector3(r.xMax(), r.yMax(), 0)), t->TransformPoint(Vector3(r.xMax(), r.yMin(), 0))};
+    placement_.centre = t->TransformPoint(Vector3(r.center(), 0.0f));
+}
+
+bool RectTransform::Fresh() const {
+    if (!cached_)
+        return false;
+    RectTransform* parent = parentRect();
+    if (parent && !parent->Fresh())
+        return false;
+    Inputs now;
+    ReadInputs(now, parent, SiblingIndexUnder(parent));
+    return now == inputs_;
+}
+
+Vector2 RectTransform::computedSize() const {
     if (Canvas* c = coveringCanvas()) {
         float s = c->scaleFactor();
         return Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) / s;
@@ -41,9 +331,17 @@ Vector2 RectTransform::size() const {
 }
 
 Rect RectTransform::rect() const {
-    Vector2 s = size();
+    // A fresh cache answers; otherwise the rectangle is worked out from the fields as they are now,
+    // without writing any Transform (that waits for the next pass or corner query).
+    if (TrustedPlacement() || Fresh())
+        return rect_;
+    Vector2 s = computedSize();
     Vector2 p = coveringCanvas() ? Vector2(0.5f, 0.5f) : pivot;
     return Rect(-p.x * s.x, -p.y * s.y, s.x, s.y);
+}
+
+Vector2 RectTransform::size() const {
+    return rect().size();
 }
 
 Vector2 RectTransform::offsetMin() const {
@@ -76,12 +374,12 @@ void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float length) {
     sizeDelta[i] = length - parentSize[i] * (anchorMax[i] - anchorMin[i]);
 }
 
-void RectTransform::SyncSelf() {
+void RectTransform::SyncSelf(RectTransform* parent) {
     Transform* t = transform();
-    if (Canvas* c = coveringCanvas()) {
+    if (covering_) {
         // A screen-space canvas spans the screen: its centre in pixels, scaled by the canvas scale.
-        float s = c->scaleFactor();
-        Vector3 centre(Screen::width() * 0.5f, Screen::height() * 0.5f, 0.0f);
+        float s = inputs_.scale;
+        Vector3 centre(inputs_.screenWidth * 0.5f, inputs_.screenHeight * 0.5f, 0.0f);
         if (t->parent())
             t->SetPosition(centre);
         else
@@ -90,13 +388,12 @@ void RectTransform::SyncSelf() {
         t->SetLocalScale(Vector3(s, s, 1.0f));
         return;
     }
-    RectTransform* parent = parentRect();
     if (!parent)
         return; // the top of a world-space tree: its Transform is authored
     Vector3 local = t->localPosition();
     if (written_ && (local.x != lastWritten_.x || local.y != lastWritten_.y))
         anchoredPosition += Vector2(local.x, local.y) - lastWritten_; // moved through the Transform
-    Rect pr = parent->rect();
+    const Rect& pr = parent->rect_;
     Vector2 aMin = pr.min() + pr.size() * anchorMin;
     Vector2 aMax = pr.min() + pr.size() * anchorMax;
     Vector2 pos = aMin + (aMax - aMin) * pivot + anchoredPosition;
@@ -105,33 +402,43 @@ void RectTransform::SyncSelf() {
     written_ = true;
 }
 
+const RectTransform::Placement& RectTransform::Placed() {
+    RectTransform* parent = parentRect();
+    if (parent)
+        parent->Placed();
+    Refresh(parent, SiblingIndexUnder(parent));
+    return placement_;
+}
+
 void RectTransform::SyncLayout() {
-    std::vector<RectTransform*> chain;
-    for (RectTransform* r = this; r; r = r->parentRect())
-        chain.push_back(r);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        (*it)->SyncSelf();
+    Placed();
+}
+
+void RectTransform::RefreshTree(RectTransform* parent, int siblingIndex) {
+    Refresh(parent, siblingIndex);
+    const std::vector<Transform*>& children = transform()->Children();
+    for (size_t i = 0; i < children.size(); ++i)
+        if (auto* r = children[i]->gameObject()->GetComponent<RectTransform>())
+            r->RefreshTree(this, static_cast<int>(i));
 }
 
 void RectTransform::SyncTree() {
-    SyncSelf();
-    for (Transform* child : transform()->Children())
-        if (auto* r = child->gameObject()->GetComponent<RectTransform>())
-            r->SyncTree();
+    RectTransform* parent = parentRect();
+    if (parent)
+        parent->Placed();
+    RefreshTree(parent, SiblingIndexUnder(parent));
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() {
-    SyncLayout();
-    Rect r = rect();
-    Transform* t = transform();
-    return {
-        t->TransformPoint(Vector3(r.xMin(), r.yMin(), 0)), t->TransformPoint(Vector3(r.xMin(), r.yMax(), 0)),
-        t->TransformPoint(Vector3(r.xMax(), r.yMax(), 0)), t->TransformPoint(Vector3(r.xMax(), r.yMin(), 0))};
+    if (const Placement* trusted = TrustedPlacement())
+        return trusted->corners;
+    return Placed().corners;
 }
 
 Vector3 RectTransform::WorldCenter() {
-    SyncLayout();
-    return transform()->TransformPoint(Vector3(rect().center(), 0.0f));
+    if (const Placement* trusted = TrustedPlacement())
+        return trusted->centre;
+    return Placed().centre;
 }
 
 } // namespace engine

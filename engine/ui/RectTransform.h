@@ -5,16 +5,28 @@
 // step), so transform().position() of a UI object reads in canvas space. On a screen-space
 // canvas that space is the screen in pixels, origin bottom-left; on a world-space canvas it is
 // the world. Moving the Transform directly moves the anchored position by the same amount.
+//
+// The layout is cached: each rectangle keeps what it last depended on (its fields, its Transform's
+// local pose, its parent and the parent's change stamp, the canvas, scaler, groups and raycasters
+// on its object, the screen size) and recomputes only when one of them differs. The render step
+// checks every canvas tree top-down once a frame; a query between passes checks the chain above
+// the rectangle, so a script that has just moved one sees the new values.
 
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Rect.h"
 
 #include <array>
+#include <cstdint>
 
 namespace engine {
 
+class Camera;
 class Canvas;
+class CanvasScaler;
+class Graphic;
+class GraphicRaycaster;
 
 enum class RectAxis { Horizontal, Vertical };
 
@@ -61,11 +73,128 @@ public:
     /// Brings this rectangle's whole subtree up to date (the render step calls it per canvas).
     void SyncTree();
 
+    /// What the layout keeps beside the rectangle for pointer ray casts, groups and sorting.
+    struct Placement {
+        /// GetWorldCorners() and WorldCenter() as of the last check.
+        std::array<Vector3, 4> corners{};
+        Vector3 centre{0.0f, 0.0f, 0.0f};
+        /// The nearest canvas on or above this object, and the topmost one.
+        Canvas* canvas = nullptr;
+        Canvas* rootCanvas = nullptr;
+        /// No switched-off raycaster on the nearest canvas's object or above it.
+        bool raysAllowed = true;
+        /// The object and every one above it are active.
+        bool activeInHierarchy = true;
+        /// What the canvas groups on this object and above make of it.
+        CanvasGroup::Effect effect;
+        bool operator==(const Placement&) const = default;
+    };
+    /// Brings the chain above and this rectangle up to date and returns what it keeps.
+    const Placement& Placed();
+    /// The placement when the running layout pass has just checked it (null otherwise): readers
+    /// inside the pass (selectable states, pointer ray casts) take it without checking again.
+    const Placement* TrustedPlacement() const;
+
+    /// Opens a window in which rectangles checked by SyncTree are trusted as they are; nothing
+    /// may change the UI until CloseTrustWindow().
+    static void OpenTrustWindow();
+    static void CloseTrustWindow();
+    /// Grows whenever something a pointer ray cast reads changes (a rectangle's corners, canvas,
+    /// sorting, activity, raycasters, groups' blocking, a graphic's hit test; alpha only where a
+    /// hit threshold reads it), or a UI member comes or goes: a still pointer casts again only
+    /// when it has moved.
+    static std::uint64_t Revision() { return revision_; }
+    /// Marks a change the layout cannot see (a member registering or leaving).
+    static void BumpRevision() { ++revision_; }
+    /// A canvas, scaler, group, raycaster or graphic was made or destroyed somewhere: every
+    /// rectangle looks at its object's components again.
+    static void PartsChanged() { ++partsEpoch_; }
+
 private:
-    void SyncSelf();
+    /// Everything the cached layout was computed from; a difference means recompute.
+    struct Inputs {
+        Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        Vector3 localPosition, localScale;
+        Quaternion localRotation;
+        const Transform* parent = nullptr;
+        const RectTransform* parentRect = nullptr;
+        std::uint64_t parentStamp = 0;
+        int siblingIndex = -1; // under a parent rectangle; draw order among hits follows it
+        bool activeSelf = true;
+        // Components on this object.
+        const Canvas* canvas = nullptr;
+        int renderMode = 0, sortingOrder = 0;
+        bool overrideSorting = false, canvasEnabled = false;
+        const Camera* worldCamera = nullptr;
+        float scale = 1.0f;
+        int screenWidth = 0, screenHeight = 0;
+        float groupAlpha = 1.0f;
+        bool groupInteractable = true, groupBlocks = true, groupStops = false;
+        bool raycasterOff = false;
+        // What a pointer ray cast reads from the graphics here.
+        bool graphicTargets = false;
+        float graphicAlpha = 1.0f, hitThreshold = 0.0f;
+        const void* sprite = nullptr;
+        // The top of a chain: what lies above it outside the UI tree.
+        Canvas* aboveCanvas = nullptr;
+        Canvas* aboveTopCanvas = nullptr;
+        bool aboveRays = true, aboveActive = true, aboveRaysAtCanvas = true;
+        CanvasGroup::Effect aboveEffect;
+        Matrix4x4 parentWorld{1.0f};
+        bool operator==(const Inputs&) const = default;
+    };
+
+    /// The UI components of this object, found once and again only after PartsChanged().
+    struct Parts {
+        const Canvas* canvas = nullptr;
+        const CanvasScaler* scaler = nullptr;
+        const CanvasGroup* group = nullptr;
+        const GraphicRaycaster* raycaster = nullptr;
+        const Graphic* graphic = nullptr;
+        bool crowded = false; // more than one group, raycaster or graphic: read them all each time
+    };
+    void FindParts() const;
+    static void ReadCanvas(const Canvas* canvas, Inputs& in);
+    static void ReadGroup(const CanvasGroup* group, Inputs& in);
+    static void ReadGraphic(const Graphic* graphic, Inputs& in);
+    void ReadParts(Inputs& in) const;
+    void ScanParts(Inputs& in) const;
+
+    void SyncSelf(RectTransform* parent);
     Vector2 size() const;
+    Vector2 computedSize() const;
+    /// Fills `in` from the current state (the parent has been brought up to date).
+    void ReadInputs(Inputs& in, RectTransform* parent, int siblingIndex) const;
+    /// Recomputes when the inputs differ; true when it did.
+    bool Refresh(RectTransform* parent, int siblingIndex);
+    /// The sibling index the inputs keep (-1 at the top of a chain).
+    int SiblingIndexUnder(const RectTransform* parent) const;
+    void Recompute(RectTransform* parent);
+    /// The cache matches the current state, for this one and the chain above (writes nothing).
+    bool Fresh() const;
+    void RefreshTree(RectTransform* parent, int siblingIndex);
+
     Vector2 lastWritten_{0.0f, 0.0f};
     bool written_ = false;
+
+    Inputs inputs_;
+    bool cached_ = false;
+    Rect rect_;
+    bool covering_ = false;
+    bool ownRaysOk_ = true; // no switched-off raycaster on this object or above
+    Canvas* topCanvas_ = nullptr;
+    Placement placement_;
+    std::uint64_t stamp_ = 0;
+    std::uint64_t checkedEpoch_ = 0;
+
+    mutable Parts parts_;
+    mutable std::uint64_t partsSeen_ = 0;
+
+    static std::uint64_t revision_;
+    static std::uint64_t partsEpoch_;
+    static std::uint64_t epoch_;
+    static bool trusting_;
+    static std::uint64_t nextStamp_;
 };
 
 } // namespace engine

@@ -58,7 +58,14 @@ void Selectable::SetInteractable(bool value) {
 }
 
 bool Selectable::IsInteractable() const {
-    return interactable_ && CanvasGroup::Resolve(gameObject()).interactable;
+    if (!interactable_)
+        return false;
+    // The render step refreshes every widget right after its layout pass: the groups' effect is
+    // known there without walking up again.
+    if (const auto* rt = GetComponent<RectTransform>())
+        if (const RectTransform::Placement* placed = rt->TrustedPlacement())
+            return placed->effect.interactable;
+    return CanvasGroup::Resolve(gameObject()).interactable;
 }
 
 namespace {

@@ -1,11 +1,20 @@
 #include "engine/ui/StandaloneInputModule.h"
 
 #include "engine/core/Reflection.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(StandaloneInputModule)
 ENGINE_REGISTER_COMPONENT(GraphicRaycaster)
+
+GraphicRaycaster::GraphicRaycaster() {
+    RectTransform::PartsChanged();
+}
+
+GraphicRaycaster::~GraphicRaycaster() {
+    RectTransform::PartsChanged();
+}
 
 void StandaloneInputModule::Reflect(TypeBuilder<StandaloneInputModule>& t) {
     t.Field("horizontalAxis", &StandaloneInputModule::horizontalAxis);

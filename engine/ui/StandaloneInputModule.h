@@ -32,6 +32,9 @@ public:
 class GraphicRaycaster : public Component {
     ENGINE_COMPONENT(GraphicRaycaster, Component)
 public:
+    /// Making or destroying one tells the layout cache to look at its object's components again.
+    GraphicRaycaster();
+    ~GraphicRaycaster() override;
     /// Editor field: ignoreReversedGraphics (accepted; every graphic faces the pointer headless).
     static void Reflect(TypeBuilder<GraphicRaycaster>& t);
     /// Accepted from data; every graphic faces the pointer headless.

@@ -128,8 +128,7 @@ void UiInputProcessor::ProcessPointer(EventSystem& system, PointerState& p, Vect
     PointerEventData& e = p.data;
     e.delta = pressed ? Vector2(0, 0) : position - e.position;
     e.position = position;
-    auto hits = system.RaycastAll(position);
-    e.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+    e.pointerCurrentRaycast = system.PointerRaycast(position, pressed || released, p.raycast);
     GameObject* hit = e.pointerCurrentRaycast.gameObject.Get();
     e.Reset();
 

@@ -38,6 +38,8 @@ private:
     struct PointerState {
         PointerEventData data;
         bool held = false;
+        /// The last ray cast, repeated only when something it reads has changed.
+        RaycastMemo raycast;
     };
     void Navigate(EventSystem& system, const UiInputSettings& settings);
     void ProcessPointer(EventSystem& system, PointerState& p, Vector2 position, bool pressed, bool released);

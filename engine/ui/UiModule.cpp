@@ -3,7 +3,6 @@
 #include "engine/input/InputModule.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
 #include <memory>
@@ -32,15 +31,20 @@ void UiModule::PollInput() {
         system->Process();
 }
 
-void UiModule::Render() {
-    std::vector<Canvas*> canvases = canvases_;
-    for (Canvas* c : canvases)
+void UiModule::ValidateLayout() {
+    // The layout writes only Transforms and tints run no handlers, so the lists stay as they are.
+    for (Canvas* c : canvases_)
         if (c->isRootCanvas())
             if (auto* rt = c->GetComponent<RectTransform>())
                 rt->SyncTree();
-    std::vector<Selectable*> selectables = selectables_;
-    for (Selectable* s : selectables)
+}
+
+void UiModule::Render() {
+    RectTransform::OpenTrustWindow();
+    ValidateLayout();
+    for (Selectable* s : selectables_)
         s->UpdateVisual();
+    RectTransform::CloseTrustWindow();
 }
 
 } // namespace engine

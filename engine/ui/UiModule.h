@@ -1,9 +1,11 @@
 #pragma once
 // The UI service of one engine: knows the enabled canvases, graphics, selectables and event
 // systems, runs the current event system right after the input poll (so clicks and navigation
-// reach handlers before Update), and brings every canvas's layout up to date at the render step.
+// reach handlers before Update), and brings every canvas's layout up to date at the render step
+// in one top-down pass that recomputes only what changed (see RectTransform).
 
 #include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <vector>
@@ -45,16 +47,21 @@ public:
     void PollInput() override;
     /// Step 7: layout of every canvas is written to its Transforms.
     void Render() override;
+    /// Brings the layout of every enabled root canvas's tree up to date (checks what it cached).
+    void ValidateLayout();
 
 private:
     template <class T>
     static void AddTo(std::vector<T*>& list, T* item) {
-        if (std::find(list.begin(), list.end(), item) == list.end())
+        if (std::find(list.begin(), list.end(), item) == list.end()) {
             list.push_back(item);
+            RectTransform::BumpRevision();
+        }
     }
     template <class T>
     static void RemoveFrom(std::vector<T*>& list, T* item) {
-        std::erase(list, item);
+        if (std::erase(list, item) > 0)
+            RectTransform::BumpRevision();
     }
 
     Engine& engine_;

@@ -1,0 +1,225 @@
+// The cached layout against a fresh computation: after each kind of change a script can make
+// (fields, re-parenting, sibling order, screen and scaler, canvas groups, activity, moving the
+// Transform), a query made at once and the still pointer of the next frame both see the new layout.
+
+#include "tests/engine/ui/UiTestScene.h"
+
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+using namespace engine;
+
+namespace brisal::test {
+namespace {
+
+/// The rectangle worked out from the fields alone, from the top of the tree down.
+Rect FreshRect(const RectTransform* rt) {
+    Vector2 size;
+    Canvas* canvas = rt->GetComponent<Canvas>();
+    if (canvas && canvas->isRootCanvas() && canvas->renderMode != RenderMode::WorldSpace) {
+        size = Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) /
+               canvas->scaleFactor();
+        return Rect(-0.5f * size.x, -0.5f * size.y, size.x, size.y);
+    }
+    Vector2 parentSize(0, 0);
+    if (const RectTransform* p = rt->parentRect())
+        parentSize = FreshRect(p).size();
+    size = parentSize * (rt->anchorMax - rt->anchorMin) + rt->sizeDelta;
+    return Rect(-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y);
+}
+
+/// A point of the rectangle's own space on the screen (screen-space trees with no rotation).
+Vector2 FreshScreenPoint(const RectTransform* rt, Vector2 local) {
+    Canvas* canvas = rt->GetComponent<Canvas>();
+    if (canvas && canvas->isRootCanvas())
+        return Vector2(Screen::width() * 0.5f, Screen::height() * 0.5f) + local * canvas->scaleFactor();
+    const RectTransform* parent = rt->parentRect();
+    Rect pr = FreshRect(parent);
+    Vector2 aMin = pr.min() + pr.size() * rt->anchorMin;
+    Vector2 aMax = pr.min() + pr.size() * rt->anchorMax;
+    Vector2 pivotAt = aMin + (aMax - aMin) * rt->pivot + rt->anchoredPosition;
+    return FreshScreenPoint(parent, pivotAt + local);
+}
+
+struct CacheCase {
+    const char* name;
+    const char* watched; // the object whose rectangle is compared
+    Vector2 pointer;     // held still over the change
+    const char* before;  // hit there before the change ("" for nothing)
+    const char* after;   // and after it
+    std::function<void(UiTest&)> setup;
+    std::function<void()> change;
+};
+
+void PrintTo(const CacheCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+RectTransform* RectOf(const char* path) {
+    return GameObject::Find(path)->GetComponent<RectTransform>();
+}
+
+std::string HitName(const RaycastResult& r) {
+    return r.gameObject ? r.gameObject->name() : "";
+}
+
+class LayoutCacheTest : public UiTest, public ::testing::WithParamInterface<CacheCase> {};
+
+TEST_P(LayoutCacheTest, QueriesAndTheStillPointerSeeTheChange) {
+    const CacheCase& c = GetParam();
+    Build(MenuScene());
+    if (c.setup)
+        c.setup(*this);
+    In().SetMousePosition(c.pointer);
+    Frames(3); // the caches are warm and the pointer's last cast is kept
+    EventSystem* system = EventSystem::current();
+    ASSERT_NE(system, nullptr);
+    ASSERT_EQ(HitName(system->Processor().Pointer(-1)->pointerCurrentRaycast), c.before);
+
+    c.change();
+
+    // Between passes: the query sees the change.
+    RectTransform* rt = RectOf(c.watched);
+    Rect fresh = FreshRect(rt);
+    Rect got = rt->rect();
+    EXPECT_NEAR(got.x, fresh.x, 1e-3f);
+    EXPECT_NEAR(got.y, fresh.y, 1e-3f);
+    EXPECT_NEAR(got.width, fresh.width, 1e-3f);
+    EXPECT_NEAR(got.height, fresh.height, 1e-3f);
+    auto corners = rt->GetWorldCorners();
+    Vector2 low = FreshScreenPoint(rt, fresh.min());
+    Vector2 high = FreshScreenPoint(rt, fresh.max());
+    EXPECT_NEAR(corners[0].x, low.x, 1e-3f);
+    EXPECT_NEAR(corners[0].y, low.y, 1e-3f);
+    EXPECT_NEAR(corners[2].x, high.x, 1e-3f);
+    EXPECT_NEAR(corners[2].y, high.y, 1e-3f);
+    auto hits = system->RaycastAll(c.pointer);
+    EXPECT_EQ(hits.empty() ? "" : HitName(hits.front()), c.after) << "a ray cast right after the change";
+
+    // The next frame, with the pointer still: its cast is not the one kept from before.
+    Frames(1);
+    EXPECT_EQ(HitName(system->Processor().Pointer(-1)->pointerCurrentRaycast), c.after);
+    EXPECT_EQ(system->IsPointerOverGameObject(), std::string(c.after) != "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LayoutCacheTest,
+    ::testing::Values(
+        CacheCase{"AnchoredPosition",
+                  "Menu/Panel/Play",
+                  {960, 240},
+                  "",
+                  "Play",
+                  nullptr,
+                  [] { RectOf("Menu/Panel/Play")->anchoredPosition = Vector2(0, -300); }},
+        CacheCase{"SizeDelta",
+                  "Menu/Panel/Options",
+                  {960, 600},
+                  "",
+                  "Options",
+                  nullptr,
+                  [] { RectOf("Menu/Panel/Options")->sizeDelta = Vector2(200, 250); }},
+        CacheCase{"ParentAnchors",
+                  "Menu/Panel/Play",
+                  {480, 640},
+                  "",
+                  "Play",
+                  nullptr,
+                  [] { RectOf("Menu/Panel")->anchorMax = Vector2(0.5f, 1.0f); }},
+        CacheCase{"Reparented",
+                  "Menu/Panel/Play/Options",
+                  {960, 640},
+                  "Play",
+                  "Options",
+                  nullptr,
+                  [] {
+                      GameObject::Find("Menu/Panel/Options")
+                          ->transform()
+                          ->SetParent(GameObject::Find("Menu/Panel/Play")->transform(), false);
+                      RectOf("Menu/Panel/Play/Options")->anchoredPosition = Vector2(0, 0);
+                  }},
+        CacheCase{"ScreenSize",
+                  "Menu/Panel/Play",
+                  {640, 460},
+                  "",
+                  "Play",
+                  nullptr,
+                  [] { Screen::SetResolution(1280, 720, false); }},
+        CacheCase{"ScalerFactor",
+                  "Menu/Panel/Play",
+                  {960, 740},
+                  "",
+                  "Play",
+                  [](UiTest&) { GameObject::Find("Menu")->AddComponent<CanvasScaler>(); },
+                  [] { GameObject::Find("Menu")->GetComponent<CanvasScaler>()->scaleFactor = 2.0f; }},
+        CacheCase{
+            "GroupStopsRays",
+            "Menu/Panel/Play",
+            {960, 640},
+            "Play",
+            "",
+            nullptr,
+            [] { GameObject::Find("Menu/Panel")->GetComponent<CanvasGroup>()->blocksRaycasts = false; }},
+        CacheCase{
+            "GroupAlphaUnderTheHitThreshold",
+            "Menu/Panel/Play",
+            {960, 640},
+            "Play",
+            "",
+            [](UiTest&) {
+                GameObject::Find("Menu/Panel/Play")->GetComponent<Image>()->alphaHitTestMinimumThreshold =
+                    0.5f;
+            },
+            [] { GameObject::Find("Menu/Panel")->GetComponent<CanvasGroup>()->SetAlpha(0.4f); }},
+        CacheCase{
+            "GroupAdded",
+            "Menu/Panel/Play",
+            {960, 640},
+            "Play",
+            "",
+            nullptr,
+            [] { GameObject::Find("Menu/Panel/Play")->AddComponent<CanvasGroup>()->blocksRaycasts = false; }},
+        CacheCase{"SiblingOrder",
+                  "Menu/Panel/Options",
+                  {960, 640},
+                  "Options",
+                  "Play",
+                  [](UiTest&) { RectOf("Menu/Panel/Options")->sizeDelta = Vector2(200, 250); },
+                  [] { GameObject::Find("Menu/Panel/Options")->transform()->SetAsFirstSibling(); }},
+        CacheCase{"ObjectDeactivated",
+                  "Menu/Panel/Options",
+                  {960, 640},
+                  "Play",
+                  "",
+                  nullptr,
+                  [] { GameObject::Find("Menu/Panel/Play")->SetActive(false); }},
+        CacheCase{"ParentDeactivated",
+                  "Menu",
+                  {960, 640},
+                  "Play",
+                  "",
+                  nullptr,
+                  [] { GameObject::Find("Menu/Panel")->SetActive(false); }},
+        CacheCase{
+            "TransformMoved",
+            "Menu/Panel/Play",
+            {960, 240},
+            "",
+            "Play",
+            nullptr,
+            [] { GameObject::Find("Menu/Panel/Play")->transform()->SetPosition(Vector3(960, 240, 0)); }}),
+    [](const ::testing::TestParamInfo<CacheCase>& param) { return std::string(param.param.name); });
+
+} // namespace
+} // namespace brisal::test

@@ -119,7 +119,8 @@ bool FieldCodec<Quaternion>::Read(const nlohmann::json& j, Quaternion& out, Read
         float v[4];
         if (!detail::ReadFloats(j, v, 4, ctx, kName))
             return false;
-        double length = std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2] + double(v[3]) * v[3]);
+        double length =
+            std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2] + double(v[3]) * v[3]);
         if (!(length > 1e-12)) {
             ctx.Error("a rotation quaternion cannot be all zeros");
             return false;
@@ -134,7 +135,8 @@ bool FieldCodec<Quaternion>::Read(const nlohmann::json& j, Quaternion& out, Read
         return false;
     // Beyond a million degrees a float no longer tells one degree from the next.
     constexpr float kMaxDegrees = 1e6f;
-    if (std::abs(euler.x) > kMaxDegrees || std::abs(euler.y) > kMaxDegrees || std::abs(euler.z) > kMaxDegrees) {
+    if (std::abs(euler.x) > kMaxDegrees || std::abs(euler.y) > kMaxDegrees ||
+        std::abs(euler.z) > kMaxDegrees) {
         ctx.Error("Euler angles must lie within +/-1000000 degrees");
         return false;
     }

@@ -113,7 +113,7 @@ bool ReadNodeValue(const nlohmann::json& node, const char* key, T& out, FileCont
 }
 
 // Beyond these a pose is no place in a level, and products of a few levels of parents overflow.
-constexpr float kMaxPoseValue = 1e9f;   // metres, and scale factors
+constexpr float kMaxPoseValue = 1e9f; // metres, and scale factors
 
 /// Reads a pose value of the node's transform; a value out of bounds is one error and the
 /// transform keeps what it had.

@@ -59,7 +59,8 @@ protected:
 };
 
 TEST_F(HostileSceneDataTest, ANumberBeyondRangeIsOneErrorWithTheLineAndTheSceneStaysEmpty) {
-    Write("scenes/Huge.json", "{\"objects\": [\n  {\"name\": \"A\"},\n  {\"name\": \"B\", \"position\": [1e999, 0, 0]}\n]}");
+    Write("scenes/Huge.json",
+          "{\"objects\": [\n  {\"name\": \"A\"},\n  {\"name\": \"B\", \"position\": [1e999, 0, 0]}\n]}");
     Start({"Huge"});
     Load("Huge");
     EXPECT_EQ(Errors({"Huge.json", "line 3"}), 1);
@@ -83,15 +84,18 @@ TEST_F(HostileSceneDataTest, ValuesAFloatCannotHoldAreOneErrorEachAndKeepTheDefa
         {"Spun", R"("rotation": [1e30, 0, 0])", "Transform", "rotation"},
         {"Flipped", R"("scale": [-1e38, 1, 1])", "Transform", "scale"},
         {"Fast", R"("components": [{"type": "CoreFields", "Speed": 1e39}])", "CoreFields", "Speed"},
-        {"Pushed", R"("components": [{"type": "CoreFields", "Offset": [0, -1e40, 0]}])", "CoreFields", "Offset"},
+        {"Pushed", R"("components": [{"type": "CoreFields", "Offset": [0, -1e40, 0]}])", "CoreFields",
+         "Offset"},
         {"Many", R"("components": [{"type": "CoreFields", "Count": 1e10}])", "CoreFields", "Count"},
         {"Bigger", R"("components": [{"type": "CoreFields", "Count": 99999999999}])", "CoreFields", "Count"},
-        {"Turned", R"("components": [{"type": "CoreFields", "Turn": [0, 1e300, 0, 1]}])", "CoreFields", "Turn"},
+        {"Turned", R"("components": [{"type": "CoreFields", "Turn": [0, 1e300, 0, 1]}])", "CoreFields",
+         "Turn"},
         {"Deep", R"("layer": 40)", "", "layer"},
     };
     std::string objects;
     for (const Case& c : cases)
-        objects += std::string(objects.empty() ? "" : ",\n") + "{\"name\": \"" + c.object + "\", " + c.keys + "}";
+        objects +=
+            std::string(objects.empty() ? "" : ",\n") + "{\"name\": \"" + c.object + "\", " + c.keys + "}";
     Write("scenes/Floats.json", "{\"objects\": [" + objects + "]}");
     Start({"Floats"});
     Load("Floats");
@@ -123,8 +127,8 @@ TEST_F(HostileSceneDataTest, APrefabThatMultipliesStopsAtTheObjectLimitWithOneEr
     for (int i = 0; i < kLevels; ++i) {
         std::string next = "{\"prefab\": \"Prefabs/Level" + std::to_string(i + 1) + "\"}";
         Write("assets/Prefabs/Level" + std::to_string(i) + ".json",
-              "{\"kind\": \"Prefab\", \"root\": {\"name\": \"L" + std::to_string(i) + "\", \"children\": [" + next +
-                  ", " + next + "]}}");
+              "{\"kind\": \"Prefab\", \"root\": {\"name\": \"L" + std::to_string(i) + "\", \"children\": [" +
+                  next + ", " + next + "]}}");
     }
     Write("assets/Prefabs/Level" + std::to_string(kLevels) + ".json",
           R"({"kind": "Prefab", "root": {"name": "Leaf"}})");
@@ -142,12 +146,14 @@ TEST_F(HostileSceneDataTest, APrefabThatMultipliesStopsAtTheObjectLimitWithOneEr
 }
 
 TEST_F(HostileSceneDataTest, APrefabThatPlacesItselfIsRefusedOnce) {
-    Write("assets/Prefabs/Mirror.json",
-          R"({"kind": "Prefab", "root": {"name": "Mirror", "children": [{"prefab": "Prefabs/Mirror"}, {"prefab": "Prefabs/Mirror"}]}})");
+    Write(
+        "assets/Prefabs/Mirror.json",
+        R"({"kind": "Prefab", "root": {"name": "Mirror", "children": [{"prefab": "Prefabs/Mirror"}, {"prefab": "Prefabs/Mirror"}]}})");
     Write("assets/Prefabs/Ping.json",
           R"({"kind": "Prefab", "root": {"name": "Ping", "children": [{"prefab": "Prefabs/Pong"}]}})");
-    Write("assets/Prefabs/Pong.json",
-          R"({"kind": "Prefab", "root": {"name": "Pong", "children": [{"prefab": "Prefabs/Ping"}, {"name": "Ball"}]}})");
+    Write(
+        "assets/Prefabs/Pong.json",
+        R"({"kind": "Prefab", "root": {"name": "Pong", "children": [{"prefab": "Prefabs/Ping"}, {"name": "Ball"}]}})");
     Write("scenes/Cycles.json", R"({"objects": [{"prefab": "Prefabs/Mirror"}, {"prefab": "Prefabs/Ping"}]})");
     Start({"Cycles"});
     Load("Cycles");

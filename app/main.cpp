@@ -81,7 +81,9 @@ int main(int argc, char** argv) {
         Log::Error("[brisal] The build list in '" + dataDir + "' has no scenes");
         return 1;
     }
-    SceneManager::LoadScene(0);
+    auto firstScene = SceneManager::LoadSceneAsync(0);
+    if (firstScene)
+        firstScene->immediate = true; // as LoadScene, but the game can tell whether it came
     InputModule& input = InputModule::Current();
 
     int frames = cl.frames >= 0 ? cl.frames : (cl.seconds >= 0 ? -1 : 600);
@@ -107,6 +109,14 @@ int main(int argc, char** argv) {
                 input.Queue(e);
         }
         engine.Step();
+        if (firstScene && firstScene->isDone()) {
+            // Without its first scene the game has nothing to run.
+            if (firstScene->failed) {
+                Log::Error("[brisal] The first scene '" + firstScene->scenePath + "' could not be loaded");
+                return 1;
+            }
+            firstScene.reset();
+        }
         quit = quit || Platform::quitRequested();
     }
     const double wallSeconds =

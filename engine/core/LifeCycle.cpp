@@ -343,32 +343,36 @@ void LifeCycle::RunDestroyHandlers(Component* c) {
 
 void LifeCycle::DestroyTreeHandlers(GameObject* object) {
     // Every OnDisable/OnDestroy of the tree runs, parents first, before any of it is released: each
-    // OnDestroy sees the whole tree in place and every Ref into it still set. The next component or
-    // child is looked up afresh each time, as handlers may add or destroy some.
+    // OnDestroy sees the whole tree in place and every Ref into it still set. Handlers may add or
+    // destroy components and children, so each list is walked by index from where the last one
+    // was handled, and walked again from the start until a pass finds nothing left: linear in the
+    // size of the tree however wide it is.
     object->destroying_ = true;
     Ref<GameObject> alive(object);
-    while (alive) {
-        Component* next = nullptr;
-        for (auto& c : object->components_)
-            if (!c->destroying_) {
-                next = c.get();
-                break;
+    for (bool found = true; alive && found;) {
+        found = false;
+        for (size_t i = 0; alive && i < object->components_.size();) {
+            Component* c = object->components_[i].get();
+            if (c->destroying_) {
+                ++i;
+                continue;
             }
-        if (!next)
-            break;
-        RunDestroyHandlers(next);
+            found = true;
+            RunDestroyHandlers(c);
+        }
     }
-    while (alive) {
-        GameObject* next = nullptr;
-        for (Transform* child : object->transform_->children_)
-            if (!child->gameObject()->destroying_) {
-                next = child->gameObject();
-                break;
+    for (bool found = true; alive && found;) {
+        found = false;
+        for (size_t i = 0; alive && i < object->transform_->children_.size();) {
+            GameObject* child = object->transform_->children_[i]->gameObject();
+            if (child->destroying_) {
+                ++i;
+                continue;
             }
-        if (!next)
-            break;
-        MarkTree(next);
-        DestroyTreeHandlers(next);
+            found = true;
+            MarkTree(child);
+            DestroyTreeHandlers(child);
+        }
     }
 }
 
@@ -386,7 +390,7 @@ void LifeCycle::ReleaseTree(GameObject* object) {
     }
     // Unlinked by hand: a dying object needs no world-pose keeping nor activation changes.
     if (Transform* parent = t->parent_) {
-        std::erase(parent->children_, t);
+        parent->RemoveChild(t);
         t->parent_ = nullptr;
     } else if (object->scene_) {
         object->scene_->RemoveRoot(object);

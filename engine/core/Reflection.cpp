@@ -2,7 +2,10 @@
 
 #include "engine/math/QuaternionMath.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <unordered_map>
 
 namespace engine {
 
@@ -47,9 +50,24 @@ bool ReadFloats(const nlohmann::json& j, float* out, int n, ReadContext& ctx, co
             return false;
         }
     }
+    for (int i = 0; i < n; ++i) {
+        double v = j[static_cast<size_t>(i)].get<double>();
+        if (std::abs(v) > std::numeric_limits<float>::max()) {
+            ctx.Error(std::string("element ") + std::to_string(i) + " of " + what + ": " +
+                      nlohmann::json(v).dump() + " is beyond the range of a float");
+            return false;
+        }
+    }
     for (int i = 0; i < n; ++i)
         out[i] = j[static_cast<size_t>(i)].get<float>();
     return true;
+}
+
+bool FitsFloat(double value, ReadContext& ctx) {
+    if (std::abs(value) <= std::numeric_limits<float>::max())
+        return true;
+    ctx.Error(nlohmann::json(value).dump() + " is beyond the range of a float");
+    return false;
 }
 
 Component* FindComponentByTypeName(GameObject* object, std::string_view typeName) {
@@ -83,17 +101,45 @@ bool ReadRefPath(const nlohmann::json& j, std::string& path, std::string& compon
 
 } // namespace detail
 
+const FieldInfo* LookUpField(const TypeInfo& type, const std::string& name) {
+    using FieldMap = std::unordered_map<std::string, const FieldInfo*>;
+    static std::unordered_map<const TypeInfo*, FieldMap> maps;
+    auto [it, made] = maps.try_emplace(&type);
+    if (made) {
+        // Parents first, so a class's own field of a name hides its parent's, as in FindField.
+        for (const FieldInfo* f : type.AllFields())
+            it->second[f->name] = f;
+    }
+    auto f = it->second.find(name);
+    return f == it->second.end() ? nullptr : f->second;
+}
+
 bool FieldCodec<Quaternion>::Read(const nlohmann::json& j, Quaternion& out, ReadContext& ctx) {
     if (j.is_array() && j.size() == 4) {
         float v[4];
         if (!detail::ReadFloats(j, v, 4, ctx, kName))
             return false;
+        double length =
+            std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2] + double(v[3]) * v[3]);
+        if (!(length > 1e-12)) {
+            ctx.Error("a rotation quaternion cannot be all zeros");
+            return false;
+        }
+        for (float& c : v)
+            c = static_cast<float>(c / length); // normalised in double, as the squares may overflow a float
         out = QuaternionMath::Normalize(Quaternion(v[3], v[0], v[1], v[2]));
         return true;
     }
     Vector3 euler;
     if (!detail::ReadFloats(j, &euler.x, 3, ctx, "rotation (Euler degrees)"))
         return false;
+    // Beyond a million degrees a float no longer tells one degree from the next.
+    constexpr float kMaxDegrees = 1e6f;
+    if (std::abs(euler.x) > kMaxDegrees || std::abs(euler.y) > kMaxDegrees ||
+        std::abs(euler.z) > kMaxDegrees) {
+        ctx.Error("Euler angles must lie within +/-1000000 degrees");
+        return false;
+    }
     out = QuaternionMath::Euler(euler);
     return true;
 }

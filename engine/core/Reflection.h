@@ -20,11 +20,15 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -56,6 +60,8 @@ namespace detail {
 std::string JsonKind(const nlohmann::json& j);
 void TypeError(ReadContext& ctx, const char* expected, const nlohmann::json& j);
 bool ReadFloats(const nlohmann::json& j, float* out, int n, ReadContext& ctx, const char* what);
+/// False, with an error naming the value, when a number does not fit in a float.
+bool FitsFloat(double value, ReadContext& ctx);
 /// Looks up a component on an object by type name; null when absent.
 Component* FindComponentByTypeName(GameObject* object, std::string_view typeName);
 /// Reads a reference description: "path", {"ref": "path", "component": "Type"} or null.
@@ -80,7 +86,13 @@ public:
                            [member](S& s, const RemapFn& fn) { FieldCodec<M>::Remap(s.*member, fn); }});
         return *this;
     }
+    /// The member of that name; null if none.
+    const Member* Find(const std::string& name) const {
+        auto it = index.find(name);
+        return it == index.end() ? nullptr : &members[it->second];
+    }
     std::vector<Member> members;
+    std::unordered_map<std::string, size_t> index; // member by name, filled once
 };
 
 template <class S>
@@ -88,10 +100,16 @@ const StructBuilder<S>& StructFields() {
     static const StructBuilder<S> fields = [] {
         StructBuilder<S> b;
         S::Reflect(b);
+        for (size_t i = 0; i < b.members.size(); ++i)
+            b.index.emplace(b.members[i].name, i);
         return b;
     }();
     return fields;
 }
+
+/// The field of that name on `type` or its parents, as TypeInfo::FindField, through a map built
+/// once per type: loading a scene looks up every field it reads.
+const FieldInfo* LookUpField(const TypeInfo& type, const std::string& name);
 
 // --- codecs ---------------------------------------------------------------------------------
 
@@ -114,14 +132,32 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static constexpr const char* kName = "int";
     static bool Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
-        if (j.is_number_integer())
-            out = j.get<T>();
-        else if (j.is_number_float() &&
-                 j.get<double>() == static_cast<double>(static_cast<T>(j.get<double>())))
-            out = static_cast<T>(j.get<double>());
-        else
+        if (j.is_number_unsigned()) {
+            auto v = j.get<uint64_t>();
+            if (!std::in_range<T>(v))
+                return OutOfRange(ctx, std::to_string(v)), false;
+            out = static_cast<T>(v);
+        } else if (j.is_number_integer()) {
+            auto v = j.get<int64_t>();
+            if (!std::in_range<T>(v))
+                return OutOfRange(ctx, std::to_string(v)), false;
+            out = static_cast<T>(v);
+        } else if (j.is_number_float()) {
+            // Only whole numbers within range; the range test comes first, as casting a double
+            // beyond it is undefined.
+            double v = j.get<double>();
+            if (!(v >= static_cast<double>(std::numeric_limits<T>::min()) &&
+                  v <= static_cast<double>(std::numeric_limits<T>::max())))
+                return OutOfRange(ctx, nlohmann::json(v).dump()), false;
+            if (v != static_cast<double>(static_cast<T>(v)))
+                return detail::TypeError(ctx, kName, j), false;
+            out = static_cast<T>(v);
+        } else
             return detail::TypeError(ctx, kName, j), false;
         return true;
+    }
+    static void OutOfRange(ReadContext& ctx, const std::string& value) {
+        ctx.Error("value " + value + " is out of the range of an int");
     }
     static void Remap(T&, const RemapFn&) {}
 };
@@ -132,7 +168,11 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static bool Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
         if (!j.is_number())
             return detail::TypeError(ctx, kName, j), false;
-        out = j.get<T>();
+        double v = j.get<double>();
+        if constexpr (std::is_same_v<T, float>)
+            if (!detail::FitsFloat(v, ctx))
+                return false;
+        out = static_cast<T>(v);
         return true;
     }
     static void Remap(T&, const RemapFn&) {}
@@ -389,9 +429,8 @@ template <class S>
         bool ok = true;
         for (auto it = j.begin(); it != j.end(); ++it) {
             ctx.field = base + "." + it.key();
-            auto m = std::find_if(fields.members.begin(), fields.members.end(),
-                                  [&](const auto& mem) { return mem.name == it.key(); });
-            if (m == fields.members.end()) {
+            const auto* m = fields.Find(it.key());
+            if (!m) {
                 ctx.Error("unknown field");
                 ok = false;
                 continue;

@@ -36,12 +36,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     bool wasActive = object->activeInHierarchy();
 
     if (parent_)
-        std::erase(parent_->children_, this);
+        parent_->RemoveChild(this);
     else if (object->scene())
         object->scene()->RemoveRoot(object);
     parent_ = parent;
     if (parent_) {
-        parent_->children_.push_back(this);
+        parent_->AddChild(this);
         if (parent_->gameObject()->scene() != object->scene())
             object->SetSceneRecursive(parent_->gameObject()->scene());
     } else if (object->scene()) {
@@ -64,6 +64,24 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         else
             Engine::Current().Life().HierarchyDeactivated(object);
     }
+}
+
+void Transform::AddChild(Transform* child) {
+    child->siblingIndex_ = children_.size();
+    children_.push_back(child);
+}
+
+void Transform::RemoveChild(Transform* child) {
+    size_t index = child->siblingIndex_;
+    if (index >= children_.size() || children_[index] != child)
+        return;
+    children_.erase(children_.begin() + static_cast<long>(index));
+    Renumber(index);
+}
+
+void Transform::Renumber(size_t first) {
+    for (size_t i = first; i < children_.size(); ++i)
+        children_[i]->siblingIndex_ = i;
 }
 
 Transform* Transform::GetChild(int index) const {
@@ -93,15 +111,10 @@ Transform* Transform::root() const {
 
 int Transform::GetSiblingIndex() const {
     if (!parent_) {
-        if (Scene* scene = gameObject()->scene()) {
-            auto& roots = scene->GetRootGameObjects();
-            auto it = std::find(roots.begin(), roots.end(), gameObject());
-            return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
-        }
-        return 0;
+        Scene* scene = gameObject()->scene();
+        return scene ? std::max(scene->RootIndex(gameObject()), 0) : 0;
     }
-    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
-    return static_cast<int>(it - parent_->children_.begin());
+    return static_cast<int>(siblingIndex_);
 }
 
 void Transform::SetSiblingIndex(int index) {
@@ -112,9 +125,15 @@ void Transform::SetSiblingIndex(int index) {
         return;
     }
     auto& list = parent_->children_;
-    std::erase(list, this);
-    index = std::clamp(index, 0, static_cast<int>(list.size()));
-    list.insert(list.begin() + index, this);
+    size_t from = siblingIndex_;
+    size_t to = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size()) - 1));
+    auto first = list.begin();
+    auto at = [&first](size_t i) { return first + static_cast<long>(i); };
+    if (from < to)
+        std::rotate(at(from), at(from + 1), at(to + 1));
+    else if (to < from)
+        std::rotate(at(to), at(from), at(from + 1));
+    parent_->Renumber(std::min(from, to));
 }
 
 void Transform::SetAsLastSibling() {

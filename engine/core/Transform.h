@@ -77,8 +77,17 @@ private:
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
+    /// Takes `child` out of the list; constant time for the last one, as a tree is released.
+    void RemoveChild(Transform* child);
+    void AddChild(Transform* child);
+    /// Renumbers the children from `first` on after the list changed there.
+    void Renumber(size_t first);
+
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // This transform's place in its parent's list, kept with the list so neither a sibling index
+    // nor leaving a wide parent needs a search.
+    size_t siblingIndex_ = 0;
 };
 
 } // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // The live components of one kind that a module walks each frame, in the order they joined.
 
-#include <algorithm>
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -11,18 +12,43 @@ class ComponentList {
 public:
     /// Adds `item` once; adding it again changes nothing.
     void Add(T* item) {
-        if (std::find(items_.begin(), items_.end(), item) == items_.end())
+        if (slots_.emplace(item, items_.size()).second)
             items_.push_back(item);
     }
-    /// Removes `item` when present, keeping the order of the rest.
-    void Remove(T* item) { items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end()); }
-    bool Contains(const T* item) const {
-        return std::find(items_.begin(), items_.end(), item) != items_.end();
+    /// Removes `item` when present, keeping the order of the rest. Constant time: the gap it
+    /// leaves is closed once, when the list is next read, so a scene's unload stays linear.
+    void Remove(T* item) {
+        auto it = slots_.find(item);
+        if (it == slots_.end())
+            return;
+        items_[it->second] = nullptr;
+        slots_.erase(it);
+        ++gaps_;
     }
-    const std::vector<T*>& Items() const { return items_; }
+    bool Contains(const T* item) const { return slots_.count(const_cast<T*>(item)) != 0; }
+    const std::vector<T*>& Items() const {
+        Compact();
+        return items_;
+    }
 
 private:
-    std::vector<T*> items_;
+    void Compact() const {
+        if (gaps_ == 0)
+            return;
+        gaps_ = 0;
+        size_t out = 0;
+        for (T* item : items_) {
+            if (!item)
+                continue;
+            slots_[item] = out;
+            items_[out++] = item;
+        }
+        items_.resize(out);
+    }
+
+    mutable std::vector<T*> items_;
+    mutable std::unordered_map<T*, size_t> slots_;
+    mutable size_t gaps_ = 0;
 };
 
 } // namespace engine

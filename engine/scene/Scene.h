@@ -1,7 +1,9 @@
 #pragma once
 // A loaded scene: its name, build index and root objects.
 
+#include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -19,8 +21,9 @@ public:
     int buildIndex() const { return buildIndex_; }
     int handle() const { return handle_; }
     bool isLoaded() const { return isLoaded_; }
-    int rootCount() const { return static_cast<int>(roots_.size()); }
-    const std::vector<GameObject*>& GetRootGameObjects() const { return roots_; }
+    int rootCount() const { return static_cast<int>(slots_.size()); }
+    /// The roots in their order.
+    const std::vector<GameObject*>& GetRootGameObjects() const;
 
     // Engine-internal.
     void SetLoaded(bool loaded) { isLoaded_ = loaded; }
@@ -28,14 +31,23 @@ public:
     void RemoveRoot(GameObject* object);
     /// Moves a root to `index` among the roots (clamped).
     void SetRootIndex(GameObject* object, int index);
+    /// The root's place among the roots; -1 when it is not one.
+    int RootIndex(const GameObject* object) const;
 
 private:
+    /// Closes the gaps removals left, once, when the order is next read.
+    void Compact() const;
+
     std::string name_;
     std::string path_;
     int buildIndex_;
     int handle_;
     bool isLoaded_ = false;
-    std::vector<GameObject*> roots_;
+    // Removal leaves a null in place and the slot map finds it, so adding and removing roots are
+    // constant time however many a scene holds; the order is kept.
+    mutable std::vector<GameObject*> roots_;
+    mutable std::unordered_map<const GameObject*, size_t> slots_;
+    mutable size_t gaps_ = 0;
 };
 
 } // namespace engine

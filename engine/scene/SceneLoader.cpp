@@ -12,6 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -19,10 +22,22 @@ namespace engine {
 
 namespace {
 
+size_t objectLimit = SceneLoader::kDefaultObjectLimit;
+
+/// What one scene load or one Instantiate of a prefab may build, shared by every file it reads:
+/// a bound on the objects, so data that multiplies itself cannot exhaust memory, and the prefabs
+/// being built, so a prefab that places itself is refused instead of recursing.
+struct BuildBudget {
+    size_t created = 0;
+    bool overLimit = false;
+    std::vector<const Prefab*> building;
+    std::set<const Prefab*> cyclesReported;
+};
+
 /// Reading context of one file: names the file, object, component and field in every error.
 class FileContext : public ReadContext {
 public:
-    explicit FileContext(std::string file) : file_(std::move(file)) {}
+    FileContext(std::string file, BuildBudget& shared) : budget(shared), file_(std::move(file)) {}
 
     void Error(std::string_view message) override {
         std::string text = "Scene data '" + file_ + "'";
@@ -67,6 +82,7 @@ public:
         field.clear();
     }
 
+    BuildBudget& budget;
     std::vector<GameObject*> roots;
     std::string objectPath;
     std::string component;
@@ -86,12 +102,34 @@ const std::set<std::string, std::less<>> kNodeKeys = {
     "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "prefab"};
 
 template <class T>
-void ReadNodeValue(const nlohmann::json& node, const char* key, T& out, FileContext& ctx) {
-    if (!node.contains(key))
-        return;
+bool ReadNodeValue(const nlohmann::json& node, const char* key, T& out, FileContext& ctx) {
+    auto it = node.find(key);
+    if (it == node.end())
+        return false;
     ctx.field = key;
-    FieldCodec<T>::Read(node[key], out, ctx);
+    bool ok = FieldCodec<T>::Read(*it, out, ctx);
     ctx.field.clear();
+    return ok;
+}
+
+// Beyond these a pose is no place in a level, and products of a few levels of parents overflow.
+constexpr float kMaxPoseValue = 1e9f; // metres, and scale factors
+
+/// Reads a pose value of the node's transform; a value out of bounds is one error and the
+/// transform keeps what it had.
+void ReadPose(const nlohmann::json& node, const char* key, Vector3& out, float bound, FileContext& ctx) {
+    ctx.component = "Transform";
+    Vector3 value = out;
+    if (ReadNodeValue(node, key, value, ctx)) {
+        if (std::abs(value.x) <= bound && std::abs(value.y) <= bound && std::abs(value.z) <= bound)
+            out = value;
+        else {
+            ctx.field = key;
+            ctx.Error("values must lie within +/-" + nlohmann::json(bound).dump());
+            ctx.field.clear();
+        }
+    }
+    ctx.component.clear();
 }
 
 GameObject* BuildNode(const nlohmann::json& node, FileContext& ctx, Scene* scene, Transform* parent,
@@ -148,7 +186,7 @@ void ReadComponent(const nlohmann::json& data, GameObject* object, FileContext& 
                 component->SetEnabled(enabled);
             continue;
         }
-        const FieldInfo* field = type->FindField(key);
+        const FieldInfo* field = LookUpField(*type, key);
         if (!field) {
             ctx.Error("unknown field");
             continue;
@@ -171,17 +209,27 @@ void ApplyNode(const nlohmann::json& node, GameObject* object, FileContext& ctx,
     ReadNodeValue(node, "tag", tag, ctx);
     object->SetTag(tag);
     int layer = object->layer();
-    ReadNodeValue(node, "layer", layer, ctx);
-    object->SetLayer(layer);
+    if (ReadNodeValue(node, "layer", layer, ctx)) {
+        if (layer >= 0 && layer <= 31)
+            object->SetLayer(layer);
+        else {
+            ctx.field = "layer";
+            ctx.Error("A layer must be between 0 and 31; '" + object->name() + "' keeps layer " +
+                      std::to_string(object->layer()));
+            ctx.field.clear();
+        }
+    }
     Transform* t = object->transform();
     Vector3 position = t->localPosition();
-    ReadNodeValue(node, "position", position, ctx);
+    ReadPose(node, "position", position, kMaxPoseValue, ctx);
     t->SetLocalPosition(position);
     Quaternion rotation = t->localRotation();
-    ReadNodeValue(node, "rotation", rotation, ctx);
-    t->SetLocalRotation(rotation);
+    ctx.component = "Transform";
+    if (ReadNodeValue(node, "rotation", rotation, ctx))
+        t->SetLocalRotation(rotation);
+    ctx.component.clear();
     Vector3 scale = t->localScale();
-    ReadNodeValue(node, "scale", scale, ctx);
+    ReadPose(node, "scale", scale, kMaxPoseValue, ctx);
     t->SetLocalScale(scale);
     bool active = object->activeSelf();
     ReadNodeValue(node, "active", active, ctx);
@@ -210,7 +258,8 @@ void ApplyNode(const nlohmann::json& node, GameObject* object, FileContext& ctx,
     }
 }
 
-GameObject* BuildPrefabTree(const Prefab& prefab, Scene* scene, Transform* parent, int depth);
+GameObject* BuildPrefabTree(const Prefab& prefab, Scene* scene, Transform* parent, int depth,
+                            BuildBudget& budget);
 
 GameObject* BuildNode(const nlohmann::json& node, FileContext& ctx, Scene* scene, Transform* parent,
                       const std::string& parentPath, int depth) {
@@ -242,7 +291,14 @@ GameObject* BuildNode(const nlohmann::json& node, FileContext& ctx, Scene* scene
             return nullptr;
         }
         ctx.field.clear();
-        object = BuildPrefabTree(*prefab, scene, parent, depth + 1);
+        auto& building = ctx.budget.building;
+        if (std::find(building.begin(), building.end(), prefab.get()) != building.end()) {
+            if (ctx.budget.cyclesReported.insert(prefab.get()).second)
+                ctx.Error("prefab '" + prefabPath + "' places itself; it is not placed inside itself");
+            ctx.field.clear();
+            return nullptr;
+        }
+        object = BuildPrefabTree(*prefab, scene, parent, depth + 1, ctx.budget);
         if (!object)
             return nullptr;
         name = object->name();
@@ -258,6 +314,16 @@ GameObject* BuildNode(const nlohmann::json& node, FileContext& ctx, Scene* scene
         }
     }
     if (!object) {
+        if (ctx.budget.created >= objectLimit) {
+            if (!ctx.budget.overLimit) {
+                ctx.budget.overLimit = true;
+                ctx.objectPath = parentPath;
+                ctx.Error("more than " + std::to_string(objectLimit) +
+                          " objects in one load; the rest are not built");
+            }
+            return nullptr;
+        }
+        ++ctx.budget.created;
         object = Engine::Current().Adopt(std::make_unique<GameObject>(name, scene));
         if (parent)
             object->transform()->SetParent(parent, false);
@@ -273,9 +339,12 @@ GameObject* BuildNode(const nlohmann::json& node, FileContext& ctx, Scene* scene
     return object;
 }
 
-GameObject* BuildPrefabTree(const Prefab& prefab, Scene* scene, Transform* parent, int depth) {
-    FileContext ctx(prefab.File());
+GameObject* BuildPrefabTree(const Prefab& prefab, Scene* scene, Transform* parent, int depth,
+                            BuildBudget& budget) {
+    FileContext ctx(prefab.File(), budget);
+    budget.building.push_back(&prefab);
     GameObject* root = BuildNode(prefab.Root(), ctx, scene, nullptr, "", depth);
+    budget.building.pop_back();
     ctx.RunFixups();
     if (root && parent)
         root->transform()->SetParent(parent, false);
@@ -327,11 +396,42 @@ void RemapTree(GameObject* copy, const RemapFn& fn) {
         RemapTree(child->gameObject(), fn);
 }
 
+/// Finds where the parser stops in a text it refuses: the line (from 1) of the failing token.
+size_t ErrorLine(const std::string& text) {
+    struct Locator : nlohmann::json_sax<nlohmann::json> {
+        bool null() override { return true; }
+        bool boolean(bool) override { return true; }
+        bool number_integer(number_integer_t) override { return true; }
+        bool number_unsigned(number_unsigned_t) override { return true; }
+        bool number_float(number_float_t, const string_t&) override { return true; }
+        bool string(string_t&) override { return true; }
+        bool binary(binary_t&) override { return true; }
+        bool start_object(std::size_t) override { return true; }
+        bool key(string_t&) override { return true; }
+        bool end_object() override { return true; }
+        bool start_array(std::size_t) override { return true; }
+        bool end_array() override { return true; }
+        bool parse_error(std::size_t at, const std::string&, const nlohmann::detail::exception&) override {
+            position = at;
+            return false;
+        }
+        size_t position = 0;
+    } locator;
+    nlohmann::json::sax_parse(text, &locator);
+    size_t end = std::min(locator.position, text.size());
+    return 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<long>(end), '\n'));
+}
+
 } // namespace
+
+void SceneLoader::SetObjectLimit(size_t limit) {
+    objectLimit = limit;
+}
 
 std::vector<GameObject*> SceneLoader::BuildScene(const nlohmann::json& objects, const std::string& file,
                                                  Scene* scene) {
-    FileContext ctx(file);
+    BuildBudget budget;
+    FileContext ctx(file, budget);
     if (!objects.is_array()) {
         ctx.field = "objects";
         ctx.Error("expected an array of objects");
@@ -345,7 +445,8 @@ std::vector<GameObject*> SceneLoader::BuildScene(const nlohmann::json& objects, 
 
 GameObject* SceneLoader::BuildPrefab(const Prefab& prefab, Transform* parent) {
     Scene* scene = parent ? parent->gameObject()->scene() : Engine::Current().Scenes().ActiveScene();
-    GameObject* root = BuildPrefabTree(prefab, scene, nullptr, 0);
+    BuildBudget budget;
+    GameObject* root = BuildPrefabTree(prefab, scene, nullptr, 0, budget);
     if (root && parent)
         root->transform()->SetParent(parent, false);
     return root;
@@ -375,6 +476,12 @@ bool SceneLoader::ReadSceneFile(const std::string& file, nlohmann::json& out) {
     } catch (const nlohmann::json::parse_error& e) {
         // The parser's message gives the line and column.
         Log::Error("Scene data '" + file + "': malformed JSON: " + e.what());
+        return false;
+    } catch (const std::exception& e) {
+        // A number beyond range and the like: their messages give no place, so find the line.
+        Log::Error("Scene data '" + file + "': malformed JSON at line " +
+                   std::to_string(ErrorLine(text.value())) + ": " + e.what());
+        out = nullptr;
         return false;
     }
     if (!out.is_object()) {

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
     static GameObject* BuildPrefab(const Prefab& prefab, Transform* parent);
     /// Copies a live object tree with its components' fields; references inside it point into the copy.
     static GameObject* CloneTree(const GameObject* original, Transform* parent);
+    /// The most objects one scene load or one Instantiate may build, far above any real scene:
+    /// data that multiplies itself stops there with one error instead of exhausting memory.
+    static constexpr size_t kDefaultObjectLimit = 1'000'000;
+    static void SetObjectLimit(size_t limit);
     /// Parses a scene file: {"objects": [...]}; null json (and an error) when it cannot be read.
     static bool ReadSceneFile(const std::string& file, nlohmann::json& out);
 };

@@ -226,6 +226,8 @@ void SceneManagerState::EndOfFrame() {
             auto data = std::make_shared<nlohmann::json>();
             if (SceneLoader::ReadSceneFile(engine_.Config().dataPath + "/" + op->scenePath, *data))
                 op->parsedData = data;
+            else
+                op->failed = true;
             op->Advance(op->immediate ? 0.9f : 0.5f);
             if (!op->immediate) {
                 first = false;

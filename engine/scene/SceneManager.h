@@ -43,6 +43,8 @@ public:
     LoadSceneMode mode = LoadSceneMode::Additive;
     int framesWaited = 0;
     bool parsed = false;
+    /// The scene file could not be read or parsed: the scene activates empty.
+    bool failed = false;
     bool immediate = false;                 // LoadScene: read and activate at the end of this frame
     std::shared_ptr<const void> parsedData; // the parsed scene file
     Scene* scene = nullptr;

@@ -96,6 +96,31 @@ TEST_F(BrisalProgramTest, RunsFiveFramesOnTheShippedData) {
     EXPECT_NE(run.output.find(saves.Path()), std::string::npos) << "the save folder is the one given";
 }
 
+TEST_F(BrisalProgramTest, AFirstSceneThatCannotLoadEndsTheRunWithAnError) {
+    // A missing file and a malformed one; the second scene of the list is fine and never reached.
+    for (const char* first : {"", "{\"objects\": [\n  {\"name\": \"Broken\",\n"}) {
+        SaveFolder data;
+        ASSERT_FALSE(data.Path().empty());
+        std::filesystem::create_directories(data.Path() + "/scenes");
+        std::FILE* list = std::fopen((data.Path() + "/build.json").c_str(), "w");
+        ASSERT_NE(list, nullptr);
+        std::fputs(R"({"scenes": ["scenes/0. Loading.json", "scenes/1. Next.json"]})", list);
+        std::fclose(list);
+        if (*first) {
+            std::FILE* scene = std::fopen((data.Path() + "/scenes/0. Loading.json").c_str(), "w");
+            ASSERT_NE(scene, nullptr);
+            std::fputs(first, scene);
+            std::fclose(scene);
+        }
+        ProgramRun run = Start("--frames 600 --data '" + data.Path() + "' --save-dir '" + data.Path() + "'");
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find("[brisal] The first scene 'scenes/0. Loading.json' could not be loaded"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("Ran 600 frames"), std::string::npos) << "the run stops at once";
+    }
+}
+
 TEST_F(BrisalProgramTest, HelpExitsZero) {
     ProgramRun run = Start("--help");
     EXPECT_EQ(run.exitCode, 0) << run.output;

@@ -1,0 +1,169 @@
+// Scene data made to break the game: numbers beyond range, values a float cannot hold, prefabs
+// that multiply or place themselves. Each is one clear error and play goes on.
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneManager.h"
+#include "tests/engine/core/Probes.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+using namespace engine;
+using namespace coretest;
+
+namespace {
+
+class HostileSceneDataTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        CoreRecorder::recordTicks = false;
+        std::filesystem::create_directories(data_ / "scenes");
+        std::filesystem::create_directories(data_ / "assets/Prefabs");
+        Write("scenes/Fine.json", R"({"objects": [{"name": "FineRoot"}]})");
+    }
+    void TearDown() override {
+        SceneLoader::SetObjectLimit(SceneLoader::kDefaultObjectLimit);
+        CoreTest::TearDown();
+    }
+    void Write(const std::string& file, const std::string& text) { std::ofstream(data_ / file) << text; }
+    /// Starts an engine on the folder with these scenes (by name) in its build list.
+    void Start(std::initializer_list<std::string> scenes) {
+        std::string list;
+        for (const auto& s : scenes)
+            list += (list.empty() ? "\"scenes/" : ", \"scenes/") + s + ".json\"";
+        Write("build.json", "{\"scenes\": [" + list + ", \"scenes/Fine.json\"]}");
+        MakeEngine({.dataPath = data_.Path().string()});
+    }
+    void Load(const std::string& scene) {
+        SceneManager::LoadScene(scene);
+        Frames(1);
+    }
+    int Errors(std::initializer_list<std::string_view> fragments) const {
+        int n = 0;
+        for (const auto& line : log_.Lines()) {
+            bool all = line.level == LogLevel::Error;
+            for (std::string_view f : fragments)
+                all = all && line.text.find(f) != std::string::npos;
+            n += all;
+        }
+        return n;
+    }
+
+    brisal::test::TempFolder data_;
+};
+
+TEST_F(HostileSceneDataTest, ANumberBeyondRangeIsOneErrorWithTheLineAndTheSceneStaysEmpty) {
+    Write("scenes/Huge.json",
+          "{\"objects\": [\n  {\"name\": \"A\"},\n  {\"name\": \"B\", \"position\": [1e999, 0, 0]}\n]}");
+    Start({"Huge"});
+    Load("Huge");
+    EXPECT_EQ(Errors({"Huge.json", "line 3"}), 1);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Huge");
+    EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 0);
+    Load("Fine");
+    EXPECT_NE(GameObject::Find("FineRoot"), nullptr) << "the game goes on";
+}
+
+TEST_F(HostileSceneDataTest, ValuesAFloatCannotHoldAreOneErrorEachAndKeepTheDefault) {
+    struct Case {
+        const char* object;
+        const char* keys; // the node's keys beside its name
+        const char* component;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"FarAway", R"("position": [1e308, 0, 0])", "Transform", "position"},
+        {"JustBeyond", R"("position": [0, 3.5e38, 0])", "Transform", "position"},
+        {"Spun", R"("rotation": [1e30, 0, 0])", "Transform", "rotation"},
+        {"Flipped", R"("scale": [-1e38, 1, 1])", "Transform", "scale"},
+        {"Fast", R"("components": [{"type": "CoreFields", "Speed": 1e39}])", "CoreFields", "Speed"},
+        {"Pushed", R"("components": [{"type": "CoreFields", "Offset": [0, -1e40, 0]}])", "CoreFields",
+         "Offset"},
+        {"Many", R"("components": [{"type": "CoreFields", "Count": 1e10}])", "CoreFields", "Count"},
+        {"Bigger", R"("components": [{"type": "CoreFields", "Count": 99999999999}])", "CoreFields", "Count"},
+        {"Turned", R"("components": [{"type": "CoreFields", "Turn": [0, 1e300, 0, 1]}])", "CoreFields",
+         "Turn"},
+        {"Deep", R"("layer": 40)", "", "layer"},
+    };
+    std::string objects;
+    for (const Case& c : cases)
+        objects +=
+            std::string(objects.empty() ? "" : ",\n") + "{\"name\": \"" + c.object + "\", " + c.keys + "}";
+    Write("scenes/Floats.json", "{\"objects\": [" + objects + "]}");
+    Start({"Floats"});
+    Load("Floats");
+    for (const Case& c : cases) {
+        std::string object = std::string("object '") + c.object + "'";
+        std::string component = *c.component ? std::string("component '") + c.component + "'" : "";
+        std::string field = std::string("field '") + c.field + "'";
+        EXPECT_EQ(Errors({"Floats.json", object, component, field}), 1) << c.object;
+        GameObject* g = GameObject::Find(c.object);
+        ASSERT_NE(g, nullptr) << c.object << " still loads";
+        EXPECT_EQ(g->transform()->localPosition(), Vector3(0, 0, 0)) << c.object;
+        EXPECT_EQ(g->transform()->localRotation(), Quaternion(1, 0, 0, 0)) << c.object;
+        EXPECT_EQ(g->transform()->localScale(), Vector3(1, 1, 1)) << c.object;
+        EXPECT_EQ(g->layer(), 0) << c.object;
+        if (auto* f = g->GetComponent<CoreFields>()) {
+            EXPECT_FLOAT_EQ(f->Speed, 0.5f) << c.object;
+            EXPECT_EQ(f->Offset, Vector3(0, 0, 0)) << c.object;
+            EXPECT_EQ(f->Count, 1) << c.object;
+            EXPECT_EQ(f->Turn, Quaternion(1, 0, 0, 0)) << c.object;
+        }
+    }
+    EXPECT_EQ(log_.Count(LogLevel::Error), static_cast<int>(std::size(cases))) << "nothing else";
+    EXPECT_EQ(Errors({"Floats.json", "A layer must be between 0 and 31"}), 1);
+}
+
+TEST_F(HostileSceneDataTest, APrefabThatMultipliesStopsAtTheObjectLimitWithOneError) {
+    // Each level places the next twice: 2^13 - 1 objects in all, far above the limit set here.
+    constexpr int kLevels = 12;
+    for (int i = 0; i < kLevels; ++i) {
+        std::string next = "{\"prefab\": \"Prefabs/Level" + std::to_string(i + 1) + "\"}";
+        Write("assets/Prefabs/Level" + std::to_string(i) + ".json",
+              "{\"kind\": \"Prefab\", \"root\": {\"name\": \"L" + std::to_string(i) + "\", \"children\": [" +
+                  next + ", " + next + "]}}");
+    }
+    Write("assets/Prefabs/Level" + std::to_string(kLevels) + ".json",
+          R"({"kind": "Prefab", "root": {"name": "Leaf"}})");
+    Write("scenes/Doubling.json", R"({"objects": [{"prefab": "Prefabs/Level0"}, {"name": "After"}]})");
+    Start({"Doubling"});
+    SceneLoader::SetObjectLimit(500);
+    size_t before = Eng().ObjectCount();
+    Load("Doubling");
+    EXPECT_EQ(Errors({"more than 500 objects in one load"}), 1);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+    EXPECT_LE(Eng().ObjectCount() - before, 500u);
+    EXPECT_NE(GameObject::Find("L0"), nullptr) << "what fits is built";
+    Load("Fine");
+    EXPECT_NE(GameObject::Find("FineRoot"), nullptr);
+}
+
+TEST_F(HostileSceneDataTest, APrefabThatPlacesItselfIsRefusedOnce) {
+    Write(
+        "assets/Prefabs/Mirror.json",
+        R"({"kind": "Prefab", "root": {"name": "Mirror", "children": [{"prefab": "Prefabs/Mirror"}, {"prefab": "Prefabs/Mirror"}]}})");
+    Write("assets/Prefabs/Ping.json",
+          R"({"kind": "Prefab", "root": {"name": "Ping", "children": [{"prefab": "Prefabs/Pong"}]}})");
+    Write(
+        "assets/Prefabs/Pong.json",
+        R"({"kind": "Prefab", "root": {"name": "Pong", "children": [{"prefab": "Prefabs/Ping"}, {"name": "Ball"}]}})");
+    Write("scenes/Cycles.json", R"({"objects": [{"prefab": "Prefabs/Mirror"}, {"prefab": "Prefabs/Ping"}]})");
+    Start({"Cycles"});
+    Load("Cycles");
+    EXPECT_EQ(Errors({"Mirror.json", "'Prefabs/Mirror' places itself"}), 1);
+    EXPECT_EQ(Errors({"Pong.json", "'Prefabs/Ping' places itself"}), 1);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 2);
+    GameObject* mirror = GameObject::Find("Mirror");
+    ASSERT_NE(mirror, nullptr);
+    EXPECT_EQ(mirror->transform()->childCount(), 0);
+    EXPECT_NE(GameObject::Find("Ping/Pong/Ball"), nullptr) << "the rest of the prefab is built";
+}
+
+} // namespace

@@ -66,7 +66,14 @@ PhysicsWorld::PhysicsWorld(Engine& /*engine*/) {
     layerMatrix_.fill(0xFFFFFFFFu);
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    // A moved collider only refreshes its box; new pairs are looked for once, in the step, rather
+    // than at every move (queries do not read the pair cache, and most frames have no step).
+    broadphase->m_deferedcollide = true;
+    // A moving collider's box in the tree is stretched ahead of it by its own size, so it is
+    // re-sorted every few moves instead of at each; queries still test the exact shape.
+    broadphase->setVelocityPrediction(2.0f);
+    broadphase_ = std::move(broadphase);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get());

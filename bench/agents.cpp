@@ -42,7 +42,7 @@ struct World {
 void Block(const engine::Vector3& position, const engine::Vector3& size, const char* area) {
     engine::GameObject* go = engine::GameObject::Create("Block");
     go->transform()->SetPosition(position);
-    go->AddComponent<engine::BoxCollider>()->size = size;
+    go->AddComponent<engine::BoxCollider>()->SetSize(size);
     go->AddComponent<engine::NavMeshSource>()->area = area;
 }
 

@@ -1,7 +1,8 @@
 // A sphere overlap among 5,000 colliders (boxes, spheres and capsules on several layers, some of
 // them triggers), as the characters hub and the critters ask for it: a query alone, a query while
 // 100 of the colliders move every frame, and a whole frame (fixed step included) with one query.
-// Prints the time per query or frame.
+// Prints the time per query or frame beside its goal: the sync before a query touches only what
+// moved, so none of them may grow with the number of colliders.
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -43,16 +44,16 @@ Scene MakeScene() {
         go->transform()->SetPosition({across(rng), up(rng), across(rng)});
         switch (i % 3) {
         case 0:
-            go->AddComponent<engine::BoxCollider>()->size = {size(rng), size(rng), size(rng)};
+            go->AddComponent<engine::BoxCollider>()->SetSize({size(rng), size(rng), size(rng)});
             break;
         case 1:
-            go->AddComponent<engine::SphereCollider>()->radius = size(rng) * 0.5f;
+            go->AddComponent<engine::SphereCollider>()->SetRadius(size(rng) * 0.5f);
             break;
         default:
-            go->AddComponent<engine::CapsuleCollider>()->radius = size(rng) * 0.3f;
+            go->AddComponent<engine::CapsuleCollider>()->SetRadius(size(rng) * 0.3f);
             break;
         }
-        go->GetComponent<engine::Collider>()->isTrigger = i % 10 == 0;
+        go->GetComponent<engine::Collider>()->SetIsTrigger(i % 10 == 0);
         s.transforms.push_back(go->transform());
     }
     s.engine->Step();
@@ -117,7 +118,11 @@ BENCHMARK(BM_FrameWithOverlapSphere)->Unit(benchmark::kMicrosecond);
 } // namespace bench
 
 int main(int argc, char** argv) {
+    static const std::map<std::string, double> goals = {
+        {"BM_OverlapSphere", 10.0}, {"BM_OverlapSphereWhile100Move", 25.0}, {"BM_FrameWithOverlapSphere", 30.0}};
     return bench::RunBenchmarks(argc, argv, [](const std::string& name, double us) {
-        return fmt::format("{}: {:.1f} us per iteration among {} colliders", name, us, bench::kColliders);
+        auto goal = goals.find(name);
+        return fmt::format("{}: {:.1f} us per iteration among {} colliders (goal <= {:.0f} us)", name, us,
+                           bench::kColliders, goal == goals.end() ? 0.0 : goal->second);
     });
 }

@@ -42,7 +42,7 @@ void LoopingAudioArea::Start() {
     ApplyVolume();
     if (auto* sphere = GetComponent<engine::SphereCollider>()) {
         const float scale = transform()->lossyScale().x;
-        sphere->radius = scale != 0.0f ? ThisAudioSource->maxDistance / scale : ThisAudioSource->maxDistance;
+        sphere->SetRadius(scale != 0.0f ? ThisAudioSource->maxDistance / scale : ThisAudioSource->maxDistance);
     }
     StartCoroutine(RefreshVolume());
 }

@@ -35,12 +35,16 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     GameObject* object = gameObject();
     bool wasActive = object->activeInHierarchy();
 
-    if (parent_)
+    if (parent_) {
+        if (observedBelow_ != 0)
+            parent_->CountObserved(-observedBelow_);
         parent_->RemoveChild(this);
-    else if (object->scene())
+    } else if (object->scene())
         object->scene()->RemoveRoot(object);
     parent_ = parent;
     if (parent_) {
+        if (observedBelow_ != 0)
+            parent_->CountObserved(observedBelow_);
         parent_->AddChild(this);
         if (parent_->gameObject()->scene() != object->scene())
             object->SetSceneRecursive(parent_->gameObject()->scene());
@@ -56,6 +60,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = Vector3(safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                               safeDiv(worldScale.z, parentScale.z));
     }
+    // Even a kept world pose is recomputed through the new parent, so observers look again.
+    ReportChange();
 
     bool isActive = object->activeInHierarchy();
     if (object->IsAwakeDone() && wasActive != isActive && Engine::TryCurrent()) {
@@ -152,15 +158,37 @@ void Transform::DetachChildren() {
         children_.back()->SetParent(nullptr, true);
 }
 
+void Transform::SetLocalPosition(const Vector3& p) {
+    if (p == localPosition_)
+        return;
+    localPosition_ = p;
+    ReportChange();
+}
+
 void Transform::SetLocalRotation(const Quaternion& q) {
-    localRotation_ = Normalized(q);
+    const Quaternion r = Normalized(q);
+    if (r == localRotation_)
+        return;
+    localRotation_ = r;
+    ReportChange();
+}
+
+void Transform::SetLocalScale(const Vector3& s) {
+    if (s == localScale_)
+        return;
+    localScale_ = s;
+    ReportChange();
 }
 
 Vector3 Transform::localEulerAngles() const {
     return QuaternionMath::EulerAngles(localRotation_);
 }
 void Transform::SetLocalEulerAngles(const Vector3& degrees) {
-    localRotation_ = QuaternionMath::Euler(degrees);
+    const Quaternion r = QuaternionMath::Euler(degrees);
+    if (r == localRotation_)
+        return;
+    localRotation_ = r;
+    ReportChange();
 }
 
 Vector3 Transform::position() const {
@@ -168,7 +196,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(const Vector3& p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 Quaternion Transform::rotation() const {
@@ -176,7 +204,7 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-    localRotation_ = parent_ ? Normalized(glm::inverse(parent_->rotation()) * q) : Normalized(q);
+    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
 Vector3 Transform::eulerAngles() const {
@@ -280,6 +308,33 @@ void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
 void Transform::LookAt(const Transform* target, const Vector3& worldUp) {
     if (target)
         LookAt(target->position(), worldUp);
+}
+
+void Transform::SetChangeObserver(TransformObserver* observer) {
+    if (observer == observer_)
+        return;
+    const int delta = (observer ? 1 : 0) - (observer_ ? 1 : 0);
+    observer_ = observer;
+    changeReported_ = false;
+    if (delta != 0)
+        CountObserved(delta);
+}
+
+void Transform::CountObserved(int delta) {
+    for (Transform* t = this; t; t = t->parent_)
+        t->observedBelow_ += delta;
+}
+
+void Transform::ReportChange() {
+    if (observedBelow_ == 0)
+        return;
+    if (observer_ && !changeReported_) {
+        changeReported_ = true;
+        observer_->TransformChanged(*this);
+    }
+    if (observedBelow_ > (observer_ ? 1 : 0))
+        for (Transform* child : Children())
+            child->ReportChange();
 }
 
 } // namespace engine

@@ -11,6 +11,19 @@ namespace engine {
 
 enum class Space { World, Self };
 
+class Transform;
+
+/// Hears when the world pose of a transform it watches may have changed: the transform's own
+/// pose, an ancestor's, or its parent. Told once per transform until it calls TakeChange, so a
+/// transform moved many times between two looks costs one call.
+class TransformObserver {
+public:
+    virtual void TransformChanged(Transform& transform) = 0;
+
+protected:
+    ~TransformObserver() = default;
+};
+
 class Transform : public Component {
     ENGINE_COMPONENT(Transform, Component)
 public:
@@ -33,11 +46,11 @@ public:
     void DetachChildren();
 
     const Vector3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p);
     const Quaternion& localRotation() const { return localRotation_; }
     void SetLocalRotation(const Quaternion& q);
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s);
     Vector3 localEulerAngles() const;
     void SetLocalEulerAngles(const Vector3& degrees);
 
@@ -71,6 +84,16 @@ public:
     void LookAt(const Vector3& target, const Vector3& worldUp = Vector3(0, 1, 0));
     void LookAt(const Transform* target, const Vector3& worldUp = Vector3(0, 1, 0));
 
+    // --- engine-internal ---------------------------------------------------------------------
+    /// The one observer told of this transform's world-pose changes (the physics world, while
+    /// colliders sit on it); null stops the reports.
+    void SetChangeObserver(TransformObserver* observer);
+    TransformObserver* changeObserver() const { return observer_; }
+    /// True while a change was reported and the observer has not taken it yet.
+    bool ChangeReported() const { return changeReported_; }
+    /// The observer has looked at the pose; the next change is reported again.
+    void TakeChange() { changeReported_ = false; }
+
 private:
     friend class GameObject;
     friend class LifeCycle;
@@ -88,6 +111,16 @@ private:
     // This transform's place in its parent's list, kept with the list so neither a sibling index
     // nor leaving a wide parent needs a search.
     size_t siblingIndex_ = 0;
+
+    /// Tells the observers in this subtree that their world pose moved.
+    void ReportChange();
+    /// Adds `delta` to the observed count of this transform and its ancestors.
+    void CountObserved(int delta);
+    TransformObserver* observer_ = nullptr;
+    // Observed transforms in this subtree (this one included), so a change walks only the
+    // branches someone watches: a moved character skips its bones.
+    int observedBelow_ = 0;
+    bool changeReported_ = false;
 };
 
 } // namespace engine

@@ -209,7 +209,7 @@ void NavigationWorld::BuildAll() {
         std::vector<Collider*> colliders =
             source->includeChildren ? go->GetComponentsInChildren<Collider>() : go->GetComponents<Collider>();
         for (Collider* c : colliders) {
-            if (!c->enabled() || c->isTrigger || c->IsDestroyRequested() || !OwnedBy(*c, *source))
+            if (!c->enabled() || c->isTrigger() || c->IsDestroyRequested() || !OwnedBy(*c, *source))
                 continue;
             TriangleSoup soup;
             c->AppendTriangles(soup);

@@ -9,9 +9,11 @@ class BoxCollider : public Collider {
     ENGINE_COMPONENT(BoxCollider, Collider)
 public:
     /// Centre of the box in the object's local space.
-    Vector3 center{0.0f, 0.0f, 0.0f};
+    const Vector3& center() const { return center_; }
+    void SetCenter(const Vector3& value) { SetShapeField(center_, value); }
     /// Full size of the box in local units.
-    Vector3 size{1.0f, 1.0f, 1.0f};
+    const Vector3& size() const { return size_; }
+    void SetSize(const Vector3& value) { SetShapeField(size_, value); }
 
     static void Reflect(TypeBuilder<BoxCollider>& t);
 
@@ -20,7 +22,10 @@ public:
 
 protected:
     std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, btTransform& offset) override;
-    void ShapeKey(ShapeKeyData& key) const override;
+
+private:
+    Vector3 center_{0.0f, 0.0f, 0.0f};
+    Vector3 size_{1.0f, 1.0f, 1.0f};
 };
 
 } // namespace engine

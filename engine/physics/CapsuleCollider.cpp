@@ -17,11 +17,11 @@ ENGINE_REGISTER_COMPONENT(CapsuleCollider)
 namespace {
 // The scaled radius (largest of the two cross axes) and the scaled half length of the straight part.
 void Scaled(const CapsuleCollider& c, const Vector3& scale, float& radius, float& halfCylinder) {
-    const int axis = std::clamp(c.direction, 0, 2);
+    const int axis = std::clamp(c.direction(), 0, 2);
     const Vector3 s = glm::abs(scale);
     const float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
-    radius = std::abs(c.radius) * across;
-    halfCylinder = std::max(std::abs(c.height) * s[axis] * 0.5f - radius, 0.0f);
+    radius = std::abs(c.radius()) * across;
+    halfCylinder = std::max(std::abs(c.height()) * s[axis] * 0.5f - radius, 0.0f);
 }
 
 Vector3 Axis(int direction) {
@@ -32,32 +32,28 @@ Vector3 Axis(int direction) {
 } // namespace
 
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
-    t.Field("center", &CapsuleCollider::center);
-    t.Field("radius", &CapsuleCollider::radius);
-    t.Field("height", &CapsuleCollider::height);
-    t.Field("direction", &CapsuleCollider::direction);
+    t.Field("center", &CapsuleCollider::center_);
+    t.Field("radius", &CapsuleCollider::radius_);
+    t.Field("height", &CapsuleCollider::height_);
+    t.Field("direction", &CapsuleCollider::direction_);
 }
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vector3& scale, btTransform& offset) {
-    if (direction < 0 || direction > 2)
+    if (direction_ < 0 || direction_ > 2)
         Log::Warning("CapsuleCollider on '" + gameObject()->name() + "': direction " +
-                     std::to_string(direction) + " is not 0, 1 or 2; using " +
-                     std::to_string(std::clamp(direction, 0, 2)));
+                     std::to_string(direction_) + " is not 0, 1 or 2; using " +
+                     std::to_string(std::clamp(direction_, 0, 2)));
     float r = 0.0f, half = 0.0f;
     Scaled(*this, scale, r, half);
-    offset = btTransform(btQuaternion::getIdentity(), physics::ToBt(center * scale));
-    return physics::MakeCapsule(std::clamp(direction, 0, 2), r, 2.0f * (half + r));
-}
-
-void CapsuleCollider::ShapeKey(ShapeKeyData& key) const {
-    key = {center.x, center.y, center.z, radius, height, float(direction)};
+    offset = btTransform(btQuaternion::getIdentity(), physics::ToBt(center_ * scale));
+    return physics::MakeCapsule(std::clamp(direction_, 0, 2), r, 2.0f * (half + r));
 }
 
 bool CapsuleCollider::ContainsPoint(const Vector3& point) const {
     float r = 0.0f, half = 0.0f;
     Scaled(*this, SyncedScale(), r, half);
-    const Vector3 mid = SyncedPosition() + SyncedRotation() * (center * SyncedScale());
-    const Vector3 axis = SyncedRotation() * Axis(direction);
+    const Vector3 mid = SyncedPosition() + SyncedRotation() * (center_ * SyncedScale());
+    const Vector3 axis = SyncedRotation() * Axis(direction_);
     return physics::CapsuleContains(point, mid - axis * half, mid + axis * half, r);
 }
 
@@ -65,8 +61,8 @@ void CapsuleCollider::AppendTriangles(TriangleSoup& out) const {
     float r = 0.0f, half = 0.0f;
     const Transform* t = transform();
     Scaled(*this, t->lossyScale(), r, half);
-    const Vector3 mid = t->TransformPoint(center);
-    const Vector3 axis = t->rotation() * Axis(direction);
+    const Vector3 mid = t->TransformPoint(center_);
+    const Vector3 axis = t->rotation() * Axis(direction_);
     physics::AppendCapsule(out, mid - axis * half, mid + axis * half, r);
 }
 

@@ -10,13 +10,17 @@ class CapsuleCollider : public Collider {
     ENGINE_COMPONENT(CapsuleCollider, Collider)
 public:
     /// Centre of the capsule in the object's local space.
-    Vector3 center{0.0f, 0.0f, 0.0f};
+    const Vector3& center() const { return center_; }
+    void SetCenter(const Vector3& value) { SetShapeField(center_, value); }
     /// Radius in local units.
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void SetRadius(float value) { SetShapeField(radius_, value); }
     /// Full length including the rounded ends, in local units.
-    float height = 2.0f;
+    float height() const { return height_; }
+    void SetHeight(float value) { SetShapeField(height_, value); }
     /// Axis of the capsule: 0 = X, 1 = Y, 2 = Z.
-    int direction = 1;
+    int direction() const { return direction_; }
+    void SetDirection(int value) { SetShapeField(direction_, value); }
 
     static void Reflect(TypeBuilder<CapsuleCollider>& t);
 
@@ -25,7 +29,12 @@ public:
 
 protected:
     std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, btTransform& offset) override;
-    void ShapeKey(ShapeKeyData& key) const override;
+
+private:
+    Vector3 center_{0.0f, 0.0f, 0.0f};
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    int direction_ = 1;
 };
 
 } // namespace engine

@@ -32,7 +32,7 @@ bool Blocks(const PhysicsWorld& world, const CharacterController& self, const bt
     if (object->getUserIndex() != PhysicsWorld::kColliderTag)
         return false;
     auto* other = static_cast<const Collider*>(object->getUserPointer());
-    if (other->gameObject() == self.gameObject() || other->isTrigger || !other->Registered() ||
+    if (other->gameObject() == self.gameObject() || other->isTrigger() || !other->Registered() ||
         other->IsDestroyRequested())
         return false;
     return world.LayersCollide(self.gameObject()->layer(), other->gameObject()->layer());
@@ -108,9 +108,9 @@ private:
 } // namespace
 
 void CharacterController::Reflect(TypeBuilder<CharacterController>& t) {
-    t.Field("center", &CharacterController::center);
-    t.Field("radius", &CharacterController::radius);
-    t.Field("height", &CharacterController::height);
+    t.Field("center", &CharacterController::center_);
+    t.Field("radius", &CharacterController::radius_);
+    t.Field("height", &CharacterController::height_);
     t.Field("slopeLimit", &CharacterController::slopeLimit);
     t.Field("stepOffset", &CharacterController::stepOffset);
     t.Field("skinWidth", &CharacterController::skinWidth);
@@ -119,22 +119,18 @@ void CharacterController::Reflect(TypeBuilder<CharacterController>& t) {
 
 std::unique_ptr<btCollisionShape> CharacterController::BuildShape(const Vector3& scale, btTransform& offset) {
     const Vector3 s = glm::abs(scale);
-    offset = btTransform(btQuaternion::getIdentity(), ToBt(center * scale));
-    return physics::MakeCapsule(1, std::abs(radius) * std::max(s.x, s.z), std::abs(height) * s.y);
-}
-
-void CharacterController::ShapeKey(ShapeKeyData& key) const {
-    key = {center.x, center.y, center.z, radius, height};
+    offset = btTransform(btQuaternion::getIdentity(), ToBt(center_ * scale));
+    return physics::MakeCapsule(1, std::abs(radius_) * std::max(s.x, s.z), std::abs(height_) * s.y);
 }
 
 Vector3 CharacterController::CenterOffset() const {
-    return center * SyncedScale();
+    return center_ * SyncedScale();
 }
 
 bool CharacterController::ContainsPoint(const Vector3& point) const {
     const Vector3 s = glm::abs(SyncedScale());
-    const float r = std::abs(radius) * std::max(s.x, s.z);
-    const float half = std::max(std::abs(height) * s.y * 0.5f - r, 0.0f);
+    const float r = std::abs(radius_) * std::max(s.x, s.z);
+    const float half = std::max(std::abs(height_) * s.y * 0.5f - r, 0.0f);
     const Vector3 mid = SyncedPosition() + CenterOffset();
     return physics::CapsuleContains(point, mid - Vector3(0, half, 0), mid + Vector3(0, half, 0), r);
 }

@@ -14,11 +14,15 @@ class CharacterController : public Collider {
     ENGINE_COMPONENT(CharacterController, Collider)
 public:
     /// Centre of the capsule in the object's local space.
-    Vector3 center{0.0f, 0.0f, 0.0f};
+    const Vector3& center() const { return center_; }
+    void SetCenter(const Vector3& value) { SetShapeField(center_, value); }
     /// Radius of the capsule.
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void SetRadius(float value) { SetShapeField(radius_, value); }
     /// Full height of the capsule including the rounded ends.
-    float height = 2.0f;
+    float height() const { return height_; }
+    void SetHeight(float value) { SetShapeField(height_, value); }
+    // The fields below steer moves and are read at each one; they need no setters.
     /// Steepest slope in degrees that counts as floor.
     float slopeLimit = 45.0f;
     /// Height of ledges the body steps up onto while moving sideways.
@@ -50,7 +54,6 @@ public:
 
 protected:
     std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, btTransform& offset) override;
-    void ShapeKey(ShapeKeyData& key) const override;
 
 private:
     struct SweepHit {
@@ -66,6 +69,9 @@ private:
     /// Offset of the capsule's middle from the pivot, in world units.
     Vector3 CenterOffset() const;
 
+    Vector3 center_{0.0f, 0.0f, 0.0f};
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
     int flags_ = CollisionFlags::None;
     Vector3 velocity_{0.0f, 0.0f, 0.0f};
     float fallSpeed_ = 0.0f;

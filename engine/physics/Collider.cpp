@@ -17,7 +17,15 @@ ENGINE_REGISTER_COMPONENT(Collider)
 using physics::ToBt;
 
 void Collider::Reflect(TypeBuilder<Collider>& t) {
-    t.Field("isTrigger", &Collider::isTrigger);
+    t.Field("isTrigger", &Collider::isTrigger_);
+}
+
+void Collider::SetIsTrigger(bool value) {
+    if (value == isTrigger_)
+        return;
+    isTrigger_ = value;
+    if (world_)
+        world_->QueueShape(this);
 }
 
 Collider::Collider() : offset_(std::make_unique<btTransform>(btTransform::getIdentity())) {}
@@ -27,7 +35,7 @@ Collider::~Collider() {
     if (body_)
         body_->DropCollider(this);
     if (world_)
-        world_->Unregister(this);
+        world_->Unregister(this, false);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -97,18 +105,12 @@ void Collider::ApplyPose() {
 bool Collider::CheckShape() {
     if (!world_)
         return false;
-    ShapeKeyData key{};
-    ShapeKey(key);
-    if (key != key_) {
-        key_ = key;
-        shapeDirty_ = true;
-    }
-    const bool triggerChanged = isTrigger != wasTrigger_;
+    const bool triggerChanged = isTrigger_ != wasTrigger_;
     if (triggerChanged) {
-        wasTrigger_ = isTrigger;
+        wasTrigger_ = isTrigger_;
         if (object_) {
             const int flags = object_->getCollisionFlags();
-            object_->setCollisionFlags(isTrigger ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE
+            object_->setCollisionFlags(isTrigger_ ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE
                                                  : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
         }
     }
@@ -144,9 +146,9 @@ std::unique_ptr<btCollisionShape> Collider::Rebuild() {
     object_->setCollisionShape(shape.get());
     shape_ = std::move(shape);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
-    if (isTrigger)
+    if (isTrigger_)
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    wasTrigger_ = isTrigger;
+    wasTrigger_ = isTrigger_;
     object_->setCollisionFlags(flags);
     object_->setWorldTransform(ToBt(position_, rotation_) * *offset_);
     world_->InsertObject(this);

@@ -1,14 +1,14 @@
 #pragma once
 // Base of the colliders: a shape on its object's layer that physics queries find and rigid bodies
 // collide with. A collider is in the physics world while it is enabled on an active object; moving
-// the object needs no call, because the world compares each collider's pose with the object's
-// before every query and fixed step (see PhysicsWorld).
+// the object needs no call, because its transform tells the world, which takes the new pose
+// before the next query or fixed step (see PhysicsWorld). Shape fields are set through setters for
+// the same reason; scene data writes them before the collider joins the world.
 
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
 #include "engine/render/Bounds.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -30,7 +30,8 @@ public:
     ~Collider() override;
 
     /// Reports overlaps with trigger messages instead of blocking bodies.
-    bool isTrigger = false;
+    bool isTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool value);
 
     static void Reflect(TypeBuilder<Collider>& t);
 
@@ -40,9 +41,6 @@ public:
     Bounds bounds() const;
 
     // --- engine-internal ---------------------------------------------------------------------
-    /// Fields that shape a collider, compared at each sync to notice edits made by game code.
-    using ShapeKeyData = std::array<float, 12>;
-
     /// Appends the surface in world space (navigation meshes are built from it).
     virtual void AppendTriangles(TriangleSoup& out) const = 0;
     /// True when `point` lies inside a solid convex shape; rays that start inside skip it.
@@ -65,9 +63,9 @@ public:
     bool InWorld() const { return inWorld_; }
     /// Registration order; queries list colliders in this order.
     uint64_t Sequence() const { return sequence_; }
-    /// Takes the object's world pose (the world calls it when its watch saw a move).
+    /// Takes the object's world pose (the world calls it when the transform reported a move).
     void ApplyPose();
-    /// Rebuilds the shape when fields changed or a rebuild is due; true when it did.
+    /// Applies a trigger switch and rebuilds the shape when a rebuild is due; true when it rebuilt.
     bool CheckShape();
     /// True when the shape must be rebuilt at the next sync.
     bool ShapeDirty() const { return shapeDirty_; }
@@ -87,10 +85,16 @@ protected:
     /// The shape of the current fields at world scale `scale` and its offset from the pivot; null
     /// (after logging why) when the fields describe no shape.
     virtual std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, btTransform& offset) = 0;
-    /// Writes the fields that shape the collider into `key` (unused entries stay 0).
-    virtual void ShapeKey(ShapeKeyData& key) const = 0;
-    /// Rebuilds the shape at the next sync (for data the key does not cover, like triangles).
+    /// Rebuilds the shape at the next sync; the shape setters call it.
     void MarkShapeDirty();
+    /// Sets one field that shapes the collider; a new value rebuilds the shape at the next sync.
+    template <class T>
+    void SetShapeField(T& field, const T& value) {
+        if (field == value)
+            return;
+        field = value;
+        MarkShapeDirty();
+    }
     /// World transform from the object's pose, for shapes that compute their own geometry.
     Matrix4x4 WorldMatrix() const;
 
@@ -104,16 +108,20 @@ private:
     std::unique_ptr<btTransform> offset_;
     PhysicsWorld* world_ = nullptr;
     Rigidbody* body_ = nullptr;
-    ShapeKeyData key_{};
     Vector3 position_{0.0f, 0.0f, 0.0f};
     Quaternion rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 scale_{1.0f, 1.0f, 1.0f};
     uint64_t sequence_ = 0;
     size_t slot_ = 0;
     bool inWorld_ = false;
+    bool isTrigger_ = false;
     bool shapeDirty_ = true;
     bool wasTrigger_ = false;
-    bool queued_ = false; // in the world's list of shapes to check at the next sync
+    // What the world must look at in its next sync (PhysicsWorld::kPoseDirty, kShapeDirty), and
+    // where this collider sits in its list of them while queued.
+    uint8_t dirty_ = 0;
+    bool queued_ = false;
+    size_t queueSlot_ = 0;
 };
 
 } // namespace engine

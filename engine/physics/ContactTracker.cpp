@@ -42,7 +42,7 @@ public:
         auto* other = static_cast<const Collider*>(object->getUserPointer());
         if (other == self_ || other->gameObject() == self_->gameObject())
             return false;
-        if (!self_->isTrigger && !other->isTrigger)
+        if (!self_->isTrigger() && !other->isTrigger())
             return false;
         // Two movers meet from both sides; count the pair once, from the older collider.
         if (Mover(other) && other->Sequence() < self_->Sequence())

@@ -16,18 +16,18 @@ MeshCollider::MeshCollider() = default;
 MeshCollider::~MeshCollider() = default;
 
 void MeshCollider::Reflect(TypeBuilder<MeshCollider>& t) {
-    t.Field("vertices", &MeshCollider::vertices);
-    t.Field("triangles", &MeshCollider::triangles);
-    t.Field("convex", &MeshCollider::convex);
-    t.Field("sharedMesh", &MeshCollider::sharedMesh);
+    t.Field("vertices", &MeshCollider::vertices_);
+    t.Field("triangles", &MeshCollider::triangles_);
+    t.Field("convex", &MeshCollider::convex_);
+    t.Field("sharedMesh", &MeshCollider::sharedMesh_);
 }
 
 const std::vector<Vector3>& MeshCollider::Vertices() const {
-    return vertices.empty() && sharedMesh ? sharedMesh->vertices() : vertices;
+    return vertices_.empty() && sharedMesh_ ? sharedMesh_->vertices() : vertices_;
 }
 
 const std::vector<int>& MeshCollider::Triangles() const {
-    return vertices.empty() && sharedMesh ? sharedMesh->triangles() : triangles;
+    return vertices_.empty() && sharedMesh_ ? sharedMesh_->triangles() : triangles_;
 }
 
 void MeshCollider::SetMesh(const Mesh& mesh) {
@@ -35,8 +35,15 @@ void MeshCollider::SetMesh(const Mesh& mesh) {
 }
 
 void MeshCollider::SetMesh(std::vector<Vector3> newVertices, std::vector<int> newTriangles) {
-    vertices = std::move(newVertices);
-    triangles = std::move(newTriangles);
+    vertices_ = std::move(newVertices);
+    triangles_ = std::move(newTriangles);
+    MeshChanged();
+}
+
+void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
+    if (mesh == sharedMesh_)
+        return;
+    sharedMesh_ = std::move(mesh);
     MeshChanged();
 }
 
@@ -75,7 +82,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale,
         return nullptr;
     }
     reported_ = false;
-    if (convex) {
+    if (convex_) {
         auto hull = std::make_unique<btConvexHullShape>();
         for (const Vector3& v : Vertices())
             hull->addPoint(physics::ToBt(v * scale), false);
@@ -99,18 +106,6 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale,
     unscaled_ = std::make_unique<btBvhTriangleMeshShape>(meshData_.get(), true);
     unscaled_->setMargin(0.01f);
     return std::make_unique<btScaledBvhTriangleMeshShape>(unscaled_.get(), physics::ToBt(scale));
-}
-
-void MeshCollider::ShapeKey(ShapeKeyData& key) const {
-    // The shared mesh's address tells a swapped mesh apart (only change is compared, never order).
-    const auto address = reinterpret_cast<uintptr_t>(sharedMesh.get());
-    key = {float(version_),
-           convex ? 1.0f : 0.0f,
-           float(Vertices().size()),
-           float(Triangles().size()),
-           float(address & 0xffffu),
-           float((address >> 16) & 0xffffu),
-           float((address >> 32) & 0xffffu)};
 }
 
 void MeshCollider::AppendTriangles(TriangleSoup& out) const {

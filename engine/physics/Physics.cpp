@@ -25,7 +25,7 @@ struct QueryFilter {
     bool Accepts(const Collider* c) const {
         if (!c->Registered() || c->IsDestroyRequested())
             return false;
-        if (c->isTrigger && !hitTriggers)
+        if (c->isTrigger() && !hitTriggers)
             return false;
         return (static_cast<uint32_t>(layerMask) >> c->gameObject()->layer()) & 1u;
     }

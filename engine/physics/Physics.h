@@ -4,15 +4,16 @@
 //   RaycastHit hit;
 //   if (Physics::Raycast(origin, Vector3(0, -1, 0), hit, 50.0f, 1 << 8)) ... hit.point ...
 //   for (Collider* c : Physics::OverlapSphere(head, 3.0f)) ...      // every layer, triggers too
-//   if (Physics::Linecast(from, to, hit, mask) && !hit.collider->isTrigger) ...
+//   if (Physics::Linecast(from, to, hit, mask) && !hit.collider->isTrigger()) ...
 //
 // Ray and line tests skip layer 2 ("Ignore Raycast") unless the mask includes it; sphere tests
 // look at every layer by default. Triggers are reported unless the query says Ignore (or
 // UseGlobal while queriesHitTriggers is off). Disabled colliders, colliders of inactive objects
 // and colliders being destroyed are never found. Rays do not hit a convex collider they start
 // inside. Results come nearest first (ray tests) or in the order the colliders joined (overlaps).
-// Queries see where objects are now; edits of collider fields (radius, size, isTrigger...) are
-// seen from the next frame, or at once after SyncTransforms().
+// Queries see where objects are now and what shape their colliders have now (fields set through
+// the colliders' setters), unless autoSyncTransforms is off: then they see the state of the last
+// fixed step or SyncTransforms().
 
 #include "engine/core/Object.h"
 #include "engine/math/Types.h"

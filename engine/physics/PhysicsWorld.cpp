@@ -1,7 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -55,7 +54,7 @@ private:
         if (object->getUserIndex() != PhysicsWorld::kColliderTag)
             return false;
         auto* collider = static_cast<const Collider*>(object->getUserPointer());
-        return !collider->isTrigger && !collider->Body();
+        return !collider->isTrigger() && !collider->Body();
     }
 
     const PhysicsWorld& world_;
@@ -67,7 +66,14 @@ PhysicsWorld::PhysicsWorld(Engine& /*engine*/) {
     layerMatrix_.fill(0xFFFFFFFFu);
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    // A moved collider only refreshes its box; new pairs are looked for once, in the step, rather
+    // than at every move (queries do not read the pair cache, and most frames have no step).
+    broadphase->m_deferedcollide = true;
+    // A moving collider's box in the tree is stretched ahead of it by its own size, so it is
+    // re-sorted every few moves instead of at each; queries still test the exact shape.
+    broadphase->setVelocityPrediction(2.0f);
+    broadphase_ = std::move(broadphase);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get());
@@ -88,8 +94,12 @@ PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : colliders_) {
         if (c->inWorld_)
             world_->removeCollisionObject(c->object_.get());
+        if (c->transform()->changeObserver() == this)
+            c->transform()->SetChangeObserver(nullptr);
         c->inWorld_ = false;
         c->world_ = nullptr;
+        c->queued_ = false;
+        c->dirty_ = 0;
     }
     for (Rigidbody* b : bodies_) {
         if (b->inWorld_)
@@ -144,75 +154,103 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
     return (layerMatrix_[size_t(a)] >> b) & 1u;
 }
 
-void PhysicsWorld::Sync(bool shapes) {
-    if (shapes)
-        shapeCheckFrame_ = Time::frameCount();
-    // Index loops: a rebuild can make a rigid body refresh, never add or remove colliders.
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        if (watches_[i].Changed(transforms_[i]))
-            colliders_[i]->ApplyPose();
-        if (shapes)
-            colliders_[i]->CheckShape();
-    }
-    for (size_t i = 0; i < pendingShapes_.size(); ++i)
-        pendingShapes_[i]->CheckShape();
-    for (Collider* c : pendingShapes_)
+void PhysicsWorld::Sync() {
+    // Index loop: a rebuild can make a rigid body refresh, never move an object or add a collider,
+    // but a collider may still join the end of the list and is then synced too.
+    for (size_t i = 0; i < queue_.size(); ++i) {
+        Collider* c = queue_[i];
+        if (!c)
+            continue;
+        const uint8_t what = c->dirty_;
+        c->dirty_ = 0;
         c->queued_ = false;
-    pendingShapes_.clear();
+        if (what & kPoseDirty) {
+            c->transform()->TakeChange();
+            c->ApplyPose();
+        }
+        if (what & kShapeDirty)
+            c->CheckShape();
+    }
+    queue_.clear();
 }
 
 void PhysicsWorld::SyncForQuery() {
     if (autoSyncTransforms)
-        Sync(shapeCheckFrame_ != Time::frameCount());
+        Sync();
 }
 
 void PhysicsWorld::SyncCollider(Collider* collider) {
-    const size_t slot = collider->slot_;
-    if (slot < colliders_.size() && colliders_[slot] == collider && watches_[slot].Changed(transforms_[slot]))
-        collider->ApplyPose();
+    if (collider->world_ != this || !(collider->dirty_ & kPoseDirty))
+        return;
+    // Every other collider of the object was queued by the same report, so the transform may
+    // report its next move at once.
+    collider->dirty_ &= uint8_t(~kPoseDirty);
+    collider->transform()->TakeChange();
+    collider->ApplyPose();
 }
 
-void PhysicsWorld::QueueShape(Collider* collider) {
+void PhysicsWorld::Queue(Collider* collider, uint8_t what) {
     // A flag instead of a search: a scene load queues thousands at once.
+    collider->dirty_ |= what;
     if (collider->queued_)
         return;
     collider->queued_ = true;
-    pendingShapes_.push_back(collider);
+    collider->queueSlot_ = queue_.size();
+    queue_.push_back(collider);
+}
+
+void PhysicsWorld::TransformChanged(Transform& transform) {
+    for (const auto& component : transform.gameObject()->Components()) {
+        if (!component->GetType().IsA(Collider::StaticType()))
+            continue;
+        auto* c = static_cast<Collider*>(component.get());
+        if (c->world_ == this)
+            Queue(c, kPoseDirty);
+    }
+}
+
+void PhysicsWorld::Unwatch(Collider* collider) {
+    Transform* t = collider->transform();
+    if (t->changeObserver() != this)
+        return;
+    for (const auto& component : collider->gameObject()->Components())
+        if (component.get() != collider && component->GetType().IsA(Collider::StaticType()) &&
+            static_cast<Collider*>(component.get())->world_ == this)
+            return;
+    t->SetChangeObserver(nullptr);
 }
 
 void PhysicsWorld::Register(Collider* collider) {
     collider->sequence_ = nextSequence_++;
     collider->slot_ = colliders_.size();
     colliders_.push_back(collider);
-    transforms_.push_back(collider->transform());
-    watches_.emplace_back();
     if (collider->MovesItself())
         selfMovers_.push_back(collider);
-    // Built at the next sync (before any query or step), so code that adds a collider and then
-    // fills in its fields is not told about the empty shape in between.
+    collider->transform()->SetChangeObserver(this);
+    // Pose and shape are taken at the next sync (before any query or step), so code that adds a
+    // collider and then fills in its fields is not told about the empty shape in between.
     collider->shapeDirty_ = true;
-    QueueShape(collider);
+    Queue(collider, kPoseDirty | kShapeDirty);
 }
 
-void PhysicsWorld::Unregister(Collider* collider) {
+void PhysicsWorld::Unregister(Collider* collider, bool objectAlive) {
     if (collider->world_ != this)
         return;
     if (collider->inWorld_)
         RemoveObject(collider);
+    if (objectAlive)
+        Unwatch(collider);
     const size_t slot = collider->slot_;
     if (slot < colliders_.size() && colliders_[slot] == collider) {
         colliders_[slot] = colliders_.back();
-        transforms_[slot] = transforms_.back();
-        watches_[slot] = std::move(watches_.back());
         colliders_[slot]->slot_ = slot;
         colliders_.pop_back();
-        transforms_.pop_back();
-        watches_.pop_back();
     }
     if (collider->queued_) {
-        std::erase(pendingShapes_, collider);
+        queue_[collider->queueSlot_] = nullptr;
         collider->queued_ = false;
     }
+    collider->dirty_ = 0;
     std::erase(selfMovers_, collider);
     contacts_.Forget(collider);
     collider->world_ = nullptr;

@@ -1,21 +1,21 @@
 #pragma once
 // The physics module of one engine: owns the Bullet world, the colliders and rigid bodies in it,
-// the layer collision matrix and gravity. Before every query (unless autoSyncTransforms is off)
-// and at every fixed step it syncs each collider with its object: an unchanged object costs a few
-// compares (PoseWatch, kept in one array for all colliders), a moved one moves its Bullet object.
-// Edits of shape fields (size, radius, centre, isTrigger) are looked for at each fixed step and
-// before the first query of a frame; SyncTransforms applies them at once. A fixed step then runs: kinematic
-// and teleported bodies take their objects' poses, Bullet steps, dynamic bodies write their poses back, and
-// trigger and contact messages go out.
+// the layer collision matrix and gravity. It watches the transforms its colliders sit on: a moved
+// transform (or a moved ancestor, or a new parent) tells it once, and a shape setter (size, radius,
+// centre, isTrigger) queues its collider, so one list holds what changed. Before every query
+// (unless autoSyncTransforms is off) and at every fixed step it syncs that list and nothing else:
+// an unchanged scene costs nothing however many colliders it has. A fixed step then runs:
+// kinematic and teleported bodies take their objects' poses, Bullet steps, dynamic bodies write
+// their poses back, and trigger and contact messages go out.
 //
 // Rigid bodies collide with colliders and with each other; colliders without a body never
 // collide with one another (they are static or moved by hand). Colliders of an object with a
 // rigid body move with that body.
 
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Types.h"
 #include "engine/physics/ContactTracker.h"
-#include "engine/physics/PoseWatch.h"
 
 #include <array>
 #include <cstdint>
@@ -35,7 +35,7 @@ namespace engine {
 class Collider;
 class Rigidbody;
 
-class PhysicsWorld : public EngineModule {
+class PhysicsWorld : public EngineModule, private TransformObserver {
 public:
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
@@ -62,12 +62,11 @@ public:
     /// True unless the pair of layers was set to be ignored.
     bool LayersCollide(int a, int b) const;
 
-    /// Syncs every collider with its object's pose and fields.
-    void SyncTransforms() { Sync(true); }
-    /// The sync queries run first: poses always, fields once a frame (none when
-    /// autoSyncTransforms is off).
+    /// Brings every collider whose object moved or whose fields changed up to date.
+    void SyncTransforms() { Sync(); }
+    /// The sync queries run first (none when autoSyncTransforms is off).
     void SyncForQuery();
-    /// Syncs one collider's pose (a character body after its own move).
+    /// Syncs one collider's pose when its object moved (a character body after its own move).
     void SyncCollider(Collider* collider);
 
     // --- engine-internal ---------------------------------------------------------------------
@@ -79,9 +78,14 @@ public:
     static constexpr int kBodyGroup = 128;
 
     void Register(Collider* collider);
-    void Unregister(Collider* collider);
-    /// A collider whose shape must be rebuilt at the next sync.
-    void QueueShape(Collider* collider);
+    /// Takes the collider out; `objectAlive` false when its object is being torn down, so its
+    /// transform may be gone already.
+    void Unregister(Collider* collider, bool objectAlive = true);
+    /// What a queued collider needs at the next sync.
+    static constexpr uint8_t kPoseDirty = 1;
+    static constexpr uint8_t kShapeDirty = 2;
+    /// A collider whose shape or trigger switch changed: checked at the next sync.
+    void QueueShape(Collider* collider) { Queue(collider, kShapeDirty); }
     /// Registered character bodies (they move themselves and set off triggers).
     const std::vector<Collider*>& SelfMovers() const { return selfMovers_; }
     void Register(Rigidbody* body);
@@ -99,7 +103,12 @@ public:
     uint64_t StepCount() const { return steps_; }
 
 private:
-    void Sync(bool shapes);
+    void Sync();
+    void Queue(Collider* collider, uint8_t what);
+    /// A watched transform moved: its colliders take the pose at the next sync.
+    void TransformChanged(Transform& transform) override;
+    /// Stops watching the collider's transform unless another collider of the object is here.
+    void Unwatch(Collider* collider);
 
     std::unique_ptr<btCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -107,14 +116,11 @@ private:
     std::unique_ptr<btConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
-    // One entry per registered collider, in three arrays so the sync walks them in order.
     std::vector<Collider*> colliders_;
-    std::vector<const Transform*> transforms_;
-    std::vector<PoseWatch> watches_;
-    std::vector<Collider*> pendingShapes_;
+    // Colliders to sync, in the order they changed; null where one left the world meanwhile.
+    std::vector<Collider*> queue_;
     std::vector<Collider*> selfMovers_;
     std::vector<Rigidbody*> bodies_;
-    int shapeCheckFrame_ = -1;
     std::array<uint32_t, 32> layerMatrix_{};
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     ContactTracker contacts_;

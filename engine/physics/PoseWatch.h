@@ -2,8 +2,8 @@
 // Tells cheaply whether a transform's world pose changed since it was last looked at: it keeps
 // the local pose of the transform and of each ancestor and compares them, so an unchanged
 // object costs a few float compares and no matrix work. The first links are stored inline, so
-// a physics world can keep thousands of watches in one array and walk them without chasing
-// pointers. Physics and navigation use it to sync their objects with objects game code moved.
+// an array of watches is walked without chasing pointers. Rigid bodies and navigation obstacles
+// use it to notice objects game code moved (colliders hear of moves from their transforms).
 
 #include "engine/core/Transform.h"
 

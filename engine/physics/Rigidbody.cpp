@@ -100,7 +100,7 @@ void Rigidbody::Rebuild(const std::vector<Collider*>& candidates) {
             continue;
         members_.push_back(c);
         c->SetBody(this);
-        if (c->isTrigger || !c->InWorld() || !c->Shape() || !c->CanBeDynamic())
+        if (c->isTrigger() || !c->InWorld() || !c->Shape() || !c->CanBeDynamic())
             continue;
         compound_->addChildShape(c->ShapeOffset(), c->Shape());
         if (!primary_)

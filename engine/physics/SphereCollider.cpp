@@ -21,31 +21,27 @@ float LargestAxis(const Vector3& s) {
 } // namespace
 
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) {
-    t.Field("center", &SphereCollider::center);
-    t.Field("radius", &SphereCollider::radius);
+    t.Field("center", &SphereCollider::center_);
+    t.Field("radius", &SphereCollider::radius_);
 }
 
 float SphereCollider::WorldRadius() const {
-    return std::abs(radius) * LargestAxis(transform()->lossyScale());
+    return std::abs(radius_) * LargestAxis(transform()->lossyScale());
 }
 
 std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(const Vector3& scale, btTransform& offset) {
-    offset = btTransform(btQuaternion::getIdentity(), physics::ToBt(center * scale));
-    return std::make_unique<btSphereShape>(std::max(std::abs(radius) * LargestAxis(scale), 1e-4f));
-}
-
-void SphereCollider::ShapeKey(ShapeKeyData& key) const {
-    key = {center.x, center.y, center.z, radius};
+    offset = btTransform(btQuaternion::getIdentity(), physics::ToBt(center_ * scale));
+    return std::make_unique<btSphereShape>(std::max(std::abs(radius_) * LargestAxis(scale), 1e-4f));
 }
 
 bool SphereCollider::ContainsPoint(const Vector3& point) const {
-    const Vector3 mid = SyncedPosition() + SyncedRotation() * (center * SyncedScale());
-    const float r = std::abs(radius) * LargestAxis(SyncedScale());
+    const Vector3 mid = SyncedPosition() + SyncedRotation() * (center_ * SyncedScale());
+    const float r = std::abs(radius_) * LargestAxis(SyncedScale());
     return glm::length(point - mid) < r;
 }
 
 void SphereCollider::AppendTriangles(TriangleSoup& out) const {
-    const Vector3 mid = transform()->TransformPoint(center);
+    const Vector3 mid = transform()->TransformPoint(center_);
     const float r = WorldRadius();
     constexpr int rings = 6;
     constexpr int segments = 12;

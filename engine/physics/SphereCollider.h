@@ -9,9 +9,11 @@ class SphereCollider : public Collider {
     ENGINE_COMPONENT(SphereCollider, Collider)
 public:
     /// Centre of the sphere in the object's local space.
-    Vector3 center{0.0f, 0.0f, 0.0f};
+    const Vector3& center() const { return center_; }
+    void SetCenter(const Vector3& value) { SetShapeField(center_, value); }
     /// Radius in local units.
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void SetRadius(float value) { SetShapeField(radius_, value); }
 
     static void Reflect(TypeBuilder<SphereCollider>& t);
 
@@ -22,7 +24,10 @@ public:
 
 protected:
     std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, btTransform& offset) override;
-    void ShapeKey(ShapeKeyData& key) const override;
+
+private:
+    Vector3 center_{0.0f, 0.0f, 0.0f};
+    float radius_ = 0.5f;
 };
 
 } // namespace engine

@@ -19,13 +19,14 @@ public:
     ~TerrainCollider() override;
 
     /// Samples along X (at least 2).
-    int samplesX = 0;
+    int samplesX() const { return samplesX_; }
     /// Samples along Z (at least 2).
-    int samplesZ = 0;
+    int samplesZ() const { return samplesZ_; }
     /// World size: width along X, the height of a sample of 1, length along Z.
-    Vector3 size{1.0f, 1.0f, 1.0f};
+    const Vector3& size() const { return size_; }
+    void SetSize(const Vector3& value) { SetShapeField(size_, value); }
     /// Heights in 0..1, samplesX * samplesZ values, row z holds samples [z * samplesX, ...).
-    std::vector<float> heights;
+    const std::vector<float>& heights() const { return heights_; }
 
     static void Reflect(TypeBuilder<TerrainCollider>& t);
 
@@ -39,15 +40,17 @@ public:
 
 protected:
     std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, btTransform& offset) override;
-    void ShapeKey(ShapeKeyData& key) const override;
 
 private:
     bool Valid(std::string& why) const;
     float HeightAt(int x, int z) const;
 
+    int samplesX_ = 0;
+    int samplesZ_ = 0;
+    Vector3 size_{1.0f, 1.0f, 1.0f};
+    std::vector<float> heights_;
     // Scaled heights; Bullet reads them in place, so they live as long as the shape.
     std::vector<float> scaled_;
-    uint32_t version_ = 0;
 };
 
 } // namespace engine

@@ -354,7 +354,7 @@ TEST_F(AudioManagerTest, LoopingAreaSoundsBetweenEnterAndExitAndFollowsTheOption
     EXPECT_FALSE(source->enabled());
     EXPECT_EQ(area->layer(), 2);
     Frames(1);
-    EXPECT_FLOAT_EQ(sphere->radius, 15.0f) << "maximum distance over the object's scale";
+    EXPECT_FLOAT_EQ(sphere->radius(), 15.0f) << "maximum distance over the object's scale";
     EXPECT_FLOAT_EQ(source->volume, 0.5f);
     EXPECT_FALSE(source->isPlaying());
 

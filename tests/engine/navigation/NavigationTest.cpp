@@ -182,11 +182,11 @@ TEST_P(FloorSources, EveryColliderKindIsWalkable) {
         floor->AddComponent<MeshCollider>()->SetMesh({{0, 0, 0}, {0, 0, 12}, {12, 0, 12}, {12, 0, 0}},
                                                      {0, 1, 2, 0, 2, 3});
     } else if (kind == "Terrain") {
-        floor->AddComponent<TerrainCollider>()->size = {12, 1, 12};
+        floor->AddComponent<TerrainCollider>()->SetSize({12, 1, 12});
         floor->GetComponent<TerrainCollider>()->SetHeights(2, 2, {0, 0, 0, 0});
     } else {
         floor->transform()->SetPosition({6, -0.5f, 6});
-        floor->AddComponent<BoxCollider>()->size = {12, 1, 12};
+        floor->AddComponent<BoxCollider>()->SetSize({12, 1, 12});
     }
     floor->AddComponent<NavMeshSource>();
     NavMesh::Rebuild();
@@ -205,12 +205,12 @@ TEST_F(FloorSources, AChildWithItsOwnSourceTakesItsOwnArea) {
     // A walkable floor whose child, a wide block, is marked "Not Walkable": its top is no floor.
     GameObject* floor = GameObject::Create("Floor");
     floor->transform()->SetPosition({6, -0.5f, 6});
-    floor->AddComponent<BoxCollider>()->size = {12, 1, 12};
+    floor->AddComponent<BoxCollider>()->SetSize({12, 1, 12});
     floor->AddComponent<NavMeshSource>();
     GameObject* block = GameObject::Create("Block");
     block->transform()->SetParent(floor->transform());
     block->transform()->SetPosition({6, 0.5f, 6});
-    block->AddComponent<BoxCollider>()->size = {6, 1, 6};
+    block->AddComponent<BoxCollider>()->SetSize({6, 1, 6});
     block->AddComponent<NavMeshSource>()->area = "Not Walkable";
     NavMesh::Rebuild();
     NavMeshHit hit;

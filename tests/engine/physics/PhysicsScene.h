@@ -19,8 +19,8 @@ protected:
         go->SetLayer(layer);
         go->transform()->SetPosition(position);
         auto* box = go->AddComponent<engine::BoxCollider>();
-        box->size = size;
-        box->isTrigger = trigger;
+        box->SetSize(size);
+        box->SetIsTrigger(trigger);
         return go;
     }
     engine::GameObject* Sphere(const std::string& name, const engine::Vector3& position, float radius,
@@ -29,8 +29,8 @@ protected:
         go->SetLayer(layer);
         go->transform()->SetPosition(position);
         auto* sphere = go->AddComponent<engine::SphereCollider>();
-        sphere->radius = radius;
-        sphere->isTrigger = trigger;
+        sphere->SetRadius(radius);
+        sphere->SetIsTrigger(trigger);
         return go;
     }
     /// A 40 x 40 floor on layer 8 whose top is at y = 0.

@@ -29,14 +29,14 @@ protected:
 TEST_F(PhysicsSceneDataTest, FieldsComeFromTheSceneAndTheShapesAreLive) {
     auto* volume = GameObject::Find("Pulse Volume")->GetComponent<SphereCollider>();
     ASSERT_NE(volume, nullptr);
-    EXPECT_TRUE(volume->isTrigger);
-    EXPECT_EQ(volume->radius, 2.0f);
+    EXPECT_TRUE(volume->isTrigger());
+    EXPECT_EQ(volume->radius(), 2.0f);
     auto* crate = GameObject::Find("Crate")->GetComponent<Rigidbody>();
     EXPECT_EQ(crate->mass, 3.0f);
     EXPECT_TRUE(crate->freezeRotation());
     auto* walker = GameObject::Find("Walker")->GetComponent<CharacterController>();
     EXPECT_EQ(walker->slopeLimit, 40.0f);
-    EXPECT_EQ(GameObject::Find("Hill")->GetComponent<TerrainCollider>()->heights.size(), 4u);
+    EXPECT_EQ(GameObject::Find("Hill")->GetComponent<TerrainCollider>()->heights().size(), 4u);
 
     // The hub's query: every layer, triggers included; the layer-2 trigger is among them.
     auto found = Physics::OverlapSphere({0, 1, 0}, 3.7f);

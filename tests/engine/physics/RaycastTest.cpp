@@ -126,7 +126,7 @@ TEST_F(RaycastTest, LinecastStopsAtTheSegmentEnd) {
     EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
     // The camera's occlusion test reads whether the blocker is a trigger.
     ASSERT_TRUE(Physics::Linecast({5, 5, 0}, {5, 0.5f, 0}, hit));
-    EXPECT_TRUE(hit.collider->isTrigger);
+    EXPECT_TRUE(hit.collider->isTrigger());
 }
 
 TEST_F(RaycastTest, RayStartingInsideAColliderDoesNotHitIt) {
@@ -136,7 +136,7 @@ TEST_F(RaycastTest, RayStartingInsideAColliderDoesNotHitIt) {
     EXPECT_NEAR(hit.distance, 1.0f, 1e-3f);
 }
 
-TEST_F(RaycastTest, MovedCollidersAreSeenAtOnceEditedFieldsByTheNextFrame) {
+TEST_F(RaycastTest, MovedAndResizedCollidersAreSeenByTheNextQuery) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
     ball_->transform()->SetPosition({3, 1, 3});
@@ -146,12 +146,16 @@ TEST_F(RaycastTest, MovedCollidersAreSeenAtOnceEditedFieldsByTheNextFrame) {
     ASSERT_TRUE(Physics::Raycast({3, 10, 3}, {0, -1, 0}, hit));
     EXPECT_NEAR(hit.point.y, 2.0f, 1e-3f);
 
-    ball_->GetComponent<SphereCollider>()->radius = 1.0f;
-    Frames(1);
+    ball_->GetComponent<SphereCollider>()->SetRadius(1.0f);
     ASSERT_TRUE(Physics::Raycast({3, 10, 3}, {0, -1, 0}, hit));
     EXPECT_NEAR(hit.point.y, 3.0f, 1e-3f);
-    ball_->GetComponent<SphereCollider>()->radius = 0.25f;
-    Physics::SyncTransforms(); // or at once, when asked
+
+    // Without automatic syncs, queries see the last sync until the next one is asked for.
+    Physics::SetAutoSyncTransforms(false);
+    ball_->GetComponent<SphereCollider>()->SetRadius(0.25f);
+    ASSERT_TRUE(Physics::Raycast({3, 10, 3}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, 3.0f, 1e-3f);
+    Physics::SyncTransforms();
     ASSERT_TRUE(Physics::Raycast({3, 10, 3}, {0, -1, 0}, hit));
     EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
 }
@@ -196,7 +200,7 @@ TEST_F(RaycastTest, MeshAndTerrainSurfaces) {
     auto* land = GameObject::Create("Land");
     land->transform()->SetPosition({-20, 0, -20});
     auto* terrain = land->AddComponent<TerrainCollider>();
-    terrain->size = {10, 4, 10};
+    terrain->SetSize({10, 4, 10});
     terrain->SetHeights(3, 3, {0, 0, 0, 0, 1, 0, 0, 0, 0.5f}); // a bump in the middle
     ASSERT_TRUE(Physics::Raycast({-15, 10, -15}, {0, -1, 0}, hit, 100, 1 << 0));
     EXPECT_EQ(hit.collider.Get(), terrain);

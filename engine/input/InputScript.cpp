@@ -54,9 +54,13 @@ void SplitWords(std::string_view line, std::vector<std::string_view>& words) {
 } // namespace
 
 std::string InputScript::Quote(std::string_view text) {
-    if (text.size() <= kMaxQuoted)
-        return "'" + std::string(text) + "'";
-    return "'" + std::string(text.substr(0, kMaxQuoted)) + "...'";
+    bool cut = text.size() > kMaxQuoted;
+    std::string quoted;
+    quoted.reserve(kMaxQuoted + 5);
+    quoted += '\'';
+    quoted += text.substr(0, kMaxQuoted);
+    quoted += cut ? "...'" : "'";
+    return quoted;
 }
 
 InputScript InputScript::Parse(std::string_view text, std::string_view source) {

@@ -52,6 +52,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         Fail("mkdtemp failed");
     g_folder = pattern;
     engine::Platform::SetPersistentDataPath(g_folder.string());
+    // The folder goes when the run ends (libFuzzer leaves through exit).
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(g_folder, ignored);
+    });
     return 0;
 }
 

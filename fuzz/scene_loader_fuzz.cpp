@@ -53,6 +53,13 @@ void MakeDataFolder() {
     if (::mkdtemp(pattern.data()) == nullptr)
         Fail("mkdtemp failed");
     g_data = pattern;
+    // The folder goes when the run ends (libFuzzer leaves through exit), after the engine that
+    // may still write to it.
+    std::atexit([] {
+        g_engine.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(g_data, ignored);
+    });
     fs::create_directories(g_data / "scenes");
     fs::create_directories(g_data / "assets");
     fs::create_directories(g_data / "saves");

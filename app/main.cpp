@@ -128,6 +128,6 @@ int main(int argc, char** argv) {
                           wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0));
     if (!cl.inputFile.empty())
         Log::Info(fmt::format("[brisal] Input script '{}': {} events fed, {} not yet due, {} lines skipped",
-                              cl.inputFile, fed, script.Events().size(), script.ErrorCount()));
+                              cl.inputFile, fed, script.PendingCount(), script.ErrorCount()));
     return 0;
 }

@@ -21,6 +21,10 @@ bool ToInt(const std::string& s, int& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
+// The largest finger id a script may name; devices report a handful, and an id far out of range
+// is a typing mistake, not a finger.
+constexpr int kMaxFinger = 255;
+
 /// Reads "down" / "up".
 bool ToPress(const std::string& s, bool& down) {
     if (s == "down" || s == "up") {
@@ -38,7 +42,7 @@ bool Fail(std::string& why, std::string text) {
 bool Count(const InputEvent& e, size_t n, std::string& why) {
     if (e.args.size() == n)
         return true;
-    return Fail(why, "'" + e.device + (e.args.empty() ? "" : " " + e.args[0]) + "' takes " +
+    return Fail(why, InputScript::Quote(e.device + (e.args.empty() ? "" : " " + e.args[0])) + " takes " +
                          std::to_string(n - 1) + " value(s)");
 }
 
@@ -50,7 +54,7 @@ bool ApplyKey(const InputEvent& e, InputState* s, std::string& why) {
         return Fail(why, "expected 'key down|up NAME'");
     auto key = KeyCodeFromName(e.args[1]);
     if (!key || *key == KeyCode::None)
-        return Fail(why, "unknown key '" + e.args[1] + "'");
+        return Fail(why, "unknown key " + InputScript::Quote(e.args[1]));
     if (s)
         s->SetKey(*key, down);
     return true;
@@ -99,9 +103,9 @@ bool ApplyAxis(const InputEvent& e, InputState* s, std::string& why) {
     for (size_t i = 1; i + 1 < e.args.size(); ++i)
         name += " " + e.args[i];
     if (!InputAxes::FindAxis(name))
-        return Fail(why, "unknown axis '" + name + "'");
+        return Fail(why, "unknown axis " + InputScript::Quote(name));
     if (!ToFloat(e.args.back(), v))
-        return Fail(why, "axis value '" + e.args.back() + "' is not a number");
+        return Fail(why, "axis value " + InputScript::Quote(e.args.back()) + " is not a number");
     if (s)
         s->SetAxisOverride(name, v);
     return true;
@@ -135,9 +139,11 @@ bool ApplyTouch(const InputEvent& e, InputState* s, std::string& why) {
         phase = EnumFromName<TouchPhase>(cap);
     }
     if (!phase)
-        return Fail(why, "unknown touch phase '" + e.args[0] + "'");
+        return Fail(why, "unknown touch phase " + InputScript::Quote(e.args[0]));
     if (!ToInt(e.args[1], finger) || !ToFloat(e.args[2], p.x) || !ToFloat(e.args[3], p.y))
         return Fail(why, "'touch' needs a finger id and two numbers");
+    if (finger < 0 || finger > kMaxFinger)
+        return Fail(why, "touch finger id must be 0.." + std::to_string(kMaxFinger));
     if (s)
         s->SetTouch(finger, *phase, p);
     return true;
@@ -212,7 +218,7 @@ bool ApplyController(const InputEvent& e, InputState* s, std::string& why) {
             }
             return true;
         }
-        return Fail(why, "unknown controller button '" + e.args[1] + "'");
+        return Fail(why, "unknown controller button " + InputScript::Quote(e.args[1]));
     }
     return Fail(why, "expected 'controller stick|trigger|button|dpad|device ...'");
 }
@@ -223,7 +229,7 @@ bool InputEventApplier::Apply(const InputEvent& e, InputState* state, std::strin
     if (e.device == "quit")
         return e.args.empty() || Fail(why, "'quit' takes no values");
     if (e.args.empty())
-        return Fail(why, "'" + e.device + "' needs values");
+        return Fail(why, InputScript::Quote(e.device) + " needs values");
     if (e.device == "key")
         return ApplyKey(e, state, why);
     if (e.device == "mouse")
@@ -236,7 +242,7 @@ bool InputEventApplier::Apply(const InputEvent& e, InputState* state, std::strin
         return ApplyTouch(e, state, why);
     if (e.device == "controller")
         return ApplyController(e, state, why);
-    return Fail(why, "unknown device '" + e.device + "'");
+    return Fail(why, "unknown device " + InputScript::Quote(e.device));
 }
 
 } // namespace engine

@@ -4,9 +4,9 @@
 #include "engine/input/InputEventApplier.h"
 #include "engine/platform/Files.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <sstream>
 
 namespace engine {
 
@@ -15,7 +15,8 @@ bool ParseWhen(std::string_view token, InputEvent& e) {
     if (token.size() > 1 && token.front() == 'f') {
         int frame = 0;
         auto [p, ec] = std::from_chars(token.data() + 1, token.data() + token.size(), frame);
-        if (ec != std::errc() || p != token.data() + token.size() || frame < 0)
+        // Frame counts start at 1: an event at frame 0 would never be due in a frame of its own.
+        if (ec != std::errc() || p != token.data() + token.size() || frame < 1)
             return false;
         e.frame = frame;
         return true;
@@ -24,41 +25,71 @@ bool ParseWhen(std::string_view token, InputEvent& e) {
         double seconds = 0;
         auto [p, ec] = std::from_chars(token.data(), token.data() + token.size() - 1, seconds);
         if (ec != std::errc() || p != token.data() + token.size() - 1 || !std::isfinite(seconds) ||
-            seconds < 0)
+            seconds < 0 || seconds > InputScript::kMaxSeconds)
             return false;
         e.seconds = seconds;
         return true;
     }
     return false;
 }
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+// Splits `line` at runs of blanks into `words` (views into `line`).
+void SplitWords(std::string_view line, std::vector<std::string_view>& words) {
+    words.clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && IsSpace(line[i]))
+            ++i;
+        size_t start = i;
+        while (i < line.size() && !IsSpace(line[i]))
+            ++i;
+        if (i > start)
+            words.push_back(line.substr(start, i - start));
+    }
+}
 } // namespace
+
+std::string InputScript::Quote(std::string_view text) {
+    bool cut = text.size() > kMaxQuoted;
+    std::string quoted;
+    quoted.reserve(kMaxQuoted + 5);
+    quoted += '\'';
+    quoted += text.substr(0, kMaxQuoted);
+    quoted += cut ? "...'" : "'";
+    return quoted;
+}
 
 InputScript InputScript::Parse(std::string_view text, std::string_view source) {
     InputScript script;
-    std::istringstream in{std::string(text)};
-    std::string line;
     int number = 0;
     auto fail = [&](const std::string& why) {
-        Log::Error(std::string(source) + ":" + std::to_string(number) + ": " + why + "; line skipped");
-        ++script.errors_;
+        if (++script.errors_ <= kMaxReportedErrors)
+            Log::Error(std::string(source) + ":" + std::to_string(number) + ": " + why + "; line skipped");
     };
-    while (std::getline(in, line)) {
+    std::vector<std::string_view> tokens;
+    size_t at = 0;
+    while (at < text.size()) {
+        // A line ends at LF, CR or CRLF: scripts saved on any system read the same.
+        size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        at = end;
+        if (at < text.size() && text[at++] == '\r' && at < text.size() && text[at] == '\n')
+            ++at;
         ++number;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        size_t hash = line.find('#');
-        if (hash != std::string::npos)
-            line.resize(hash);
-        std::istringstream words(line);
-        std::vector<std::string> tokens;
-        for (std::string w; words >> w;)
-            tokens.push_back(w);
+        line = line.substr(0, line.find('#'));
+        SplitWords(line, tokens);
         if (tokens.empty())
             continue;
         InputEvent e;
         e.line = number;
         if (!ParseWhen(tokens[0], e)) {
-            fail("'" + tokens[0] + "' is not a time (use f<frame> or <seconds>s)");
+            fail(Quote(tokens[0]) + " is not a time (use f<frame> from 1 or <seconds>s up to 1e7)");
             continue;
         }
         if (tokens.size() < 2) {
@@ -75,6 +106,11 @@ InputScript InputScript::Parse(std::string_view text, std::string_view source) {
         }
         script.events_.push_back(std::move(e));
     }
+    if (script.errors_ > kMaxReportedErrors)
+        Log::Error(std::string(source) + ": " + std::to_string(script.errors_ - kMaxReportedErrors) +
+                   " more malformed lines skipped without a report (" + std::to_string(script.errors_) +
+                   " in all)");
+    script.Index();
     return script;
 }
 
@@ -87,16 +123,39 @@ InputScript InputScript::Load(const std::string& path) {
     return Parse(text.value(), path);
 }
 
+void InputScript::Index() {
+    byFrame_.clear();
+    bySeconds_.clear();
+    for (size_t i = 0; i < events_.size(); ++i)
+        (events_[i].frame >= 0 ? byFrame_ : bySeconds_).push_back(i);
+    std::stable_sort(byFrame_.begin(), byFrame_.end(),
+                     [this](size_t a, size_t b) { return events_[a].frame < events_[b].frame; });
+    std::stable_sort(bySeconds_.begin(), bySeconds_.end(),
+                     [this](size_t a, size_t b) { return events_[a].seconds < events_[b].seconds; });
+    nextFrame_ = 0;
+    nextSeconds_ = 0;
+}
+
+size_t InputScript::PendingCount() const {
+    return (byFrame_.size() - nextFrame_) + (bySeconds_.size() - nextSeconds_);
+}
+
 std::vector<InputEvent> InputScript::TakeDue(int frame, double seconds) {
-    // Frame and time events may interleave: take every due event in written order, keep the rest.
-    std::vector<InputEvent> due;
-    std::vector<InputEvent> rest;
-    for (InputEvent& e : events_) {
-        bool isDue = e.frame >= 0 ? e.frame <= frame : e.seconds <= seconds + 1e-9;
-        (isDue ? due : rest).push_back(std::move(e));
-    }
-    events_ = std::move(rest);
-    return due;
+    // Frame and time events may interleave: the due ones of both kinds go out in written order.
+    due_.clear();
+    for (; nextFrame_ < byFrame_.size() && events_[byFrame_[nextFrame_]].frame <= frame; ++nextFrame_)
+        due_.push_back(byFrame_[nextFrame_]);
+    for (; nextSeconds_ < bySeconds_.size() && events_[bySeconds_[nextSeconds_]].seconds <= seconds + 1e-9;
+         ++nextSeconds_)
+        due_.push_back(bySeconds_[nextSeconds_]);
+    std::vector<InputEvent> out;
+    if (due_.empty())
+        return out;
+    std::sort(due_.begin(), due_.end());
+    out.reserve(due_.size());
+    for (size_t i : due_)
+        out.push_back(events_[i]);
+    return out;
 }
 
 } // namespace engine

@@ -2,24 +2,28 @@
 // A scripted input timeline for headless runs. One event a line:
 //
 //   # comment
-//   f120  key down Space        at frame 120 (names as KeyCode: Space, Return, A or a, Alpha1,
+//   f120  key down Space        at frame 120, counted from 1 (names as KeyCode: Space, Return, A or a, Alpha1,
 //                               UpArrow, LeftShift, F1, Mouse0, JoystickButton7, ...)
-//   2.5s  key up Space          in the first frame after 2.5 s of unscaled time
+//   2.5s  key up Space          in the first frame after 2.5 s of unscaled time (0 .. 1e7 s)
 //   f130  mouse move 640 360    pointer position in pixels, origin bottom-left
 //   f131  mouse down 0          mouse button 0..6 (also: mouse up N, mouse wheel DY, mouse wheel DX DY)
 //   f140  axis Horizontal 1     holds a named axis at a value until set again (names may have
 //                               spaces: axis Mouse X 0.5)
 //   f150  joystick down 7       joystick button 0..19 (also: joystick up N)
-//   f160  touch began 0 100 200 phase, finger id, x, y (phases: began, moved, stationary, ended, canceled)
+//   f160  touch began 0 100 200 phase, finger id 0..255, x, y (phases: began, moved, stationary,
+//                               ended, canceled)
 //   f170  controller stick left 0.5 -1   (also: controller trigger left|right V,
 //                                          controller button NAME down|up, controller dpad X Y,
 //                                          controller device NAME)
 //   f200  quit                  ends the run
 //
 // Controller buttons: Action1..Action4, LeftBumper, RightBumper, Back, Command, LeftTrigger,
-// RightTrigger. A malformed line (bad time, device, name or value) is reported with its line
-// number and skipped. The input layer (InputModule) applies the events at its poll.
+// RightTrigger. Lines end in LF, CRLF or CR alike. A malformed line (bad time, device, name or
+// value) is reported with its line number and skipped; past the first kMaxReportedErrors, one
+// summary gives the count, so a broken file cannot flood the log. The input layer (InputModule)
+// applies the events at its poll.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,18 +42,47 @@ struct InputEvent {
 
 class InputScript {
 public:
+    /// Bad lines reported one by one; the rest are counted in one summary line.
+    static constexpr int kMaxReportedErrors = 100;
+    /// Characters of a script's text quoted in an error at most.
+    static constexpr size_t kMaxQuoted = 80;
+    /// The latest time an event may name: about 115 days, far beyond any run, so a larger time is
+    /// a typing mistake (or an overflow) rather than a plan.
+    static constexpr double kMaxSeconds = 1e7;
+
+
     /// Parses the text; `source` names it in error messages.
     static InputScript Parse(std::string_view text, std::string_view source = "input script");
     /// Reads and parses a file; an unreadable file is logged and gives an empty script.
     static InputScript Load(const std::string& path);
 
+    /// Every event read, in written order (taken ones too).
     const std::vector<InputEvent>& Events() const { return events_; }
+    /// Events not yet taken by TakeDue.
+    size_t PendingCount() const;
+    /// Lines skipped as malformed (all of them, reported or not).
     int ErrorCount() const { return errors_; }
-    /// Removes and returns the events due by `frame` / `seconds`, in written order.
+    /// Returns the events due by `frame` / `seconds` not taken before, in written order. Costs the
+    /// events it returns, not the events still pending; the clock must not run backwards.
     std::vector<InputEvent> TakeDue(int frame, double seconds);
 
+    /// `text` in single quotes, cut to kMaxQuoted characters ("...") so one long line cannot
+    /// become a huge log line.
+    static std::string Quote(std::string_view text);
+
 private:
+    // Builds the due-order indexes once the events are read.
+    void Index();
+
     std::vector<InputEvent> events_;
+    // Indexes into events_: frame events by frame and time events by time, each keeping written
+    // order among equals; next*_ is the first not yet taken.
+    std::vector<size_t> byFrame_;
+    std::vector<size_t> bySeconds_;
+    size_t nextFrame_ = 0;
+    size_t nextSeconds_ = 0;
+    // Reused by TakeDue, so a frame does not allocate for its bookkeeping.
+    std::vector<size_t> due_;
     int errors_ = 0;
 };
 

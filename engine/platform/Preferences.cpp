@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -53,6 +54,22 @@ void MoveAside(const std::filesystem::path& path, const std::string& reason) {
                         path.string(), reason, broken.string(), moved.error().message));
 }
 
+// Text from the file as a log line shows it: a hand-edited file may hold a huge key, value or
+// unterminated string, and one line of the log must stay one readable line.
+std::string Clip(std::string text, size_t most = 80) {
+    if (text.size() > most)
+        text = text.substr(0, most) + "...";
+    return text;
+}
+
+// An array or object is named, not written out: dumping one nested deep enough would recurse
+// past the stack.
+std::string Shown(const nlohmann::json& item) {
+    if (item.is_structured())
+        return fmt::format("an {}", item.type_name());
+    return Clip(item.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
 void ReadEntries(const nlohmann::json& object, const std::filesystem::path& path,
                  std::map<std::string, Value, std::less<>>& values) {
     for (const auto& [key, item] : object.items()) {
@@ -64,15 +81,19 @@ void ReadEntries(const nlohmann::json& object, const std::filesystem::path& path
                 continue;
             }
         } else if (item.is_number_float()) {
-            values[key] = static_cast<float>(item.get<double>());
-            continue;
+            // A double beyond the float range has no float to become; the key keeps its default.
+            double number = item.get<double>();
+            if (std::abs(number) <= std::numeric_limits<float>::max()) {
+                values[key] = static_cast<float>(number);
+                continue;
+            }
         } else if (item.is_string()) {
             values[key] = item.get<std::string>();
             continue;
         }
         Log::Warning(fmt::format(
-            "Preferences: '{}': key '{}' holds {}, which is not an int, a float or a text; ignored",
-            path.string(), key, item.dump()));
+            "Preferences: '{}': key '{}' holds {}, which is not an int, a float or a text in range; ignored",
+            path.string(), Clip(key), Shown(item)));
     }
 }
 
@@ -89,8 +110,9 @@ void LoadLocked(PreferencesState& state) {
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(text.value());
-    } catch (const nlohmann::json::parse_error& error) {
-        MoveAside(path, error.what());
+    } catch (const nlohmann::json::exception& error) {
+        // Not only syntax: a number beyond a double ("1e999") is an out-of-range error.
+        MoveAside(path, Clip(error.what(), 200));
         return;
     }
     if (!document.is_object()) {
@@ -201,7 +223,10 @@ Status Preferences::Save() {
     temporary += ".tmp";
     Status status = Files::CreateDirectory(path.parent_path());
     if (status.ok())
-        status = Files::WriteAllText(temporary, document.dump(2) + "\n");
+        // A text set from code may hold bytes that are not UTF-8; they are written as U+FFFD rather
+        // than failing the whole save.
+        status = Files::WriteAllText(
+            temporary, document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
     if (status.ok())
         status = Files::Rename(temporary, path);
     if (!status.ok())

@@ -94,9 +94,9 @@ TEST(InputScriptTest, TakeDueKeepsWrittenOrderAndTheRest) {
     EXPECT_EQ(due[0].args[1], "A");
     EXPECT_EQ(due[1].args[1], "B");
     EXPECT_EQ(due[2].args[1], "C");
-    EXPECT_EQ(script.Events().size(), 1u);
+    EXPECT_EQ(script.PendingCount(), 1u);
     EXPECT_EQ(script.TakeDue(100, 100).size(), 1u);
-    EXPECT_TRUE(script.Events().empty());
+    EXPECT_EQ(script.PendingCount(), 0u);
 }
 
 TEST(InputScriptTest, AnUnreadableFileGivesAnEmptyScriptAndOneError) {

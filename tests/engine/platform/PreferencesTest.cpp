@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <string>
+
 namespace engine {
 namespace {
 
@@ -136,6 +139,57 @@ TEST_F(PreferencesTest, UnsupportedEntriesAreSkippedWithAWarning) {
     EXPECT_FALSE(Preferences::HasKey("Huge"));
     EXPECT_FALSE(Preferences::HasKey("Off"));
     EXPECT_EQ(log.Count(LogLevel::Warning, path.string()), 3);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(PreferencesTest, NumbersBeyondRangeAreOneErrorOrTheKeysDefault) {
+    auto path = Preferences::FilePath();
+    auto broken = folder / "data" / "prefs.json.broken";
+    ASSERT_TRUE(Files::CreateDirectory(path.parent_path()).ok());
+    // Beyond a double, the whole file cannot be read: one error naming it, and no preferences.
+    const std::string contents[] = {R"({"Quality": 3, "Volume": 1e999})", R"({"Volume": -1e999})",
+                                    "{\"Name\": \"" + std::string(100000, 'x')};
+    for (const std::string& content : contents) {
+        ASSERT_TRUE(Files::WriteAllText(path, content).ok());
+        Restart();
+        LogCapture log;
+        EXPECT_FALSE(Preferences::HasKey("Quality"));
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << content.substr(0, 40);
+        EXPECT_EQ(log.Count(LogLevel::Error, path.string()), 1);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_LT(log.Lines()[0].text.size(), 600u) << "the broken text is not copied into the log";
+        std::filesystem::remove(broken);
+    }
+    // Beyond a float only that key is lost; other types are the getter's default.
+    ASSERT_TRUE(Files::WriteAllText(path, R"({"Big": 1e300, "Small": -1e300, "Tiny": 1e-300, "Ok": 0.5,
+        "Name": "text", "Deep": [[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]],
+        "Unsigned": 18446744073709551615})")
+                    .ok());
+    Restart();
+    LogCapture log;
+    EXPECT_FALSE(Preferences::HasKey("Big"));
+    EXPECT_FALSE(Preferences::HasKey("Small"));
+    EXPECT_EQ(Preferences::GetFloat("Big", 7), 7);
+    EXPECT_EQ(Preferences::GetFloat("Tiny", 7), 0) << "too small for a float is zero, not out of range";
+    EXPECT_EQ(Preferences::GetFloat("Ok"), 0.5f);
+    EXPECT_EQ(Preferences::GetInt("Ok", 4), 4);
+    EXPECT_EQ(Preferences::GetInt("Name", 4), 4);
+    EXPECT_EQ(Preferences::GetFloat("Name", 4), 4);
+    EXPECT_EQ(Preferences::GetString("Ok", "d"), "d");
+    EXPECT_FALSE(Preferences::HasKey("Unsigned"));
+    EXPECT_EQ(log.Count(LogLevel::Warning, path.string()), 4);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "an array"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(PreferencesTest, TextThatIsNotUtf8StillSaves) {
+    Preferences::SetString("Name", "caf\xE9");
+    Preferences::SetInt("Quality", 2);
+    LogCapture log;
+    ASSERT_TRUE(Preferences::Save().ok());
+    Restart();
+    EXPECT_EQ(Preferences::GetInt("Quality"), 2);
+    EXPECT_EQ(Preferences::GetString("Name"), "caf\xEF\xBF\xBD");
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 

@@ -1,0 +1,155 @@
+// Input scripts at their limits: values out of range, line ends of every system, floods of bad
+// lines and huge lines, and long timelines taken frame by frame.
+
+#include "engine/core/Log.h"
+#include "engine/input/InputScript.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace engine;
+using ::testing::ElementsAre;
+
+namespace {
+
+std::vector<std::string> Lines(const std::vector<InputEvent>& events) {
+    std::vector<std::string> out;
+    for (const InputEvent& e : events)
+        out.push_back(e.args.empty() ? e.device : e.args.back() + "@" + std::to_string(e.line));
+    return out;
+}
+
+TEST(InputScriptLimitsTest, ValuesOutOfRangeAreRefusedWithTheirLine) {
+    struct Case {
+        const char* line;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"f0 key down A", false}, // frames count from 1
+        {"f1 key down A", true},
+        {"f2147483647 key down A", true},
+        {"f2147483648 key down A", false},
+        {"3.4e39s key down A", false}, // beyond a double's reach is not even read
+        {"1e38s key down A", false},
+        {"1e7s key down A", true},
+        {"10000001s key down A", false},
+        {"0s key down A", true},
+        {"nans key down A", false},
+        {"infs key down A", false},
+        {"f1 touch began -2147483648 1 1", false},
+        {"f1 touch began -1 1 1", false},
+        {"f1 touch began 256 1 1", false},
+        {"f1 touch began 255 1 1", true},
+        {"f1 touch began 0 nan 1", false},
+        {"f1 touch began 0 1 inf", false},
+        {"f1 touch began 0 1e39 1", false},
+        {"f1 mouse move 1 -inf", false},
+    };
+    std::string text;
+    for (const Case& c : cases)
+        text += std::string(c.line) + "\n";
+    LogCapture log;
+    InputScript script = InputScript::Parse(text, "edge.input");
+    int refused = 0;
+    std::vector<int> kept;
+    for (const InputEvent& e : script.Events())
+        kept.push_back(e.line);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        int line = static_cast<int>(i) + 1;
+        bool wasKept = std::find(kept.begin(), kept.end(), line) != kept.end();
+        EXPECT_EQ(wasKept, cases[i].accepted) << cases[i].line;
+        EXPECT_EQ(log.Count(LogLevel::Error, "edge.input:" + std::to_string(line) + ":"), cases[i].accepted ? 0 : 1)
+            << cases[i].line;
+        refused += !cases[i].accepted;
+    }
+    EXPECT_EQ(script.ErrorCount(), refused);
+}
+
+TEST(InputScriptLimitsTest, LineEndsOfEverySystemReadAlike) {
+    const char* endings[] = {"\n", "\r\n", "\r"};
+    for (const char* end : endings) {
+        std::string text;
+        for (const char* line : {"# timeline", "f1 key down A", "", "f2 key down B", "0.5s key up A"})
+            text += std::string(line) + end;
+        LogCapture log;
+        InputScript script = InputScript::Parse(text, "ends.input");
+        EXPECT_EQ(log.Count(LogLevel::Error), 0) << "line end " << static_cast<int>(end[0]);
+        EXPECT_THAT(Lines(script.Events()), ElementsAre("A@2", "B@4", "A@5"))
+            << "line end " << static_cast<int>(end[0]);
+    }
+    // Mixed in one file, and a last line with no end at all.
+    InputScript mixed = InputScript::Parse("f1 key down A\r\rf2 key down B\r\n\nf3 key down C");
+    EXPECT_THAT(Lines(mixed.Events()), ElementsAre("A@1", "B@3", "C@5"));
+}
+
+TEST(InputScriptLimitsTest, AFloodOfBadLinesGivesAHundredErrorsAndOneCount) {
+    std::string text = "f1 key down A\n";
+    for (int i = 0; i < 1000; ++i)
+        text += "f1 teleport " + std::to_string(i) + "\n";
+    text += "f2 key up A\n";
+    LogCapture log;
+    InputScript script = InputScript::Parse(text, "flood.input");
+    EXPECT_EQ(script.ErrorCount(), 1000);
+    EXPECT_EQ(script.Events().size(), 2u) << "the good lines around the flood still count";
+    EXPECT_EQ(log.Count(LogLevel::Error), InputScript::kMaxReportedErrors + 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "flood.input:101:"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "flood.input:102:"), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error, "900 more malformed lines"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "1000 in all"), 1);
+}
+
+TEST(InputScriptLimitsTest, AHugeLineIsQuotedShort) {
+    const std::string huge(1 << 20, 'x');
+    const std::string lines[] = {
+        huge + " key down A",           // the time
+        "f1 " + huge + " 1",            // the device
+        "f1 key down " + huge,          // a key name
+        "f1 axis " + huge + " 1",       // an axis name
+        "f1 touch " + huge + " 0 1 1",  // a touch phase
+        "f1 controller button " + huge + " down",
+    };
+    for (const std::string& line : lines) {
+        LogCapture log;
+        InputScript script = InputScript::Parse(line, "huge.input");
+        EXPECT_EQ(script.ErrorCount(), 1);
+        auto logged = log.Lines();
+        ASSERT_EQ(logged.size(), 1u) << line.substr(0, 30);
+        EXPECT_LT(logged[0].text.size(), 200u) << logged[0].text.substr(0, 200);
+        EXPECT_NE(logged[0].text.find(std::string(InputScript::kMaxQuoted, 'x') + "...'"), std::string::npos)
+            << logged[0].text.substr(0, 200);
+    }
+}
+
+TEST(InputScriptLimitsTest, ALongTimelineIsTakenFrameByFrameInWrittenOrder) {
+    // Frame and time events interleave in the text and out of order; each frame gives exactly the
+    // events due in it, frame and time ones in the order they were written.
+    std::string text;
+    const int frames = 2000;
+    for (int f = frames; f >= 1; --f) {
+        text += "f" + std::to_string(f) + " key down A\n";
+        text += std::to_string(f * 0.01) + "s key up A\n"; // due in frame f when the clock is f * 0.01
+        text += "f" + std::to_string(f) + " key up B\n";
+    }
+    InputScript script = InputScript::Parse(text);
+    ASSERT_EQ(script.ErrorCount(), 0);
+    size_t taken = 0;
+    for (int f = 1; f <= frames; ++f) {
+        auto due = script.TakeDue(f, f * 0.01);
+        ASSERT_EQ(due.size(), 3u) << "frame " << f;
+        int firstLine = (frames - f) * 3 + 1;
+        EXPECT_EQ(due[0].line, firstLine);
+        EXPECT_EQ(due[1].line, firstLine + 1);
+        EXPECT_EQ(due[2].line, firstLine + 2);
+        EXPECT_EQ(due[0].frame, f);
+        EXPECT_DOUBLE_EQ(due[1].seconds, f * 0.01);
+        taken += due.size();
+        EXPECT_EQ(script.PendingCount(), script.Events().size() - taken);
+    }
+    EXPECT_TRUE(script.TakeDue(frames * 10, 1e6).empty()) << "taken events are not given again";
+}
+
+} // namespace

@@ -6,20 +6,18 @@ namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(WindFXManager)
 
-engine::Ref<WindFXManager> WindFXManager::Instance;
+engine::SingletonRef<WindFXManager> WindFXManager::Instance;
 
 void WindFXManager::Reflect(engine::TypeBuilder<WindFXManager>& t) {
     t.Field("WindType", &WindFXManager::WindType);
 }
 
 void WindFXManager::Awake() {
-    if (!Instance)
-        Instance = this;
+    Instance.Claim(this);
 }
 
 void WindFXManager::OnDestroy() {
-    if (Instance.Get() == this)
-        Instance.Reset();
+    Instance.Release(this);
 }
 
 } // namespace brisal

@@ -2,6 +2,7 @@
 // The wind of the current region. So far only the region's wind look that the game flow sets when
 // it loads a region; the wind zone, dust and streak swarm come later.
 
+#include "engine/core/SingletonRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Enum.h"
 #include "engine/core/Object.h"
@@ -21,7 +22,7 @@ class WindFXManager : public engine::Behaviour {
     ENGINE_COMPONENT(WindFXManager, engine::Behaviour)
 public:
     /// The registered manager: the first one created.
-    static engine::Ref<WindFXManager> Instance;
+    static engine::SingletonRef<WindFXManager> Instance;
 
     /// The wind look asked for. The game flow writes progression − 2, so the credits give 7, a
     /// value with no name: the swarm stays on and keeps the streak template it had.

@@ -17,7 +17,7 @@ namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(CharactersManager)
 
-engine::Ref<CharactersManager> CharactersManager::Instance;
+engine::SingletonRef<CharactersManager> CharactersManager::Instance;
 
 void CharactersManager::Reflect(engine::TypeBuilder<CharactersManager>& t) {
     t.Field("ReduzeLocation", &CharactersManager::ReduzeLocation);
@@ -36,13 +36,11 @@ void CharactersManager::Reflect(engine::TypeBuilder<CharactersManager>& t) {
 }
 
 void CharactersManager::Awake() {
-    if (!Instance)
-        Instance = this;
+    Instance.Claim(this);
 }
 
 void CharactersManager::OnDestroy() {
-    if (Instance.Get() == this)
-        Instance.Reset();
+    Instance.Release(this);
 }
 
 void CharactersManager::OnSavePlayerLocation() {

@@ -4,6 +4,7 @@
 
 #include "characters/E_CameraStates.h"
 #include "characters/E_ControlScheme.h"
+#include "engine/core/SingletonRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -21,7 +22,7 @@ class CharactersManager : public engine::Behaviour {
     ENGINE_COMPONENT(CharactersManager, engine::Behaviour)
 public:
     /// The registered hub: the first one created; later ones never replace it.
-    static engine::Ref<CharactersManager> Instance;
+    static engine::SingletonRef<CharactersManager> Instance;
 
     /// Reduze's body object (it carries Reduze's anchors); its world pose is the saved player location.
     engine::Ref<engine::GameObject> ReduzeLocation;

@@ -9,7 +9,7 @@ namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(UIManager)
 
-engine::Ref<UIManager> UIManager::Instance;
+engine::SingletonRef<UIManager> UIManager::Instance;
 
 void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
     t.Field("ControllerFeedbackImage", &UIManager::ControllerFeedbackImage);
@@ -17,13 +17,11 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
 }
 
 void UIManager::Awake() {
-    if (!Instance)
-        Instance = this;
+    Instance.Claim(this);
 }
 
 void UIManager::OnDestroy() {
-    if (Instance.Get() == this)
-        Instance.Reset();
+    Instance.Release(this);
 }
 
 void UIManager::OnForceHideGameUI() {

@@ -2,6 +2,7 @@
 // The HUD mediator on the persistent root. So far only the controller highlight that the controls
 // option hides; the HUD modes and the machine protocol come later.
 
+#include "engine/core/SingletonRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -19,7 +20,7 @@ class UIManager : public engine::Behaviour {
     ENGINE_COMPONENT(UIManager, engine::Behaviour)
 public:
     /// The registered mediator: the first one created.
-    static engine::Ref<UIManager> Instance;
+    static engine::SingletonRef<UIManager> Instance;
 
     /// The controller highlight placed at the selected button while a controller navigates.
     engine::Ref<engine::RawImage> ControllerFeedbackImage;

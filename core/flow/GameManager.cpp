@@ -39,7 +39,7 @@ namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(GameManager)
 
-engine::Ref<GameManager> GameManager::Instance;
+engine::SingletonRef<GameManager> GameManager::Instance;
 
 namespace {
 
@@ -145,13 +145,11 @@ float GameManager::ListenerFollowRate(float distance) {
 }
 
 void GameManager::Awake() {
-    if (!Instance)
-        Instance = this;
+    Instance.Claim(this);
 }
 
 void GameManager::OnDestroy() {
-    if (Instance.Get() == this)
-        Instance.Reset();
+    Instance.Release(this);
 }
 
 void GameManager::Start() {

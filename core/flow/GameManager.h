@@ -4,6 +4,7 @@
 // end-of-game sequences, and moves the audio listener after the camera.
 
 #include "core/flow/GameState.h"
+#include "engine/core/SingletonRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -38,7 +39,7 @@ public:
     static constexpr int kFirstRegionBuildIndex = 3;
 
     /// The first manager created (one whose object was destroyed counts as none).
-    static engine::Ref<GameManager> Instance;
+    static engine::SingletonRef<GameManager> Instance;
 
     /// The game's only listener; follows the main camera.
     engine::Ref<engine::AudioListener> thisListener;

@@ -13,7 +13,7 @@ namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(AudioOptions)
 
-engine::Ref<AudioOptions> AudioOptions::Instance;
+engine::SingletonRef<AudioOptions> AudioOptions::Instance;
 
 void AudioOptions::Reflect(engine::TypeBuilder<AudioOptions>& t) {
     t.Field("MasterVolumeText", &AudioOptions::MasterVolumeText);
@@ -27,13 +27,11 @@ void AudioOptions::Reflect(engine::TypeBuilder<AudioOptions>& t) {
 }
 
 void AudioOptions::Awake() {
-    if (!Instance)
-        Instance = this;
+    Instance.Claim(this);
 }
 
 void AudioOptions::OnDestroy() {
-    if (Instance.Get() == this)
-        Instance.Reset();
+    Instance.Release(this);
 }
 
 void AudioOptions::Start() {

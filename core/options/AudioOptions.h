@@ -2,6 +2,7 @@
 // The audio page of the options: master, music, narration and sound-effect volumes. One on the
 // persistent root, reached through Instance.
 
+#include "engine/core/SingletonRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -24,7 +25,7 @@ public:
     static constexpr int kMaxMusicVolume = 50;
 
     /// The first page created; null when there is none.
-    static engine::Ref<AudioOptions> Instance;
+    static engine::SingletonRef<AudioOptions> Instance;
 
     /// Master volume 0..100.
     int masterVolume = 80;

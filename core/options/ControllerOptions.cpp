@@ -21,7 +21,7 @@ namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(ControllerOptions)
 
-engine::Ref<ControllerOptions> ControllerOptions::Instance;
+engine::SingletonRef<ControllerOptions> ControllerOptions::Instance;
 
 namespace {
 
@@ -52,13 +52,11 @@ void ControllerOptions::Reflect(engine::TypeBuilder<ControllerOptions>& t) {
 }
 
 void ControllerOptions::Awake() {
-    if (!Instance)
-        Instance = this;
+    Instance.Claim(this);
 }
 
 void ControllerOptions::OnDestroy() {
-    if (Instance.Get() == this)
-        Instance.Reset();
+    Instance.Release(this);
 }
 
 void ControllerOptions::Start() {

@@ -2,6 +2,7 @@
 // The controls page of the options: the input scheme (mouse, keyboard or game controller), with
 // its explanation and picture. One on the persistent root, reached through Instance.
 
+#include "engine/core/SingletonRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/platform/Platform.h"
@@ -28,7 +29,7 @@ public:
     static constexpr const char* kMarkerKey = "controlsOptions";
 
     /// The first page created; null when there is none.
-    static engine::Ref<ControllerOptions> Instance;
+    static engine::SingletonRef<ControllerOptions> Instance;
 
     /// The first-start scheme of `platform` (an E_ControlScheme value): the controller on consoles.
     static int PlatformDefault(engine::RuntimePlatform platform);

@@ -18,7 +18,7 @@ namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(GameOptions)
 
-engine::Ref<GameOptions> GameOptions::Instance;
+engine::SingletonRef<GameOptions> GameOptions::Instance;
 
 void GameOptions::Reflect(engine::TypeBuilder<GameOptions>& t) {
     t.Field("subtitlesTypes", &GameOptions::subtitlesTypes);
@@ -40,13 +40,11 @@ void GameOptions::Reflect(engine::TypeBuilder<GameOptions>& t) {
 }
 
 void GameOptions::Awake() {
-    if (!Instance)
-        Instance = this;
+    Instance.Claim(this);
 }
 
 void GameOptions::OnDestroy() {
-    if (Instance.Get() == this)
-        Instance.Reset();
+    Instance.Release(this);
 }
 
 void GameOptions::Start() {

@@ -3,6 +3,7 @@
 // inversion. One on the persistent root, reached through Instance; the menu's buttons call the
 // setters with a step (usually -1 or +1).
 
+#include "engine/core/SingletonRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -27,7 +28,7 @@ public:
     static constexpr int kMaxSensitivity = 10;
 
     /// The first page created; null when there is none.
-    static engine::Ref<GameOptions> Instance;
+    static engine::SingletonRef<GameOptions> Instance;
 
     /// 1 shows subtitles (index into subtitlesTypes).
     int currentSubtitles = 1;

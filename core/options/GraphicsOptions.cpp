@@ -25,7 +25,7 @@ namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(GraphicsOptions)
 
-engine::Ref<GraphicsOptions> GraphicsOptions::Instance;
+engine::SingletonRef<GraphicsOptions> GraphicsOptions::Instance;
 
 namespace {
 
@@ -130,13 +130,11 @@ void GraphicsOptions::Reflect(engine::TypeBuilder<GraphicsOptions>& t) {
 }
 
 void GraphicsOptions::Awake() {
-    if (!Instance)
-        Instance = this;
+    Instance.Claim(this);
 }
 
 void GraphicsOptions::OnDestroy() {
-    if (Instance.Get() == this)
-        Instance.Reset();
+    Instance.Release(this);
 }
 
 void GraphicsOptions::Start() {

@@ -4,6 +4,7 @@
 // and physics quality, each with a default per platform. Also holds the distances the camera uses
 // to switch far objects off. One on the persistent root, reached through Instance.
 
+#include "engine/core/SingletonRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/platform/Platform.h"
@@ -61,7 +62,7 @@ public:
     static constexpr int kLargeMemoryMB = 4000;
 
     /// The first page created; null when there is none.
-    static engine::Ref<GraphicsOptions> Instance;
+    static engine::SingletonRef<GraphicsOptions> Instance;
 
     /// The first-start values of `platform`, given the screen modes it offers.
     static GraphicsSettings PlatformDefaults(engine::RuntimePlatform platform,

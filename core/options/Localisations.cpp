@@ -12,7 +12,7 @@ namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(Localisations)
 
-engine::Ref<Localisations> Localisations::Instance;
+engine::SingletonRef<Localisations> Localisations::Instance;
 
 void LocalisationStruct::Reflect(engine::StructBuilder<LocalisationStruct>& s) {
     s.Field("ID", &LocalisationStruct::ID);
@@ -82,16 +82,14 @@ std::shared_ptr<LocalisationTable> LocalisationTable::FromJson(const nlohmann::j
 }
 
 void Localisations::Awake() {
-    if (!Instance)
-        Instance = this;
+    Instance.Claim(this);
     for (const auto& table : Tables)
         if (table)
             LocalisationList.insert(LocalisationList.end(), table->entries.begin(), table->entries.end());
 }
 
 void Localisations::OnDestroy() {
-    if (Instance.Get() == this)
-        Instance.Reset();
+    Instance.Release(this);
 }
 
 std::string Localisations::Lookup(const std::vector<LocalisationStruct>& list, std::string_view id,

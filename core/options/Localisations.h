@@ -2,6 +2,7 @@
 // The game's table of localised texts: one record per text identifier, one text per language in the
 // order of the language option. Lives on the persistent root; everything reaches it through Instance.
 
+#include "engine/core/SingletonRef.h"
 #include "engine/assets/Asset.h"
 #include "engine/core/Component.h"
 
@@ -49,7 +50,7 @@ class Localisations : public engine::Component {
     ENGINE_COMPONENT(Localisations, engine::Component)
 public:
     /// The first table created; null when there is none.
-    static engine::Ref<Localisations> Instance;
+    static engine::SingletonRef<Localisations> Instance;
 
     /// The records searched by OnGetLocalisation, in order (set in the scene, then the tables appended).
     std::vector<LocalisationStruct> LocalisationList;

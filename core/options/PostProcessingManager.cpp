@@ -7,7 +7,7 @@ namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(PostProcessingManager)
 
-engine::Ref<PostProcessingManager> PostProcessingManager::Instance;
+engine::SingletonRef<PostProcessingManager> PostProcessingManager::Instance;
 
 void PostProcessingManager::Reflect(engine::TypeBuilder<PostProcessingManager>& t) {
     t.Field("ThisVolume", &PostProcessingManager::ThisVolume);
@@ -15,13 +15,11 @@ void PostProcessingManager::Reflect(engine::TypeBuilder<PostProcessingManager>& 
 }
 
 void PostProcessingManager::Awake() {
-    if (!Instance)
-        Instance = this;
+    Instance.Claim(this);
 }
 
 void PostProcessingManager::OnDestroy() {
-    if (Instance.Get() == this)
-        Instance.Reset();
+    Instance.Release(this);
 }
 
 } // namespace brisal

@@ -2,6 +2,7 @@
 // Holds the game's post-processing volume and layer, so the graphics options, the camera and the
 // focus effects all change the same profile.
 
+#include "engine/core/SingletonRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -18,7 +19,7 @@ class PostProcessingManager : public engine::Component {
     ENGINE_COMPONENT(PostProcessingManager, engine::Component)
 public:
     /// The first manager created; null when there is none.
-    static engine::Ref<PostProcessingManager> Instance;
+    static engine::SingletonRef<PostProcessingManager> Instance;
 
     /// The volume whose profile the options and the camera read and change; set in the scene.
     engine::Ref<engine::PostProcessVolume> ThisVolume;

@@ -18,7 +18,7 @@ namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(AudioManagerIntro)
 
-engine::Ref<AudioManagerIntro> AudioManagerIntro::Instance;
+engine::SingletonRef<AudioManagerIntro> AudioManagerIntro::Instance;
 
 void SubtitleInfo::Reflect(engine::StructBuilder<SubtitleInfo>& s) {
     s.Field("Audio", &SubtitleInfo::Audio);
@@ -33,13 +33,11 @@ void AudioManagerIntro::Reflect(engine::TypeBuilder<AudioManagerIntro>& t) {
 }
 
 void AudioManagerIntro::Awake() {
-    if (!Instance)
-        Instance = this;
+    Instance.Claim(this);
 }
 
 void AudioManagerIntro::OnDestroy() {
-    if (Instance.Get() == this)
-        Instance = {};
+    Instance.Release(this);
 }
 
 void AudioManagerIntro::AddNarratorAudio(const std::vector<std::shared_ptr<engine::AudioClip>>& _audio) {

@@ -2,6 +2,7 @@
 // The slide intro's narration: a queue of voice clips played one after another on one source,
 // with the clip's subtitle lines shown in equal shares of its length.
 
+#include "engine/core/SingletonRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -43,7 +44,7 @@ public:
     static constexpr float kHideSpeed = 1.0f;
 
     /// The first narration manager created.
-    static engine::Ref<AudioManagerIntro> Instance;
+    static engine::SingletonRef<AudioManagerIntro> Instance;
 
     /// The voice source.
     engine::Ref<engine::AudioSource> ThisAudio;

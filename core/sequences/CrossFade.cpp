@@ -15,7 +15,7 @@ namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(CrossFade)
 
-engine::Ref<CrossFade> CrossFade::Instance;
+engine::SingletonRef<CrossFade> CrossFade::Instance;
 
 void CrossFade::Reflect(engine::TypeBuilder<CrossFade>& t) {
     t.Field("CrossfadeObject", &CrossFade::CrossfadeObject);
@@ -28,8 +28,7 @@ void CrossFade::Reflect(engine::TypeBuilder<CrossFade>& t) {
 }
 
 void CrossFade::Awake() {
-    if (!Instance)
-        Instance = this;
+    Instance.Claim(this);
 }
 
 void CrossFade::Start() {
@@ -39,8 +38,7 @@ void CrossFade::Start() {
 }
 
 void CrossFade::OnDestroy() {
-    if (Instance.Get() == this)
-        Instance = {};
+    Instance.Release(this);
 }
 
 float CrossFade::Alpha() const {

@@ -2,6 +2,7 @@
 // The slide intro's veil: a mesh in front of the slide camera whose material alpha fades the
 // intro in, blends from slide to slide and fades out at the end, which ends the intro.
 
+#include "engine/core/SingletonRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -23,7 +24,7 @@ public:
     static constexpr float kFirstSlideDelay = 2.0f;
 
     /// The first veil created.
-    static engine::Ref<CrossFade> Instance;
+    static engine::SingletonRef<CrossFade> Instance;
 
     /// The veil: a mesh whose material colour's alpha covers the slide.
     engine::Ref<engine::GameObject> CrossfadeObject;

@@ -15,7 +15,7 @@ namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(SceneManagerIntro)
 
-engine::Ref<SceneManagerIntro> SceneManagerIntro::Instance;
+engine::SingletonRef<SceneManagerIntro> SceneManagerIntro::Instance;
 
 void SceneManagerIntro::Reflect(engine::TypeBuilder<SceneManagerIntro>& t) {
     t.Field("Scenes", &SceneManagerIntro::Scenes);
@@ -29,13 +29,11 @@ void SceneManagerIntro::Reflect(engine::TypeBuilder<SceneManagerIntro>& t) {
 }
 
 void SceneManagerIntro::Awake() {
-    if (!Instance)
-        Instance = this;
+    Instance.Claim(this);
 }
 
 void SceneManagerIntro::OnDestroy() {
-    if (Instance.Get() == this)
-        Instance = {};
+    Instance.Release(this);
 }
 
 void SceneManagerIntro::Start() {

@@ -3,6 +3,7 @@
 // (CrossFade) asks, sets the intro's pointer images and ends the intro, which hands over to the
 // next level once however many of its endings fire (first frame, skip button, final fade).
 
+#include "engine/core/SingletonRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -23,7 +24,7 @@ class SceneManagerIntro : public engine::Behaviour {
     ENGINE_COMPONENT(SceneManagerIntro, engine::Behaviour)
 public:
     /// The first sequencer created.
-    static engine::Ref<SceneManagerIntro> Instance;
+    static engine::SingletonRef<SceneManagerIntro> Instance;
 
     /// Index of the next slide to activate.
     int currentScene = 0;

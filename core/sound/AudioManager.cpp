@@ -24,7 +24,7 @@ namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(AudioManager)
 
-engine::Ref<AudioManager> AudioManager::Instance;
+engine::SingletonRef<AudioManager> AudioManager::Instance;
 
 void AudioManager::Reflect(engine::TypeBuilder<AudioManager>& t) {
     t.Field("SUPERPITCH", &AudioManager::SUPERPITCH);
@@ -42,14 +42,12 @@ void AudioManager::Reflect(engine::TypeBuilder<AudioManager>& t) {
 }
 
 void AudioManager::Awake() {
-    if (!Instance)
-        Instance = this;
+    Instance.Claim(this);
     Invoke("Enable", 1.0f);
 }
 
 void AudioManager::OnDestroy() {
-    if (Instance.Get() == this)
-        Instance.Reset();
+    Instance.Release(this);
 }
 
 void AudioManager::Enable() {

@@ -3,6 +3,7 @@
 // positional one-shots (each a short-lived copy of a template source, culled by distance from the
 // camera before anything is made), and narration, which lowers the music while it plays.
 
+#include "engine/core/SingletonRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -29,7 +30,7 @@ public:
     static constexpr float kPitchShift = 0.15f;
 
     /// The registered manager: the first one created.
-    static engine::Ref<AudioManager> Instance;
+    static engine::SingletonRef<AudioManager> Instance;
 
     /// Pitch offset taken off every narration pitch.
     float SUPERPITCH = 0.05f;

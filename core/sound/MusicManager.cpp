@@ -24,7 +24,7 @@ namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(MusicManager)
 
-engine::Ref<MusicManager> MusicManager::Instance;
+engine::SingletonRef<MusicManager> MusicManager::Instance;
 
 namespace {
 
@@ -73,8 +73,7 @@ void MusicManager::Reflect(engine::TypeBuilder<MusicManager>& t) {
 }
 
 void MusicManager::Awake() {
-    if (!Instance)
-        Instance = this;
+    Instance.Claim(this);
 }
 
 void MusicManager::Start() {
@@ -86,8 +85,7 @@ void MusicManager::Start() {
 }
 
 void MusicManager::OnDestroy() {
-    if (Instance.Get() == this)
-        Instance.Reset();
+    Instance.Release(this);
 }
 
 // ---- per frame ----

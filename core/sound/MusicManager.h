@@ -6,6 +6,7 @@
 // interaction and mystic take over only from the base pair. The manager also loads the region's six
 // clips one at a time, halves the music while narration plays and fades it out for the credits.
 
+#include "engine/core/SingletonRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -42,7 +43,7 @@ public:
     static constexpr float kAwesomeSeconds = 3.0f;
 
     /// The registered manager: the first one created.
-    static engine::Ref<MusicManager> Instance;
+    static engine::SingletonRef<MusicManager> Instance;
 
     /// Base fade rate of the layers.
     float fadeAudioSpeed = kNormalFadeSpeed;

@@ -22,7 +22,7 @@ namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(SubtitleManager)
 
-engine::Ref<SubtitleManager> SubtitleManager::Instance;
+engine::SingletonRef<SubtitleManager> SubtitleManager::Instance;
 
 namespace {
 
@@ -116,13 +116,11 @@ void SubtitleManager::Reflect(engine::TypeBuilder<SubtitleManager>& t) {
 }
 
 void SubtitleManager::Awake() {
-    if (!Instance)
-        Instance = this;
+    Instance.Claim(this);
 }
 
 void SubtitleManager::OnDestroy() {
-    if (Instance.Get() == this)
-        Instance.Reset();
+    Instance.Release(this);
 }
 
 void SubtitleManager::OnAddSubtitles(const std::shared_ptr<engine::TextAsset>& text, float length) {

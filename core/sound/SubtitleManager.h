@@ -7,6 +7,7 @@
 // that is blank after trimming white space separates blocks, and so does "$" anywhere in a line.
 // A block's weight is its UTF-16 length with one line feed between its lines.
 
+#include "engine/core/SingletonRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -55,7 +56,7 @@ class SubtitleManager : public engine::Behaviour {
     ENGINE_COMPONENT(SubtitleManager, engine::Behaviour)
 public:
     /// The registered manager: the first one created.
-    static engine::Ref<SubtitleManager> Instance;
+    static engine::SingletonRef<SubtitleManager> Instance;
 
     /// Opacity of the subtitle text.
     engine::Ref<engine::CanvasGroup> TextCanvasGroup;

@@ -55,10 +55,9 @@ TEST_F(AudioManagerTest, PositionalSoundsBeyondTheAudibleRangeAreDropped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        CharactersManager::Instance.Reset();
         if (c.hub)
-            CharactersManager::Instance = hub_;
-        else
-            CharactersManager::Instance.Reset();
+            CharactersManager::Instance.Claim(hub_);
         audio_->distance = 0;
         const int before = LiveSounds();
         engine::AudioSource* sound = PlayAt({0, 0, kMaxDistance + c.beyondMaxDistance}, c.alwaysPlay);
@@ -68,7 +67,7 @@ TEST_F(AudioManagerTest, PositionalSoundsBeyondTheAudibleRangeAreDropped) {
             EXPECT_NEAR(audio_->distance, kMaxDistance + c.beyondMaxDistance, 1e-4f);
         }
     }
-    CharactersManager::Instance = hub_;
+    CharactersManager::Instance.Claim(hub_);
 }
 
 TEST_F(AudioManagerTest, PositionalSoundIsACopyOfTheTemplateAtItsPlace) {

@@ -1,5 +1,5 @@
-// A message by name (SendMessage) against a direct virtual call to the same handler.
-// Prints the ratio of the two after the runs.
+// A message by name (SendMessage) against a direct virtual call to the same handler, and the same
+// message named by text at the call site. Prints the ratios after the runs, beside their goals.
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -45,7 +45,7 @@ BENCHMARK(BM_SendMessage);
 
 void BM_SendMessageByText(benchmark::State& state) {
     for (auto _ : state)
-        target->SendMessage("OnHit", 1); // interns the text on every call
+        target->SendMessage("OnHit", 1); // as game code writes it: the text at the call site
     benchmark::DoNotOptimize(receiver->sum);
 }
 BENCHMARK(BM_SendMessageByText);
@@ -94,13 +94,17 @@ int main(int argc, char** argv) {
     if (t.count("BM_VirtualCall") && t["BM_VirtualCall"] > 0) {
         double direct = t["BM_VirtualCall"];
         if (t.count("BM_SendMessage"))
-            std::printf("%s\n",
-                        fmt::format("SendMessage / virtual call: {:.1f}x ({:.1f} ns against {:.2f} ns)",
-                                    t["BM_SendMessage"] / direct, t["BM_SendMessage"], direct)
-                            .c_str());
+            std::printf("%s\n", fmt::format("SendMessage / virtual call: {:.1f}x ({:.1f} ns against {:.2f} ns); "
+                                            "goal <= 4x",
+                                            t["BM_SendMessage"] / direct, t["BM_SendMessage"], direct)
+                                    .c_str());
         if (t.count("BM_SendMessageByText"))
-            std::printf("%s\n", fmt::format("SendMessage by text / virtual call: {:.1f}x",
-                                            t["BM_SendMessageByText"] / direct)
+            std::printf("%s\n", fmt::format("SendMessage by text / virtual call: {:.1f}x ({:.1f} ns)",
+                                            t["BM_SendMessageByText"] / direct, t["BM_SendMessageByText"])
+                                    .c_str());
+        if (t.count("BM_SendMessageByText") && t.count("BM_SendMessage") && t["BM_SendMessage"] > 0)
+            std::printf("%s\n", fmt::format("SendMessage by text / interned: {:.2f}x; goal <= 2x",
+                                            t["BM_SendMessageByText"] / t["BM_SendMessage"])
                                     .c_str());
     }
     return 0;

@@ -16,13 +16,14 @@
 
 namespace bench {
 
-/// The receiver: its handler is virtual so the direct call pays a virtual dispatch.
+/// The receiver: its handler is virtual so the direct call pays a virtual dispatch. Kept out of
+/// line: the compiler would otherwise guess the target and inline it, timing no call at all.
 class BenchReceiver : public engine::Behaviour {
     ENGINE_COMPONENT(BenchReceiver, engine::Behaviour)
 public:
     long sum = 0;
     static void Reflect(engine::TypeBuilder<BenchReceiver>& t) { t.Handler("OnHit", &BenchReceiver::OnHit); }
-    virtual void OnHit(int amount) { sum += amount; }
+    [[gnu::noinline]] virtual void OnHit(int amount) { sum += amount; }
 };
 ENGINE_REGISTER_COMPONENT(BenchReceiver)
 
@@ -94,10 +95,11 @@ int main(int argc, char** argv) {
     if (t.count("BM_VirtualCall") && t["BM_VirtualCall"] > 0) {
         double direct = t["BM_VirtualCall"];
         if (t.count("BM_SendMessage"))
-            std::printf("%s\n", fmt::format("SendMessage / virtual call: {:.1f}x ({:.1f} ns against {:.2f} ns); "
-                                            "goal <= 4x",
-                                            t["BM_SendMessage"] / direct, t["BM_SendMessage"], direct)
-                                    .c_str());
+            std::printf("%s\n",
+                        fmt::format("SendMessage / virtual call: {:.1f}x ({:.1f} ns against {:.2f} ns); "
+                                    "goal <= 4x",
+                                    t["BM_SendMessage"] / direct, t["BM_SendMessage"], direct)
+                            .c_str());
         if (t.count("BM_SendMessageByText"))
             std::printf("%s\n", fmt::format("SendMessage by text / virtual call: {:.1f}x ({:.1f} ns)",
                                             t["BM_SendMessageByText"] / direct, t["BM_SendMessageByText"])

@@ -67,8 +67,9 @@ bool Component::CallHandler(Name method, const Value& arg) {
         return false;
     if (!gameObject_) {
         if (!handler->Call(*this, arg))
-            Log::Error("Call " + method.Str() + " on " + name() + " (" + GetType().Name() + "): cannot pass a " +
-                       arg.KindName() + " to a parameter of type " + handler->ParameterType());
+            Log::Error("Call " + method.Str() + " on " + name() + " (" + GetType().Name() +
+                       "): cannot pass a " + arg.KindName() + " to a parameter of type " +
+                       handler->ParameterType());
         return true;
     }
     // Counted as a delivery: the handler may destroy this component's object at once.

@@ -31,7 +31,8 @@ T* AsType(Component* c) {
 template <class T>
 T* GameObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component type");
-    static_assert(detail::DeclaresItsType<T>(), "a component class needs ENGINE_COMPONENT(Class, Base) in its body");
+    static_assert(detail::DeclaresItsType<T>(),
+                  "a component class needs ENGINE_COMPONENT(Class, Base) in its body");
     static_assert(!std::is_same_v<T, Transform>, "every object has exactly one transform");
     return static_cast<T*>(AttachComponent(std::make_unique<T>()));
 }
@@ -106,7 +107,8 @@ std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
-    static_assert(detail::DeclaresItsType<T>(), "a component class needs ENGINE_COMPONENT(Class, Base) in its body");
+    static_assert(detail::DeclaresItsType<T>(),
+                  "a component class needs ENGINE_COMPONENT(Class, Base) in its body");
     if constexpr (std::is_base_of_v<Component, T>) {
         for (Component* c : FindObjectsOfType(T::StaticType(), includeInactive))
             out.push_back(static_cast<T*>(c));

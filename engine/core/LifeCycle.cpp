@@ -256,8 +256,8 @@ void LifeCycle::RunTick(Tick tick) {
 }
 
 size_t LifeCycle::TickCount(Tick tick) const {
-    return static_cast<size_t>(
-        std::count_if(ticks_[tick].begin(), ticks_[tick].end(), [](const TickEntry& e) { return e.component; }));
+    return static_cast<size_t>(std::count_if(ticks_[tick].begin(), ticks_[tick].end(),
+                                             [](const TickEntry& e) { return e.component; }));
 }
 
 void LifeCycle::MarkTree(GameObject* object) {

@@ -119,10 +119,10 @@ private:
     bool wantsUpdate_ = false;
     bool wantsLateUpdate_ = false;
     bool wantsFixedUpdate_ = false;
-    std::deque<Handler> handlers_;               // this class's own; entries never move
-    std::vector<const Handler*> handlerById_;    // own and inherited, indexed by Name::Id
-    uint32_t first_ = 0;                         // this type's number
-    uint32_t last_ = 0;                          // the last number of its subclasses
+    std::deque<Handler> handlers_;            // this class's own; entries never move
+    std::vector<const Handler*> handlerById_; // own and inherited, indexed by Name::Id
+    uint32_t first_ = 0;                      // this type's number
+    uint32_t last_ = 0;                       // the last number of its subclasses
     static std::atomic<bool> numberingStale_;
     std::vector<FieldInfo> fields_;
 };

@@ -165,7 +165,8 @@ bool Value::TryAs(T& out) const {
             return !o || out.Get();
         }
         return false;
-    } else if constexpr (std::is_pointer_v<U> && std::is_base_of_v<engine::Object, std::remove_pointer_t<U>>) {
+    } else if constexpr (std::is_pointer_v<U> &&
+                         std::is_base_of_v<engine::Object, std::remove_pointer_t<U>>) {
         if (IsNone()) {
             out = nullptr;
             return true;

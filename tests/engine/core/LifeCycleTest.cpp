@@ -171,8 +171,8 @@ const LifeCycleCase kLifeCycleCases[] = {
          e.RunFrames(1);
      },
      {"A:Awake", "A:OnEnable", "B:Awake", "B:OnEnable", "A:Start", "B:Start", "A:Update", "B:Update",
-      "A:LateUpdate", "B:LateUpdate", "|frame", "A:FixedUpdate", "B:FixedUpdate", "A:Update", "A:LateUpdate", "B:OnDisable",
-      "B:OnDestroy"}},
+      "A:LateUpdate", "B:LateUpdate", "|frame", "A:FixedUpdate", "B:FixedUpdate", "A:Update", "A:LateUpdate",
+      "B:OnDisable", "B:OnDestroy"}},
     {"ReenabledBeforeItsStartItTicksOnlyAfterStart",
      [](Engine& e) {
          GameObject* g = WithRecorder("A");

@@ -169,9 +169,21 @@ GameObject::ReceiverRun GameObject::Receivers(Name message) {
     return run;
 }
 
-bool GameObject::Deliver(Name message, const Value& arg) {
+// Inlined into the deliveries below (only this file calls it), with the lookup of a run already
+// found: a message then costs one call, the handler's.
+[[gnu::always_inline]] inline bool GameObject::Deliver(Name message, const Value& arg) {
     DeliveryScope scope(*this);
-    const ReceiverRun run = Receivers(message);
+    ReceiverRun run{};
+    bool found = false;
+    if (!receiversStale_) [[likely]]
+        for (const ReceiverRun& r : receiverRuns_)
+            if (r.message == message.Id()) {
+                run = r;
+                found = true;
+                break;
+            }
+    if (!found)
+        run = Receivers(message);
     bool answered = false;
     // By index: a handler may send further messages here, which adds runs (and may move them).
     // Components a handler adds are not reached; ones it destroys are marked and skipped.

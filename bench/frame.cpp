@@ -78,6 +78,9 @@ BENCHMARK(BM_FrameNothingTicks)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     return bench::RunBenchmarks(argc, argv, [](const std::string& name, double us) {
+        if (name == "BM_Frame")
+            return fmt::format("{}: {:.1f} us per frame (1,000 ticking of 10,000 components); goal <= 5 us",
+                               name, us);
         return fmt::format("{}: {:.1f} us per frame", name, us);
     });
 }

@@ -1,5 +1,5 @@
-// A message by name (SendMessage) against a direct virtual call to the same handler.
-// Prints the ratio of the two after the runs.
+// A message by name (SendMessage) against a direct virtual call to the same handler, and the same
+// message named by text at the call site. Prints the ratios after the runs, beside their goals.
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -16,13 +16,14 @@
 
 namespace bench {
 
-/// The receiver: its handler is virtual so the direct call pays a virtual dispatch.
+/// The receiver: its handler is virtual so the direct call pays a virtual dispatch. Kept out of
+/// line: the compiler would otherwise guess the target and inline it, timing no call at all.
 class BenchReceiver : public engine::Behaviour {
     ENGINE_COMPONENT(BenchReceiver, engine::Behaviour)
 public:
     long sum = 0;
     static void Reflect(engine::TypeBuilder<BenchReceiver>& t) { t.Handler("OnHit", &BenchReceiver::OnHit); }
-    virtual void OnHit(int amount) { sum += amount; }
+    [[gnu::noinline]] virtual void OnHit(int amount) { sum += amount; }
 };
 ENGINE_REGISTER_COMPONENT(BenchReceiver)
 
@@ -45,7 +46,7 @@ BENCHMARK(BM_SendMessage);
 
 void BM_SendMessageByText(benchmark::State& state) {
     for (auto _ : state)
-        target->SendMessage("OnHit", 1); // interns the text on every call
+        target->SendMessage("OnHit", 1); // as game code writes it: the text at the call site
     benchmark::DoNotOptimize(receiver->sum);
 }
 BENCHMARK(BM_SendMessageByText);
@@ -95,12 +96,17 @@ int main(int argc, char** argv) {
         double direct = t["BM_VirtualCall"];
         if (t.count("BM_SendMessage"))
             std::printf("%s\n",
-                        fmt::format("SendMessage / virtual call: {:.1f}x ({:.1f} ns against {:.2f} ns)",
+                        fmt::format("SendMessage / virtual call: {:.1f}x ({:.1f} ns against {:.2f} ns); "
+                                    "goal <= 4x",
                                     t["BM_SendMessage"] / direct, t["BM_SendMessage"], direct)
                             .c_str());
         if (t.count("BM_SendMessageByText"))
-            std::printf("%s\n", fmt::format("SendMessage by text / virtual call: {:.1f}x",
-                                            t["BM_SendMessageByText"] / direct)
+            std::printf("%s\n", fmt::format("SendMessage by text / virtual call: {:.1f}x ({:.1f} ns)",
+                                            t["BM_SendMessageByText"] / direct, t["BM_SendMessageByText"])
+                                    .c_str());
+        if (t.count("BM_SendMessageByText") && t.count("BM_SendMessage") && t["BM_SendMessage"] > 0)
+            std::printf("%s\n", fmt::format("SendMessage by text / interned: {:.2f}x; goal <= 2x",
+                                            t["BM_SendMessageByText"] / t["BM_SendMessage"])
                                     .c_str());
     }
     return 0;

@@ -51,32 +51,31 @@ void CollectClipEvents(const AnimationClip& clip, double from, double to, bool f
 void SendAnimationEvent(GameObject& target, const AnimationEvent& event) {
     if (!target.activeInHierarchy())
         return;
-    // Index loop over a snapshot size: handlers may add components.
-    const auto& components = target.Components();
-    size_t count = components.size();
-    for (size_t i = 0; i < count && i < components.size(); ++i) {
-        Component* c = components[i].get();
-        if (c->IsDestroyRequested())
-            continue;
-        const Handler* handler = c->GetType().FindHandler(event.functionName);
-        if (!handler)
-            continue;
+    // Delivered as a message is: components a handler adds are not reached, ones it destroys are
+    // passed by, and the object stays in place until the delivery ends.
+    target.ForEachReceiver(event.functionName, [&](Component& c, const Handler& handler) {
         Value arg;
-        if (handler->takesArgument) {
-            std::string_view type = handler->parameterType;
-            if (type == "string")
-                arg = Value(event.stringParameter);
-            else if (type == "float")
-                arg = Value(event.floatParameter);
-            else if (type == "int" || type == "enum" || type == "bool")
-                arg = Value(event.intParameter);
+        switch (handler.kind) {
+        case ParamKind::String:
+            arg = Value(event.stringParameter);
+            break;
+        case ParamKind::Float:
+            arg = Value(event.floatParameter);
+            break;
+        case ParamKind::Int:
+        case ParamKind::Enum:
+        case ParamKind::Bool:
+            arg = Value(event.intParameter);
+            break;
+        default:
+            break;
         }
-        if (!handler->call(*c, arg))
+        if (!handler.Call(c, arg))
             Log::Error(fmt::format(
                 "Animation event {} on '{}' ({}): a handler taking {} cannot be called from "
                 "an animation event",
-                event.functionName.Str(), target.name(), c->GetType().Name(), handler->parameterType));
-    }
+                event.functionName.Str(), target.name(), c.GetType().Name(), handler.ParameterType()));
+    });
 }
 
 } // namespace engine

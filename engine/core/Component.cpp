@@ -57,13 +57,26 @@ void Component::BroadcastMessage(Name message, const Value& arg, SendMessageOpti
     gameObject_->BroadcastMessage(message, arg, options);
 }
 
+void Component::SendMessageUpwards(Name message, const Value& arg, SendMessageOptions options) const {
+    gameObject_->SendMessageUpwards(message, arg, options);
+}
+
 bool Component::CallHandler(Name method, const Value& arg) {
-    const Handler* handler = GetType().FindHandler(method);
+    const Handler* handler = TypeOf().FindHandler(method);
     if (!handler)
         return false;
-    if (!handler->call(*this, arg))
+    if (!gameObject_) {
+        if (!handler->Call(*this, arg))
+            Log::Error("Call " + method.Str() + " on " + name() + " (" + GetType().Name() +
+                       "): cannot pass a " + arg.KindName() + " to a parameter of type " +
+                       handler->ParameterType());
+        return true;
+    }
+    // Counted as a delivery: the handler may destroy this component's object at once.
+    GameObject::DeliveryScope scope(*gameObject_);
+    if (!handler->Call(*this, arg))
         Log::Error("Call " + method.Str() + " on " + name() + " (" + GetType().Name() + "): cannot pass a " +
-                   arg.KindName() + " to a parameter of type " + handler->parameterType);
+                   arg.KindName() + " to a parameter of type " + handler->ParameterType());
     return true;
 }
 

@@ -24,6 +24,8 @@ class Component : public Object {
 public:
     static const TypeInfo& StaticType();
     virtual const TypeInfo& GetType() const { return StaticType(); }
+    /// GetType without the virtual call, for type tests over many components.
+    const TypeInfo& TypeOf() const { return type_ ? *type_ : GetType(); }
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
@@ -51,6 +53,8 @@ public:
                      SendMessageOptions options = SendMessageOptions::DontRequireReceiver) const;
     void BroadcastMessage(Name message, const Value& arg = {},
                           SendMessageOptions options = SendMessageOptions::DontRequireReceiver) const;
+    void SendMessageUpwards(Name message, const Value& arg = {},
+                            SendMessageOptions options = SendMessageOptions::DontRequireReceiver) const;
 
     /// Calls this component's handler of that name; false when it has none.
     bool CallHandler(Name method, const Value& arg = {});
@@ -75,6 +79,7 @@ private:
     friend class TypeInfo;
 
     GameObject* gameObject_ = nullptr;
+    const TypeInfo* type_ = nullptr; // set when attached
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -10,6 +10,7 @@
 #include "engine/platform/Files.h"
 #include "engine/scene/SceneManager.h"
 
+#include <atomic>
 #include <map>
 #include <stdexcept>
 
@@ -23,6 +24,11 @@ std::map<std::string, Engine::ModuleFactory>& ModuleFactories() {
     return factories;
 }
 } // namespace
+
+size_t Engine::NextModuleSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
 
 bool Engine::RegisterModule(std::string name, ModuleFactory factory) {
     ModuleFactories()[std::move(name)] = std::move(factory);
@@ -44,6 +50,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     for (auto& [name, factory] : ModuleFactories())
         if (auto module = factory(*this))
             modules_.push_back(std::move(module));
+    modulesReady_ = true;
 }
 
 Engine::~Engine() {
@@ -61,6 +68,8 @@ Engine::~Engine() {
             life_->DestroyNow(ref.Get());
     life_->DestroyAll();
     objects_.clear();
+    modulesReady_ = false;
+    moduleCache_.clear();
     modules_.clear();
     routines_.reset();
     scenes_.reset();

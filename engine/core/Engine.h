@@ -92,12 +92,22 @@ public:
     std::unique_ptr<GameObject> Release(GameObject* object);
     size_t ObjectCount() const { return objects_.size(); }
 
+    /// The module of type M, or null; looked up once per type, then read from a slot.
     template <class M>
     M* GetModule() const {
+        const size_t slot = ModuleSlot<M>();
+        if (slot < moduleCache_.size() && moduleCache_[slot].known)
+            return static_cast<M*>(moduleCache_[slot].module);
+        M* found = nullptr;
         for (auto& m : modules_)
-            if (auto* typed = dynamic_cast<M*>(m.get()))
-                return typed;
-        return nullptr;
+            if ((found = dynamic_cast<M*>(m.get())))
+                break;
+        if (!modulesReady_)
+            return found; // the list is still being built or torn down
+        if (moduleCache_.size() <= slot)
+            moduleCache_.resize(slot + 1);
+        moduleCache_[slot] = {found, true};
+        return found;
     }
     const std::vector<std::unique_ptr<EngineModule>>& Modules() const { return modules_; }
 
@@ -106,6 +116,18 @@ public:
     static bool RegisterModule(std::string name, ModuleFactory factory);
 
 private:
+    /// A small number per module type asked for, indexing moduleCache_.
+    static size_t NextModuleSlot();
+    template <class M>
+    static size_t ModuleSlot() {
+        static const size_t slot = NextModuleSlot();
+        return slot;
+    }
+    struct CachedModule {
+        void* module = nullptr; // already cast to the type of its slot
+        bool known = false;
+    };
+
     void AdvanceClock();
     void RunFixedSteps();
 
@@ -119,6 +141,8 @@ private:
     std::unique_ptr<SceneManagerState> scenes_;
     std::unique_ptr<AssetCache> assets_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
+    mutable std::vector<CachedModule> moduleCache_;
+    bool modulesReady_ = false;
     Engine* previous_ = nullptr;
 };
 

@@ -12,6 +12,7 @@ GameObject::GameObject(std::string name, Scene* scene) {
     transform_ = transform.get();
     transform->gameObject_ = this;
     transform->awoken_ = true;
+    transform->type_ = &transform->GetType();
     components_.push_back(std::move(transform));
     SetName(std::move(name));
     scene_ = scene;
@@ -71,8 +72,10 @@ void GameObject::SetActive(bool value) {
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
+    c->type_ = &c->GetType();
     c->Object::SetName(name());
     components_.push_back(std::move(component));
+    ComponentsChanged();
     if (awakeDone_ && Engine::TryCurrent())
         Engine::Current().Life().ComponentAdded(c);
     return c;
@@ -93,7 +96,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
 
 Component* GameObject::GetComponent(const TypeInfo& type) const {
     for (auto& c : components_)
-        if (c->GetType().IsA(type) && !c->IsDestroyRequested())
+        if (c->TypeOf().IsA(type) && !c->IsDestroyRequested())
             return c.get();
     return nullptr;
 }
@@ -109,29 +112,112 @@ Component* GameObject::GetComponentInChildren(const TypeInfo& type, bool include
     return nullptr;
 }
 
-void GameObject::SendMessage(Name message, const Value& arg, SendMessageOptions options) {
-    bool answered = false;
-    if (activeInHierarchy()) {
-        // Index loop over a snapshot size: handlers may add components, or destroy this object at
-        // once (then the delivery ends).
-        Ref<GameObject> alive(this);
-        size_t count = components_.size();
-        for (size_t i = 0; alive && i < count && i < components_.size(); ++i) {
-            Component* c = components_[i].get();
-            if (c->IsDestroyRequested())
-                continue;
-            const Handler* handler = c->GetType().FindHandler(message);
-            if (!handler)
-                continue;
-            answered = true;
-            if (!handler->call(*c, arg))
-                Log::Error("Message " + message.Str() + " to " + name() + " (" + c->GetType().Name() +
-                           "): cannot pass a " + arg.KindName() + " to a parameter of type " +
-                           handler->parameterType);
-        }
+namespace {
+thread_local uint32_t deliveriesRunning = 0;
+thread_local bool destroysWaiting = false;
+} // namespace
+
+bool GameObject::AnyDelivery() {
+    return deliveriesRunning > 0;
+}
+
+void GameObject::NoteDeferredDestroy() {
+    destroysWaiting = true;
+}
+
+GameObject::DeliveryScope::DeliveryScope(GameObject& object) : object_(object) {
+    ++object_.deliveryDepth_;
+    ++deliveriesRunning;
+}
+
+GameObject::DeliveryScope::~DeliveryScope() {
+    if (--object_.deliveryDepth_ == 0 && object_.receiversStale_)
+        object_.ComponentsChanged();
+    // The object may be gone after this: nothing below touches it.
+    if (--deliveriesRunning == 0 && destroysWaiting) {
+        destroysWaiting = false;
+        if (Engine* engine = Engine::TryCurrent())
+            engine->Life().RunDeferredDestroys();
     }
+}
+
+void GameObject::ComponentsChanged() {
+    if (deliveryDepth_ > 0) {
+        receiversStale_ = true;
+        return;
+    }
+    receiversStale_ = false;
+    receivers_.clear();
+    receiverRuns_.clear();
+}
+
+GameObject::ReceiverRun GameObject::Receivers(Name message) {
+    const uint32_t id = message.Id();
+    if (!receiversStale_)
+        for (const ReceiverRun& run : receiverRuns_)
+            if (run.message == id)
+                return run;
+    ReceiverRun run{id, static_cast<uint32_t>(receivers_.size()), 0};
+    for (auto& c : components_)
+        if (const Handler* handler = c->TypeOf().FindHandler(message)) {
+            receivers_.push_back({c.get(), handler});
+            ++run.count;
+        }
+    // A stale list only serves the delivery that asked; it is rebuilt once deliveries end.
+    if (!receiversStale_)
+        receiverRuns_.push_back(run);
+    return run;
+}
+
+// Inlined into the deliveries below (only this file calls it), with the lookup of a run already
+// found: a message then costs one call, the handler's.
+[[gnu::always_inline]] inline bool GameObject::Deliver(Name message, const Value& arg) {
+    DeliveryScope scope(*this);
+    ReceiverRun run{};
+    bool found = false;
+    if (!receiversStale_) [[likely]]
+        for (const ReceiverRun& r : receiverRuns_)
+            if (r.message == message.Id()) {
+                run = r;
+                found = true;
+                break;
+            }
+    if (!found)
+        run = Receivers(message);
+    bool answered = false;
+    // By index: a handler may send further messages here, which adds runs (and may move them).
+    // Components a handler adds are not reached; ones it destroys are marked and skipped.
+    for (uint32_t i = 0; i < run.count; ++i) {
+        const Receiver r = receivers_[run.begin + i];
+        if (r.component->IsDestroyRequested())
+            continue;
+        answered = true;
+        if (!r.handler->Call(*r.component, arg)) [[unlikely]]
+            Log::Error("Message " + message.Str() + " to " + name() + " (" + r.component->GetType().Name() +
+                       "): cannot pass a " + arg.KindName() + " to a parameter of type " +
+                       r.handler->ParameterType());
+    }
+    return answered;
+}
+
+void GameObject::SendMessage(Name message, const Value& arg, SendMessageOptions options) {
+    bool answered = activeInHierarchy() && Deliver(message, arg);
     if (!answered && options == SendMessageOptions::RequireReceiver)
         Log::Error("SendMessage " + message.Str() + " has no receiver! (object " + name() + ")");
+}
+
+bool GameObject::ForEachReceiver(Name message, const std::function<void(Component&, const Handler&)>& fn) {
+    DeliveryScope scope(*this);
+    const ReceiverRun run = Receivers(message);
+    bool answered = false;
+    for (uint32_t i = 0; i < run.count; ++i) {
+        const Receiver r = receivers_[run.begin + i];
+        if (r.component->IsDestroyRequested())
+            continue;
+        answered = true;
+        fn(*r.component, *r.handler);
+    }
+    return answered;
 }
 
 void GameObject::BroadcastMessage(Name message, const Value& arg, SendMessageOptions options) {
@@ -154,17 +240,25 @@ void GameObject::BroadcastMessage(Name message, const Value& arg, SendMessageOpt
             stack.push_back((*it)->gameObject());
     }
     bool answered = false;
-    for (auto& ref : targets) {
-        GameObject* g = ref.Get();
-        if (!g)
-            continue;
-        for (auto& c : g->components_)
-            if (c->GetType().FindHandler(message))
-                answered = true;
-        g->SendMessage(message, arg, SendMessageOptions::DontRequireReceiver);
-    }
+    for (auto& ref : targets)
+        if (GameObject* g = ref.Get(); g && g->activeInHierarchy())
+            answered = g->Deliver(message, arg) || answered;
     if (!answered && options == SendMessageOptions::RequireReceiver)
         Log::Error("BroadcastMessage " + message.Str() + " has no receiver! (object " + name() + ")");
+}
+
+void GameObject::SendMessageUpwards(Name message, const Value& arg, SendMessageOptions options) {
+    bool answered = false;
+    // One at a time, by reference: a handler may reparent or destroy.
+    Ref<GameObject> next(this);
+    while (GameObject* g = next.Get()) {
+        Transform* parent = g->transform_->parent();
+        next = parent ? parent->gameObject() : nullptr;
+        if (g->activeInHierarchy())
+            answered = g->Deliver(message, arg) || answered;
+    }
+    if (!answered && options == SendMessageOptions::RequireReceiver)
+        Log::Error("SendMessageUpwards " + message.Str() + " has no receiver! (object " + name() + ")");
 }
 
 namespace {
@@ -245,7 +339,7 @@ std::vector<Component*> FindObjectsOfType(const TypeInfo& type, bool includeInac
             return;
         // Only the object's state counts: a switched-off component on an active object is found.
         for (auto& c : g->Components())
-            if (c->GetType().IsA(type) && !c->IsDestroyRequested())
+            if (c->TypeOf().IsA(type) && !c->IsDestroyRequested())
                 out.push_back(c.get());
     });
     return out;

@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,6 +68,13 @@ public:
     /// Delivers to this object and every active descendant.
     void BroadcastMessage(Name message, const Value& arg = {},
                           SendMessageOptions options = SendMessageOptions::DontRequireReceiver);
+    /// Delivers to this object, then to each of its ancestors in turn (active ones).
+    void SendMessageUpwards(Name message, const Value& arg = {},
+                            SendMessageOptions options = SendMessageOptions::DontRequireReceiver);
+    /// Calls `fn` for each component that answers `message`, in component order, as a message
+    /// would reach them (for callers that choose the argument per handler, as animation events do).
+    /// True when some component answered.
+    bool ForEachReceiver(Name message, const std::function<void(Component&, const Handler&)>& fn);
 
     /// The first active object of that name in the loaded scenes ("A/B" finds child B of root A).
     static GameObject* Find(std::string_view name);
@@ -75,12 +84,48 @@ public:
     // Engine-internal.
     void SetSceneRecursive(Scene* scene);
     bool IsAwakeDone() const { return awakeDone_; }
+    /// True while a message is being delivered to this object: an immediate destroy of it or of
+    /// one of its components waits until the delivery ends, so the delivery never meets freed memory.
+    bool InDelivery() const { return deliveryDepth_ > 0; }
+    /// True while any delivery runs on this thread.
+    static bool AnyDelivery();
+    /// An immediate destroy was put off until the outermost delivery ends.
+    static void NoteDeferredDestroy();
+    /// The component list changed: the receivers found per message are looked up again.
+    void ComponentsChanged();
 
 private:
     friend class Engine;
     friend class LifeCycle;
     friend class Transform;
+    friend class Component;
     Component* AttachComponent(std::unique_ptr<Component> component);
+
+    /// The components that answer one message: a run of `receivers_`.
+    struct Receiver {
+        Component* component;
+        const Handler* handler;
+    };
+    struct ReceiverRun {
+        uint32_t message;
+        uint32_t begin;
+        uint32_t count;
+    };
+    /// Counts a delivery to this object (see InDelivery); the outermost one runs the destroys
+    /// that waited for it.
+    class DeliveryScope {
+    public:
+        explicit DeliveryScope(GameObject& object);
+        ~DeliveryScope();
+        DeliveryScope(const DeliveryScope&) = delete;
+        DeliveryScope& operator=(const DeliveryScope&) = delete;
+
+    private:
+        GameObject& object_;
+    };
+    ReceiverRun Receivers(Name message);
+    /// Delivers without the receiver-required check; true when some component answered.
+    bool Deliver(Name message, const Value& arg);
 
     std::string tag_ = "Untagged";
     int layer_ = 0;
@@ -90,6 +135,12 @@ private:
     Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    // Filled on demand, one run per message sent here; cleared when the component list changes
+    // (once no delivery to this object runs: runs are only added to while one does).
+    std::vector<Receiver> receivers_;
+    std::vector<ReceiverRun> receiverRuns_;
+    uint32_t deliveryDepth_ = 0;
+    bool receiversStale_ = false;
 };
 
 /// Copies an object with its children and components (references inside the copy point into it).

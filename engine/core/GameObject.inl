@@ -6,12 +6,23 @@
 namespace engine {
 
 namespace detail {
+/// A component class declares its own type record (ENGINE_COMPONENT in its body); without it, it
+/// would pass for its base class in every type test.
+template <class T>
+constexpr bool DeclaresItsType() {
+    if constexpr (std::is_base_of_v<Component, T>)
+        return std::is_same_v<decltype(&T::GetType), const TypeInfo& (T::*)() const>;
+    else
+        return true; // interfaces that are not component types
+}
+
 template <class T>
 T* AsType(Component* c) {
+    static_assert(DeclaresItsType<T>(), "a component class needs ENGINE_COMPONENT(Class, Base) in its body");
     if constexpr (std::is_same_v<T, Component>)
         return c;
-    else if constexpr (requires { T::StaticType(); })
-        return c && c->GetType().IsA(T::StaticType()) ? static_cast<T*>(c) : nullptr;
+    else if constexpr (std::is_base_of_v<Component, T>)
+        return c && c->TypeOf().IsA(T::StaticType()) ? static_cast<T*>(c) : nullptr;
     else
         return dynamic_cast<T*>(c); // interfaces that are not component types
 }
@@ -20,6 +31,8 @@ T* AsType(Component* c) {
 template <class T>
 T* GameObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component type");
+    static_assert(detail::DeclaresItsType<T>(),
+                  "a component class needs ENGINE_COMPONENT(Class, Base) in its body");
     static_assert(!std::is_same_v<T, Transform>, "every object has exactly one transform");
     return static_cast<T*>(AttachComponent(std::make_unique<T>()));
 }
@@ -94,7 +107,9 @@ std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
-    if constexpr (requires { T::StaticType(); }) {
+    static_assert(detail::DeclaresItsType<T>(),
+                  "a component class needs ENGINE_COMPONENT(Class, Base) in its body");
+    if constexpr (std::is_base_of_v<Component, T>) {
         for (Component* c : FindObjectsOfType(T::StaticType(), includeInactive))
             out.push_back(static_cast<T*>(c));
     } else {

@@ -15,7 +15,7 @@ namespace engine {
 
 namespace {
 bool Wants(const Component* c, int tick) {
-    const TypeInfo& t = c->GetType();
+    const TypeInfo& t = c->TypeOf();
     switch (tick) {
     case LifeCycle::UpdateTick:
         return t.WantsUpdate();
@@ -24,6 +24,9 @@ bool Wants(const Component* c, int tick) {
     default:
         return t.WantsFixedUpdate();
     }
+}
+Behaviour* AsBehaviour(Component* c) {
+    return c->TypeOf().IsA(Behaviour::StaticType()) ? static_cast<Behaviour*>(c) : nullptr;
 }
 } // namespace
 
@@ -72,7 +75,7 @@ void LifeCycle::HierarchyDeactivated(GameObject* object) {
     Ref<GameObject> alive(object);
     for (size_t i = 0; alive && i < object->components_.size(); ++i) {
         Component* c = object->components_[i].get();
-        auto* b = dynamic_cast<Behaviour*>(c);
+        Behaviour* b = AsBehaviour(c);
         if (c->enabledCalled_)
             Disable(c);
         // Routines stop when their object goes inactive.
@@ -143,11 +146,11 @@ void LifeCycle::Register(Component* c) {
         if (!Wants(c, tick) || c->tickSlots_[tick] >= 0)
             continue;
         c->tickSlots_[tick] = static_cast<int>(ticks_[tick].size());
-        ticks_[tick].push_back(c);
+        ticks_[tick].push_back({c, c->started_ && !c->IsDestroyRequested()});
     }
     for (size_t i = 0; i < watched_.size(); ++i) {
         const auto bit = static_cast<uint8_t>(1u << i);
-        if (!(c->watchedBits_ & bit) && c->GetType().FindHandler(watched_[i])) {
+        if (!(c->watchedBits_ & bit) && c->TypeOf().FindHandler(watched_[i])) {
             c->watchedBits_ |= bit;
             ++watchedCounts_[i];
         }
@@ -159,7 +162,7 @@ void LifeCycle::Unregister(Component* c) {
         int slot = c->tickSlots_[tick];
         if (slot < 0)
             continue;
-        ticks_[tick][slot] = nullptr;
+        ticks_[tick][slot] = {};
         c->tickSlots_[tick] = -1;
         compact_[tick] = true;
     }
@@ -170,6 +173,17 @@ void LifeCycle::Unregister(Component* c) {
             --watchedCounts_[i];
         }
     }
+}
+
+void LifeCycle::SetTicking(Component* c, bool ticking) {
+    for (int tick = 0; tick < 3; ++tick)
+        if (int slot = c->tickSlots_[tick]; slot >= 0)
+            ticks_[tick][static_cast<size_t>(slot)].ticking = ticking;
+}
+
+void LifeCycle::MarkRequested(Component* c) {
+    c->MarkDestroyRequested();
+    SetTicking(c, false);
 }
 
 void LifeCycle::WatchHandler(Name handler) {
@@ -183,7 +197,7 @@ void LifeCycle::WatchHandler(Name handler) {
     size_t count = 0;
     // Components enabled before the watch began count too.
     for (Component* c : FindObjectsOfType(Component::StaticType(), false))
-        if (c->enabledCalled_ && c->GetType().FindHandler(handler)) {
+        if (c->enabledCalled_ && c->TypeOf().FindHandler(handler)) {
             c->watchedBits_ |= bit;
             ++count;
         }
@@ -206,6 +220,7 @@ void LifeCycle::RunStarts() {
         if (c->started_ || c->IsDestroyRequested() || !c->enabledCalled_)
             continue;
         c->started_ = true;
+        SetTicking(c, true);
         c->Start();
     }
     startQueue_.clear();
@@ -215,9 +230,11 @@ void LifeCycle::RunTick(Tick tick) {
     auto& list = ticks_[tick];
     size_t count = list.size(); // components registered during the pass tick from the next one
     for (size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (!c || !c->started_ || c->IsDestroyRequested())
+        // The flag beside the pointer says "started and not going": idle entries cost no visit.
+        const TickEntry entry = list[i];
+        if (!entry.ticking)
             continue;
+        Component* c = entry.component;
         switch (tick) {
         case UpdateTick:
             c->Update();
@@ -232,21 +249,21 @@ void LifeCycle::RunTick(Tick tick) {
     }
     if (compact_[tick]) {
         compact_[tick] = false;
-        std::erase(list, nullptr);
+        std::erase_if(list, [](const TickEntry& e) { return !e.component; });
         for (size_t i = 0; i < list.size(); ++i)
-            list[i]->tickSlots_[tick] = static_cast<int>(i);
+            list[i].component->tickSlots_[tick] = static_cast<int>(i);
     }
 }
 
 size_t LifeCycle::TickCount(Tick tick) const {
-    return static_cast<size_t>(
-        std::count_if(ticks_[tick].begin(), ticks_[tick].end(), [](Component* c) { return c; }));
+    return static_cast<size_t>(std::count_if(ticks_[tick].begin(), ticks_[tick].end(),
+                                             [](const TickEntry& e) { return e.component; }));
 }
 
 void LifeCycle::MarkTree(GameObject* object) {
     object->MarkDestroyRequested();
     for (auto& c : object->components_)
-        c->MarkDestroyRequested();
+        MarkRequested(c.get());
     for (Transform* child : object->transform_->children_)
         MarkTree(child->gameObject());
 }
@@ -264,6 +281,8 @@ void LifeCycle::RequestDestroy(Object* target, double delay) {
         MarkTree(object);
     else if (dynamic_cast<Transform*>(target))
         Log::Error("Destroying the transform component is not allowed; destroy its object instead.");
+    else if (auto* c = dynamic_cast<Component*>(target))
+        MarkRequested(c);
     else
         target->MarkDestroyRequested();
     if (!dynamic_cast<Transform*>(target))
@@ -271,6 +290,7 @@ void LifeCycle::RequestDestroy(Object* target, double delay) {
 }
 
 void LifeCycle::FlushDestroys() {
+    RunDeferredDestroys();
     double now = Time::timeAsDouble();
     for (size_t i = 0; i < delayed_.size();) {
         if (delayed_[i].due <= now) {
@@ -292,9 +312,54 @@ void LifeCycle::FlushDestroys() {
     }
 }
 
+bool LifeCycle::MustWaitForDelivery(Object* target) {
+    if (!GameObject::AnyDelivery())
+        return false;
+    if (auto* c = dynamic_cast<Component*>(target))
+        return c->gameObject() && c->gameObject()->InDelivery();
+    auto* object = dynamic_cast<GameObject*>(target);
+    if (!object)
+        return false;
+    std::vector<GameObject*> stack{object};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        if (g->InDelivery())
+            return true;
+        for (Transform* child : g->transform_->children_)
+            stack.push_back(child->gameObject());
+    }
+    return false;
+}
+
+void LifeCycle::RunDeferredDestroys() {
+    while (!deferred_.empty()) {
+        auto list = std::move(deferred_);
+        deferred_.clear();
+        for (auto& ref : list)
+            if (Object* target = ref.Get())
+                DestroyNow(target);
+    }
+}
+
 void LifeCycle::DestroyNow(Object* target) {
     if (!target)
         return;
+    if (MustWaitForDelivery(target)) {
+        // Marked now, so the rest of the delivery passes it by; freed when the delivery ends.
+        if (auto* object = dynamic_cast<GameObject*>(target)) {
+            if (object->destroying_)
+                return;
+            MarkTree(object);
+        } else if (auto* c = dynamic_cast<Component*>(target)) {
+            if (dynamic_cast<Transform*>(c) || c->destroying_)
+                return;
+            MarkRequested(c);
+        }
+        deferred_.emplace_back(target);
+        GameObject::NoteDeferredDestroy();
+        return;
+    }
     if (auto* object = dynamic_cast<GameObject*>(target)) {
         if (object->destroying_)
             return; // already on its way (asked again from one of its own OnDestroy calls)
@@ -312,18 +377,20 @@ void LifeCycle::DestroyNow(Object* target) {
             return; // gone already, or goes with its object
         Unregister(c);
         c->Detach();
-        auto& list = c->gameObject()->components_;
+        GameObject* owner = c->gameObject();
+        auto& list = owner->components_;
         auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
         if (it != list.end()) {
             std::unique_ptr<Component> doomed = std::move(*it);
             list.erase(it);
+            owner->ComponentsChanged();
         }
     }
 }
 
 void LifeCycle::RunDestroyHandlers(Component* c) {
     c->destroying_ = true;
-    c->MarkDestroyRequested();
+    MarkRequested(c);
     Ref<Component> alive(c);
     if (c->enabledCalled_)
         Disable(c);
@@ -331,7 +398,7 @@ void LifeCycle::RunDestroyHandlers(Component* c) {
         Unregister(c);
     if (!alive)
         return;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (Behaviour* b = AsBehaviour(c)) {
         Engine::Current().Invokes().CancelAll(b);
         Engine::Current().Routines().StopAll(b);
     }
@@ -401,6 +468,7 @@ void LifeCycle::ReleaseTree(GameObject* object) {
 }
 
 void LifeCycle::DestroyAll() {
+    deferred_.clear();
     destroyQueue_.clear();
     delayed_.clear();
 }

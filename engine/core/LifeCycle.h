@@ -33,7 +33,11 @@ public:
     void RunTick(Tick tick);
 
     void RequestDestroy(Object* target, double delay);
+    /// Destroys at once; while a message is being delivered to the object (or to one in its tree,
+    /// for an object), it is marked now and destroyed when the outermost delivery ends.
     void DestroyNow(Object* target);
+    /// The immediate destroys that waited for a delivery to end.
+    void RunDeferredDestroys();
     /// Destroys what was requested this frame and delayed destroys that are due.
     void FlushDestroys();
     /// Destroys every object at engine shutdown.
@@ -58,8 +62,17 @@ private:
     void ReleaseTree(GameObject* object);
     void RunDestroyHandlers(Component* c);
     void MarkTree(GameObject* object);
+    /// Marks a component as going and stops its ticks at once.
+    void MarkRequested(Component* c);
+    void SetTicking(Component* c, bool ticking);
+    bool MustWaitForDelivery(Object* target);
 
-    std::vector<Component*> ticks_[3];
+    struct TickEntry {
+        Component* component = nullptr; // null: unregistered, removed at the end of the pass
+        bool ticking = false;           // started and not going
+    };
+    std::vector<TickEntry> ticks_[3];
+    std::vector<Ref<Object>> deferred_;
     std::vector<Name> watched_;
     std::vector<size_t> watchedCounts_;
     bool compact_[3] = {false, false, false};

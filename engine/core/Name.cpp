@@ -1,5 +1,7 @@
 #include "engine/core/Name.h"
 
+#include <array>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <unordered_map>
@@ -16,21 +18,58 @@ NameTable& Table() {
     static NameTable table;
     return table;
 }
-} // namespace
 
-Name::Name(std::string_view text) {
-    if (text.empty())
-        return;
+/// Interns under the lock; `stored` receives the interned text, which never moves.
+uint32_t Intern(std::string_view text, const char** stored) {
     NameTable& table = Table();
     std::lock_guard lock(table.mutex);
     auto it = table.ids.find(text);
-    if (it != table.ids.end()) {
-        id_ = it->second;
+    if (it == table.ids.end()) {
+        auto id = static_cast<uint32_t>(table.texts.size());
+        const std::string& s = table.texts.emplace_back(text);
+        it = table.ids.emplace(s, id).first;
+    }
+    if (stored)
+        *stored = table.texts[it->second].c_str();
+    return it->second;
+}
+
+/// One thread's memory of the texts it has seen by address. A literal keeps its address for the
+/// whole run, so after its first use it is found here; the text is compared too, as the same
+/// address may hold other text later (a reused buffer), which then takes the locked path.
+struct AddressCache {
+    struct Slot {
+        const char* address = nullptr;
+        const char* interned = nullptr;
+        uint32_t id = 0;
+    };
+    static constexpr size_t kSlots = 1024;
+    std::array<Slot, kSlots> slots{};
+
+    static size_t SlotOf(const char* address) {
+        auto bits = reinterpret_cast<uintptr_t>(address);
+        return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 54) & (kSlots - 1);
+    }
+};
+thread_local AddressCache addressCache;
+} // namespace
+
+Name::Name(std::string_view text) {
+    if (!text.empty())
+        id_ = Intern(text, nullptr);
+}
+
+Name::Name(const char* text) {
+    if (!text || !*text)
+        return;
+    AddressCache::Slot& slot = addressCache.slots[AddressCache::SlotOf(text)];
+    if (slot.address == text && std::strcmp(slot.interned, text) == 0) {
+        id_ = slot.id;
         return;
     }
-    id_ = static_cast<uint32_t>(table.texts.size());
-    const std::string& stored = table.texts.emplace_back(text);
-    table.ids.emplace(stored, id_);
+    const char* interned = nullptr;
+    id_ = Intern(text, &interned);
+    slot = {text, interned, id_};
 }
 
 const std::string& Name::Str() const {

@@ -12,9 +12,11 @@ namespace engine {
 class Name {
 public:
     Name() = default;
-    /// Interns the text (one hash lookup); cache a Name in a static where it is used per frame.
+    /// Interns the text (one hash lookup under the table's lock).
     Name(std::string_view text); // NOLINT(google-explicit-constructor): names read like strings
-    Name(const char* text) : Name(std::string_view(text)) {}
+    /// Text written at a call site (`SendMessage("OnHit")`): after its first use, each call finds
+    /// its id in a per-thread cache keyed by the text's address, without a lock or a hash of the text.
+    Name(const char* text); // NOLINT(google-explicit-constructor)
     Name(const std::string& text) : Name(std::string_view(text)) {}
 
     /// Dense id; 0 is the empty name.

@@ -2,7 +2,8 @@
 // Base of everything the engine's object store owns, and the reference that reads as null once
 // its target is destroyed: "does it still exist" is a null test.
 
-#include <memory>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 
@@ -10,9 +11,12 @@ namespace engine {
 
 class Object;
 
-/// Shared by an object and every reference to it; cleared when the object is destroyed.
+/// The slot an object and every reference to it share. Slots live in a pool that never gives
+/// memory back: when the object goes, the slot's generation moves on, so every reference taken
+/// before reads null, and the slot may serve a later object. References copy without a count.
 struct ObjectHandle {
     Object* target = nullptr;
+    uint32_t generation = 0;
 };
 
 class Object {
@@ -26,14 +30,17 @@ public:
     int GetInstanceID() const { return instanceId_; }
     const std::string& name() const { return name_; }
     virtual void SetName(std::string name) { name_ = std::move(name); }
-    const std::shared_ptr<ObjectHandle>& Handle() const { return handle_; }
+    ObjectHandle* Handle() const { return handle_; }
     /// True once Destroy was requested (the object still exists until the end of the frame).
     bool IsDestroyRequested() const { return destroyRequested_; }
 
 protected:
     void MarkDestroyRequested() { destroyRequested_ = true; }
     /// Cuts every reference; called by the store right before the object is deleted.
-    void Detach() { handle_->target = nullptr; }
+    void Detach() {
+        handle_->target = nullptr;
+        ++handle_->generation;
+    }
     friend class LifeCycle;
     friend class GameObject;
 
@@ -41,7 +48,7 @@ private:
     int instanceId_;
     bool destroyRequested_ = false;
     std::string name_;
-    std::shared_ptr<ObjectHandle> handle_;
+    ObjectHandle* handle_;
 };
 
 /// A reference to an object or component that reads as null once the target is destroyed.
@@ -50,17 +57,24 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) : handle_(target ? target->Handle() : nullptr) {} // NOLINT: reads like a pointer
+    Ref(T* target) // NOLINT: reads like a pointer
+        : handle_(target ? target->Handle() : nullptr), generation_(handle_ ? handle_->generation : 0) {}
     template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
-    Ref(const Ref<U>& other) : handle_(other.RawHandle()) {}
+    Ref(const Ref<U>& other) : handle_(other.RawHandle()), generation_(other.Generation()) {}
 
-    T* Get() const { return handle_ && handle_->target ? static_cast<T*>(handle_->target) : nullptr; }
+    T* Get() const {
+        return handle_ && handle_->generation == generation_ ? static_cast<T*>(handle_->target) : nullptr;
+    }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     operator T*() const { return Get(); } // NOLINT: lets a Ref pass where a pointer is wanted
-    void Reset() { handle_.reset(); }
-    const std::shared_ptr<ObjectHandle>& RawHandle() const { return handle_; }
+    void Reset() {
+        handle_ = nullptr;
+        generation_ = 0;
+    }
+    ObjectHandle* RawHandle() const { return handle_; }
+    uint32_t Generation() const { return generation_; }
 
     template <class U>
     bool operator==(const Ref<U>& other) const {
@@ -75,7 +89,8 @@ public:
     }
 
 private:
-    std::shared_ptr<ObjectHandle> handle_;
+    ObjectHandle* handle_ = nullptr;
+    uint32_t generation_ = 0;
 };
 
 } // namespace engine

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -450,24 +451,44 @@ template <class S>
 
 namespace detail {
 template <class T>
-const char* ParamTypeName() {
+constexpr ParamKind ParamKindOf() {
     using U = std::remove_cvref_t<T>;
     if constexpr (std::is_same_v<U, bool>)
-        return "bool";
+        return ParamKind::Bool;
     else if constexpr (std::is_enum_v<U>)
-        return "enum";
+        return ParamKind::Enum;
     else if constexpr (std::is_integral_v<U>)
-        return "int";
+        return ParamKind::Int;
     else if constexpr (std::is_floating_point_v<U>)
-        return "float";
+        return ParamKind::Float;
     else if constexpr (std::is_same_v<U, std::string>)
-        return "string";
+        return ParamKind::String;
     else if constexpr (std::is_same_v<U, Vector3>)
-        return "Vector3";
+        return ParamKind::Vec3;
     else if constexpr (std::is_same_v<U, Color>)
-        return "Color";
+        return ParamKind::Rgba;
+    else if constexpr (IsRef<U>::value || std::is_pointer_v<U>)
+        return ParamKind::Reference;
     else
-        return "object";
+        return ParamKind::EnumPair;
+}
+
+/// The member function a handler entry keeps; read back by the thunk of the same signature.
+template <class M>
+M HandlerMethod(const Handler& h) {
+    M method;
+    std::memcpy(static_cast<void*>(&method), h.method, sizeof(M));
+    return method;
+}
+template <class M>
+Handler MakeHandler(const char* name, M method, HandlerThunk thunk, ParamKind kind) {
+    static_assert(sizeof(M) <= Handler::kMethodBytes, "member function pointer too large for a handler");
+    Handler h;
+    h.call = thunk;
+    std::memcpy(h.method, static_cast<const void*>(&method), sizeof(M));
+    h.name = Name(name);
+    h.kind = kind;
+    return h;
 }
 } // namespace detail
 
@@ -501,30 +522,31 @@ public:
     template <class R, class C>
     TypeBuilder& Handler(const char* name, R (C::*method)()) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.AddHandler({engine::Name(name),
-                          [method](Component& c, const Value&) {
-                              (static_cast<T&>(c).*method)();
-                              return true;
-                          },
-                          false, "none"});
+        info_.AddHandler(detail::MakeHandler(name, method, &CallWithout<R, C>, ParamKind::None));
         return *this;
     }
     template <class R, class C, class A>
     TypeBuilder& Handler(const char* name, R (C::*method)(A)) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.AddHandler({engine::Name(name),
-                          [method](Component& c, const Value& v) {
-                              std::remove_cvref_t<A> arg{};
-                              if (!v.TryAs(arg))
-                                  return false;
-                              (static_cast<T&>(c).*method)(arg);
-                              return true;
-                          },
-                          true, detail::ParamTypeName<A>()});
+        info_.AddHandler(detail::MakeHandler(name, method, &CallWith<R, C, A>, detail::ParamKindOf<A>()));
         return *this;
     }
 
 private:
+    template <class R, class C>
+    static bool CallWithout(Component& c, const engine::Handler& h, const Value&) {
+        (static_cast<T&>(c).*detail::HandlerMethod<R (C::*)()>(h))();
+        return true;
+    }
+    template <class R, class C, class A>
+    static bool CallWith(Component& c, const engine::Handler& h, const Value& v) {
+        std::remove_cvref_t<A> arg{};
+        if (!v.TryAs(arg))
+            return false;
+        (static_cast<T&>(c).*detail::HandlerMethod<R (C::*)(A)>(h))(arg);
+        return true;
+    }
+
     TypeInfo& info_;
 };
 
@@ -548,6 +570,7 @@ const TypeInfo& TypeInfo::Declare(const char* name) {
             }
         }
     }
+    info.SealHandlers();
     return info;
 }
 

@@ -10,6 +10,7 @@
 namespace engine {
 
 struct TypeStorage {
+    std::mutex numbering;
     std::deque<TypeInfo> types; // records never move
     std::map<std::string, const TypeInfo*, std::less<>> byName;
     static TypeStorage& Get() {
@@ -18,9 +19,48 @@ struct TypeStorage {
     }
 };
 
+std::atomic<bool> TypeInfo::numberingStale_{true};
+
 TypeInfo& TypeInfo::Create(const char* name, const TypeInfo* parent) {
     TypeStorage& storage = TypeStorage::Get();
-    return storage.types.emplace_back(TypeInfo(name, parent));
+    std::lock_guard lock(storage.numbering);
+    TypeInfo& type = storage.types.emplace_back(TypeInfo(name, parent));
+    numberingStale_.store(true, std::memory_order_release);
+    return type;
+}
+
+void TypeInfo::Renumber() {
+    TypeStorage& storage = TypeStorage::Get();
+    std::lock_guard lock(storage.numbering);
+    if (!numberingStale_.load(std::memory_order_relaxed))
+        return; // another thread did it meanwhile
+    // Preorder: a type's number, then its subclasses' numbers, so they form one run.
+    std::map<const TypeInfo*, std::vector<TypeInfo*>> children;
+    std::vector<TypeInfo*> roots;
+    for (TypeInfo& t : storage.types)
+        (t.parent_ ? children[t.parent_] : roots).push_back(&t);
+    uint32_t next = 0;
+    struct Visit {
+        TypeInfo* type;
+        bool leaving;
+    };
+    std::vector<Visit> stack;
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        stack.push_back({*it, false});
+    while (!stack.empty()) {
+        Visit v = stack.back();
+        stack.pop_back();
+        if (v.leaving) {
+            v.type->last_ = next - 1;
+            continue;
+        }
+        v.type->first_ = next++;
+        stack.push_back({v.type, true});
+        auto& kids = children[v.type];
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            stack.push_back({*it, false});
+    }
+    numberingStale_.store(false, std::memory_order_release);
 }
 
 void TypeInfo::Register(const TypeInfo& type) {
@@ -36,11 +76,54 @@ const TypeInfo* TypeInfo::Find(std::string_view name) {
     return it == byName.end() ? nullptr : it->second;
 }
 
-void TypeInfo::AddHandler(Handler handler) {
+const char* Handler::ParameterType() const {
+    switch (kind) {
+    case ParamKind::None:
+        return "none";
+    case ParamKind::Bool:
+        return "bool";
+    case ParamKind::Int:
+        return "int";
+    case ParamKind::Enum:
+        return "enum";
+    case ParamKind::Float:
+        return "float";
+    case ParamKind::String:
+        return "string";
+    case ParamKind::Vec3:
+        return "Vector3";
+    case ParamKind::Rgba:
+        return "Color";
+    case ParamKind::Reference:
+    case ParamKind::EnumPair: // a pair of enum values is passed as a record, as the loader names it
+        return "object";
+    }
+    return "object";
+}
+
+void TypeInfo::AddHandler(const Handler& handler) {
     uint32_t id = handler.name.Id();
-    if (handlers_.size() <= id)
-        handlers_.resize(id + 1);
-    handlers_[id] = std::move(handler);
+    if (handlerById_.size() <= id)
+        handlerById_.resize(id + 1, nullptr);
+    // A second declaration of one name replaces the first, as a table keyed by name would.
+    for (Handler& own : handlers_)
+        if (own.name == handler.name) {
+            own = handler;
+            return;
+        }
+    handlerById_[id] = &handlers_.emplace_back(handler);
+}
+
+void TypeInfo::SealHandlers() {
+    if (!parent_)
+        return;
+    const auto& inherited = parent_->handlerById_;
+    if (handlerById_.size() < inherited.size())
+        handlerById_.resize(inherited.size(), nullptr);
+    for (size_t id = 0; id < inherited.size(); ++id)
+        if (!handlerById_[id])
+            handlerById_[id] = inherited[id];
+    handlerById_.shrink_to_fit();
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view field) const {

@@ -9,6 +9,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <atomic>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,16 +26,31 @@ class ReadContext;
 template <class T>
 class TypeBuilder;
 
-/// Calls one handler; false when the argument cannot be converted to the handler's parameter.
-using HandlerFn = std::function<bool(Component&, const Value&)>;
 /// Maps an object of the original hierarchy to its copy (itself when outside the copy).
 using RemapFn = std::function<Object*(Object*)>;
 
+/// What a handler takes, read where the caller picks the argument (animation events) and in
+/// error messages.
+enum class ParamKind : uint8_t { None, Bool, Int, Enum, Float, String, Vec3, Rgba, Reference, EnumPair };
+
+struct Handler;
+/// Calls one handler; false when the argument cannot be converted to the handler's parameter.
+using HandlerThunk = bool (*)(Component&, const Handler&, const Value&);
+
+/// One entry of a class's handler table: the thunk of the handler's signature and the member
+/// function it calls, kept inline so a call reads one entry and nothing else.
 struct Handler {
-    Name name;
-    HandlerFn call;
-    bool takesArgument = false;
-    std::string parameterType;
+    static constexpr size_t kMethodBytes = 16;
+
+    HandlerThunk call = nullptr;
+    alignas(void*) unsigned char method[kMethodBytes] = {};
+    engine::Name name;
+    ParamKind kind = ParamKind::None;
+
+    bool Call(Component& target, const Value& arg) const { return call(target, *this, arg); }
+    bool TakesArgument() const { return kind != ParamKind::None; }
+    /// The parameter's kind as messages name it ("none", "int", "string", "object" ...).
+    const char* ParameterType() const;
 };
 
 /// One editor-set field of a component class.
@@ -48,12 +66,12 @@ class TypeInfo {
 public:
     const std::string& Name() const { return name_; }
     const TypeInfo* Parent() const { return parent_; }
-    /// True when this type is `other` or derives from it.
+    /// True when this type is `other` or derives from it: two compares, as every class's
+    /// subclasses are numbered in one run right after it.
     bool IsA(const TypeInfo& other) const {
-        for (const TypeInfo* t = this; t; t = t->parent_)
-            if (t == &other)
-                return true;
-        return false;
+        if (numberingStale_.load(std::memory_order_acquire)) [[unlikely]]
+            Renumber();
+        return other.first_ <= first_ && first_ <= other.last_;
     }
     bool CanCreate() const { return static_cast<bool>(factory_); }
     std::unique_ptr<Component> Create() const { return factory_ ? factory_() : nullptr; }
@@ -62,14 +80,10 @@ public:
     bool WantsLateUpdate() const { return wantsLateUpdate_; }
     bool WantsFixedUpdate() const { return wantsFixedUpdate_; }
 
-    /// The handler for a message name, this class's own first, then its parents'; null if none.
+    /// The handler for a message name, this class's own or else the nearest parent's; null if none.
     const Handler* FindHandler(engine::Name message) const {
-        for (const TypeInfo* t = this; t; t = t->parent_) {
-            uint32_t id = message.Id();
-            if (id < t->handlers_.size() && t->handlers_[id].call)
-                return &t->handlers_[id];
-        }
-        return nullptr;
+        uint32_t id = message.Id();
+        return id < handlerById_.size() ? handlerById_[id] : nullptr;
     }
     /// The field of that name, this class's own first, then its parents'; null if none.
     const FieldInfo* FindField(std::string_view field) const;
@@ -84,13 +98,20 @@ public:
     template <class T, class Base>
     static const TypeInfo& Declare(const char* name);
 
-    void AddHandler(Handler handler);
     void AddField(FieldInfo field) { fields_.push_back(std::move(field)); }
 
 private:
     explicit TypeInfo(std::string name, const TypeInfo* parent) : name_(std::move(name)), parent_(parent) {}
     static TypeInfo& Create(const char* name, const TypeInfo* parent);
+    /// Numbers every declared type in one depth-first pass (see IsA).
+    static void Renumber();
+    /// Adds one of this class's own handlers (while its table is being declared).
+    void AddHandler(const Handler& handler);
+    /// Folds the parent's table into this one; the table is fixed from then on.
+    void SealHandlers();
     friend struct TypeStorage;
+    template <class>
+    friend class TypeBuilder;
 
     std::string name_;
     const TypeInfo* parent_;
@@ -98,7 +119,11 @@ private:
     bool wantsUpdate_ = false;
     bool wantsLateUpdate_ = false;
     bool wantsFixedUpdate_ = false;
-    std::vector<Handler> handlers_; // indexed by Name::Id
+    std::deque<Handler> handlers_;            // this class's own; entries never move
+    std::vector<const Handler*> handlerById_; // own and inherited, indexed by Name::Id
+    uint32_t first_ = 0;                      // this type's number
+    uint32_t last_ = 0;                       // the last number of its subclasses
+    static std::atomic<bool> numberingStale_;
     std::vector<FieldInfo> fields_;
 };
 

@@ -2,44 +2,66 @@
 // The argument a message, a delayed call or a persistent call carries: none, bool, int, float,
 // text, 3-vector, colour, an enum (as its number), an object or component reference, or a pair of
 // enum values.
+//
+// A value is built at every message call, so it stays on the stack: text up to kInlineText
+// characters is kept inside it, references are plain handle copies, and only longer text takes
+// heap memory (and so a destructor that does anything).
 
 #include "engine/core/Object.h"
 #include "engine/math/Types.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
-#include <variant>
 
 namespace engine {
 
 class Value {
 public:
     using Pair = std::array<int, 2>;
-    using Storage =
-        std::variant<std::monostate, bool, int, float, std::string, Vector3, Color, Ref<Object>, Pair>;
+    enum class Kind : uint8_t { None, Bool, Int, Float, String, Vec3, Rgba, Reference, EnumPair };
+    static constexpr size_t kInlineText = 22;
 
     Value() = default;
-    Value(bool v) : v_(v) {}
-    Value(int v) : v_(v) {}
-    Value(float v) : v_(v) {}
-    Value(double v) : v_(static_cast<float>(v)) {}
-    Value(const char* v) : v_(std::string(v)) {}
-    Value(std::string v) : v_(std::move(v)) {}
-    Value(std::string_view v) : v_(std::string(v)) {}
-    Value(const Vector3& v) : v_(v) {}
-    Value(const Color& v) : v_(v) {}
-    Value(Object* v) : v_(Ref<Object>(v)) {}
+    Value(bool v) : kind_(Kind::Bool) { Put(v); }
+    Value(int v) : kind_(Kind::Int) { Put(v); }
+    Value(float v) : kind_(Kind::Float) { Put(v); }
+    Value(double v) : kind_(Kind::Float) { Put(static_cast<float>(v)); }
+    Value(const char* v) { SetText(std::string_view(v)); }
+    Value(const std::string& v) { SetText(v); }
+    Value(std::string_view v) { SetText(v); }
+    Value(const engine::Vector3& v) : kind_(Kind::Vec3) { Put(v); }
+    Value(const engine::Color& v) : kind_(Kind::Rgba) { Put(v); }
+    Value(engine::Object* v) : kind_(Kind::Reference) { Put(Ref<engine::Object>(v)); }
     template <class T>
-    Value(const Ref<T>& v) : v_(Ref<Object>(v)) {}
+    Value(const Ref<T>& v) : kind_(Kind::Reference) {
+        Put(Ref<engine::Object>(v));
+    }
     template <class E, class = std::enable_if_t<std::is_enum_v<E>>>
-    Value(E v) : v_(static_cast<int>(v)) {}
+    Value(E v) : kind_(Kind::Int) {
+        Put(static_cast<int>(v));
+    }
     template <class E, class = std::enable_if_t<std::is_enum_v<E>>>
-    Value(std::array<E, 2> v) : v_(Pair{static_cast<int>(v[0]), static_cast<int>(v[1])}) {}
-    Value(Pair v) : v_(v) {}
+    Value(std::array<E, 2> v) : kind_(Kind::EnumPair) {
+        Put(Pair{static_cast<int>(v[0]), static_cast<int>(v[1])});
+    }
+    Value(Pair v) : kind_(Kind::EnumPair) { Put(v); }
 
-    bool IsNone() const { return std::holds_alternative<std::monostate>(v_); }
-    const Storage& Get() const { return v_; }
+    Value(const Value& other) { CopyFrom(other); }
+    Value& operator=(const Value& other) {
+        if (this != &other) {
+            FreeText();
+            CopyFrom(other);
+        }
+        return *this;
+    }
+    ~Value() { FreeText(); }
+
+    bool IsNone() const { return kind_ == Kind::None; }
+    Kind GetKind() const { return kind_; }
     /// Name of the held kind, for error messages ("none", "int", ...).
     const char* KindName() const;
 
@@ -49,7 +71,31 @@ public:
     bool TryAs(T& out) const;
 
 private:
-    Storage v_;
+    template <class T>
+    void Put(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(storage_));
+        std::memcpy(storage_, &v, sizeof(T));
+    }
+    template <class T>
+    T Take() const {
+        T v;
+        std::memcpy(static_cast<void*>(&v), storage_, sizeof(T));
+        return v;
+    }
+    std::string_view Text() const {
+        return {heapText_ ? Take<const char*>() : reinterpret_cast<const char*>(storage_), length_};
+    }
+    void SetText(std::string_view text);
+    void CopyFrom(const Value& other);
+    void FreeText() {
+        if (heapText_) [[unlikely]]
+            delete[] Take<char*>();
+    }
+
+    alignas(8) unsigned char storage_[kInlineText + 2] = {};
+    uint32_t length_ = 0; // of the text
+    Kind kind_ = Kind::None;
+    bool heapText_ = false;
 };
 
 namespace detail {
@@ -65,40 +111,46 @@ template <class T>
 bool Value::TryAs(T& out) const {
     using U = std::remove_cvref_t<T>;
     if constexpr (std::is_same_v<U, bool>) {
-        if (auto* b = std::get_if<bool>(&v_)) {
-            out = *b;
+        if (kind_ == Kind::Bool) {
+            out = Take<bool>();
             return true;
         }
-        if (auto* i = std::get_if<int>(&v_)) {
-            out = *i != 0;
+        if (kind_ == Kind::Int) {
+            out = Take<int>() != 0;
             return true;
         }
         return false;
     } else if constexpr (std::is_enum_v<U> || std::is_integral_v<U>) {
-        if (auto* i = std::get_if<int>(&v_)) {
-            out = static_cast<U>(*i);
+        if (kind_ == Kind::Int) {
+            out = static_cast<U>(Take<int>());
             return true;
         }
         return false;
     } else if constexpr (std::is_floating_point_v<U>) {
-        if (auto* f = std::get_if<float>(&v_)) {
-            out = static_cast<U>(*f);
+        if (kind_ == Kind::Float) {
+            out = static_cast<U>(Take<float>());
             return true;
         }
-        if (auto* i = std::get_if<int>(&v_)) {
-            out = static_cast<U>(*i);
+        if (kind_ == Kind::Int) {
+            out = static_cast<U>(Take<int>());
             return true;
         }
         return false;
     } else if constexpr (std::is_same_v<U, std::string>) {
-        if (auto* s = std::get_if<std::string>(&v_)) {
-            out = *s;
+        if (kind_ == Kind::String) {
+            out.assign(Text());
             return true;
         }
         return false;
-    } else if constexpr (std::is_same_v<U, Vector3> || std::is_same_v<U, Color>) {
-        if (auto* p = std::get_if<U>(&v_)) {
-            out = *p;
+    } else if constexpr (std::is_same_v<U, engine::Vector3>) {
+        if (kind_ == Kind::Vec3) {
+            out = Take<engine::Vector3>();
+            return true;
+        }
+        return false;
+    } else if constexpr (std::is_same_v<U, engine::Color>) {
+        if (kind_ == Kind::Rgba) {
+            out = Take<engine::Color>();
             return true;
         }
         return false;
@@ -107,24 +159,27 @@ bool Value::TryAs(T& out) const {
             out = U();
             return true;
         }
-        if (auto* r = std::get_if<Ref<Object>>(&v_)) {
-            out = U::DynamicFrom(r->Get());
-            return !r->Get() || out.Get();
+        if (kind_ == Kind::Reference) {
+            engine::Object* o = Take<Ref<engine::Object>>().Get();
+            out = U::DynamicFrom(o);
+            return !o || out.Get();
         }
         return false;
-    } else if constexpr (std::is_pointer_v<U> && std::is_base_of_v<Object, std::remove_pointer_t<U>>) {
+    } else if constexpr (std::is_pointer_v<U> &&
+                         std::is_base_of_v<engine::Object, std::remove_pointer_t<U>>) {
         if (IsNone()) {
             out = nullptr;
             return true;
         }
-        if (auto* r = std::get_if<Ref<Object>>(&v_)) {
-            out = dynamic_cast<U>(r->Get());
-            return !r->Get() || out;
+        if (kind_ == Kind::Reference) {
+            engine::Object* o = Take<Ref<engine::Object>>().Get();
+            out = dynamic_cast<U>(o);
+            return !o || out;
         }
         return false;
     } else if constexpr (std::is_same_v<U, Pair>) {
-        if (auto* p = std::get_if<Pair>(&v_)) {
-            out = *p;
+        if (kind_ == Kind::EnumPair) {
+            out = Take<Pair>();
             return true;
         }
         return false;
@@ -133,8 +188,9 @@ bool Value::TryAs(T& out) const {
                              U{}.size() == 2;
                          }) {
         using E = typename U::value_type;
-        if (auto* p = std::get_if<Pair>(&v_)) {
-            out = U{static_cast<E>((*p)[0]), static_cast<E>((*p)[1])};
+        if (kind_ == Kind::EnumPair) {
+            Pair p = Take<Pair>();
+            out = U{static_cast<E>(p[0]), static_cast<E>(p[1])};
             return true;
         }
         return false;

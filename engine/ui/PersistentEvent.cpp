@@ -82,7 +82,9 @@ std::string NeededParameter(const PersistentCall& call) {
         return call.method == kSetActive ? "bool" : "";
     for (Component* c : Receivers(call))
         if (const Handler* h = c->GetType().FindHandler(call.method))
-            return h->takesArgument && h->parameterType != "object" ? h->parameterType : "";
+            return h->TakesArgument() && h->kind != ParamKind::Reference && h->kind != ParamKind::EnumPair
+                       ? h->ParameterType()
+                       : "";
     return "";
 }
 
@@ -142,10 +144,10 @@ void PersistentCallList::InvokeOne(PersistentCall& call, const Value& eventValue
         const Handler* handler = c->GetType().FindHandler(call.method);
         if (!handler)
             continue;
-        if (!handler->call(*c, arg)) {
+        if (!handler->Call(*c, arg)) {
             // The value's kind is the same at every call: report it once and skip the call.
             Log::Error("UI call " + Describe(call) + " method '" + call.method.Str() + "': cannot pass a " +
-                       arg.KindName() + " to a parameter of type " + handler->parameterType);
+                       arg.KindName() + " to a parameter of type " + handler->ParameterType());
             call.broken = true;
         }
         return;
@@ -238,7 +240,7 @@ void RemapPersistentCalls(PersistentCallList& list, const RemapFn& fn) {
         if (call.target)
             call.target = static_cast<GameObject*>(fn(call.target.Get()));
         Ref<Object> arg;
-        if (call.hasArgument && std::holds_alternative<Ref<Object>>(call.argument.Get()) &&
+        if (call.hasArgument && call.argument.GetKind() == Value::Kind::Reference &&
             call.argument.TryAs(arg) && arg)
             call.argument = Value(fn(arg.Get()));
     }

@@ -158,6 +158,30 @@ const LifeCycleCase kLifeCycleCases[] = {
          e.RunFrames(1);
      },
      {"|add", "A:Awake", "A:OnEnable", "|frame", "A:Start", "A:Update", "A:LateUpdate"}},
+    {"DestroyInAnEarlierUpdateStopsALaterOneThatFrame",
+     [](Engine& e) {
+         WithRecorder("A");
+         GameObject* b = WithRecorder("B");
+         e.RunFrames(1);
+         CoreRecorder::hook = [b](CoreRecorder& r, std::string_view event) {
+             if (event == "Update" && r.name() == "A")
+                 Destroy(b);
+         };
+         Mark("frame");
+         e.RunFrames(1);
+     },
+     {"A:Awake", "A:OnEnable", "B:Awake", "B:OnEnable", "A:Start", "B:Start", "A:Update", "B:Update",
+      "A:LateUpdate", "B:LateUpdate", "|frame", "A:FixedUpdate", "B:FixedUpdate", "A:Update", "A:LateUpdate",
+      "B:OnDisable", "B:OnDestroy"}},
+    {"ReenabledBeforeItsStartItTicksOnlyAfterStart",
+     [](Engine& e) {
+         GameObject* g = WithRecorder("A");
+         auto* r = g->GetComponent<CoreRecorder>();
+         r->SetEnabled(false);
+         r->SetEnabled(true);
+         e.RunFrames(1);
+     },
+     {"A:Awake", "A:OnEnable", "A:OnDisable", "A:OnEnable", "A:Start", "A:Update", "A:LateUpdate"}},
 };
 
 class LifeCycleOrder : public CoreTest, public ::testing::WithParamInterface<LifeCycleCase> {};
@@ -253,6 +277,18 @@ TEST_F(LifeCycleTest, RefReadsNullOnceTheFrameEnds) {
     EXPECT_FALSE(object);
     EXPECT_FALSE(component);
     EXPECT_EQ(Eng().ObjectCount(), 0u);
+}
+
+TEST_F(LifeCycleTest, ARefStaysNullWhenANewObjectTakesTheFreedSlot) {
+    Ref<GameObject> old(GameObject::Create("Old"));
+    DestroyImmediate(old.Get());
+    std::vector<GameObject*> fresh;
+    for (int i = 0; i < 8; ++i)
+        fresh.push_back(GameObject::Create("New"));
+    EXPECT_FALSE(old);
+    EXPECT_EQ(old.Get(), nullptr);
+    for (GameObject* g : fresh)
+        EXPECT_EQ(Ref<GameObject>(g).Get(), g);
 }
 
 TEST_F(LifeCycleTest, DestroyWithDelayWaitsScaledTime) {

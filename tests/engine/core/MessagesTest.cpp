@@ -127,6 +127,13 @@ const ConversionCase kConversions[] = {
     {"Bool", "TakeBool", [](CoreReceiver*) { return Value(true); }, "TakeBool=true", ""},
     {"IntToBool", "TakeBool", [](CoreReceiver*) { return Value(0); }, "TakeBool=false", ""},
     {"String", "TakeString", [](CoreReceiver*) { return Value("hello"); }, "TakeString=hello", ""},
+    {"LongStringCopied", "TakeString",
+     [](CoreReceiver*) {
+         Value v(std::string("a text longer than the value keeps inline"));
+         Value copy = v; // the copy must own its text: the original goes first
+         return copy;
+     },
+     "TakeString=a text longer than the value keeps inline", ""},
     {"Vector3", "TakeVector", [](CoreReceiver*) { return Value(Vector3(1, 2, 3)); }, "TakeVector=1,2,3", ""},
     {"Color", "TakeColor", [](CoreReceiver*) { return Value(Color(1, 0, 0.5f, 1)); }, "TakeColor=1,0,0.5,1",
      ""},

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ struct ProgramRun {
 };
 
 std::string Program() {
-    return BRISAL_TEST_PROGRAMS "/../app/brisal";
+    return brisal::test::ProgramPath("../app/brisal");
 }
 
 ProgramRun Start(const std::string& args) {
@@ -53,7 +54,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 std::string Shipped(const std::string& save, const std::string& args) {
-    return "--data '" BRISAL_TEST_DATA "' --save-dir '" + save + "' " + args;
+    return "--data '" + brisal::test::DataFolder() + "' --save-dir '" + save + "' " + args;
 }
 
 /// A fresh folder for saves, removed afterwards.
@@ -88,7 +89,7 @@ protected:
 TEST_F(BrisalProgramTest, RunsFiveFramesOnTheShippedData) {
     SaveFolder saves;
     ASSERT_FALSE(saves.Path().empty());
-    ProgramRun run = Start("--frames 5 --data '" BRISAL_TEST_DATA "' --save-dir '" + saves.Path() + "'");
+    ProgramRun run = Start("--frames 5 --data '" + brisal::test::DataFolder() + "' --save-dir '" + saves.Path() + "'");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("[SceneManager] Loaded scene \"0. Loading\" (single)"), std::string::npos)
         << run.output;
@@ -151,14 +152,14 @@ TEST_F(BrisalProgramTest, TheLastFramesSavesAreInTheFileAfterTheRun) {
 TEST_F(BrisalProgramTest, AFirstStartLeavesTheProgressionThatContinueLoads) {
     SaveFolder saves;
     ProgramRun first =
-        Start(Shipped(saves.Path(), "--input '" BRISAL_TEST_DATA "/scripts/first-start.txt' --seconds 60"));
+        Start(Shipped(saves.Path(), "--input \'" + brisal::test::DataFolder() + "/scripts/first-start.txt' --seconds 60"));
     ASSERT_EQ(first.exitCode, 0) << first.output;
     std::string progress = ReadFile(std::filesystem::path(saves.Path()) / "Serializer" / "Profile");
     EXPECT_NE(progress.find("CurrentGameState%3#"), std::string::npos) << progress;
     EXPECT_NE(first.output.find("game seconds per wall second"), std::string::npos) << first.output;
 
     ProgramRun menu =
-        Start(Shipped(saves.Path(), "--input '" BRISAL_TEST_DATA "/scripts/main-menu.txt' --seconds 60"));
+        Start(Shipped(saves.Path(), "--input \'" + brisal::test::DataFolder() + "/scripts/main-menu.txt' --seconds 60"));
     ASSERT_EQ(menu.exitCode, 0) << menu.output;
     EXPECT_EQ(menu.output.find("No saved progression"), std::string::npos) << menu.output;
     EXPECT_NE(menu.output.find("[MenuController] Continue"), std::string::npos) << menu.output;
@@ -184,7 +185,8 @@ TEST_F(BrisalProgramTest, AStopSignalEndsTheRunWithTheSavesWritten) {
             ::close(out[0]);
             ::close(out[1]);
             std::string program = Program();
-            ::execl(program.c_str(), program.c_str(), "--data", BRISAL_TEST_DATA, "--save-dir", saves.Path().c_str(),
+            std::string data = brisal::test::DataFolder();
+            ::execl(program.c_str(), program.c_str(), "--data", data.c_str(), "--save-dir", saves.Path().c_str(),
                     "--frames", "100000000", static_cast<char*>(nullptr));
             ::_exit(127);
         }

@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ protected:
     void MakeEngine(engine::EngineConfig config) {
         engine_.reset();
         if (config.dataPath == "data")
-            config.dataPath = BRISAL_TEST_DATA;
+            config.dataPath = brisal::test::DataFolder();
         engine_ = std::make_unique<engine::Engine>(config);
     }
     engine::Engine& Eng() { return *engine_; }

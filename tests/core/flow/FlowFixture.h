@@ -16,6 +16,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
+#include "tests/support/TestPaths.h"
 
 #include <filesystem>
 #include <functional>
@@ -31,7 +32,7 @@ protected:
         engine::Platform::ResetForTests();
         engine::Platform::SetPersistentDataPath(folder_.string());
         engine::EngineConfig config;
-        config.dataPath = std::string(BRISAL_TEST_FIXTURES) + "/flow";
+        config.dataPath = brisal::test::FixtureFolder("flow");
         MakeEngine(config);
     }
 

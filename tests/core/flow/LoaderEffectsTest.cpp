@@ -20,6 +20,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ protected:
     void SetUp() override {
         FlowTest::SetUp();
         // The flow data set with a credits scene added to its build.
-        const std::filesystem::path source = std::string(BRISAL_TEST_FIXTURES) + "/flow";
+        const std::filesystem::path source = brisal::test::FixtureFolder("flow");
         const std::filesystem::path data = dataFolder_.Path() / "flow";
         std::filesystem::copy(source, data, std::filesystem::copy_options::recursive);
         std::filesystem::copy_file(data / "scenes" / "3. Meadows.json", data / "scenes" / "5. Credits.json");

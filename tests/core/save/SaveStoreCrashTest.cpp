@@ -8,6 +8,7 @@
 
 #include "engine/platform/Files.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,8 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-const char* const kWriter = BRISAL_TEST_PROGRAMS "/save_crash_writer";
+const std::string kWriterPath = brisal::test::ProgramPath("save_crash_writer");
+const char* const kWriter = kWriterPath.c_str();
 constexpr const char* kRecordBytes = "65536";
 
 // One run of the writer, killed when this ends.

@@ -25,6 +25,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
+#include "tests/support/TestPaths.h"
 
 namespace brisal::test {
 namespace {
@@ -324,7 +325,7 @@ TEST(CreditsSceneTest, ShippedRollEndsTheGameAndReturnsToTheMenu) {
     {
         engine::LogCapture log;
         engine::EngineConfig config;
-        config.dataPath = BRISAL_TEST_DATA;
+        config.dataPath = brisal::test::DataFolder();
         engine::Engine eng(config);
         DontDestroyOnLoad::created = false;
         engine::GameObject* root = engine::GameObject::Create("DontDestroyOnLoad");

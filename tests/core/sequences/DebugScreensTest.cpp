@@ -14,6 +14,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GuiModule.h"
 #include "engine/ui/Text.h"
+#include "tests/support/TestPaths.h"
 
 #include <algorithm>
 
@@ -218,7 +219,7 @@ TEST(SaveSystemTestSceneTest, ShippedSceneLogsOnScreen) {
     {
         engine::LogCapture log;
         engine::EngineConfig config;
-        config.dataPath = BRISAL_TEST_DATA;
+        config.dataPath = brisal::test::DataFolder();
         engine::Engine eng(config);
         engine::SceneManager::LoadScene("10. SaveSystemTest");
         eng.RunFrames(3);

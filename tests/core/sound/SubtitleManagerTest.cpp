@@ -7,6 +7,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/ui/Image.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -250,7 +251,7 @@ class NarrationAssetTest : public EngineTest {
 protected:
     void SetUp() override {
         engine::EngineConfig config;
-        config.dataPath = std::string(BRISAL_TEST_FIXTURES) + "/sound";
+        config.dataPath = brisal::test::FixtureFolder("sound");
         MakeEngine(config);
     }
 };

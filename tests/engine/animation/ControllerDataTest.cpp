@@ -9,6 +9,7 @@
 #include "engine/core/LifeCycle.h"
 #include "engine/scene/SceneLoader.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TestPaths.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,7 +23,7 @@ class ControllerDataTest : public brisal::test::EngineTest {
 protected:
     void SetUp() override {
         EngineConfig config;
-        config.dataPath = BRISAL_TEST_FIXTURES "/animation";
+        config.dataPath = brisal::test::FixtureFolder("animation");
         MakeEngine(config);
     }
 };

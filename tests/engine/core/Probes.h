@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Types.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TestPaths.h"
 
 #include <array>
 #include <functional>
@@ -150,7 +151,7 @@ protected:
         ResetProbes();
     }
     /// An engine on tests/fixtures/core (build list, scenes, assets of these tests).
-    void DataEngine() { MakeEngine({.dataPath = BRISAL_TEST_FIXTURES "/core"}); }
+    void DataEngine() { MakeEngine({.dataPath = brisal::test::FixtureFolder("core")}); }
 };
 
 } // namespace coretest

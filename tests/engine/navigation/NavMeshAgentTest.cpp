@@ -7,6 +7,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TestPaths.h"
 
 using namespace engine;
 
@@ -16,7 +17,7 @@ class NavMeshAgentTest : public brisal::test::EngineTest {
 protected:
     void SetUp() override {
         EngineConfig config;
-        config.dataPath = BRISAL_TEST_FIXTURES "/physics";
+        config.dataPath = brisal::test::FixtureFolder("physics");
         MakeEngine(config);
         SceneManager::LoadScene("Navigation");
         Frames(1);

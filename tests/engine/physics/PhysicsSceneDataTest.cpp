@@ -10,6 +10,7 @@
 #include "engine/physics/TerrainCollider.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TestPaths.h"
 
 using namespace engine;
 
@@ -19,7 +20,7 @@ class PhysicsSceneDataTest : public brisal::test::EngineTest {
 protected:
     void SetUp() override {
         EngineConfig config;
-        config.dataPath = BRISAL_TEST_FIXTURES "/physics";
+        config.dataPath = brisal::test::FixtureFolder("physics");
         MakeEngine(config);
         SceneManager::LoadScene("Colliders");
         Frames(1);

@@ -6,7 +6,7 @@
 #include "app/StopSignals.h"
 #include "core/save/SerializerAPI.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Platform.h"

@@ -2,7 +2,7 @@
 // the events due in it, and reading a file of bad lines costs its length, not a log line a line.
 
 #include "bench/support/BenchMain.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/input/InputScript.h"
 
 #include <benchmark/benchmark.h>

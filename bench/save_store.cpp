@@ -4,7 +4,7 @@
 #include "core/save/AndroidSerializer.h"
 #include "core/save/SerializerAPI.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Files.h"
 
 #include <benchmark/benchmark.h>

@@ -10,7 +10,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/input/InputModule.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Screen.h"

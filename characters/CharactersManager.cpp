@@ -6,7 +6,7 @@
 #include "core/save/SaveFeedback.h"
 #include "core/save/Serializer.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/math/QuaternionMath.h"

@@ -1,6 +1,6 @@
 #include "characters/RandomPositionBehaviour.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/RenderTexture.h"
 

@@ -2,7 +2,7 @@
 // number of errors in short lines, keeps only events that apply cleanly, and gives each event
 // exactly once, in written order within a frame, when the clock runs through the timeline.
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/input/InputEventApplier.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputState.h"

@@ -2,7 +2,7 @@
 // preferences (with one error) or the values it holds; whatever was read saves and reads back
 // the same.
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Preferences.h"

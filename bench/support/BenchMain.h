@@ -2,7 +2,7 @@
 // The shared main of the benchmark programs: Google Benchmark's usual console output, then one
 // summary line a benchmark, so a CI log shows each figure on a line of its own.
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <benchmark/benchmark.h>
 

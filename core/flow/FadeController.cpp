@@ -3,7 +3,7 @@
 #include "characters/CharactersManager.h"
 #include "creature/CreatureController.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"

@@ -22,7 +22,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioListener.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"

@@ -1,6 +1,6 @@
 #include "core/menus/GoToURL.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/platform/Platform.h"
 

@@ -6,7 +6,7 @@
 #include "core/flow/GameManager.h"
 #include "core/save/Serializer.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"

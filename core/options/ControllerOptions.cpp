@@ -7,7 +7,7 @@
 #include "core/save/Serializer.h"
 #include "core/options/TextLocalisation.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/input/Cursor.h"
 #include "engine/ui/Image.h"

@@ -1,7 +1,7 @@
 #include "core/options/DynamicResolutionController.h"
 
 #include "core/options/GraphicsOptions.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"

@@ -6,7 +6,7 @@
 #include "core/options/PostProcessingManager.h"
 #include "core/save/Serializer.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/math/Format.h"
 #include "engine/render/Camera.h"

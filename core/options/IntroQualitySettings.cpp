@@ -1,7 +1,7 @@
 #include "core/options/IntroQualitySettings.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/QualitySettings.h"

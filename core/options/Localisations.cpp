@@ -2,7 +2,7 @@
 
 #include "core/options/GameOptions.h"
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 
 #include <fmt/format.h>

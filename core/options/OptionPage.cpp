@@ -2,7 +2,7 @@
 
 #include "core/options/TextLocalisation.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Text.h"
 

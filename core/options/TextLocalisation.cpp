@@ -3,7 +3,7 @@
 #include "core/options/GameOptions.h"
 #include "core/options/Localisations.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/Text.h"
 

@@ -1,6 +1,6 @@
 #include "core/platform/AchievementsAPI.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/services/GameServicesClient.h"
 

@@ -3,7 +3,7 @@
 #include "characters/CharactersManager.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 
 namespace brisal {

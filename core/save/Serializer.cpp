@@ -1,6 +1,6 @@
 #include "core/save/Serializer.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 
 #include <fmt/format.h>

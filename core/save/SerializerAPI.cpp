@@ -4,7 +4,7 @@
 #include "core/save/LogExcerpt.h"
 #include "core/save/SaveFeedback.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/math/Format.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"

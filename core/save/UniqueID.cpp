@@ -1,7 +1,7 @@
 #include "core/save/UniqueID.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Format.h"
 #include "engine/scene/Scene.h"

@@ -3,7 +3,7 @@
 #include "core/sequences/AudioManagerIntro.h"
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 
 #include <fmt/format.h>

@@ -3,7 +3,7 @@
 #include "core/sequences/CreditsFader.h"
 #include "core/flow/GameManager.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"

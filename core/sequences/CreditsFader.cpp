@@ -5,7 +5,7 @@
 #include "core/flow/GameManager.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"

@@ -2,7 +2,7 @@
 
 #include "core/sequences/SceneManagerIntro.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"

@@ -3,7 +3,7 @@
 #include "core/sequences/CrossFade.h"
 #include "core/sequences/SceneManagerIntro.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 
 #include <fmt/format.h>

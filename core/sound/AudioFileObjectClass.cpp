@@ -6,7 +6,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

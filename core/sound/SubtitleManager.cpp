@@ -7,7 +7,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"

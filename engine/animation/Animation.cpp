@@ -3,7 +3,7 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/ClipPlayback.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 
 #include <fmt/format.h>

@@ -4,7 +4,7 @@
 #include "engine/animation/StateMachineBehaviour.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

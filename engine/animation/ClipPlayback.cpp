@@ -1,7 +1,7 @@
 #include "engine/animation/ClipPlayback.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
 #include "engine/animation/PathAnimator.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/math/VectorMath.h"

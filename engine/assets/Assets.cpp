@@ -1,7 +1,7 @@
 #include "engine/assets/Assets.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Files.h"
 
 #include <nlohmann/json.hpp>

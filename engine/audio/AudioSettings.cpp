@@ -1,7 +1,7 @@
 #include "engine/audio/AudioSettings.h"
 
 #include "engine/audio/AudioMixer.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Invoker.h"
 #include "engine/core/LifeCycle.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/RoutineScheduler.h"
 

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Invoker.h"
 #include "engine/core/LifeCycle.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Files.h"
@@ -15,6 +15,10 @@
 #include <stdexcept>
 
 namespace engine {
+
+SceneHost& Engine::Host() {
+    return *scenes_;
+}
 
 namespace {
 thread_local Engine* current = nullptr;

@@ -33,6 +33,7 @@ class Component;
 class Object;
 class Scene;
 class SceneManagerState;
+class SceneHost;
 class AssetCache;
 class Invoker;
 class RoutineScheduler;
@@ -82,6 +83,8 @@ public:
     void AddRealTime(double seconds) { pendingRealTime_ += seconds; }
 
     SceneManagerState& Scenes() { return *scenes_; }
+    /// The scenes as the object model sees them.
+    SceneHost& Host();
     AssetCache& Assets() { return *assets_; }
     Invoker& Invokes() { return *invoker_; }
     RoutineScheduler& Routines() { return *routines_; }

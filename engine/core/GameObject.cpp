@@ -2,8 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/LifeCycle.h"
-#include "engine/core/Log.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/base/Log.h"
+#include "engine/core/SceneHost.h"
 
 namespace engine {
 
@@ -27,9 +27,9 @@ GameObject::~GameObject() {
 GameObject* GameObject::Create(std::string name, Scene* scene) {
     Engine& engine = Engine::Current();
     if (!scene)
-        scene = engine.Scenes().ActiveScene();
+        scene = engine.Host().ActiveScene();
     GameObject* object = engine.Adopt(std::make_unique<GameObject>(std::move(name), scene));
-    scene->AddRoot(object);
+    engine.Host().AddRoot(*scene, object);
     object->awakeDone_ = true;
     return object;
 }
@@ -276,8 +276,9 @@ GameObject* FindInTree(GameObject* g, std::string_view name) {
 
 template <class Visit>
 void VisitAll(Visit&& visit) {
-    for (Scene* scene : Engine::Current().Scenes().SearchableScenes()) {
-        for (GameObject* root : std::vector<GameObject*>(scene->GetRootGameObjects())) {
+    SceneHost& host = Engine::Current().Host();
+    for (Scene* scene : host.SearchableScenes()) {
+        for (GameObject* root : std::vector<GameObject*>(host.Roots(*scene))) {
             std::vector<GameObject*> stack{root};
             while (!stack.empty()) {
                 GameObject* g = stack.back();
@@ -295,8 +296,9 @@ void VisitAll(Visit&& visit) {
 
 GameObject* GameObject::Find(std::string_view name) {
     size_t slash = name.find('/');
-    for (Scene* scene : Engine::Current().Scenes().SearchableScenes()) {
-        for (GameObject* root : scene->GetRootGameObjects()) {
+    SceneHost& host = Engine::Current().Host();
+    for (Scene* scene : host.SearchableScenes()) {
+        for (GameObject* root : host.Roots(*scene)) {
             if (root->IsDestroyRequested())
                 continue;
             if (slash != std::string_view::npos) {
@@ -347,7 +349,7 @@ std::vector<Component*> FindObjectsOfType(const TypeInfo& type, bool includeInac
 
 void GameObject::SetSceneRecursive(Scene* scene) {
     if (scene_ && !transform_->parent())
-        scene_->RemoveRoot(this);
+        Engine::Current().Host().RemoveRoot(*scene_, this);
     scene_ = scene;
     for (Transform* child : transform_->Children())
         child->gameObject()->SetSceneRecursive(scene);
@@ -370,11 +372,12 @@ void DontDestroyOnLoad(GameObject* object) {
         Log::Warning("DontDestroyOnLoad only works for root GameObjects (" + object->name() + ")");
         return;
     }
-    Scene* persistent = Engine::Current().Scenes().PersistentScene();
+    SceneHost& host = Engine::Current().Host();
+    Scene* persistent = host.PersistentScene();
     if (object->scene() == persistent)
         return;
     object->SetSceneRecursive(persistent);
-    persistent->AddRoot(object);
+    host.AddRoot(*persistent, object);
 }
 
 } // namespace engine

@@ -4,10 +4,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Invoker.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Transform.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/SceneHost.h"
 
 #include <algorithm>
 
@@ -460,7 +460,7 @@ void LifeCycle::ReleaseTree(GameObject* object) {
         parent->RemoveChild(t);
         t->parent_ = nullptr;
     } else if (object->scene_) {
-        object->scene_->RemoveRoot(object);
+        Engine::Current().Host().RemoveRoot(*object->scene_, object);
     }
     object->scene_ = nullptr;
     object->Detach();

@@ -5,7 +5,7 @@
 #include "engine/core/LifeCycle.h"
 #include "engine/core/Reflection.h"
 #include "engine/math/QuaternionMath.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/SceneHost.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -40,7 +40,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             parent_->CountObserved(-observedBelow_);
         parent_->RemoveChild(this);
     } else if (object->scene())
-        object->scene()->RemoveRoot(object);
+        Engine::Current().Host().RemoveRoot(*object->scene(), object);
     parent_ = parent;
     if (parent_) {
         if (observedBelow_ != 0)
@@ -49,7 +49,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         if (parent_->gameObject()->scene() != object->scene())
             object->SetSceneRecursive(parent_->gameObject()->scene());
     } else if (object->scene()) {
-        object->scene()->AddRoot(object);
+        Engine::Current().Host().AddRoot(*object->scene(), object);
     }
 
     if (worldPositionStays) {
@@ -118,7 +118,7 @@ Transform* Transform::root() const {
 int Transform::GetSiblingIndex() const {
     if (!parent_) {
         Scene* scene = gameObject()->scene();
-        return scene ? std::max(scene->RootIndex(gameObject()), 0) : 0;
+        return scene ? std::max(Engine::Current().Host().RootIndex(*scene, gameObject()), 0) : 0;
     }
     return static_cast<int>(siblingIndex_);
 }
@@ -127,7 +127,7 @@ void Transform::SetSiblingIndex(int index) {
     if (!parent_) {
         // Roots are ordered in their scene.
         if (Scene* scene = gameObject()->scene())
-            scene->SetRootIndex(gameObject(), index);
+            Engine::Current().Host().SetRootIndex(*scene, gameObject(), index);
         return;
     }
     auto& list = parent_->children_;

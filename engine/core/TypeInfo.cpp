@@ -1,7 +1,7 @@
 #include "engine/core/TypeInfo.h"
 
 #include "engine/core/Component.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <deque>
 #include <map>

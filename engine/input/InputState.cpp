@@ -1,6 +1,6 @@
 #include "engine/input/InputState.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/math/Mathf.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "engine/navigation/NavMeshBuilder.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include "DetourAlloc.h"
 #include "DetourNavMesh.h"

@@ -7,7 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
-#include "engine/render/Bounds.h"
+#include "engine/math/Bounds.h"
 
 #include <cstdint>
 #include <memory>

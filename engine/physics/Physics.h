@@ -18,7 +18,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Types.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "engine/physics/Ray.h"
+#include "engine/math/Ray.h"
 
 #include <limits>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "engine/physics/TerrainCollider.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/TriangleSoup.h"

@@ -1,6 +1,6 @@
 #include "engine/platform/Files.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
 #include "engine/platform/Md5.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <openssl/evp.h>
 

@@ -1,7 +1,7 @@
 #include "engine/render/AssetFieldReader.h"
 
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

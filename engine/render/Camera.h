@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Enum.h"
 #include "engine/math/Types.h"
-#include "engine/physics/Ray.h"
+#include "engine/math/Ray.h"
 
 #include <array>
 #include <memory>

@@ -2,7 +2,7 @@
 // The six planes of a camera's view volume, for "is this box on screen" tests.
 
 #include "engine/math/Types.h"
-#include "engine/render/Bounds.h"
+#include "engine/math/Bounds.h"
 
 #include <array>
 

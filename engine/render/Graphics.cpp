@@ -1,6 +1,6 @@
 #include "engine/render/Graphics.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Texture.h"

@@ -4,7 +4,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/math/Types.h"
-#include "engine/render/Bounds.h"
+#include "engine/math/Bounds.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "engine/render/QualitySettings.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/RenderWorld.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Enum.h"
-#include "engine/render/Bounds.h"
+#include "engine/math/Bounds.h"
 
 #include <memory>
 #include <vector>

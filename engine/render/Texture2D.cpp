@@ -1,6 +1,6 @@
 #include "engine/render/Texture2D.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/RenderTexture.h"
 
 #include <fmt/format.h>

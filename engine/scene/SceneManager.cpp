@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LifeCycle.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -346,6 +346,26 @@ std::shared_ptr<SceneUnloadOperation> SceneManager::UnloadSceneAsync(std::string
 }
 std::shared_ptr<SceneUnloadOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
     return State().UnloadAsync(scene);
+}
+
+const std::vector<GameObject*>& SceneManagerState::Roots(const Scene& scene) const {
+    return scene.GetRootGameObjects();
+}
+
+void SceneManagerState::AddRoot(Scene& scene, GameObject* root) {
+    scene.AddRoot(root);
+}
+
+void SceneManagerState::RemoveRoot(Scene& scene, GameObject* root) {
+    scene.RemoveRoot(root);
+}
+
+int SceneManagerState::RootIndex(const Scene& scene, const GameObject* root) const {
+    return scene.RootIndex(root);
+}
+
+void SceneManagerState::SetRootIndex(Scene& scene, GameObject* root, int index) {
+    scene.SetRootIndex(root, index);
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 // Scene loading: the build list, single and additive loads that spread over frames, unloading,
 // the active scene, and the persistent scene of objects kept across loads.
 
+#include "engine/core/SceneHost.h"
 #include "engine/core/AsyncOperation.h"
 #include "engine/scene/Scene.h"
 
@@ -63,21 +64,26 @@ public:
     }
 };
 
-class SceneManagerState {
+class SceneManagerState final : public SceneHost {
 public:
     explicit SceneManagerState(Engine& engine);
-    ~SceneManagerState();
+    ~SceneManagerState() override;
 
     BuildList& Build() { return build_; }
     /// The active scene; an empty scene is made when none is loaded.
-    Scene* ActiveScene();
+    Scene* ActiveScene() override;
     bool SetActiveScene(Scene* scene);
     /// Loaded scenes in load order, without the persistent scene.
     std::vector<Scene*> LoadedScenes() const;
     /// The scene that holds objects marked to survive loads.
-    Scene* PersistentScene();
+    Scene* PersistentScene() override;
     /// Every scene whose objects can be found: the loaded ones and the persistent one.
-    std::vector<Scene*> SearchableScenes() const;
+    std::vector<Scene*> SearchableScenes() const override;
+    const std::vector<GameObject*>& Roots(const Scene& scene) const override;
+    void AddRoot(Scene& scene, GameObject* root) override;
+    void RemoveRoot(Scene& scene, GameObject* root) override;
+    int RootIndex(const Scene& scene, const GameObject* root) const override;
+    void SetRootIndex(Scene& scene, GameObject* root, int index) override;
     Scene* CreateScene(const std::string& name);
 
     /// Starts a load by scene name, path or build index (as text); null when not in the build list.

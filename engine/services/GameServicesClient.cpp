@@ -1,6 +1,6 @@
 #include "engine/services/GameServicesClient.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Files.h"
 
 #include <nlohmann/json.hpp>

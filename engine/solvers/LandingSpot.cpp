@@ -1,7 +1,7 @@
 #include "engine/solvers/LandingSpot.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/math/Random.h"
 #include "engine/solvers/FlockController.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/PersistentEvent.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/ui/Sprite.h"
 
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
 
 #include <nlohmann/json.hpp>

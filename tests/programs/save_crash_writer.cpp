@@ -8,7 +8,7 @@
 #include "core/save/SerializerAPI.h"
 #include "tests/core/save/CrashRecord.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
 
 #include <atomic>

@@ -2,7 +2,7 @@
 // A fresh engine per test, with the log captured.
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "tests/core/save/SaveTextReference.h"
 
 #include "core/save/AndroidSerializer.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "tests/core/save/SaveStoreFixture.h"
 #include "tests/support/TempFolder.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Files.h"
 
 #include <gtest/gtest.h>

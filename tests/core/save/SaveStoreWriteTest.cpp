@@ -3,7 +3,7 @@
 #include "tests/core/save/SaveStoreFixture.h"
 #include "tests/support/WaitFor.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
 

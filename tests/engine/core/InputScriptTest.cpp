@@ -1,7 +1,7 @@
 // Scripted input timelines: parsing, errors with line numbers, taking due events.
 
 #include "engine/input/InputScript.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

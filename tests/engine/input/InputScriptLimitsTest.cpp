@@ -1,7 +1,7 @@
 // Input scripts at their limits: values out of range, line ends of every system, floods of bad
 // lines and huge lines, and long timelines taken frame by frame.
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/input/InputScript.h"
 
 #include <gmock/gmock.h>

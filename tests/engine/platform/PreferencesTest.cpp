@@ -1,6 +1,6 @@
 #include "engine/platform/Preferences.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
 

@@ -1,15 +1,8 @@
-#include "engine/render/Bounds.h"
-
-#include "engine/core/Reflection.h"
+#include "engine/math/Bounds.h"
 
 #include <cmath>
 
 namespace engine {
-
-void Bounds::Reflect(StructBuilder<Bounds>& s) {
-    s.Field("center", &Bounds::center);
-    s.Field("extents", &Bounds::extents);
-}
 
 Bounds Bounds::FromMinMax(const Vector3& min, const Vector3& max) {
     Bounds b;

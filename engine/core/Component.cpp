@@ -8,6 +8,8 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/RoutineScheduler.h"
 
+#include <iterator>
+
 namespace engine {
 
 const TypeInfo& Component::StaticType() {
@@ -59,6 +61,13 @@ void Component::BroadcastMessage(Name message, const Value& arg, SendMessageOpti
 
 void Component::SendMessageUpwards(Name message, const Value& arg, SendMessageOptions options) const {
     gameObject_->SendMessageUpwards(message, arg, options);
+}
+
+void Component::WriteLog(LogLevel level, fmt::string_view format, fmt::format_args args) const {
+    fmt::memory_buffer line;
+    fmt::format_to(std::back_inserter(line), "[{}] '{}': ", TypeOf().Name(), name());
+    fmt::vformat_to(std::back_inserter(line), format, args);
+    Log::Write(level, std::string_view(line.data(), line.size()));
 }
 
 bool Component::CallHandler(Name method, const Value& arg) {

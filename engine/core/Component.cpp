@@ -76,16 +76,15 @@ bool Component::CallHandler(Name method, const Value& arg) {
         return false;
     if (!gameObject_) {
         if (!handler->Call(*this, arg))
-            Log::Error("Call " + method.Str() + " on " + name() + " (" + GetType().Name() +
-                       "): cannot pass a " + arg.KindName() + " to a parameter of type " +
-                       handler->ParameterType());
+            Log::Error("Call {} on {} ({}): cannot pass a {} to a parameter of type {}", method.Str(), name(),
+                       GetType().Name(), arg.KindName(), handler->ParameterType());
         return true;
     }
     // Counted as a delivery: the handler may destroy this component's object at once.
     GameObject::DeliveryScope scope(*gameObject_);
     if (!handler->Call(*this, arg))
-        Log::Error("Call " + method.Str() + " on " + name() + " (" + GetType().Name() + "): cannot pass a " +
-                   arg.KindName() + " to a parameter of type " + handler->ParameterType());
+        Log::Error("Call {} on {} ({}): cannot pass a {} to a parameter of type {}", method.Str(), name(),
+                   GetType().Name(), arg.KindName(), handler->ParameterType());
     return true;
 }
 
@@ -116,8 +115,8 @@ bool Behaviour::IsInvoking() const {
 
 Coroutine Behaviour::StartCoroutine(Routine routine) {
     if (!gameObject() || !gameObject()->activeInHierarchy()) {
-        Log::Error("Coroutine couldn't be started because the game object '" +
-                   (gameObject() ? gameObject()->name() : "") + "' is inactive!");
+        Log::Error("Coroutine couldn't be started because the game object '{}' is inactive!",
+                   gameObject() ? gameObject()->name() : "");
         return {};
     }
     return Engine::Current().Routines().Start(this, std::move(routine));

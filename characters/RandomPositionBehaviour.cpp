@@ -16,9 +16,9 @@ void RandomPositionBehaviour::Reflect(engine::TypeBuilder<RandomPositionBehaviou
 
 void RandomPositionBehaviour::OnSetRenderTextureResolution(int width, int height) {
     if (width < 1 || height < 1) {
-        engine::Log::Error(fmt::format("[RandomPositionBehaviour] '{}': OnSetRenderTextureResolution({}, {}) "
-                                       "needs a size of at least 1 x 1; the overlay texture is kept",
-                                       name(), width, height));
+        LogError("OnSetRenderTextureResolution({}, {}) needs a size of at least 1 x 1; the overlay texture "
+                 "is kept",
+                 width, height);
         return;
     }
     ThisRenderTexture = std::make_shared<engine::RenderTexture>(

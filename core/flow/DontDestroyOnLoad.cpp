@@ -24,8 +24,8 @@ void DontDestroyOnLoad::Reflect(engine::TypeBuilder<DontDestroyOnLoad>& t) {
 
 void DontDestroyOnLoad::Awake() {
     if (created) {
-        engine::Log::Warning("[DontDestroyOnLoad] A root exists already; '" + gameObject()->name() +
-                             "' removes itself");
+        engine::Log::Warning("[DontDestroyOnLoad] A root exists already; '{}' removes itself",
+                             gameObject()->name());
         gameObject()->SetActive(false);
         engine::Destroy(gameObject());
         return;
@@ -93,8 +93,7 @@ void InstantiateDontDestroyOnLoad::Awake() {
         engine::GameObject* copy = engine::Instantiate(*prefab);
         copy->SetName(kAssetPath);
     } else {
-        engine::Log::Error(std::string("[InstantiateDontDestroyOnLoad] '") + gameObject()->name() +
-                           "': no prefab asset '" + kAssetPath + "'");
+        LogError("no prefab asset '{}'", kAssetPath);
     }
     engine::Destroy(gameObject());
 }

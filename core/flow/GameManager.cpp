@@ -156,13 +156,13 @@ void GameManager::Start() {
     SetMainCameraControllerEnabled(false);
     int saved = Serializer::OnLoadInt("CurrentGameState");
     if (!IsValidProgression(saved)) {
-        engine::Log::Error(fmt::format("[GameManager] Saved \"CurrentGameState\" {} is no progression; "
-                                       "starting as if nothing was saved",
-                                       saved));
+        engine::Log::Error("[GameManager] Saved \"CurrentGameState\" {} is no progression; "
+                           "starting as if nothing was saved",
+                           saved);
         saved = 0;
     }
     CurrentProgressionState = static_cast<ProgressionState>(saved);
-    engine::Log::Info("[GameManager] Start() progression " + engine::EnumName(CurrentProgressionState));
+    engine::Log::Info("[GameManager] Start() progression {}", engine::EnumName(CurrentProgressionState));
 
     engine::Scene* active = engine::SceneManager::GetActiveScene();
     if (!active || active->name().find("MainMenu") == std::string::npos)
@@ -185,8 +185,8 @@ void GameManager::Update() {
         if (aSyncLoading && aSyncLoading->progress() >= 0.9f &&
             minimumLoadingTimer >= kMinimumLoadingSeconds) {
             isLoading = false;
-            engine::Log::Info(fmt::format("[GameManager] '{}' loaded to 90 % after {:.2f} s", sceneName,
-                                          minimumLoadingTimer));
+            engine::Log::Info("[GameManager] '{}' loaded to 90 % after {:.2f} s", sceneName,
+                              minimumLoadingTimer);
             engine::Ref<GameManager> self(this);
             if (ThisFadeController)
                 ThisFadeController->OnFadeToGame(2.0f, [self] {
@@ -215,7 +215,7 @@ void GameManager::FollowCamera() {
 bool GameManager::BeginLevelChange(std::string_view operation) {
     if (levelChangeRunning_) {
         // A second change would advance the progression twice or start a load inside a load.
-        engine::Log::Warning(fmt::format("[GameManager] {}() ignored: a level change is running", operation));
+        engine::Log::Warning("[GameManager] {}() ignored: a level change is running", operation);
         return false;
     }
     levelChangeRunning_ = true;
@@ -228,7 +228,7 @@ void GameManager::OnLoadCurrentLevel(bool _NewGameButton) {
         return;
     ProgressionState target = _NewGameButton ? ProgressionState::Introduction : CurrentProgressionState;
     if (SceneUtilityEx::GetSceneNameContaining(engine::EnumName(target)).empty()) {
-        engine::Log::Error("[GameManager] OnLoadCurrentLevel() ignored: no build scene for progression " +
+        engine::Log::Error("[GameManager] OnLoadCurrentLevel() ignored: no build scene for progression {}",
                            engine::EnumName(target));
         return;
     }
@@ -240,7 +240,7 @@ void GameManager::OnLoadCurrentLevel(bool _NewGameButton) {
         if (CharactersManager::Instance)
             CharactersManager::Instance->CurrentCameraState = E_CameraStates::Reduze;
     }
-    engine::Log::Info("[GameManager] OnLoadCurrentLevel() " + engine::EnumName(CurrentProgressionState));
+    engine::Log::Info("[GameManager] OnLoadCurrentLevel() {}", engine::EnumName(CurrentProgressionState));
     CurrentGameState = GameState::IsLoading;
     SetMainCameraControllerEnabled(false);
     FadeToBlackThenStartLoading();
@@ -271,16 +271,14 @@ void GameManager::LoadRelativeLevel(int step) {
     if (!IsValidProgression(next) ||
         SceneUtilityEx::GetSceneNameContaining(engine::EnumName(static_cast<ProgressionState>(next)))
             .empty()) {
-        engine::Log::Error(
-            fmt::format("[GameManager] {}() ignored: no build scene for progression {}", operation, next));
+        engine::Log::Error("[GameManager] {}() ignored: no build scene for progression {}", operation, next);
         return;
     }
     if (!BeginLevelChange(operation))
         return;
     CurrentGameState = GameState::IsLoading;
     CurrentProgressionState = static_cast<ProgressionState>(next);
-    engine::Log::Info(
-        fmt::format("[GameManager] {}() {}", operation, engine::EnumName(CurrentProgressionState)));
+    engine::Log::Info("[GameManager] {}() {}", operation, engine::EnumName(CurrentProgressionState));
     Serializer::OnSave("CurrentGameState", next);
     Serializer::OnSave("PlayerLocation", kNoSavedLocation);
     FadeToBlackThenStartLoading();
@@ -322,13 +320,12 @@ void GameManager::ActionStartLoading() {
 }
 
 engine::Routine GameManager::ActionStartLoadingCo() {
-    engine::Log::Info(
-        fmt::format("[GameManager] ActionStartLoadingCo() IsSaving {}", SaveFeedback::IsSaving()));
+    engine::Log::Info("[GameManager] ActionStartLoadingCo() IsSaving {}", SaveFeedback::IsSaving());
     while (SaveFeedback::IsSaving())
         co_await engine::NextFrame();
     auto loading = engine::SceneManager::LoadSceneAsync(loadingScene, engine::LoadSceneMode::Single);
     if (!loading) {
-        engine::Log::Error("[GameManager] The loading scene '" + loadingScene + "' is not in the build");
+        engine::Log::Error("[GameManager] The loading scene '{}' is not in the build", loadingScene);
         co_return;
     }
     while (!loading->isDone())
@@ -347,10 +344,10 @@ void GameManager::LoadNextScene(const std::string& _sceneName) {
     }
     if (WindFXManager::Instance)
         WindFXManager::Instance->WindType = static_cast<WindTypes>(WindTypeFor(CurrentProgressionState));
-    engine::Log::Info("[GameManager] LoadNextScene() '" + sceneName + "'");
+    engine::Log::Info("[GameManager] LoadNextScene() '{}'", sceneName);
     aSyncLoading = engine::SceneManager::LoadSceneAsync(sceneName, engine::LoadSceneMode::Additive);
     if (!aSyncLoading) {
-        engine::Log::Error("[GameManager] The region scene '" + sceneName + "' is not in the build");
+        engine::Log::Error("[GameManager] The region scene '{}' is not in the build", sceneName);
         return;
     }
     aSyncLoading->SetAllowSceneActivation(false);
@@ -394,7 +391,7 @@ engine::Routine GameManager::ActionLoadingCompleteDelay() {
     aSyncLoading->SetAllowSceneActivation(true);
     while (!aSyncLoading->isDone())
         co_await engine::NextFrame();
-    engine::Log::Info("[GameManager] '" + sceneName + "' is active");
+    engine::Log::Info("[GameManager] '{}' is active", sceneName);
     hub = CharactersManager::Instance.Get();
     if (hub) {
         if (hub->CharacterHolder)
@@ -452,7 +449,7 @@ engine::Routine GameManager::ActionLoadingCompleteDelay() {
         GraphicsOptions::Instance->OnOptimize();
     CurrentGameState = GameState::IsGame;
     levelChangeRunning_ = false;
-    engine::Log::Info("[GameManager] Level '" + sceneName + "' ready: IsGame");
+    engine::Log::Info("[GameManager] Level '{}' ready: IsGame", sceneName);
     if (ThisFadeController)
         ThisFadeController->OnFadeToGame(fadeTime * 2.0f);
     if (HasRegionMusic(CurrentProgressionState) && UIManager::Instance)
@@ -519,7 +516,7 @@ engine::Routine GameManager::UserLogoutCoroutine() {
 void GameManager::NewUserLogin() {
     InitHighResolution();
     CurrentGameState = GameState::IsLoading;
-    engine::Log::Info("[GameManager] NewUserLogin() Loading scene " + loadingScene + "..");
+    engine::Log::Info("[GameManager] NewUserLogin() Loading scene {}..", loadingScene);
     RebuildRoot();
 }
 
@@ -528,7 +525,7 @@ void GameManager::BackToLoadingSceneWithoutContinue(std::string_view step) {
     if (ThisMenuController)
         ThisMenuController->OnToggleContinueButton(false);
     CurrentGameState = GameState::IsLoading;
-    engine::Log::Info(fmt::format("[GameManager] {}() Loading scene {}", step, loadingScene));
+    engine::Log::Info("[GameManager] {}() Loading scene {}", step, loadingScene);
     RebuildRoot();
 }
 

@@ -53,8 +53,8 @@ void LoadingManager::ShowTitleImage(const std::vector<std::shared_ptr<engine::Sp
     if (entry < 0 || titleScreens.empty())
         return;
     if (entry >= static_cast<int>(titleScreens.size())) {
-        engine::Log::Warning("[LoadingManager] '" + image->gameObject()->name() + "': no title image " +
-                             std::to_string(entry) + " in TitleScreens");
+        engine::Log::Warning("[LoadingManager] '{}': no title image {} in TitleScreens",
+                             image->gameObject()->name(), entry);
         return;
     }
     image->sprite = titleScreens[static_cast<size_t>(entry)];
@@ -63,7 +63,7 @@ void LoadingManager::ShowTitleImage(const std::vector<std::shared_ptr<engine::Sp
 void LoadingManager::OnEnable() {
     ApplyWideScreen(ThisCamera);
     if (!engine::GameObject::Find("DontDestroyOnLoad")) {
-        engine::Log::Info(std::string("[LoadingManager] No persistent root: loading ") + kMainMenuScene);
+        engine::Log::Info("[LoadingManager] No persistent root: loading {}", kMainMenuScene);
         engine::SceneManager::LoadScene(kMainMenuScene, engine::LoadSceneMode::Single);
     }
 }

@@ -39,8 +39,7 @@ void MainMenuManager::Awake() {
             if (MusicManager::Instance)
                 MusicManager::Instance->OnLoadNewLevelMusic();
         } else {
-            engine::Log::Error(std::string("[MainMenuManager] '") + gameObject()->name() +
-                               "': no prefab asset '" + kRootAsset + "'; the game has no persistent root");
+            LogError("no prefab asset '{}'; the game has no persistent root", kRootAsset);
         }
     }
     LoadingManager::ApplyWideScreen(ThisCamera);

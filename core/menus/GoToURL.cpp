@@ -17,7 +17,7 @@ void GoToURL::Reflect(engine::TypeBuilder<GoToURL>& t) {
 
 void GoToURL::GoToHttp() {
     if (URL.empty()) {
-        engine::Log::Error(fmt::format("[GoToURL] '{}' has no URL to open", name()));
+        engine::Log::Error("[GoToURL] '{}' has no URL to open", name());
         return;
     }
     engine::Platform::OpenURL(URL);

@@ -126,8 +126,8 @@ void TutorialController::Toggle(int prompt, bool show, engine::Image* image, eng
         return; // a prompt hidden once is gone for good
     engine::Ref<engine::CanvasGroup> group(image->GetComponent<engine::CanvasGroup>());
     if (!group) {
-        engine::Log::Error("[TutorialController] '" + image->gameObject()->name() +
-                           "': the prompt has no CanvasGroup");
+        engine::Log::Error("[TutorialController] '{}': the prompt has no CanvasGroup",
+                           image->gameObject()->name());
         return;
     }
     if (show) {

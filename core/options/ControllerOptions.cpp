@@ -128,9 +128,7 @@ void ControllerOptions::ShowPicture(const std::vector<std::shared_ptr<engine::Sp
     if (!controlImage)
         return;
     if (index >= pictures.size()) {
-        engine::Log::Error(
-            fmt::format("[ControllerOptions] '{}': {} has no picture {} ({} set); the picture is kept",
-                        name(), field, index, pictures.size()));
+        LogError("{} has no picture {} ({} set); the picture is kept", field, index, pictures.size());
         return;
     }
     controlImage->sprite = pictures[index];

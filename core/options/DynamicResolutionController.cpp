@@ -132,10 +132,10 @@ void DynamicResolutionController::Debugger() {
     const float scaleY = engine::Screen::renderBufferHeightScale();
     const int width = engine::Mathf::CeilToInt(static_cast<float>(engine::Screen::width()) * scaleX);
     const int height = engine::Mathf::CeilToInt(static_cast<float>(engine::Screen::height()) * scaleY);
-    engine::Log::Error(fmt::format(
-        "Scale: {:.3f}x{:.3f}\nResolution: {}x{}\nScaleFactor: {:.3f}x{:.3f}\nGPU: "
-        "{:.3f} CPU: {:.3f}",
-        m_widthScale, m_heightScale, width, height, scaleX, scaleY, m_gpuFrameTime, m_cpuFrameTime));
+    engine::Log::Error("Scale: {:.3f}x{:.3f}\nResolution: {}x{}\nScaleFactor: {:.3f}x{:.3f}\nGPU: "
+                       "{:.3f} CPU: {:.3f}",
+                       m_widthScale, m_heightScale, width, height, scaleX, scaleY, m_gpuFrameTime,
+                       m_cpuFrameTime);
 }
 
 int DynamicResolutionController::CaptureFrameTimings() {
@@ -152,7 +152,7 @@ void DynamicResolutionController::DetermineResolution() {
     if (m_frameCount <= kNumFrameTimings)
         return;
     if (CaptureFrameTimings() < kNumFrameTimings) {
-        engine::Log::Info(fmt::format("Skipping frame {}, didn't get enough frame timings.", m_frameCount));
+        engine::Log::Info("Skipping frame {}, didn't get enough frame timings.", m_frameCount);
         return;
     }
     m_gpuFrameTime = frameTimings[0].gpuFrameTime;

@@ -192,10 +192,8 @@ void GraphicsOptions::TakePostProcessing() {
         PostProcessingLayer = camera->GetComponent<engine::PostProcessLayer>();
     profile_ = PostProcessingVolume ? PostProcessingVolume->profile : nullptr;
     if (!profile_) {
-        engine::Log::Warning(
-            fmt::format("[GraphicsOptions] '{}': no post-processing profile (PostProcessingManager."
-                        "ThisVolume); the effect options only save their values",
-                        name()));
+        LogWarning("no post-processing profile (PostProcessingManager.ThisVolume); the effect options only "
+                   "save their values");
         DOFLayer = nullptr;
         motionBlurLayer = nullptr;
         bloomLayer = nullptr;
@@ -232,13 +230,13 @@ void GraphicsOptions::LoadSaved() {
     // Draw distance and texture detail follow the device, whatever was saved.
     currentDrawDistance = 1;
     const int memory = engine::Platform::systemMemorySize();
-    engine::Log::Info(fmt::format("SYSTEM MEMORYSIZE IS {}", memory));
+    engine::Log::Info("SYSTEM MEMORYSIZE IS {}", memory);
     if (memory > kLargeMemoryMB) {
         currentTextureQuality = 1;
-        engine::Log::Info(fmt::format("TextureResolution 1 {}", memory));
+        engine::Log::Info("TextureResolution 1 {}", memory);
     } else {
         currentTextureQuality = 0;
-        engine::Log::Info(fmt::format("TextureResolution 0{}", memory));
+        engine::Log::Info("TextureResolution 0{}", memory);
     }
 }
 
@@ -268,10 +266,9 @@ void GraphicsOptions::OnSetResolution(int _value) {
         return;
     }
     currentResolution = OptionPage::StepChoice(currentResolution, _value, supportedResolutions.size());
-    engine::Log::Info(
-        fmt::format("[GraphicsOptions] OnSetResolution() current resolution index = {}. Resolution "
-                    "count {}",
-                    currentResolution, supportedResolutions.size()));
+    engine::Log::Info("[GraphicsOptions] OnSetResolution() current resolution index = {}. Resolution "
+                      "count {}",
+                      currentResolution, supportedResolutions.size());
     const engine::Resolution mode = supportedResolutions[static_cast<size_t>(currentResolution)];
     OptionPage::Show(ResolutionText, fmt::format("{}x{}@{}", mode.width, mode.height, mode.refreshRate));
     SerializerSystem::OnSave("currentResolution", currentResolution);

@@ -51,10 +51,7 @@ void IntroQualitySettings::Start() {
         if (engine::Engine::Current().Scenes().Build().IndexOf(kSkipScene) >= 0)
             engine::SceneManager::LoadScene(kSkipScene);
         else
-            engine::Log::Error(
-                fmt::format("[IntroQualitySettings] '{}': the scene \"{}\" is not in the build; the "
-                            "intro is not skipped",
-                            name(), kSkipScene));
+            LogError("the scene \"{}\" is not in the build; the intro is not skipped", kSkipScene);
     }
     Preferences::SetInt("SkipIntro", 1);
     Preferences::Save();

@@ -68,8 +68,7 @@ std::shared_ptr<LocalisationTable> LocalisationTable::FromJson(const nlohmann::j
     for (size_t i = 0; i < entries.size(); ++i) {
         const nlohmann::json& record = entries[i];
         if (std::string why = RecordError(record); !why.empty()) {
-            engine::Log::Error(
-                fmt::format("[Localisations] {}: entries[{}]: {}; record skipped", source, i, why));
+            engine::Log::Error("[Localisations] {}: entries[{}]: {}; record skipped", source, i, why);
             continue;
         }
         LocalisationStruct entry;

@@ -23,8 +23,7 @@ void TextLocalisation::Reflect(engine::TypeBuilder<TextLocalisation>& t) {
 void TextLocalisation::OnEnable() {
     thisText = GetComponent<engine::Text>();
     if (!thisText) {
-        engine::Log::Error(
-            fmt::format("[TextLocalisation] '{}' has no Text widget; the object is removed", name()));
+        engine::Log::Error("[TextLocalisation] '{}' has no Text widget; the object is removed", name());
         engine::Destroy(gameObject());
         return;
     }

@@ -114,7 +114,7 @@ AndroidSerializer::AndroidSerializer(SaveFileType saveFileType, engine::IFileSys
     std::filesystem::path folder = fileLocation_ / serializerLocation_;
     if (!files_.DirectoryExists(folder)) {
         if (engine::Status created = files_.CreateDirectory(folder); !created)
-            engine::Log::Error(fmt::format("[IOSSerializer] {}", created.error().message));
+            engine::Log::Error("[IOSSerializer] {}", created.error().message);
     }
     if (!files_.Exists(profilePath_))
         RecoverOrCreateFile();
@@ -182,20 +182,20 @@ void AndroidSerializer::RecoverOrCreateFile() {
         engine::Result<std::string> left = files_.ReadRegularFile(temporaryPath_, kMaxStoreBytes);
         if (left && ReadsAsStoreText(left.value())) {
             if (engine::Status moved = files_.Rename(temporaryPath_, profilePath_); moved) {
-                engine::Log::Warning(fmt::format("[IOSSerializer] {} was missing; recovered it from {}",
-                                                 profilePath_.string(), temporaryPath_.string()));
+                engine::Log::Warning("[IOSSerializer] {} was missing; recovered it from {}",
+                                     profilePath_.string(), temporaryPath_.string());
                 return;
             } else {
                 // Writing a new file would go through the temporary file and lose the text in it.
                 canWrite_ = false;
-                engine::Log::Error(fmt::format(
-                    "[IOSSerializer] {}; this store keeps its saves in memory only", moved.error().message));
+                engine::Log::Error("[IOSSerializer] {}; this store keeps its saves in memory only",
+                                   moved.error().message);
                 return;
             }
         } else {
-            engine::Log::Warning(fmt::format("[IOSSerializer] {} is missing and {} holds no whole save text; "
-                                             "starting a new file",
-                                             profilePath_.string(), temporaryPath_.string()));
+            engine::Log::Warning("[IOSSerializer] {} is missing and {} holds no whole save text; "
+                                 "starting a new file",
+                                 profilePath_.string(), temporaryPath_.string());
         }
     }
     CreateNewFile({});
@@ -213,8 +213,7 @@ void AndroidSerializer::ReadSerializedObjectAsync(std::function<void(std::string
         if (text.starts_with(kByteOrderMark))
             text.erase(0, kByteOrderMark.size());
         if (IsBlank(text)) {
-            engine::Log::Warning(
-                fmt::format("[IOSSerializer] {} is empty; starting a new file", profilePath_.string()));
+            engine::Log::Warning("[IOSSerializer] {} is empty; starting a new file", profilePath_.string());
             RecoverOrCreateFile();
             text = ReadNewFile();
         } else if (std::string why = WhyNotAStoreText(text); !why.empty()) {
@@ -225,12 +224,11 @@ void AndroidSerializer::ReadSerializedObjectAsync(std::function<void(std::string
     } else if (files_.Exists(profilePath_) || files_.DirectoryExists(profilePath_)) {
         text = StartFreshAfterUnreadable(read.error().message);
     } else {
-        engine::Log::Error(
-            fmt::format("[IOSSerializer] {}; starting from the last text read", read.error().message));
+        engine::Log::Error("[IOSSerializer] {}; starting from the last text read", read.error().message);
         text = serializerBackup_;
     }
-    engine::Log::Info(fmt::format("[IOSSerializer] Read {} bytes from {}.\n{}", CharacterCount(text),
-                                  profilePath_.string(), LogExcerpt(text)));
+    engine::Log::Info("[IOSSerializer] Read {} bytes from {}.\n{}", CharacterCount(text),
+                      profilePath_.string(), LogExcerpt(text));
     if (onDone)
         onDone(std::move(text));
 }
@@ -241,7 +239,7 @@ std::string AndroidSerializer::ReadNewFile() {
     engine::Result<std::string> again = files_.ReadRegularFile(profilePath_, kMaxStoreBytes);
     if (!again || !WhyNotAStoreText(again.value()).empty()) {
         if (!again)
-            engine::Log::Error(fmt::format("[IOSSerializer] {}", again.error().message));
+            engine::Log::Error("[IOSSerializer] {}", again.error().message);
         serializerBackup_.clear();
         return std::string(kNewFileText);
     }
@@ -265,14 +263,14 @@ std::string AndroidSerializer::StartFreshAfterUnreadable(const std::string& reas
     engine::Status moved = files_.Rename(profilePath_, aside);
     if (!moved) {
         canWrite_ = false;
-        engine::Log::Error(fmt::format("[IOSSerializer] {} cannot be read ({}) nor moved aside to {} ({}); "
-                                       "this store keeps its saves in memory only",
-                                       profilePath_.string(), reason, aside.string(), moved.error().message));
+        engine::Log::Error("[IOSSerializer] {} cannot be read ({}) nor moved aside to {} ({}); "
+                           "this store keeps its saves in memory only",
+                           profilePath_.string(), reason, aside.string(), moved.error().message);
         return serializerBackup_;
     }
-    engine::Log::Error(fmt::format("[IOSSerializer] {} cannot be read ({}); moved it aside to {} and "
-                                   "starting a new file",
-                                   profilePath_.string(), reason, aside.string()));
+    engine::Log::Error("[IOSSerializer] {} cannot be read ({}); moved it aside to {} and "
+                       "starting a new file",
+                       profilePath_.string(), reason, aside.string());
     CreateNewFile({});
     return ReadNewFile();
 }
@@ -301,8 +299,8 @@ bool AndroidSerializer::Write(std::string_view buffer) {
         return false;
     }
     if (writeLogging_.load())
-        engine::Log::Info(fmt::format("[IOSSerializer] Writing {} bytes to {}.\n{}", CharacterCount(buffer),
-                                      profilePath_.string(), LogExcerpt(buffer)));
+        engine::Log::Info("[IOSSerializer] Writing {} bytes to {}.\n{}", CharacterCount(buffer),
+                          profilePath_.string(), LogExcerpt(buffer));
     // The check reads the file back without its trailing white space, so a text that ends in white
     // space (a text read from a file, never saved into) is written and compared without it.
     buffer = TrimEnd(buffer);
@@ -366,14 +364,13 @@ engine::Routine AndroidSerializer::DeleteAll() {
                                 ? fmt::format("the file being locked ({})", error.message)
                                 : error.message;
         if (retries == kMaxDeleteRetries) {
-            engine::Log::Error(
-                fmt::format("[WindowsSerializer]: Cannot delete Profile due to {}. Giving up after "
-                            "{} retries.",
-                            cause, kMaxDeleteRetries));
+            engine::Log::Error("[WindowsSerializer]: Cannot delete Profile due to {}. Giving up after "
+                               "{} retries.",
+                               cause, kMaxDeleteRetries);
             co_return;
         }
-        engine::Log::Info(fmt::format(
-            "[WindowsSerializer]: Cannot delete Profile due to {}. Retrying in 2 seconds...", cause));
+        engine::Log::Info("[WindowsSerializer]: Cannot delete Profile due to {}. Retrying in 2 seconds...",
+                          cause);
         TimeScaleRestore restore(engine::Time::timeScale());
         engine::Time::SetTimeScale(0);
         co_await engine::WaitForSecondsRealtime(2);

@@ -27,8 +27,7 @@ void AutoSaveLocation::TriggerEnter() {
         return;
     if (!CharactersManager::Instance) {
         // Stays armed: the hub may come with the persistent root later.
-        engine::Log::Error("[AutoSaveLocation] '" + gameObject()->name() +
-                           "': no CharactersManager to save the player location");
+        LogError("no CharactersManager to save the player location");
         return;
     }
     CharactersManager::Instance->OnSavePlayerLocation();

@@ -12,7 +12,7 @@ ENGINE_REGISTER_COMPONENT(SerializerSystem)
 
 namespace {
 void LogGotStore(SerializerAPI& store) {
-    engine::Log::Info(fmt::format("[Serializer] Awake() Got serializer api {}", store.Description()));
+    engine::Log::Info("[Serializer] Awake() Got serializer api {}", store.Description());
 }
 } // namespace
 

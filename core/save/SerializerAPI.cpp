@@ -313,7 +313,7 @@ SerializerAPI& SerializerAPI::CreateOrGetSerializerAPI(SaveFileType saveFileType
                                                        const std::function<void(SerializerAPI&)>& onDone) {
     std::shared_ptr<SerializerAPI>& slot = Slot(saveFileType);
     if (slot) {
-        engine::Log::Info("Returning already created serializer for " + ToString(saveFileType));
+        engine::Log::Info("Returning already created serializer for {}", ToString(saveFileType));
         if (onDone)
             onDone(*slot);
         return *slot;
@@ -326,8 +326,9 @@ SerializerAPI& SerializerAPI::CreateOrGetSerializerAPI(SaveFileType saveFileType
     if (onDone)
         onDone(*slot);
     if (TheTable().shutDown) {
-        engine::Log::Warning("[SerializerAPI] " + ToString(saveFileType) +
-                             " opened after the save stores were shut down; its saves are not written");
+        engine::Log::Warning(
+            "[SerializerAPI] {} opened after the save stores were shut down; its saves are not written",
+            ToString(saveFileType));
         return *slot;
     }
     slot->StartTimer();
@@ -348,8 +349,8 @@ void SerializerAPI::InitializeSaveCache(SaveFileType saveFileType, std::string_v
     if (SerializerAPI* store = Find(saveFileType))
         store->InitializeSaveCache(serializedData);
     else
-        engine::Log::Error("[SerializerAPI] InitializeSaveCache: the store " + ToString(saveFileType) +
-                           " does not exist yet");
+        engine::Log::Error("[SerializerAPI] InitializeSaveCache: the store {} does not exist yet",
+                           ToString(saveFileType));
 }
 
 void SerializerAPI::ResetForTests() {
@@ -390,8 +391,7 @@ void SerializerAPI::StartTimer() {
         saveBufferTimer_ = std::make_unique<engine::PeriodicTimer>(
             kWriteInterval, [this] { SaveBufferTimerElapsed(); }, ToString(saveFileType_) + " save buffer");
     saveBufferTimer_->Start();
-    engine::Log::Info(
-        fmt::format("[SerializerAPI] Set save check timer. {}", saveBufferTimer_->Description()));
+    engine::Log::Info("[SerializerAPI] Set save check timer. {}", saveBufferTimer_->Description());
 }
 
 void SerializerAPI::InitializeSaveCache(std::string_view serializedData) {
@@ -407,8 +407,7 @@ std::string SerializerAPI::Description() const {
 bool SerializerAPI::CheckKey(std::string_view key, const char* operation) const {
     if (!key.empty())
         return true;
-    engine::Log::Error(
-        fmt::format("[SerializerAPI] {} {}: the key is empty", ToString(saveFileType_), operation));
+    engine::Log::Error("[SerializerAPI] {} {}: the key is empty", ToString(saveFileType_), operation);
     return false;
 }
 
@@ -460,9 +459,8 @@ void SerializerAPI::ReportBadValue(std::string_view key, std::string_view value,
         if (!reportedKeys_.insert(std::string(key)).second)
             return;
     }
-    engine::Log::Error(
-        fmt::format("[SerializerAPI] {}: the value '{}' of key '{}' is not {}; using the default",
-                    ToString(saveFileType_), LogExcerpt(value), LogExcerpt(key), kind));
+    engine::Log::Error("[SerializerAPI] {}: the value '{}' of key '{}' is not {}; using the default",
+                       ToString(saveFileType_), LogExcerpt(value), LogExcerpt(key), kind);
 }
 
 std::string SerializerAPI::OnLoadString(std::string_view key) const {
@@ -595,13 +593,13 @@ void SerializerAPI::NoteWriteResult(bool written) {
     }
     if (written && failures > 0) {
         platformSerializer_->SetWriteLogging(true);
-        engine::Log::Info(fmt::format("[SerializerAPI] {}: the file is written again, after {} failed writes",
-                                      ToString(saveFileType_), failures));
+        engine::Log::Info("[SerializerAPI] {}: the file is written again, after {} failed writes",
+                          ToString(saveFileType_), failures);
     } else if (!written && failures == 1) {
         platformSerializer_->SetWriteLogging(false);
-        engine::Log::Warning(fmt::format("[SerializerAPI] {}: the write failed; the saves are kept in memory and "
-                                         "the write is retried quietly, less and less often, until it works",
-                                         ToString(saveFileType_)));
+        engine::Log::Warning("[SerializerAPI] {}: the write failed; the saves are kept in memory and "
+                             "the write is retried quietly, less and less often, until it works",
+                             ToString(saveFileType_));
     }
 }
 
@@ -616,15 +614,14 @@ void SerializerAPI::WriteLastAndStop() {
     if (!needsFileUpdate_.load())
         return;
     if (holds_.load() > 0 || !platformSerializer_->CanWrite()) {
-        engine::Log::Error(fmt::format("[SerializerAPI] {}: the last saves are not written: {}",
-                                       ToString(saveFileType_),
-                                       holds_.load() > 0 ? "a wipe is still running" : "the file is kept as it is"));
+        engine::Log::Error("[SerializerAPI] {}: the last saves are not written: {}", ToString(saveFileType_),
+                           holds_.load() > 0 ? "a wipe is still running" : "the file is kept as it is");
         return;
     }
     platformSerializer_->SetWriteLogging(true);
     if (!WritePending(true))
-        engine::Log::Error(fmt::format("[SerializerAPI] {}: the last saves could not be written to the file",
-                                       ToString(saveFileType_)));
+        engine::Log::Error("[SerializerAPI] {}: the last saves could not be written to the file",
+                           ToString(saveFileType_));
 }
 
 // --- wipe and deletion ------------------------------------------------------------------------------
@@ -672,9 +669,9 @@ engine::Routine SerializerAPI::NewGameRoutine(std::shared_ptr<SerializerAPI> own
         store->needsFileUpdate_ = !replaced;
     }
     if (!replaced)
-        engine::Log::Error(fmt::format("[SerializerAPI] The progress wipe could not replace the file of {}; the new "
-                                       "game starts from an empty store and the file is written in the background",
-                                       store->platformSerializer_->Description()));
+        engine::Log::Error("[SerializerAPI] The progress wipe could not replace the file of {}; the new "
+                           "game starts from an empty store and the file is written in the background",
+                           store->platformSerializer_->Description());
     store->NoteWriteResult(replaced);
 }
 

@@ -24,7 +24,7 @@ void AddNarration::OnEnable() {
 engine::Routine AddNarration::Queue() {
     co_await engine::WaitForSeconds(WaitTime);
     if (!AudioManagerIntro::Instance) {
-        engine::Log::Error(fmt::format("[AddNarration] '{}': no AudioManagerIntro in the scene", name()));
+        LogError("no AudioManagerIntro in the scene");
         co_return;
     }
     AudioManagerIntro::Instance->AddNarratorAudio(AudioClips);

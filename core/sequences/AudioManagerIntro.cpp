@@ -84,9 +84,7 @@ void AudioManagerIntro::ShowLine() {
             continue;
         if (clip->length() <= 0.0f) {
             if (reportedEmpty_.insert(clip.get()).second)
-                engine::Log::Error(
-                    fmt::format("[AudioManagerIntro] '{}': clip '{}' has length 0; its subtitles are skipped",
-                                name(), clip->name()));
+                LogError("clip '{}' has length 0; its subtitles are skipped", clip->name());
             continue;
         }
         const auto lines = static_cast<float>(info.Subtitles.size());

@@ -41,7 +41,7 @@ void CreditButtonScript::QuitGame() {
 
 void CreditButtonScript::OpenCreditsLink() {
     if (URL.empty()) {
-        engine::Log::Error(fmt::format("[CreditButtonScript] '{}' has no URL to open", name()));
+        engine::Log::Error("[CreditButtonScript] '{}' has no URL to open", name());
         return;
     }
     engine::Platform::OpenURL(URL);

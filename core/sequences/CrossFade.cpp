@@ -33,8 +33,7 @@ void CrossFade::Awake() {
 
 void CrossFade::Start() {
     if (!CrossfadeObject || !CrossfadeObject->GetComponent<engine::Renderer>())
-        engine::Log::Error(fmt::format(
-            "[CrossFade] '{}': field 'CrossfadeObject' needs a renderer; no veil is drawn", name()));
+        LogError("field 'CrossfadeObject' needs a renderer; no veil is drawn");
 }
 
 void CrossFade::OnDestroy() {

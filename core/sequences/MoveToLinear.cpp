@@ -23,9 +23,9 @@ void MoveToLinear::Reflect(engine::TypeBuilder<MoveToLinear>& t) {
 
 void MoveToLinear::Start() {
     if (!ObjectToMove || !ObjectToMoveTo || !ThisCanvasGroup) {
-        engine::Log::Error(fmt::format(
+        engine::Log::Error(
             "[MoveToLinear] '{}' needs ObjectToMove, ObjectToMoveTo and ThisCanvasGroup; nothing moves",
-            name()));
+            name());
         return;
     }
     startLocation = ObjectToMove->transform()->position();

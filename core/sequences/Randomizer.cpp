@@ -40,8 +40,7 @@ std::shared_ptr<engine::Sprite> Pick(const std::vector<std::shared_ptr<engine::S
 void Randomizer::Start() {
     thisRect = GetComponent<engine::RectTransform>();
     if (!thisRect) {
-        engine::Log::Error(
-            fmt::format("[Randomizer] '{}' has no RectTransform; the panel does not scroll", name()));
+        engine::Log::Error("[Randomizer] '{}' has no RectTransform; the panel does not scroll", name());
         return;
     }
     transform()->SetAsFirstSibling(); // drawn behind the credits' widgets

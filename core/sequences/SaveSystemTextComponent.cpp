@@ -40,9 +40,7 @@ std::string SaveSystemTextComponent::WithLineBreaks(const std::string& text) {
 void SaveSystemTextComponent::Start() {
     const int language = GameOptions::Instance ? GameOptions::Instance->CurrentLanguage : 0;
     if (language < 0 || language >= static_cast<int>(OtherText.size())) {
-        engine::Log::Error(
-            fmt::format("[SaveSystemTextComponent] '{}': OtherText has no entry {} ({} entries)", name(),
-                        language, OtherText.size()));
+        LogError("OtherText has no entry {} ({} entries)", language, OtherText.size());
         return;
     }
     if (!thisText) {

@@ -26,7 +26,7 @@ void Enable(engine::GameObject* pose, const char* type, bool enabled) {
     const engine::TypeInfo* info = engine::TypeInfo::Find(type);
     engine::Component* component = info ? pose->GetComponent(*info) : nullptr;
     if (!component) {
-        engine::Log::Error(fmt::format("[Scene3Script] '{}' has no {} component", pose->name(), type));
+        engine::Log::Error("[Scene3Script] '{}' has no {} component", pose->name(), type);
         return;
     }
     component->SetEnabled(enabled);

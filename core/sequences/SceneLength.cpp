@@ -24,8 +24,7 @@ engine::Routine SceneLength::Run() {
     for (int waited = 0; SceneLengthFloat > static_cast<float>(waited); ++waited)
         co_await engine::WaitForSeconds(1.0f);
     if (!CrossFade::Instance) {
-        engine::Log::Error(
-            fmt::format("[SceneLength] '{}': no CrossFade in the scene; the slide stays", name()));
+        LogError("no CrossFade in the scene; the slide stays");
         co_return;
     }
     const bool last = SceneManagerIntro::Instance && SceneManagerIntro::Instance->IsLastSlide(gameObject());

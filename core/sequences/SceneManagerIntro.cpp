@@ -59,8 +59,7 @@ bool SceneManagerIntro::IsLastSlide(const engine::GameObject* slide) const {
 void SceneManagerIntro::NextScene() {
     const int slides = static_cast<int>(Scenes.size());
     if (slides == 0)
-        engine::Log::Error(
-            fmt::format("[SceneManagerIntro] '{}': field 'Scenes' is empty; the intro ends", name()));
+        LogError("field 'Scenes' is empty; the intro ends");
     if (currentScene < slides) {
         if (currentScene > 0 && Scenes[static_cast<size_t>(currentScene - 1)])
             Scenes[static_cast<size_t>(currentScene - 1)]->SetActive(false);

@@ -80,8 +80,7 @@ void VideoManager::Start() {
         if (ThisPlayer)
             engine::Destroy(ThisPlayer.Get());
         MoviePath = StreamingAssetsFolder() + (IsIntro ? kIntroConsoleName : kOutroConsoleName);
-        engine::Log::Info(fmt::format("[VideoManager] console build: '{}' plays on the console's own player",
-                                      MoviePath));
+        engine::Log::Info("[VideoManager] console build: '{}' plays on the console's own player", MoviePath);
         EndSequence();
         return;
     }
@@ -113,8 +112,8 @@ engine::Routine VideoManager::PlayVideo() {
         co_return;
     ThisPlayer->Play();
     isPlaying = true;
-    engine::Log::Info(fmt::format("[VideoManager] playing '{}' ({} s)", MoviePath,
-                                  engine::FormatFixed(ThisPlayer->length(), 1)));
+    engine::Log::Info("[VideoManager] playing '{}' ({} s)", MoviePath,
+                      engine::FormatFixed(ThisPlayer->length(), 1));
     if (AudioOptions::Instance) {
         if (auto* sound = GetComponent<engine::AudioSource>())
             sound->volume = AudioOptions::Instance->OnGetNarrationVolume() * kVideoVolume;
@@ -154,14 +153,11 @@ void VideoManager::StepOutroSubtitles(double clock) {
     const auto index = static_cast<size_t>(entry);
     const AudioFileObjectClass* asset = index < Subtitles.size() ? Subtitles[index].get() : nullptr;
     if (!asset) {
-        engine::Log::Error(
-            fmt::format("[VideoManager] '{}': field 'Subtitles' has no entry {} ({} set); skipped", name(),
-                        entry, Subtitles.size()));
+        LogError("field 'Subtitles' has no entry {} ({} set); skipped", entry, Subtitles.size());
         return;
     }
     if (!asset->AudioClip) {
-        engine::Log::Error(fmt::format("[VideoManager] '{}': Subtitles[{}] ('{}') has no AudioClip; skipped",
-                                       name(), entry, asset->path()));
+        LogError("Subtitles[{}] ('{}') has no AudioClip; skipped", entry, asset->path());
         return;
     }
     const int language = GameOptions::Instance ? GameOptions::Instance->CurrentLanguage : 0;
@@ -185,7 +181,7 @@ void VideoManager::ErrorRecieved(engine::VideoPlayer& /*vp*/, const std::string&
 }
 
 void VideoManager::OnVideoError(const std::string& message) {
-    engine::Log::Error("Video Playback Error: " + message);
+    engine::Log::Error("Video Playback Error: {}", message);
     EndSequence();
 }
 

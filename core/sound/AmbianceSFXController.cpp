@@ -53,7 +53,7 @@ engine::Routine AmbianceSFXController::LoadAmbiance() {
     ThisSource->Play();
     isLoaded = true;
     if (thisClip)
-        engine::Log::Info("[AmbianceSFXController] playing " + path);
+        engine::Log::Info("[AmbianceSFXController] playing {}", path);
 }
 
 void AmbianceSFXController::Update() {

@@ -65,10 +65,9 @@ std::shared_ptr<engine::TextAsset> AudioFileObjectClass::SubtitlesFor(int langua
                                                                       std::string_view caller) const {
     if (language < 0 || static_cast<size_t>(language) >= SubtitlesMultilingualTextAssets.size() ||
         !SubtitlesMultilingualTextAssets[static_cast<size_t>(language)]) {
-        engine::Log::Warning(fmt::format("[{}] narration '{}' has no subtitles for language {} ({} given); "
-                                         "it plays without subtitles",
-                                         caller, Describe(*this), language,
-                                         SubtitlesMultilingualTextAssets.size()));
+        engine::Log::Warning("[{}] narration '{}' has no subtitles for language {} ({} given); "
+                             "it plays without subtitles",
+                             caller, Describe(*this), language, SubtitlesMultilingualTextAssets.size());
         return nullptr;
     }
     return SubtitlesMultilingualTextAssets[static_cast<size_t>(language)];
@@ -81,11 +80,11 @@ std::shared_ptr<engine::TextAsset> AudioFileObjectClass::CurrentSubtitles(std::s
 
 bool AudioFileObjectClass::PlayNarration(const AudioFileObjectClass* asset, std::string_view caller) {
     if (!asset) {
-        engine::Log::Error(fmt::format("[{}] no narration asset to play", caller));
+        engine::Log::Error("[{}] no narration asset to play", caller);
         return false;
     }
     if (!asset->AudioClip) {
-        engine::Log::Error(fmt::format("[{}] narration '{}' has no voice clip", caller, Describe(*asset)));
+        engine::Log::Error("[{}] narration '{}' has no voice clip", caller, Describe(*asset));
         return false;
     }
     bool started = false;
@@ -93,15 +92,14 @@ bool AudioFileObjectClass::PlayNarration(const AudioFileObjectClass* asset, std:
         AudioManager::Instance->OnStartNarration(asset->AudioClip);
         started = true;
     } else {
-        engine::Log::Error(
-            fmt::format("[{}] no AudioManager to play narration '{}'", caller, Describe(*asset)));
+        engine::Log::Error("[{}] no AudioManager to play narration '{}'", caller, Describe(*asset));
     }
     if (auto text = asset->CurrentSubtitles(caller)) {
         if (SubtitleManager::Instance)
             SubtitleManager::Instance->OnAddSubtitles(text, asset->AudioClip->length());
         else
-            engine::Log::Error(fmt::format("[{}] no SubtitleManager to show the subtitles of '{}'", caller,
-                                           Describe(*asset)));
+            engine::Log::Error("[{}] no SubtitleManager to show the subtitles of '{}'", caller,
+                               Describe(*asset));
     }
     return started;
 }

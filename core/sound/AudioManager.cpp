@@ -127,8 +127,7 @@ void AudioManager::OnStartNarration(const std::shared_ptr<engine::AudioClip>& cl
     NarrationSource->pitch = engine::Random::Global().Range(0.98f - SUPERPITCH, 1.02f - SUPERPITCH);
     NarrationSource->PlayOneShot(clip, 1.0f);
     currentAudioClip = clip;
-    engine::Log::Info(
-        fmt::format("[AudioManager] OnStartNarration {} ({:.2f} s)", clip->name(), clip->length()));
+    engine::Log::Info("[AudioManager] OnStartNarration {} ({:.2f} s)", clip->name(), clip->length());
     narrationMusicVolumeControl = StartCoroutine(NarrationMusicVolume(clip->length()));
 }
 

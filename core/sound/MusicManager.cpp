@@ -312,7 +312,7 @@ engine::Routine MusicManager::LoadLevelMusic() {
             std::shared_ptr<engine::AudioClip> clip;
             // A missing clip leaves its slot empty; that is region data, not a fault.
             if (assets.Exists(path)) {
-                engine::Log::Info(fmt::format("[MusicManager] Loading {}", path));
+                engine::Log::Info("[MusicManager] Loading {}", path);
                 auto request = engine::Assets::LoadAsync<engine::AudioClip>(path);
                 while (request->progress() < 1.0f && !request->isDone())
                     co_await engine::NextFrame();
@@ -354,7 +354,7 @@ engine::Routine MusicManager::LoadLevelMusic() {
             source->Play();
     SetupDefaultBaseMusic();
     IsLoaded = true;
-    engine::Log::Info(fmt::format("[MusicManager] {} music playing", region));
+    engine::Log::Info("[MusicManager] {} music playing", region);
 }
 
 engine::Routine MusicManager::FadeOutMusic() {

@@ -145,8 +145,8 @@ void SubtitleManager::OnAddSubtitlesText(std::string_view text, float length) {
     totalTextLength = parsed.total;
     thisSubtitleTime = parsed.BlockTime(0, timeLength);
     shownSubtitle_ = -1;
-    engine::Log::Info(fmt::format("[SubtitleManager] OnAddSubtitles {} block(s) over {:.2f} s",
-                                  splitText.size(), timeLength));
+    engine::Log::Info("[SubtitleManager] OnAddSubtitles {} block(s) over {:.2f} s", splitText.size(),
+                      timeLength);
 }
 
 void SubtitleManager::OnClearSubtitles() {
@@ -197,7 +197,7 @@ void SubtitleManager::ShowSubtitles(float dt) {
         if (BottomSubtitleObject)
             BottomSubtitleObject->SetText(block);
         if (shownSubtitle_ != currentSubtitle && !block.empty())
-            engine::Log::Info("[SubtitleManager] " + block);
+            engine::Log::Info("[SubtitleManager] {}", block);
         shownSubtitle_ = currentSubtitle;
     }
     totalTimer += dt;

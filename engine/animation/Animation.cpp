@@ -87,7 +87,7 @@ const Animation::Playing* Animation::Find(std::string_view clipName) const {
 
 void Animation::Warn(std::string_view clipName) {
     if (warned_.insert(std::string(clipName)).second)
-        Log::Warning(fmt::format("Animation on '{}': no clip named '{}'", name(), clipName));
+        Log::Warning("Animation on '{}': no clip named '{}'", name(), clipName);
 }
 
 bool Animation::Play() {

@@ -63,9 +63,7 @@ public:
     }
 
 private:
-    void Fault(const std::string& message) {
-        Log::Error(fmt::format("AnimatorController '{}', {}", source_, message));
-    }
+    void Fault(const std::string& message) { Log::Error("AnimatorController '{}', {}", source_, message); }
 
     template <class Fn>
     bool ReadArray(const nlohmann::json& obj, const char* field, std::string& error, Fn each,

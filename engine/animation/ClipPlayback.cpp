@@ -71,10 +71,9 @@ void SendAnimationEvent(GameObject& target, const AnimationEvent& event) {
             break;
         }
         if (!handler.Call(c, arg))
-            Log::Error(fmt::format(
-                "Animation event {} on '{}' ({}): a handler taking {} cannot be called from "
-                "an animation event",
-                event.functionName.Str(), target.name(), c.GetType().Name(), handler.ParameterType()));
+            Log::Error("Animation event {} on '{}' ({}): a handler taking {} cannot be called from "
+                       "an animation event",
+                       event.functionName.Str(), target.name(), c.GetType().Name(), handler.ParameterType());
     });
 }
 

@@ -38,9 +38,9 @@ void PathAnimator::CheckOrder() {
         return;
     if (!reportedOrder_) {
         reportedOrder_ = true;
-        Log::Error(fmt::format("PathAnimator on '{}', field points: the times must not decrease; the points "
-                               "are put in time order",
-                               name()));
+        Log::Error("PathAnimator on '{}', field points: the times must not decrease; the points "
+                   "are put in time order",
+                   name());
     }
     std::stable_sort(points.begin(), points.end(), earlier);
 }
@@ -59,7 +59,7 @@ void PathAnimator::Update() {
 void PathAnimator::Play() {
     if (points.empty() && !reportedEmpty_) {
         reportedEmpty_ = true;
-        Log::Error(fmt::format("PathAnimator on '{}': Play on a path without points", name()));
+        Log::Error("PathAnimator on '{}': Play on a path without points", name());
     }
     CheckOrder();
     playing_ = true;

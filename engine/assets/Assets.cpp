@@ -111,7 +111,7 @@ void AssetCache::Add(std::string path, std::shared_ptr<Asset> asset) {
 
 std::shared_ptr<Asset> AssetCache::Load(std::string_view path) {
     if (LeavesAssetsFolder(path)) {
-        Log::Warning("Asset path '" + std::string(path) + "' refused: it must stay inside the assets folder");
+        Log::Warning("Asset path '{}' refused: it must stay inside the assets folder", path);
         return nullptr;
     }
     if (auto it = cache_.find(path); it != cache_.end())
@@ -119,7 +119,7 @@ std::shared_ptr<Asset> AssetCache::Load(std::string_view path) {
     std::string extension;
     std::string file = Resolve(path, extension);
     if (file.empty()) {
-        Log::Warning("Asset not found: '" + std::string(path) + "'");
+        Log::Warning("Asset not found: '{}'", path);
         return nullptr;
     }
     AssetSource source{std::string(path), file};
@@ -128,22 +128,22 @@ std::shared_ptr<Asset> AssetCache::Load(std::string_view path) {
     if (extension == ".json") {
         auto text = Files::ReadAllText(file);
         if (!text.ok()) {
-            Log::Error("Asset '" + file + "': " + text.error().message);
+            Log::Error("Asset '{}': {}", file, text.error().message);
             return nullptr;
         }
         nlohmann::json data = nlohmann::json::parse(text.value(), nullptr, false);
         if (data.is_discarded() || !data.is_object()) {
-            Log::Error("Asset '" + file + "': not a JSON object");
+            Log::Error("Asset '{}': not a JSON object", file);
             return nullptr;
         }
         if (!data.contains("kind") || !data["kind"].is_string()) {
-            Log::Error("Asset '" + file + "', field 'kind': expected the asset's kind as a string");
+            Log::Error("Asset '{}', field 'kind': expected the asset's kind as a string", file);
             return nullptr;
         }
         std::string kind = data["kind"].get<std::string>();
         auto loader = KindLoaders().find(kind);
         if (loader == KindLoaders().end()) {
-            Log::Error("Asset '" + file + "', field 'kind': unknown asset kind '" + kind + "'");
+            Log::Error("Asset '{}', field 'kind': unknown asset kind '{}'", file, kind);
             return nullptr;
         }
         asset = loader->second(data, source, error);
@@ -152,13 +152,13 @@ std::shared_ptr<Asset> AssetCache::Load(std::string_view path) {
     } else {
         auto loader = ExtensionLoaders().find(extension);
         if (loader == ExtensionLoaders().end()) {
-            Log::Error("Asset '" + file + "': no loader for files ending in '" + extension + "'");
+            Log::Error("Asset '{}': no loader for files ending in '{}'", file, extension);
             return nullptr;
         }
         asset = loader->second(source, error);
     }
     if (!asset) {
-        Log::Error("Asset '" + file + "': " + (error.empty() ? "could not be read" : error));
+        Log::Error("Asset '{}': {}", file, error.empty() ? "could not be read" : error);
         return nullptr;
     }
     asset->SetPath(std::string(path));
@@ -213,7 +213,7 @@ void Assets::UnloadUnusedAssets() {
 }
 
 void Assets::WarnWrongKind(std::string_view path, const Asset& asset) {
-    Log::Warning("Asset '" + std::string(path) + "' is a " + asset.Kind() + ", not the kind asked for");
+    Log::Warning("Asset '{}' is a {}, not the kind asked for", path, asset.Kind());
 }
 
 } // namespace engine

@@ -153,7 +153,7 @@ void AudioClip::FinishLoad() {
         return;
     }
     state_ = AudioDataLoadState::Failed;
-    Log::Error(fmt::format("AudioClip '{}': cannot load its data from '{}': {}", name(), dataFile_, error));
+    Log::Error("AudioClip '{}': cannot load its data from '{}': {}", name(), dataFile_, error);
 }
 
 } // namespace engine

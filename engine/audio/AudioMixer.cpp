@@ -103,17 +103,16 @@ bool AudioMixer::Reset(const AudioConfiguration& config) {
     const int mode = static_cast<int>(config.speakerMode);
     if (mode < static_cast<int>(AudioSpeakerMode::Mono) ||
         mode > static_cast<int>(AudioSpeakerMode::Prologic)) {
-        Log::Error(fmt::format("AudioSettings::Reset: speaker mode {} is not a speaker layout; the audio "
-                               "configuration is unchanged",
-                               mode));
+        Log::Error("AudioSettings::Reset: speaker mode {} is not a speaker layout; the audio "
+                   "configuration is unchanged",
+                   mode);
         return false;
     }
     if (config.sampleRate <= 0 || config.dspBufferSize <= 0 || config.numRealVoices <= 0 ||
         config.numVirtualVoices <= 0) {
-        Log::Error(fmt::format("AudioSettings::Reset: sample rate {}, buffer {}, voices {}/{} must all be "
-                               "positive; the audio configuration is unchanged",
-                               config.sampleRate, config.dspBufferSize, config.numRealVoices,
-                               config.numVirtualVoices));
+        Log::Error("AudioSettings::Reset: sample rate {}, buffer {}, voices {}/{} must all be "
+                   "positive; the audio configuration is unchanged",
+                   config.sampleRate, config.dspBufferSize, config.numRealVoices, config.numVirtualVoices);
         return false;
     }
     config_ = config;
@@ -151,8 +150,8 @@ void AudioMixer::AddListener(AudioListener* listener) {
     if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end())
         return;
     if (!listeners_.empty())
-        Log::Warning(fmt::format("AudioListener on '{}': '{}' already listens; only one listener is heard",
-                                 listener->name(), listeners_.front()->name()));
+        Log::Warning("AudioListener on '{}': '{}' already listens; only one listener is heard",
+                     listener->name(), listeners_.front()->name());
     listeners_.push_back(listener);
 }
 

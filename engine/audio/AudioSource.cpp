@@ -56,9 +56,9 @@ void AudioSource::OnDisable() {
 
 bool AudioSource::Ready(AudioClip& c, const char* call) const {
     if (!isActiveAndEnabled()) {
-        Log::Warning(fmt::format("AudioSource on '{}': {} ignored, the source is disabled or its object "
-                                 "inactive",
-                                 name(), call));
+        Log::Warning("AudioSource on '{}': {} ignored, the source is disabled or its object "
+                     "inactive",
+                     name(), call);
         return false;
     }
     // The clip logs why its data failed to load.
@@ -118,7 +118,7 @@ void AudioSource::UnPause() {
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
     if (!oneShot) {
-        Log::Error(fmt::format("AudioSource on '{}': PlayOneShot was given no clip", name()));
+        Log::Error("AudioSource on '{}': PlayOneShot was given no clip", name());
         return;
     }
     if (!Ready(*oneShot, "PlayOneShot"))

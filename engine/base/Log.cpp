@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <iterator>
 #include <map>
 
 namespace engine {
@@ -40,6 +41,13 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
     for (auto& [id, sink] : state.sinks)
         sink(level, message);
+}
+
+void Log::WriteFormatted(LogLevel level, fmt::string_view format, fmt::format_args args) {
+    // Most lines fit the buffer's own storage, so a formatted line costs no allocation.
+    fmt::memory_buffer line;
+    fmt::vformat_to(std::back_inserter(line), format, args);
+    Write(level, std::string_view(line.data(), line.size()));
 }
 
 void Log::SetPrintLevel(LogLevel level) {

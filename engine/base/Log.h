@@ -1,6 +1,8 @@
 #pragma once
 // Logging on three channels (info, warning, error) with a capture hook for tests.
 
+#include <fmt/format.h>
+
 #include <functional>
 #include <mutex>
 #include <string>
@@ -15,10 +17,27 @@ class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
+    /// One finished line, written as it is: braces in it are text, not fields.
     static void Info(std::string_view message) { Write(LogLevel::Info, message); }
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
     static void Write(LogLevel level, std::string_view message);
+
+    /// A line formatted from `format` and at least one argument; the format is checked when compiled.
+    template <class Arg, class... Args>
+    static void Info(fmt::format_string<Arg, Args...> format, Arg&& arg, Args&&... args) {
+        WriteFormatted(LogLevel::Info, format, fmt::make_format_args(arg, args...));
+    }
+    template <class Arg, class... Args>
+    static void Warning(fmt::format_string<Arg, Args...> format, Arg&& arg, Args&&... args) {
+        WriteFormatted(LogLevel::Warning, format, fmt::make_format_args(arg, args...));
+    }
+    template <class Arg, class... Args>
+    static void Error(fmt::format_string<Arg, Args...> format, Arg&& arg, Args&&... args) {
+        WriteFormatted(LogLevel::Error, format, fmt::make_format_args(arg, args...));
+    }
+    /// Formats and writes one line; the templates above hand their arguments over type-erased.
+    static void WriteFormatted(LogLevel level, fmt::string_view format, fmt::format_args args);
 
     /// Lines below this level are not printed (they still reach the capture hooks).
     static void SetPrintLevel(LogLevel level);

@@ -8,6 +8,8 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/RoutineScheduler.h"
 
+#include <iterator>
+
 namespace engine {
 
 const TypeInfo& Component::StaticType() {
@@ -61,22 +63,28 @@ void Component::SendMessageUpwards(Name message, const Value& arg, SendMessageOp
     gameObject_->SendMessageUpwards(message, arg, options);
 }
 
+void Component::WriteLog(LogLevel level, fmt::string_view format, fmt::format_args args) const {
+    fmt::memory_buffer line;
+    fmt::format_to(std::back_inserter(line), "[{}] '{}': ", TypeOf().Name(), name());
+    fmt::vformat_to(std::back_inserter(line), format, args);
+    Log::Write(level, std::string_view(line.data(), line.size()));
+}
+
 bool Component::CallHandler(Name method, const Value& arg) {
     const Handler* handler = TypeOf().FindHandler(method);
     if (!handler)
         return false;
     if (!gameObject_) {
         if (!handler->Call(*this, arg))
-            Log::Error("Call " + method.Str() + " on " + name() + " (" + GetType().Name() +
-                       "): cannot pass a " + arg.KindName() + " to a parameter of type " +
-                       handler->ParameterType());
+            Log::Error("Call {} on {} ({}): cannot pass a {} to a parameter of type {}", method.Str(), name(),
+                       GetType().Name(), arg.KindName(), handler->ParameterType());
         return true;
     }
     // Counted as a delivery: the handler may destroy this component's object at once.
     GameObject::DeliveryScope scope(*gameObject_);
     if (!handler->Call(*this, arg))
-        Log::Error("Call " + method.Str() + " on " + name() + " (" + GetType().Name() + "): cannot pass a " +
-                   arg.KindName() + " to a parameter of type " + handler->ParameterType());
+        Log::Error("Call {} on {} ({}): cannot pass a {} to a parameter of type {}", method.Str(), name(),
+                   GetType().Name(), arg.KindName(), handler->ParameterType());
     return true;
 }
 
@@ -107,8 +115,8 @@ bool Behaviour::IsInvoking() const {
 
 Coroutine Behaviour::StartCoroutine(Routine routine) {
     if (!gameObject() || !gameObject()->activeInHierarchy()) {
-        Log::Error("Coroutine couldn't be started because the game object '" +
-                   (gameObject() ? gameObject()->name() : "") + "' is inactive!");
+        Log::Error("Coroutine couldn't be started because the game object '{}' is inactive!",
+                   gameObject() ? gameObject()->name() : "");
         return {};
     }
     return Engine::Current().Routines().Start(this, std::move(routine));

@@ -2,6 +2,7 @@
 // Components: the behaviour attached to scene objects, with the life-cycle calls the engine makes
 // in its documented frame order (see Engine.h). `Behaviour` adds delayed calls and routines.
 
+#include "engine/base/Log.h"
 #include "engine/core/Name.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeInfo.h"
@@ -58,6 +59,22 @@ public:
 
     /// Calls this component's handler of that name; false when it has none.
     bool CallHandler(Name method, const Value& arg = {});
+
+    // Lines about this component, each led by "[<TypeName>] '<object name>': " (the type it was
+    // made as). `format` is checked when compiled, also when it has no fields.
+    template <class... Args>
+    void LogInfo(fmt::format_string<Args...> format, Args&&... args) const {
+        WriteLog(LogLevel::Info, format, fmt::make_format_args(args...));
+    }
+    template <class... Args>
+    void LogWarning(fmt::format_string<Args...> format, Args&&... args) const {
+        WriteLog(LogLevel::Warning, format, fmt::make_format_args(args...));
+    }
+    template <class... Args>
+    void LogError(fmt::format_string<Args...> format, Args&&... args) const {
+        WriteLog(LogLevel::Error, format, fmt::make_format_args(args...));
+    }
+    void WriteLog(LogLevel level, fmt::string_view format, fmt::format_args args) const;
 
 protected:
     Component() = default;

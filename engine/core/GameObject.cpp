@@ -42,8 +42,7 @@ void GameObject::SetName(std::string name) {
 
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
-        Log::Error("A layer must be between 0 and 31; '" + name() + "' keeps layer " +
-                   std::to_string(layer_));
+        Log::Error("A layer must be between 0 and 31; '{}' keeps layer {}", name(), layer_);
         return;
     }
     layer_ = layer;
@@ -83,12 +82,12 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
 
 Component* GameObject::AddComponent(const TypeInfo& type) {
     if (&type == &Transform::StaticType()) {
-        Log::Error("'" + name() + "' already has a Transform");
+        Log::Error("'{}' already has a Transform", name());
         return nullptr;
     }
     auto component = type.Create();
     if (!component) {
-        Log::Error("Cannot create a component of type " + type.Name());
+        Log::Error("Cannot create a component of type {}", type.Name());
         return nullptr;
     }
     return AttachComponent(std::move(component));
@@ -193,9 +192,8 @@ GameObject::ReceiverRun GameObject::Receivers(Name message) {
             continue;
         answered = true;
         if (!r.handler->Call(*r.component, arg)) [[unlikely]]
-            Log::Error("Message " + message.Str() + " to " + name() + " (" + r.component->GetType().Name() +
-                       "): cannot pass a " + arg.KindName() + " to a parameter of type " +
-                       r.handler->ParameterType());
+            Log::Error("Message {} to {} ({}): cannot pass a {} to a parameter of type {}", message.Str(),
+                       name(), r.component->GetType().Name(), arg.KindName(), r.handler->ParameterType());
     }
     return answered;
 }
@@ -203,7 +201,7 @@ GameObject::ReceiverRun GameObject::Receivers(Name message) {
 void GameObject::SendMessage(Name message, const Value& arg, SendMessageOptions options) {
     bool answered = activeInHierarchy() && Deliver(message, arg);
     if (!answered && options == SendMessageOptions::RequireReceiver)
-        Log::Error("SendMessage " + message.Str() + " has no receiver! (object " + name() + ")");
+        Log::Error("SendMessage {} has no receiver! (object {})", message.Str(), name());
 }
 
 bool GameObject::ForEachReceiver(Name message, const std::function<void(Component&, const Handler&)>& fn) {
@@ -223,7 +221,7 @@ bool GameObject::ForEachReceiver(Name message, const std::function<void(Componen
 void GameObject::BroadcastMessage(Name message, const Value& arg, SendMessageOptions options) {
     if (!activeInHierarchy()) {
         if (options == SendMessageOptions::RequireReceiver)
-            Log::Error("BroadcastMessage " + message.Str() + " has no receiver! (object " + name() + ")");
+            Log::Error("BroadcastMessage {} has no receiver! (object {})", message.Str(), name());
         return;
     }
     // Collect first: handlers may reparent or destroy.
@@ -244,7 +242,7 @@ void GameObject::BroadcastMessage(Name message, const Value& arg, SendMessageOpt
         if (GameObject* g = ref.Get(); g && g->activeInHierarchy())
             answered = g->Deliver(message, arg) || answered;
     if (!answered && options == SendMessageOptions::RequireReceiver)
-        Log::Error("BroadcastMessage " + message.Str() + " has no receiver! (object " + name() + ")");
+        Log::Error("BroadcastMessage {} has no receiver! (object {})", message.Str(), name());
 }
 
 void GameObject::SendMessageUpwards(Name message, const Value& arg, SendMessageOptions options) {
@@ -258,7 +256,7 @@ void GameObject::SendMessageUpwards(Name message, const Value& arg, SendMessageO
             answered = g->Deliver(message, arg) || answered;
     }
     if (!answered && options == SendMessageOptions::RequireReceiver)
-        Log::Error("SendMessageUpwards " + message.Str() + " has no receiver! (object " + name() + ")");
+        Log::Error("SendMessageUpwards {} has no receiver! (object {})", message.Str(), name());
 }
 
 namespace {
@@ -369,7 +367,7 @@ void DontDestroyOnLoad(GameObject* object) {
     if (!object)
         return;
     if (object->transform()->parent()) {
-        Log::Warning("DontDestroyOnLoad only works for root GameObjects (" + object->name() + ")");
+        Log::Warning("DontDestroyOnLoad only works for root GameObjects ({})", object->name());
         return;
     }
     SceneHost& host = Engine::Current().Host();

@@ -190,7 +190,7 @@ void LifeCycle::WatchHandler(Name handler) {
     if (std::find(watched_.begin(), watched_.end(), handler) != watched_.end())
         return;
     if (watched_.size() == kMaxWatched) {
-        Log::Error("LifeCycle: too many watched handlers; '" + handler.Str() + "' is not counted");
+        Log::Error("LifeCycle: too many watched handlers; '{}' is not counted", handler.Str());
         return;
     }
     const auto bit = static_cast<uint8_t>(1u << watched_.size());

@@ -13,7 +13,7 @@ void Routine::promise_type::unhandled_exception() {
     try {
         throw;
     } catch (const std::exception& e) {
-        Log::Error(std::string("Routine failed: ") + e.what());
+        Log::Error("Routine failed: {}", e.what());
     } catch (...) {
         Log::Error("Routine failed with an unknown exception");
     }

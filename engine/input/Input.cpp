@@ -66,8 +66,7 @@ int Input::touchCount() {
 Touch Input::GetTouch(int index) {
     const auto& touches = State().Touches();
     if (index < 0 || index >= static_cast<int>(touches.size())) {
-        Log::Error("Input::GetTouch: index " + std::to_string(index) + " is out of range (" +
-                   std::to_string(touches.size()) + " touches)");
+        Log::Error("Input::GetTouch: index {} is out of range ({} touches)", index, touches.size());
         return {};
     }
     return touches[static_cast<size_t>(index)];

@@ -26,8 +26,8 @@ void InputModule::Queue(const InputEvent& e) {
         return;
     }
     if (!InputEventApplier::Apply(e, nullptr, why)) {
-        Log::Error("Input event" + (e.line > 0 ? " of line " + std::to_string(e.line) : std::string()) +
-                   ": " + why + "; skipped");
+        Log::Error("Input event{}: {}; skipped",
+                   e.line > 0 ? " of line " + std::to_string(e.line) : std::string(), why);
         return;
     }
     queue_.push_back([e](InputState& s) {

@@ -68,7 +68,7 @@ InputScript InputScript::Parse(std::string_view text, std::string_view source) {
     int number = 0;
     auto fail = [&](const std::string& why) {
         if (++script.errors_ <= kMaxReportedErrors)
-            Log::Error(std::string(source) + ":" + std::to_string(number) + ": " + why + "; line skipped");
+            Log::Error("{}:{}: {}; line skipped", source, number, why);
     };
     std::vector<std::string_view> tokens;
     size_t at = 0;
@@ -107,9 +107,8 @@ InputScript InputScript::Parse(std::string_view text, std::string_view source) {
         script.events_.push_back(std::move(e));
     }
     if (script.errors_ > kMaxReportedErrors)
-        Log::Error(std::string(source) + ": " + std::to_string(script.errors_ - kMaxReportedErrors) +
-                   " more malformed lines skipped without a report (" + std::to_string(script.errors_) +
-                   " in all)");
+        Log::Error("{}: {} more malformed lines skipped without a report ({} in all)", source,
+                   script.errors_ - kMaxReportedErrors, script.errors_);
     script.Index();
     return script;
 }
@@ -117,7 +116,7 @@ InputScript InputScript::Parse(std::string_view text, std::string_view source) {
 InputScript InputScript::Load(const std::string& path) {
     auto text = Files::ReadAllText(path);
     if (!text.ok()) {
-        Log::Error("Input script '" + path + "': " + text.error().message);
+        Log::Error("Input script '{}': {}", path, text.error().message);
         return {};
     }
     return Parse(text.value(), path);

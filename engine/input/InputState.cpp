@@ -207,14 +207,14 @@ float InputState::Combine(const AxisDefinition& axis, float keys) const {
 const AxisDefinition* InputState::LookupAxis(std::string_view name) const {
     const AxisDefinition* a = InputAxes::FindAxis(name);
     if (!a && reported_.emplace(std::string(name)).second)
-        Log::Error("Input axis '" + std::string(name) + "' is not set up");
+        Log::Error("Input axis '{}' is not set up", name);
     return a;
 }
 
 const ButtonDefinition* InputState::LookupButton(std::string_view name) const {
     const ButtonDefinition* b = InputAxes::FindButton(name);
     if (!b && reported_.emplace(std::string(name)).second)
-        Log::Error("Input button '" + std::string(name) + "' is not set up");
+        Log::Error("Input button '{}' is not set up", name);
     return b;
 }
 

@@ -100,8 +100,8 @@ bool NavMeshAgent::Place(const Vector3& position, bool warn) {
     const dtPolyRef ref = world_->FindNearest(position, reach, filter, nearest);
     if (!ref) {
         if (warn && !warned_) {
-            Log::Warning("NavMeshAgent on '" + gameObject()->name() +
-                         "' is not close enough to the navigation mesh; it stays off it");
+            Log::Warning("NavMeshAgent on '{}' is not close enough to the navigation mesh; it stays off it",
+                         gameObject()->name());
             warned_ = true;
         }
         return false;

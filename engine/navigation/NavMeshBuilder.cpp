@@ -72,8 +72,9 @@ NavMeshBuilder::NavMeshBuilder(const NavMeshBuildSettings& settings, NavInputGeo
     tilesX_ = (gw + ts - 1) / ts;
     tilesZ_ = (gh + ts - 1) / ts;
     if (tilesX_ * tilesZ_ > (1 << 16)) {
-        Log::Error("Navigation mesh: the scene needs " + std::to_string(tilesX_ * tilesZ_) +
-                   " tiles; raise the cell or tile size. The mesh is not built");
+        Log::Error(
+            "Navigation mesh: the scene needs {} tiles; raise the cell or tile size. The mesh is not built",
+            tilesX_ * tilesZ_);
         geometry_.triangles.clear();
         return;
     }

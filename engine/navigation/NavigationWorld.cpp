@@ -110,8 +110,7 @@ int NavigationWorld::DefineArea(std::string_view name) {
             areaNames_[size_t(i)] = std::string(name);
             return i;
         }
-    Log::Error("Navigation area \"" + std::string(name) + "\" cannot be defined: all " +
-               std::to_string(kMaxAreas) + " areas are taken");
+    Log::Error("Navigation area \"{}\" cannot be defined: all {} areas are taken", name, kMaxAreas);
     return -1;
 }
 

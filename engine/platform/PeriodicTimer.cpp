@@ -76,9 +76,9 @@ void PeriodicTimer::Run(std::stop_token stop) {
             if (onTick_)
                 onTick_();
         } catch (const std::exception& error) {
-            Log::Error(fmt::format("{}: tick failed: {}", description_, error.what()));
+            Log::Error("{}: tick failed: {}", description_, error.what());
         } catch (...) {
-            Log::Error(fmt::format("{}: tick failed with an unknown exception", description_));
+            Log::Error("{}: tick failed with an unknown exception", description_);
         }
         ++tickCount_;
         if (!running_.load())

@@ -210,7 +210,7 @@ void Platform::OpenURL(std::string_view url) {
         std::lock_guard lock(State().mutex);
         State().values.openedUrls.emplace_back(url);
     }
-    Log::Info(fmt::format("Platform: OpenURL {} (recorded, not opened)", url));
+    Log::Info("Platform: OpenURL {} (recorded, not opened)", url);
 }
 
 std::vector<std::string> Platform::openedUrls() {

@@ -44,14 +44,12 @@ void MoveAside(const std::filesystem::path& path, const std::string& reason) {
     broken += ".broken";
     Status moved = Files::Rename(path, broken);
     if (moved.ok())
-        Log::Error(
-            fmt::format("Preferences: '{}' is broken ({}); moved it to '{}' and starting with no preferences",
-                        path.string(), reason, broken.string()));
+        Log::Error("Preferences: '{}' is broken ({}); moved it to '{}' and starting with no preferences",
+                   path.string(), reason, broken.string());
     else
-        Log::Error(
-            fmt::format("Preferences: '{}' is broken ({}); could not move it to '{}' ({}); starting with no "
-                        "preferences",
-                        path.string(), reason, broken.string(), moved.error().message));
+        Log::Error("Preferences: '{}' is broken ({}); could not move it to '{}' ({}); starting with no "
+                   "preferences",
+                   path.string(), reason, broken.string(), moved.error().message);
 }
 
 // Text from the file as a log line shows it: a hand-edited file may hold a huge key, value or
@@ -91,9 +89,9 @@ void ReadEntries(const nlohmann::json& object, const std::filesystem::path& path
             values[key] = item.get<std::string>();
             continue;
         }
-        Log::Warning(fmt::format(
+        Log::Warning(
             "Preferences: '{}': key '{}' holds {}, which is not an int, a float or a text in range; ignored",
-            path.string(), Clip(key), Shown(item)));
+            path.string(), Clip(key), Shown(item));
     }
 }
 
@@ -104,7 +102,7 @@ void LoadLocked(PreferencesState& state) {
     Result<std::string> text = Files::ReadAllText(path);
     if (!text.ok()) {
         if (text.error().kind != FileErrorKind::NotFound)
-            Log::Error(fmt::format("Preferences: {}; starting with no preferences", text.error().message));
+            Log::Error("Preferences: {}; starting with no preferences", text.error().message);
         return;
     }
     nlohmann::json document;
@@ -230,8 +228,7 @@ Status Preferences::Save() {
     if (status.ok())
         status = Files::Rename(temporary, path);
     if (!status.ok())
-        Log::Error(
-            fmt::format("Preferences: could not save '{}': {}", path.string(), status.error().message));
+        Log::Error("Preferences: could not save '{}': {}", path.string(), status.error().message);
     return status;
 }
 

@@ -30,15 +30,13 @@ bool CopyLevel(const Texture& source, int sourceElement, int sourceMip, Texture&
     const PixelBuffer* from = source.Level(sourceElement, sourceMip);
     PixelBuffer* to = WritableLevel(dest, destElement, destMip);
     if (!from || !to) {
-        Log::Error(fmt::format("Graphics.CopyTexture: {} has no element {} mip {}",
-                               !from ? NameOf(source) : NameOf(dest), !from ? sourceElement : destElement,
-                               !from ? sourceMip : destMip));
+        Log::Error("Graphics.CopyTexture: {} has no element {} mip {}", !from ? NameOf(source) : NameOf(dest),
+                   !from ? sourceElement : destElement, !from ? sourceMip : destMip);
         return false;
     }
     if (from->width() != to->width() || from->height() != to->height()) {
-        Log::Error(fmt::format("Graphics.CopyTexture: sizes differ ({} is {}x{}, {} is {}x{})",
-                               NameOf(source), from->width(), from->height(), NameOf(dest), to->width(),
-                               to->height()));
+        Log::Error("Graphics.CopyTexture: sizes differ ({} is {}x{}, {} is {}x{})", NameOf(source),
+                   from->width(), from->height(), NameOf(dest), to->width(), to->height());
         return false;
     }
     if (from->channels() == to->channels()) {
@@ -59,13 +57,12 @@ void Graphics::Blit(const Texture* source, RenderTexture* dest) {
 
 void Graphics::Blit(const Texture* source, RenderTexture* dest, const Material* material, int /*pass*/) {
     if (!source) {
-        Log::Error(
-            fmt::format("Graphics.Blit: no source texture (target {})", dest ? NameOf(*dest) : "screen"));
+        Log::Error("Graphics.Blit: no source texture (target {})", dest ? NameOf(*dest) : "screen");
         return;
     }
     const PixelBuffer* from = source->Level(0, 0);
     if (!from) {
-        Log::Error(fmt::format("Graphics.Blit: source {} has no pixels", NameOf(*source)));
+        Log::Error("Graphics.Blit: source {} has no pixels", NameOf(*source));
         return;
     }
     GraphicsState& state = State();
@@ -91,9 +88,9 @@ void Graphics::Blit(const Texture* source, RenderTexture* dest, const Material* 
 
 void Graphics::CopyTexture(const Texture& source, Texture& dest) {
     if (source.elementCount() != dest.elementCount() || source.mipmapCount() != dest.mipmapCount()) {
-        Log::Error(fmt::format("Graphics.CopyTexture: {} has {} elements and {} mips, {} has {} and {}",
-                               NameOf(source), source.elementCount(), source.mipmapCount(), NameOf(dest),
-                               dest.elementCount(), dest.mipmapCount()));
+        Log::Error("Graphics.CopyTexture: {} has {} elements and {} mips, {} has {} and {}", NameOf(source),
+                   source.elementCount(), source.mipmapCount(), NameOf(dest), dest.elementCount(),
+                   dest.mipmapCount());
         return;
     }
     for (int element = 0; element < source.elementCount(); ++element)

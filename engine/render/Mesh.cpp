@@ -15,8 +15,8 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
 bool Mesh::CheckPerVertex(size_t count, const char* what) const {
     if (count == 0 || count == vertices_.size())
         return true;
-    Log::Error(fmt::format("Mesh '{}': {} has {} entries but the mesh has {} vertices; ignored", name(), what,
-                           count, vertices_.size()));
+    Log::Error("Mesh '{}': {} has {} entries but the mesh has {} vertices; ignored", name(), what, count,
+               vertices_.size());
     return false;
 }
 
@@ -37,14 +37,14 @@ void Mesh::SetUV2(std::vector<Vector2> uv) {
 
 void Mesh::SetTriangles(std::vector<int> triangles) {
     if (triangles.size() % 3 != 0) {
-        Log::Error(fmt::format("Mesh '{}': triangles has {} indices, not a multiple of 3; ignored", name(),
-                               triangles.size()));
+        Log::Error("Mesh '{}': triangles has {} indices, not a multiple of 3; ignored", name(),
+                   triangles.size());
         return;
     }
     for (size_t i = 0; i < triangles.size(); ++i) {
         if (triangles[i] < 0 || triangles[i] >= vertexCount()) {
-            Log::Error(fmt::format("Mesh '{}': triangles[{}] = {} is not a vertex (there are {}); ignored",
-                                   name(), i, triangles[i], vertexCount()));
+            Log::Error("Mesh '{}': triangles[{}] = {} is not a vertex (there are {}); ignored", name(), i,
+                       triangles[i], vertexCount());
             return;
         }
     }

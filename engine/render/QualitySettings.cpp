@@ -50,8 +50,7 @@ void QualitySettings::SetQualityLevel(int index, bool /*applyExpensiveChanges*/)
     }
     const int last = static_cast<int>(s.levels.size()) - 1;
     if (index < 0 || index > last) {
-        Log::Error(fmt::format("QualitySettings.SetQualityLevel: level {} is out of range 0..{}; clamped",
-                               index, last));
+        Log::Error("QualitySettings.SetQualityLevel: level {} is out of range 0..{}; clamped", index, last);
         index = Mathf::Clamp(index, 0, last);
     }
     s.level = index;
@@ -81,7 +80,7 @@ int QualitySettings::vSyncCount() {
 }
 void QualitySettings::SetVSyncCount(int value) {
     if (value < 0 || value > 4) {
-        Log::Error(fmt::format("QualitySettings.vSyncCount: {} is not 0..4; unchanged", value));
+        Log::Error("QualitySettings.vSyncCount: {} is not 0..4; unchanged", value);
         return;
     }
     State().current.vSyncCount = value;
@@ -117,7 +116,7 @@ int QualitySettings::antiAliasing() {
 }
 void QualitySettings::SetAntiAliasing(int value) {
     if (value != 0 && value != 2 && value != 4 && value != 8) {
-        Log::Error(fmt::format("QualitySettings.antiAliasing: {} is not 0, 2, 4 or 8; unchanged", value));
+        Log::Error("QualitySettings.antiAliasing: {} is not 0, 2, 4 or 8; unchanged", value);
         return;
     }
     State().current.antiAliasing = value;

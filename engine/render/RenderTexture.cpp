@@ -13,7 +13,7 @@ namespace {
 int CheckSize(int value, const char* what) {
     if (value >= 1)
         return value;
-    Log::Error(fmt::format("RenderTexture: {} {} is below 1; using 1", what, value));
+    Log::Error("RenderTexture: {} {} is below 1; using 1", what, value);
     return 1;
 }
 RenderTargetState& State() {
@@ -83,8 +83,8 @@ void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& targe
     auto& pool = State().pool;
     auto it = std::find_if(pool.begin(), pool.end(), [&](const auto& slot) { return slot.target == target; });
     if (it == pool.end() || !it->inUse) {
-        Log::Error(fmt::format("RenderTexture.ReleaseTemporary: {} is not a temporary render texture in use",
-                               target ? target->Label() : std::string("null")));
+        Log::Error("RenderTexture.ReleaseTemporary: {} is not a temporary render texture in use",
+                   target ? target->Label() : std::string("null"));
         return;
     }
     it->inUse = false;

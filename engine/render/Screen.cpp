@@ -25,7 +25,7 @@ int Screen::height() {
 
 void Screen::SetResolution(int w, int h, FullScreenMode mode, int refreshRate) {
     if (w < 1 || h < 1) {
-        Log::Error(fmt::format("Screen.SetResolution: refused size {}x{} (both must be at least 1)", w, h));
+        Log::Error("Screen.SetResolution: refused size {}x{} (both must be at least 1)", w, h);
         return;
     }
     ScreenState& s = State();
@@ -98,7 +98,7 @@ std::vector<Display>& Screen::displays() {
 void Screen::ActivateDisplay(int index) {
     std::vector<Display>& list = displays();
     if (index < 0 || index >= static_cast<int>(list.size())) {
-        Log::Error(fmt::format("Display.Activate: no display {} (there are {})", index, list.size()));
+        Log::Error("Display.Activate: no display {} (there are {})", index, list.size());
         return;
     }
     list[static_cast<size_t>(index)].active = true;

@@ -40,7 +40,7 @@ Bounds SkinnedMeshRenderer::bounds() const {
 
 void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
     if (!sharedMesh) {
-        Log::Error(fmt::format("SkinnedMeshRenderer '{}': BakeMesh without a mesh", name()));
+        Log::Error("SkinnedMeshRenderer '{}': BakeMesh without a mesh", name());
         out.Clear();
         return;
     }
@@ -61,8 +61,8 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
                 skin[b] = worldToLocal * bones[b]->localToWorldMatrix() * poses[b];
                 usable[b] = true;
             } else if (!reported) {
-                Log::Error(fmt::format("SkinnedMeshRenderer '{}': bone {} is {}; its weight is left out",
-                                       name(), b, bones[b] ? "without a bind pose" : "missing"));
+                Log::Error("SkinnedMeshRenderer '{}': bone {} is {}; its weight is left out", name(), b,
+                           bones[b] ? "without a bind pose" : "missing");
                 reported = true;
             }
         }
@@ -77,10 +77,9 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
                     continue;
                 if (index[k] < 0 || index[k] >= static_cast<int>(bones.size()) || !usable[index[k]]) {
                     if (!reported) {
-                        Log::Error(
-                            fmt::format("SkinnedMeshRenderer '{}': vertex {} names bone {} of {}; its weight "
-                                        "is left out",
-                                        name(), v, index[k], bones.size()));
+                        Log::Error("SkinnedMeshRenderer '{}': vertex {} names bone {} of {}; its weight "
+                                   "is left out",
+                                   name(), v, index[k], bones.size());
                         reported = true;
                     }
                     continue;

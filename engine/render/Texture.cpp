@@ -50,13 +50,13 @@ std::string Texture::Label() const {
 
 const PixelBuffer* Texture::CheckedLevel(int element, int mip, std::string_view call) const {
     if (!readable_) {
-        Log::Error(fmt::format("{}.{}: texture {} is not readable", Kind(), call, Label()));
+        Log::Error("{}.{}: texture {} is not readable", Kind(), call, Label());
         return nullptr;
     }
     const PixelBuffer* level = Level(element, mip);
     if (!level)
-        Log::Error(fmt::format("{}.{}: texture {} has no element {} mip level {} ({} x {} levels)", Kind(),
-                               call, Label(), element, mip, elementCount(), mipCount_));
+        Log::Error("{}.{}: texture {} has no element {} mip level {} ({} x {} levels)", Kind(), call, Label(),
+                   element, mip, elementCount(), mipCount_);
     return level;
 }
 
@@ -82,8 +82,8 @@ void Texture::WriteAll(const std::vector<Color>& colors, int element, int mip, s
         return;
     const size_t expected = static_cast<size_t>(level->width()) * static_cast<size_t>(level->height());
     if (colors.size() != expected) {
-        Log::Error(fmt::format("{}.{}: texture {} needs {} colours for mip level {}, got {}", Kind(), call,
-                               Label(), expected, mip, colors.size()));
+        Log::Error("{}.{}: texture {} needs {} colours for mip level {}, got {}", Kind(), call, Label(),
+                   expected, mip, colors.size());
         return;
     }
     size_t i = 0;
@@ -100,7 +100,7 @@ void Texture::RebuildMips() {
 
 void Texture::ApplyLevels(bool updateMipmaps, bool makeNoLongerReadable) {
     if (!readable_) {
-        Log::Error(fmt::format("{}.Apply: texture {} is not readable", Kind(), Label()));
+        Log::Error("{}.Apply: texture {} is not readable", Kind(), Label());
         return;
     }
     if (updateMipmaps)

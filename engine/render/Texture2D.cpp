@@ -23,7 +23,7 @@ int Wrap(int i, int size, TextureWrapMode mode) {
 int CheckSize(int value, const char* what) {
     if (value >= 1)
         return value;
-    Log::Error(fmt::format("Texture2D: {} {} is below 1; using 1", what, value));
+    Log::Error("Texture2D: {} {} is below 1; using 1", what, value);
     return 1;
 }
 } // namespace
@@ -60,9 +60,8 @@ std::vector<Color> Texture2D::GetPixels(int x, int y, int blockWidth, int blockH
         return out;
     if (x < 0 || y < 0 || blockWidth < 0 || blockHeight < 0 || x + blockWidth > level->width() ||
         y + blockHeight > level->height()) {
-        Log::Error(
-            fmt::format("Texture2D.GetPixels: block ({}, {}, {}, {}) lies outside texture {} ({} x {})", x, y,
-                        blockWidth, blockHeight, Label(), level->width(), level->height()));
+        Log::Error("Texture2D.GetPixels: block ({}, {}, {}, {}) lies outside texture {} ({} x {})", x, y,
+                   blockWidth, blockHeight, Label(), level->width(), level->height());
         return out;
     }
     out.reserve(static_cast<size_t>(blockWidth) * static_cast<size_t>(blockHeight));
@@ -83,14 +82,13 @@ void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, const s
         return;
     if (x < 0 || y < 0 || blockWidth < 0 || blockHeight < 0 || x + blockWidth > level->width() ||
         y + blockHeight > level->height()) {
-        Log::Error(
-            fmt::format("Texture2D.SetPixels: block ({}, {}, {}, {}) lies outside texture {} ({} x {})", x, y,
-                        blockWidth, blockHeight, Label(), level->width(), level->height()));
+        Log::Error("Texture2D.SetPixels: block ({}, {}, {}, {}) lies outside texture {} ({} x {})", x, y,
+                   blockWidth, blockHeight, Label(), level->width(), level->height());
         return;
     }
     if (colors.size() != static_cast<size_t>(blockWidth) * static_cast<size_t>(blockHeight)) {
-        Log::Error(fmt::format("Texture2D.SetPixels: texture {} needs {} colours for the block, got {}",
-                               Label(), blockWidth * blockHeight, colors.size()));
+        Log::Error("Texture2D.SetPixels: texture {} needs {} colours for the block, got {}", Label(),
+                   blockWidth * blockHeight, colors.size());
         return;
     }
     size_t i = 0;
@@ -103,8 +101,7 @@ void Texture2D::ReadPixels(int x, int y, int blockWidth, int blockHeight, int de
                            bool recalculateMipMaps) {
     RenderTexture* source = RenderTexture::active().get();
     if (!source) {
-        Log::Error(
-            fmt::format("Texture2D.ReadPixels: no active render texture to read into texture {}", Label()));
+        Log::Error("Texture2D.ReadPixels: no active render texture to read into texture {}", Label());
         return;
     }
     const PixelBuffer* from = source->Pixels();
@@ -112,10 +109,9 @@ void Texture2D::ReadPixels(int x, int y, int blockWidth, int blockHeight, int de
     if (!from || !to)
         return;
     if (x < 0 || y < 0 || x + blockWidth > from->width() || y + blockHeight > from->height())
-        Log::Error(fmt::format(
-            "Texture2D.ReadPixels: block ({}, {}, {}, {}) reaches outside render texture {} ({} x "
-            "{}); only the part inside is read",
-            x, y, blockWidth, blockHeight, source->Label(), from->width(), from->height()));
+        Log::Error("Texture2D.ReadPixels: block ({}, {}, {}, {}) reaches outside render texture {} ({} x "
+                   "{}); only the part inside is read",
+                   x, y, blockWidth, blockHeight, source->Label(), from->width(), from->height());
     for (int row = 0; row < blockHeight; ++row) {
         for (int col = 0; col < blockWidth; ++col) {
             const int sx = x + col, sy = y + row;

@@ -10,7 +10,7 @@ namespace {
 int CheckSize(int value, const char* what) {
     if (value >= 1)
         return value;
-    Log::Error(fmt::format("Texture2DArray: {} {} is below 1; using 1", what, value));
+    Log::Error("Texture2DArray: {} {} is below 1; using 1", what, value);
     return 1;
 }
 } // namespace

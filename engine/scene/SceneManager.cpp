@@ -22,19 +22,18 @@ bool BuildList::Load(const std::string& dataPath) {
     std::string file = dataPath + "/build.json";
     auto text = Files::ReadAllText(file);
     if (!text.ok()) {
-        Log::Error("Build list '" + file + "': " + text.error().message);
+        Log::Error("Build list '{}': {}", file, text.error().message);
         return false;
     }
     auto data = nlohmann::json::parse(text.value(), nullptr, false);
     if (data.is_discarded() || !data.is_object() || !data.contains("scenes") || !data["scenes"].is_array()) {
-        Log::Error("Build list '" + file + "', field 'scenes': expected an array of scene paths");
+        Log::Error("Build list '{}', field 'scenes': expected an array of scene paths", file);
         return false;
     }
     for (size_t i = 0; i < data["scenes"].size(); ++i) {
         const auto& entry = data["scenes"][i];
         if (!entry.is_string()) {
-            Log::Error("Build list '" + file + "', field 'scenes[" + std::to_string(i) +
-                       "]': expected a path");
+            Log::Error("Build list '{}', field 'scenes[{}]': expected a path", file, i);
             continue;
         }
         paths_.push_back(entry.get<std::string>());
@@ -134,9 +133,9 @@ std::shared_ptr<SceneLoadOperation> SceneManagerState::LoadAsync(std::string_vie
             index = number;
     }
     if (index < 0) {
-        Log::Error(
-            "Scene '" + std::string(scene) +
-            "' couldn't be loaded because it has not been added to the build list or the name is wrong.");
+        Log::Error("Scene '{}' couldn't be loaded because it has not been added to the build list or the "
+                   "name is wrong.",
+                   scene);
         return nullptr;
     }
     auto op = std::make_shared<SceneLoadOperation>();
@@ -163,7 +162,7 @@ std::shared_ptr<SceneUnloadOperation> SceneManagerState::UnloadAsync(Scene* scen
 std::shared_ptr<SceneUnloadOperation> SceneManagerState::UnloadAsync(std::string_view name) {
     Scene* scene = SceneByName(name);
     if (!scene) {
-        Log::Warning("Scene to unload is not loaded: '" + std::string(name) + "'");
+        Log::Warning("Scene to unload is not loaded: '{}'", name);
         return nullptr;
     }
     return UnloadAsync(scene);
@@ -174,7 +173,7 @@ void SceneManagerState::Unload(Scene* scene) {
         m->OnSceneUnloading(*scene);
     DestroyRoots(*scene);
     scene->SetLoaded(false);
-    Log::Info("[SceneManager] Unloaded scene \"" + scene->name() + "\"");
+    Log::Info("[SceneManager] Unloaded scene \"{}\"", scene->name());
     if (active_ == scene)
         active_ = nullptr;
     std::erase_if(scenes_, [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
@@ -202,8 +201,8 @@ void SceneManagerState::Activate(SceneLoadOperation& op) {
     scene->SetLoaded(true);
     if (op.mode == LoadSceneMode::Single || !active_ || active_->name() == "Untitled")
         active_ = scene;
-    Log::Info("[SceneManager] Loaded scene \"" + scene->name() + "\" (" +
-              (op.mode == LoadSceneMode::Single ? "single" : "additive") + ")");
+    Log::Info("[SceneManager] Loaded scene \"{}\" ({})", scene->name(),
+              op.mode == LoadSceneMode::Single ? "single" : "additive");
     // Refs: a root waking may destroy another at once.
     std::vector<Ref<GameObject>> live(roots.begin(), roots.end());
     for (auto& root : live)

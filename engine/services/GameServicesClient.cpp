@@ -31,24 +31,24 @@ void GameServicesClient::LoadAchievementList() {
         return;
     auto text = Files::ReadAllText(file);
     if (!text.ok()) {
-        Log::Error("Game services '" + file + "': " + text.error().message);
+        Log::Error("Game services '{}': {}", file, text.error().message);
         return;
     }
     nlohmann::json data = nlohmann::json::parse(text.value(), nullptr, false);
     if (!data.is_object()) {
-        Log::Error("Game services '" + file + "': not a JSON object");
+        Log::Error("Game services '{}': not a JSON object", file);
         return;
     }
     if (data.contains("loginResult")) {
         if (data["loginResult"].is_boolean())
             loginResult_ = data["loginResult"].get<bool>();
         else
-            Log::Error("Game services '" + file + "', field 'loginResult': expected bool");
+            Log::Error("Game services '{}', field 'loginResult': expected bool", file);
     }
     if (!data.contains("achievements"))
         return;
     if (!data["achievements"].is_array()) {
-        Log::Error("Game services '" + file + "', field 'achievements': expected an array of names");
+        Log::Error("Game services '{}', field 'achievements': expected an array of names", file);
         return;
     }
     std::vector<std::string> names;
@@ -57,8 +57,7 @@ void GameServicesClient::LoadAchievementList() {
         if (entry.is_string())
             names.push_back(entry.get<std::string>());
         else
-            Log::Error("Game services '" + file + "', field 'achievements[" + std::to_string(i) +
-                       "]': expected a name");
+            Log::Error("Game services '{}', field 'achievements[{}]': expected a name", file, i);
     }
     SetAchievements(names);
 }

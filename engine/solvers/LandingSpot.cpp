@@ -23,9 +23,9 @@ void LandingSpot::Awake() {
     if (!controller)
         controller = GetComponentInParent<FlockController>();
     if (!controller)
-        Log::Error(fmt::format("LandingSpot on '{}', field controller: no flock set and none among the "
-                               "object's parents; no bird will land here",
-                               name()));
+        Log::Error("LandingSpot on '{}', field controller: no flock set and none among the "
+                   "object's parents; no bird will land here",
+                   name());
 }
 
 FlockController* LandingSpot::Flock() const {

@@ -49,8 +49,8 @@ void EventSystem::OnDisable() {
 
 void EventSystem::SetSelectedGameObject(GameObject* selected, BaseEventData* pointer) {
     if (selecting_) {
-        Log::Error("EventSystem: cannot select '" + (selected ? selected->name() : std::string("nothing")) +
-                   "' while a selection change is being delivered");
+        Log::Error("EventSystem: cannot select '{}' while a selection change is being delivered",
+                   selected ? selected->name() : std::string("nothing"));
         return;
     }
     if (selected == selected_.Get())

@@ -76,8 +76,8 @@ void GuiModule::RunPass(EventType type, const std::vector<Ref<Component>>& targe
         c->CallHandler(kOnGui);
         if (stack_.size() != 1 && !reportedUnbalanced_) {
             reportedUnbalanced_ = true;
-            Log::Error("GUILayout: Begin and End calls do not match in OnGUI of '" + c->name() + "' (" +
-                       c->GetType().Name() + ")");
+            Log::Error("GUILayout: Begin and End calls do not match in OnGUI of '{}' ({})", c->name(),
+                       c->GetType().Name());
         }
     }
     stack_.clear();
@@ -97,7 +97,7 @@ bool GuiModule::Pop(const char* what, bool (*matches)(const Group&)) {
     if (stack_.size() <= 1 || !matches(Top())) {
         if (!reportedUnbalanced_) {
             reportedUnbalanced_ = true;
-            Log::Error(std::string("GUILayout: ") + what + " without its Begin call");
+            Log::Error("GUILayout: {} without its Begin call", what);
         }
         return false;
     }

@@ -136,7 +136,7 @@ void PersistentCallList::InvokeOne(PersistentCall& call, const Value& eventValue
         if (arg.TryAs(active))
             call.target->SetActive(active);
         else
-            Log::Error("UI call SetActive on '" + call.target->name() + "': needs a bool, got " +
+            Log::Error("UI call SetActive on '{}': needs a bool, got {}", call.target->name(),
                        arg.KindName());
         return;
     }
@@ -146,15 +146,15 @@ void PersistentCallList::InvokeOne(PersistentCall& call, const Value& eventValue
             continue;
         if (!handler->Call(*c, arg)) {
             // The value's kind is the same at every call: report it once and skip the call.
-            Log::Error("UI call " + Describe(call) + " method '" + call.method.Str() + "': cannot pass a " +
-                       arg.KindName() + " to a parameter of type " + handler->ParameterType());
+            Log::Error("UI call {} method '{}': cannot pass a {} to a parameter of type {}", Describe(call),
+                       call.method.Str(), arg.KindName(), handler->ParameterType());
             call.broken = true;
         }
         return;
     }
     std::string why;
     Check(call, why);
-    Log::Error("UI call: " + why);
+    Log::Error("UI call: {}", why);
     call.broken = true;
 }
 

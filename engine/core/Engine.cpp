@@ -64,9 +64,9 @@ Engine::~Engine() {
     scenes_->UnloadAll();
     // An object no scene lists still gets its OnDestroy (singletons must not outlive the engine).
     std::vector<Ref<GameObject>> left;
-    for (auto& [raw, owned] : objects_)
-        if (!raw->transform()->parent())
-            left.emplace_back(raw);
+    for (auto& owned : objects_)
+        if (!owned->transform()->parent())
+            left.emplace_back(owned.get());
     for (auto& ref : left)
         if (ref)
             life_->DestroyNow(ref.Get());
@@ -93,16 +93,22 @@ Engine* Engine::TryCurrent() {
 
 GameObject* Engine::Adopt(std::unique_ptr<GameObject> object) {
     GameObject* raw = object.get();
-    objects_.emplace(raw, std::move(object));
+    raw->storeSlot_ = objects_.size();
+    objects_.push_back(std::move(object));
     return raw;
 }
 
 std::unique_ptr<GameObject> Engine::Release(GameObject* object) {
-    auto it = objects_.find(object);
-    if (it == objects_.end())
+    const size_t slot = object->storeSlot_;
+    if (slot >= objects_.size() || objects_[slot].get() != object)
         return nullptr;
-    std::unique_ptr<GameObject> owned = std::move(it->second);
-    objects_.erase(it);
+    std::unique_ptr<GameObject> owned = std::move(objects_[slot]);
+    if (slot + 1 != objects_.size()) {
+        objects_[slot] = std::move(objects_.back());
+        objects_[slot]->storeSlot_ = slot;
+    }
+    objects_.pop_back();
+    owned->storeSlot_ = GameObject::kNoSlot;
     return owned;
 }
 

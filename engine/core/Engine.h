@@ -137,7 +137,8 @@ private:
     EngineConfig config_;
     TimeState time_;
     double pendingRealTime_ = 0;
-    std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
+    // Each object knows its index here; a release moves the last one into its place.
+    std::vector<std::unique_ptr<GameObject>> objects_;
     std::unique_ptr<LifeCycle> life_;
     std::unique_ptr<Invoker> invoker_;
     std::unique_ptr<RoutineScheduler> routines_;

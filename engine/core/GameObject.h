@@ -133,6 +133,13 @@ private:
     bool awakeDone_ = false;
     bool destroying_ = false; // its tree's OnDestroy calls ran or are running
     Scene* scene_ = nullptr;
+    // Places kept in the object itself, so the store and the scene's root list let it go in
+    // constant time without a hash lookup (npos: not held there).
+    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+    size_t storeSlot_ = kNoSlot; // in the engine's object store
+    size_t rootSlot_ = kNoSlot;  // among its scene's roots
+    friend class Engine;
+    friend class Scene;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     // Filled on demand, one run per message sent here; cleared when the component list changes

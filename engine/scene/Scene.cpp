@@ -1,5 +1,7 @@
 #include "engine/scene/Scene.h"
 
+#include "engine/core/GameObject.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -9,19 +11,27 @@ const std::vector<GameObject*>& Scene::GetRootGameObjects() const {
     return roots_;
 }
 
+long Scene::SlotOf(const GameObject* object) const {
+    const size_t slot = object->rootSlot_;
+    return slot < roots_.size() && roots_[slot] == object ? static_cast<long>(slot) : -1;
+}
+
 void Scene::AddRoot(GameObject* object) {
-    if (slots_.emplace(object, roots_.size()).second)
-        roots_.push_back(object);
+    if (SlotOf(object) >= 0)
+        return;
+    object->rootSlot_ = roots_.size();
+    roots_.push_back(object);
+    ++count_;
 }
 
 void Scene::RemoveRoot(GameObject* object) {
-    auto it = slots_.find(object);
-    if (it == slots_.end())
+    const long slot = SlotOf(object);
+    if (slot < 0)
         return;
-    roots_[it->second] = nullptr;
-    slots_.erase(it);
+    roots_[static_cast<size_t>(slot)] = nullptr;
+    object->rootSlot_ = GameObject::kNoSlot;
     ++gaps_;
-    if (slots_.empty()) {
+    if (--count_ == 0) {
         roots_.clear();
         gaps_ = 0;
     }
@@ -35,7 +45,7 @@ void Scene::Compact() const {
     for (GameObject* root : roots_) {
         if (!root)
             continue;
-        slots_[root] = out;
+        root->rootSlot_ = out;
         roots_[out++] = root;
     }
     roots_.resize(out);
@@ -43,8 +53,7 @@ void Scene::Compact() const {
 
 int Scene::RootIndex(const GameObject* object) const {
     Compact();
-    auto it = slots_.find(object);
-    return it == slots_.end() ? -1 : static_cast<int>(it->second);
+    return static_cast<int>(SlotOf(object));
 }
 
 void Scene::SetRootIndex(GameObject* object, int index) {
@@ -58,7 +67,7 @@ void Scene::SetRootIndex(GameObject* object, int index) {
     else if (to < from)
         std::rotate(first + to, first + from, first + from + 1);
     for (int i = std::min(from, to); i <= std::max(from, to); ++i)
-        slots_[roots_[static_cast<size_t>(i)]] = static_cast<size_t>(i);
+        roots_[static_cast<size_t>(i)]->rootSlot_ = static_cast<size_t>(i);
 }
 
 } // namespace engine

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -21,7 +20,7 @@ public:
     int buildIndex() const { return buildIndex_; }
     int handle() const { return handle_; }
     bool isLoaded() const { return isLoaded_; }
-    int rootCount() const { return static_cast<int>(slots_.size()); }
+    int rootCount() const { return static_cast<int>(count_); }
     /// The roots in their order.
     const std::vector<GameObject*>& GetRootGameObjects() const;
 
@@ -43,10 +42,13 @@ private:
     int buildIndex_;
     int handle_;
     bool isLoaded_ = false;
-    // Removal leaves a null in place and the slot map finds it, so adding and removing roots are
-    // constant time however many a scene holds; the order is kept.
+    /// The root's index in roots_, or -1 when it is not a root here.
+    long SlotOf(const GameObject* object) const;
+
+    // Each root keeps its index here; removal leaves a null in place, so adding and removing
+    // roots are constant time however many a scene holds, and the order is kept.
     mutable std::vector<GameObject*> roots_;
-    mutable std::unordered_map<const GameObject*, size_t> slots_;
+    size_t count_ = 0;
     mutable size_t gaps_ = 0;
 };
 

@@ -7,8 +7,8 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(RovuzaLocations)
 
 void RovuzaLocations::Reflect(engine::TypeBuilder<RovuzaLocations>& t) {
-    t.Field("Rotator", &RovuzaLocations::Rotator);
-    t.Field("MainLight", &RovuzaLocations::MainLight);
+    ENGINE_FIELD(Rotator);
+    ENGINE_FIELD(MainLight);
 }
 
 } // namespace brisal

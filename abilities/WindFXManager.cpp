@@ -9,7 +9,7 @@ ENGINE_REGISTER_COMPONENT(WindFXManager)
 engine::SingletonRef<WindFXManager> WindFXManager::Instance;
 
 void WindFXManager::Reflect(engine::TypeBuilder<WindFXManager>& t) {
-    t.Field("WindType", &WindFXManager::WindType);
+    ENGINE_FIELD(WindType);
 }
 
 void WindFXManager::Awake() {

@@ -7,9 +7,9 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(CameraController)
 
 void CameraController::Reflect(engine::TypeBuilder<CameraController>& t) {
-    t.Field("MouseOverrideXSensitivity", &CameraController::MouseOverrideXSensitivity);
-    t.Field("MouseOverrideYSensitivity", &CameraController::MouseOverrideYSensitivity);
-    t.Field("gradingValue", &CameraController::gradingValue);
+    ENGINE_FIELD(MouseOverrideXSensitivity);
+    ENGINE_FIELD(MouseOverrideYSensitivity);
+    ENGINE_FIELD(gradingValue);
 }
 
 void CameraController::OnUpdateSensitivity(int sensitivityX, int sensitivityY) {

@@ -20,19 +20,19 @@ ENGINE_REGISTER_COMPONENT(CharactersManager)
 engine::SingletonRef<CharactersManager> CharactersManager::Instance;
 
 void CharactersManager::Reflect(engine::TypeBuilder<CharactersManager>& t) {
-    t.Field("ReduzeLocation", &CharactersManager::ReduzeLocation);
-    t.Field("ThisSaveFeedBack", &CharactersManager::ThisSaveFeedBack);
-    t.Handler("OnSavePlayerLocation", &CharactersManager::OnSavePlayerLocation);
-    t.Field("CurrentControlScheme", &CharactersManager::CurrentControlScheme);
-    t.Field("InEscapeRoom", &CharactersManager::InEscapeRoom);
-    t.Handler("OnResetGeneralNarrationTimer", &CharactersManager::OnResetGeneralNarrationTimer);
-    t.Field("CharacterHolder", &CharactersManager::CharacterHolder);
-    t.Field("RovuzaLocation", &CharactersManager::RovuzaLocation);
-    t.Field("MainCamera", &CharactersManager::MainCamera);
-    t.Field("CameraNormal", &CharactersManager::CameraNormal);
-    t.Field("CameraHideReduzeRovuza", &CharactersManager::CameraHideReduzeRovuza);
-    t.Handler("OnPlayerPosition", &CharactersManager::OnPlayerPosition);
-    t.Handler("OnStartNewGame", &CharactersManager::OnStartNewGame);
+    ENGINE_FIELD(ReduzeLocation).Required();
+    ENGINE_FIELD(ThisSaveFeedBack);
+    ENGINE_HANDLER(OnSavePlayerLocation);
+    ENGINE_FIELD(CurrentControlScheme);
+    ENGINE_FIELD(InEscapeRoom);
+    ENGINE_HANDLER(OnResetGeneralNarrationTimer);
+    ENGINE_FIELD(CharacterHolder);
+    ENGINE_FIELD(RovuzaLocation);
+    ENGINE_FIELD(MainCamera);
+    ENGINE_FIELD(CameraNormal);
+    ENGINE_FIELD(CameraHideReduzeRovuza);
+    ENGINE_HANDLER(OnPlayerPosition);
+    ENGINE_HANDLER(OnStartNewGame);
 }
 
 void CharactersManager::Awake() {
@@ -47,11 +47,8 @@ void CharactersManager::OnSavePlayerLocation() {
     if (OnIsFlying())
         return;
     engine::GameObject* body = ReduzeLocation.Get();
-    if (!body) {
-        engine::Log::Error("[CharactersManager] '" + gameObject()->name() +
-                           "': ReduzeLocation is not set; the player location is not saved");
+    if (!body)
         return;
-    }
     Serializer::OnSave("PlayerLocation", body->transform()->position());
     Serializer::OnSave("PlayerRotation", body->transform()->eulerAngles());
     if (ThisSaveFeedBack)

@@ -7,9 +7,9 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(GameUIController)
 
 void GameUIController::Reflect(engine::TypeBuilder<GameUIController>& t) {
-    t.Handler("OnForceHideUI", &GameUIController::OnForceHideUI);
-    t.Handler("OnForceShowUI", &GameUIController::OnForceShowUI);
-    t.Handler("OnNormalUI", &GameUIController::OnNormalUI);
+    ENGINE_HANDLER(OnForceHideUI);
+    ENGINE_HANDLER(OnForceShowUI);
+    ENGINE_HANDLER(OnNormalUI);
 }
 
 void GameUIController::OnForceHideUI() {

@@ -9,7 +9,7 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(PlayerMovementController)
 
 void PlayerMovementController::Reflect(engine::TypeBuilder<PlayerMovementController>& t) {
-    t.Handler("OnTeleport", &PlayerMovementController::OnTeleport);
+    ENGINE_HANDLER(OnTeleport);
 }
 
 void PlayerMovementController::OnTeleport(engine::Vector3 location) {

@@ -11,7 +11,7 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(RandomPositionBehaviour)
 
 void RandomPositionBehaviour::Reflect(engine::TypeBuilder<RandomPositionBehaviour>& t) {
-    t.Field("ThisRenderTexture", &RandomPositionBehaviour::ThisRenderTexture);
+    ENGINE_FIELD(ThisRenderTexture);
 }
 
 void RandomPositionBehaviour::OnSetRenderTextureResolution(int width, int height) {

@@ -12,8 +12,8 @@ ENGINE_REGISTER_COMPONENT(UIManager)
 engine::SingletonRef<UIManager> UIManager::Instance;
 
 void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
-    t.Field("ControllerFeedbackImage", &UIManager::ControllerFeedbackImage);
-    t.Field("GameUIController", &UIManager::GameUIController);
+    ENGINE_FIELD(ControllerFeedbackImage);
+    ENGINE_FIELD(GameUIController);
 }
 
 void UIManager::Awake() {

@@ -7,7 +7,7 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(CreatureController)
 
 void CreatureController::Reflect(engine::TypeBuilder<CreatureController>& t) {
-    t.Field("CreatingReduze", &CreatureController::CreatingReduze);
+    ENGINE_FIELD(CreatingReduze);
 }
 
 } // namespace brisal

@@ -16,7 +16,7 @@ ENGINE_REGISTER_COMPONENT(AutoRemove)
 ENGINE_REGISTER_COMPONENT(AutoRemoveRigidbody)
 
 void AutoDestroyEffect::Reflect(engine::TypeBuilder<AutoDestroyEffect>& t) {
-    t.Field("destroyTime", &AutoDestroyEffect::destroyTime);
+    ENGINE_FIELD(destroyTime);
 }
 
 void AutoDestroyEffect::Start() {

@@ -15,7 +15,7 @@ std::vector<LogRenderer::Entry> LogRenderer::logs;
 std::optional<std::vector<LogRenderer::Entry>> LogRenderer::logsToRender;
 
 void LogRenderer::Reflect(engine::TypeBuilder<LogRenderer>& t) {
-    t.Handler("OnGUI", &LogRenderer::OnGUI);
+    ENGINE_HANDLER(OnGUI);
 }
 
 void LogRenderer::Log(std::string_view text) {

@@ -18,8 +18,8 @@ ENGINE_REGISTER_COMPONENT(InstantiateDontDestroyOnLoad)
 bool DontDestroyOnLoad::created = false;
 
 void DontDestroyOnLoad::Reflect(engine::TypeBuilder<DontDestroyOnLoad>& t) {
-    t.Handler("OnFix", &DontDestroyOnLoad::OnFix);
-    t.Handler("OnDestroyThis", &DontDestroyOnLoad::OnDestroyThis);
+    ENGINE_HANDLER(OnFix);
+    ENGINE_HANDLER(OnDestroyThis);
 }
 
 void DontDestroyOnLoad::Awake() {
@@ -53,8 +53,8 @@ void DontDestroyOnLoad::OnDestroyThis() {
 }
 
 void DontDestroyOnLoadScript::Reflect(engine::TypeBuilder<DontDestroyOnLoadScript>& t) {
-    t.Field("FadeOut", &DontDestroyOnLoadScript::FadeOut);
-    t.Field("OnComplete", &DontDestroyOnLoadScript::OnComplete);
+    ENGINE_FIELD(FadeOut);
+    ENGINE_FIELD(OnComplete);
 }
 
 void DontDestroyOnLoadScript::Awake() {

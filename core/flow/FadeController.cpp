@@ -13,18 +13,15 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(FadeController)
 
 void FadeController::Reflect(engine::TypeBuilder<FadeController>& t) {
-    t.Field("thisCanvasGroup", &FadeController::thisCanvasGroup);
-    t.Field("time", &FadeController::time);
-    t.Handler("OnFadeToBlack", static_cast<void (FadeController::*)(float)>(&FadeController::OnFadeToBlack));
-    t.Handler("OnFadeToGame", static_cast<void (FadeController::*)(float)>(&FadeController::OnFadeToGame));
+    ENGINE_FIELD(thisCanvasGroup).Required();
+    ENGINE_FIELD(time);
+    ENGINE_HANDLER_OF(OnFadeToBlack, float);
+    ENGINE_HANDLER_OF(OnFadeToGame, float);
 }
 
 void FadeController::Awake() {
     // The game starts black; the cover lets input through until a fade to black asks otherwise.
     isEnabled = true;
-    if (!thisCanvasGroup)
-        engine::Log::Error("[FadeController] '" + gameObject()->name() +
-                           "': thisCanvasGroup is not set; fades complete at once");
     if (thisCanvasGroup) {
         thisCanvasGroup->interactable = false;
         thisCanvasGroup->blocksRaycasts = false;

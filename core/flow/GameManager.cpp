@@ -93,23 +93,23 @@ bool IsValidProgression(int value) {
 } // namespace
 
 void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
-    t.Field("thisListener", &GameManager::thisListener);
-    t.Field("CurrentGameState", &GameManager::CurrentGameState);
-    t.Field("CurrentProgressionState", &GameManager::CurrentProgressionState);
-    t.Field("ThisFadeController", &GameManager::ThisFadeController);
-    t.Field("ThisMenuController", &GameManager::ThisMenuController);
-    t.Field("AllSkyboxes", &GameManager::AllSkyboxes);
-    t.Field("fadeTime", &GameManager::fadeTime);
-    t.Field("loadingScene", &GameManager::loadingScene);
-    t.Handler("OnLoadCurrentLevel", &GameManager::OnLoadCurrentLevel);
-    t.Handler("OnStartGame", &GameManager::OnStartGame);
-    t.Handler("OnStartNewGame", &GameManager::OnStartNewGame);
-    t.Handler("OnFadeToBlackPrep", &GameManager::OnFadeToBlackPrep);
-    t.Handler("OnLoadNextLevel", &GameManager::OnLoadNextLevel);
-    t.Handler("OnLoadPreviousLevel", &GameManager::OnLoadPreviousLevel);
-    t.Handler("OnEndGame", &GameManager::OnEndGame);
-    t.Handler("OnUserLogout", &GameManager::OnUserLogout);
-    t.Handler("SetRichPresense", &GameManager::SetRichPresense);
+    ENGINE_FIELD(thisListener);
+    ENGINE_FIELD(CurrentGameState);
+    ENGINE_FIELD(CurrentProgressionState);
+    ENGINE_FIELD(ThisFadeController);
+    ENGINE_FIELD(ThisMenuController);
+    ENGINE_FIELD(AllSkyboxes);
+    ENGINE_FIELD(fadeTime);
+    ENGINE_FIELD(loadingScene);
+    ENGINE_HANDLER(OnLoadCurrentLevel);
+    ENGINE_HANDLER(OnStartGame);
+    ENGINE_HANDLER(OnStartNewGame);
+    ENGINE_HANDLER(OnFadeToBlackPrep);
+    ENGINE_HANDLER(OnLoadNextLevel);
+    ENGINE_HANDLER(OnLoadPreviousLevel);
+    ENGINE_HANDLER(OnEndGame);
+    ENGINE_HANDLER(OnUserLogout);
+    ENGINE_HANDLER(SetRichPresense);
 }
 
 int GameManager::WindTypeFor(ProgressionState progression) {

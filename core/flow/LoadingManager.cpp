@@ -19,10 +19,10 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(LoadingManager)
 
 void LoadingManager::Reflect(engine::TypeBuilder<LoadingManager>& t) {
-    t.Field("ThisCamera", &LoadingManager::ThisCamera);
-    t.Field("TitleScreens", &LoadingManager::TitleScreens);
-    t.Field("TitleScreenImage", &LoadingManager::TitleScreenImage);
-    t.Field("LogoImage", &LoadingManager::LogoImage);
+    ENGINE_FIELD(ThisCamera);
+    ENGINE_FIELD(TitleScreens);
+    ENGINE_FIELD(TitleScreenImage);
+    ENGINE_FIELD(LogoImage);
 }
 
 float LoadingManager::WideScreenFieldOfView(float fieldOfView, float aspect) {

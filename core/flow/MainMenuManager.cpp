@@ -21,11 +21,11 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(MainMenuManager)
 
 void MainMenuManager::Reflect(engine::TypeBuilder<MainMenuManager>& t) {
-    t.Field("TitleScreens", &MainMenuManager::TitleScreens);
-    t.Field("TitleScreenImage", &MainMenuManager::TitleScreenImage);
-    t.Field("ThisCamera", &MainMenuManager::ThisCamera);
-    t.Handler("LateStart1", &MainMenuManager::LateStart1);
-    t.Handler("LateStart2", &MainMenuManager::LateStart2);
+    ENGINE_FIELD(TitleScreens);
+    ENGINE_FIELD(TitleScreenImage);
+    ENGINE_FIELD(ThisCamera);
+    ENGINE_HANDLER(LateStart1);
+    ENGINE_HANDLER(LateStart2);
 }
 
 void MainMenuManager::Awake() {

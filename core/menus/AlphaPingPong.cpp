@@ -28,7 +28,7 @@ void AlphaPingPong::Update() {
 }
 
 void CanavsGroupAlphaPingPong::Reflect(engine::TypeBuilder<CanavsGroupAlphaPingPong>& t) {
-    t.Field("thisText", &CanavsGroupAlphaPingPong::thisText);
+    ENGINE_FIELD(thisText);
 }
 
 void CanavsGroupAlphaPingPong::OnEnable() {
@@ -42,7 +42,7 @@ void CanavsGroupAlphaPingPong::Update() {
 }
 
 void CanvasGroupAlphaPonger::Reflect(engine::TypeBuilder<CanvasGroupAlphaPonger>& t) {
-    t.Field("TitleScreen", &CanvasGroupAlphaPonger::TitleScreen);
+    ENGINE_FIELD(TitleScreen);
 }
 
 void CanvasGroupAlphaPonger::Start() {

@@ -11,8 +11,8 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(GoToURL)
 
 void GoToURL::Reflect(engine::TypeBuilder<GoToURL>& t) {
-    t.Field("URL", &GoToURL::URL);
-    t.Handler("GoToHttp", &GoToURL::GoToHttp);
+    ENGINE_FIELD(URL);
+    ENGINE_HANDLER(GoToHttp);
 }
 
 void GoToURL::GoToHttp() {

@@ -74,37 +74,37 @@ void SetState(GameState state) {
 } // namespace
 
 void MenuController::Reflect(engine::TypeBuilder<MenuController>& t) {
-    t.Field("CurrentOptionsState", &MenuController::CurrentOptionsState);
-    t.Field("TitleScreenUI", &MenuController::TitleScreenUI);
-    t.Field("MenuUI", &MenuController::MenuUI);
-    t.Field("MainMenuUI", &MenuController::MainMenuUI);
-    t.Field("OptionsUI", &MenuController::OptionsUI);
-    t.Field("QuitConfirmUI", &MenuController::QuitConfirmUI);
-    t.Field("NewGameConfirmUI", &MenuController::NewGameConfirmUI);
-    t.Field("GameUI", &MenuController::GameUI);
-    t.Field("menuAlphaSpeed", &MenuController::menuAlphaSpeed);
-    t.Field("ContinueButton", &MenuController::ContinueButton);
-    t.Field("NewGameButton", &MenuController::NewGameButton);
-    t.Field("GameSettingsButton", &MenuController::GameSettingsButton);
-    t.Field("YesConfirmButton", &MenuController::YesConfirmButton);
-    t.Field("YesQuitConfirmButton", &MenuController::YesQuitConfirmButton);
-    t.Field("GameOptionsMenu", &MenuController::GameOptionsMenu);
-    t.Field("ControlsOptionsMenu", &MenuController::ControlsOptionsMenu);
-    t.Field("AudioOptionsMenu", &MenuController::AudioOptionsMenu);
-    t.Field("GraphicsOptionsMenu", &MenuController::GraphicsOptionsMenu);
-    t.Field("optionsMenuAlphaSpeed", &MenuController::optionsMenuAlphaSpeed);
-    t.Handler("OnGotoGame", &MenuController::OnGotoGame);
-    t.Handler("OnGotoNewGame", &MenuController::OnGotoNewGame);
-    t.Handler("OnNewGame", &MenuController::OnNewGame);
-    t.Handler("OnGotoMainMenu", &MenuController::OnGotoMainMenu);
-    t.Handler("OnGotoOptions", &MenuController::OnGotoOptions);
-    t.Handler("OnGotoQuitGame", &MenuController::OnGotoQuitGame);
-    t.Handler("OnQuitGame", &MenuController::OnQuitGame);
-    t.Handler("OnGotoOptionsGame", &MenuController::OnGotoOptionsGame);
-    t.Handler("OnGotoOptionsControls", &MenuController::OnGotoOptionsControls);
-    t.Handler("OnGotoOptionsAudio", &MenuController::OnGotoOptionsAudio);
-    t.Handler("OnGotoOptionsGraphics", &MenuController::OnGotoOptionsGraphics);
-    t.Handler("OnToggleContinueButton", &MenuController::OnToggleContinueButton);
+    ENGINE_FIELD(CurrentOptionsState);
+    ENGINE_FIELD(TitleScreenUI);
+    ENGINE_FIELD(MenuUI);
+    ENGINE_FIELD(MainMenuUI);
+    ENGINE_FIELD(OptionsUI);
+    ENGINE_FIELD(QuitConfirmUI);
+    ENGINE_FIELD(NewGameConfirmUI);
+    ENGINE_FIELD(GameUI);
+    ENGINE_FIELD(menuAlphaSpeed);
+    ENGINE_FIELD(ContinueButton);
+    ENGINE_FIELD(NewGameButton);
+    ENGINE_FIELD(GameSettingsButton);
+    ENGINE_FIELD(YesConfirmButton);
+    ENGINE_FIELD(YesQuitConfirmButton);
+    ENGINE_FIELD(GameOptionsMenu);
+    ENGINE_FIELD(ControlsOptionsMenu);
+    ENGINE_FIELD(AudioOptionsMenu);
+    ENGINE_FIELD(GraphicsOptionsMenu);
+    ENGINE_FIELD(optionsMenuAlphaSpeed);
+    ENGINE_HANDLER(OnGotoGame);
+    ENGINE_HANDLER(OnGotoNewGame);
+    ENGINE_HANDLER(OnNewGame);
+    ENGINE_HANDLER(OnGotoMainMenu);
+    ENGINE_HANDLER(OnGotoOptions);
+    ENGINE_HANDLER(OnGotoQuitGame);
+    ENGINE_HANDLER(OnQuitGame);
+    ENGINE_HANDLER(OnGotoOptionsGame);
+    ENGINE_HANDLER(OnGotoOptionsControls);
+    ENGINE_HANDLER(OnGotoOptionsAudio);
+    ENGINE_HANDLER(OnGotoOptionsGraphics);
+    ENGINE_HANDLER(OnToggleContinueButton);
 }
 
 engine::Vector3 MenuController::LayoutScale(const engine::Vector3& scale, float aspect) {

@@ -39,28 +39,28 @@ void ShowFrame(const engine::Ref<engine::Image>& image,
 } // namespace
 
 void TutorialController::Reflect(engine::TypeBuilder<TutorialController>& t) {
-    t.Field("ThisCanvas", &TutorialController::ThisCanvas);
-    t.Field("Tutorial1_LookAround", &TutorialController::Tutorial1_LookAround);
-    t.Field("Tutorial2_MoveAround", &TutorialController::Tutorial2_MoveAround);
-    t.Field("Tutorial3_UseReduzeAbilities", &TutorialController::Tutorial3_UseReduzeAbilities);
-    t.Field("Tutorial4_UseRovuzaAbilities", &TutorialController::Tutorial4_UseRovuzaAbilities);
-    t.Field("Tutorial1_LookAroundOff", &TutorialController::Tutorial1_LookAroundOff);
-    t.Field("Tutorial2_MoveAroundOff", &TutorialController::Tutorial2_MoveAroundOff);
-    t.Field("Tutorial3_UseReduzeAbilitiesOff", &TutorialController::Tutorial3_UseReduzeAbilitiesOff);
-    t.Field("Tutorial4_UseRovuzaAbilitiesOff", &TutorialController::Tutorial4_UseRovuzaAbilitiesOff);
-    t.Field("Tutorial1Image", &TutorialController::Tutorial1Image);
-    t.Field("Tutorial2Image", &TutorialController::Tutorial2Image);
-    t.Field("Tutorial3Image", &TutorialController::Tutorial3Image);
-    t.Field("Tutorial4Image", &TutorialController::Tutorial4Image);
-    t.Field("Tutorial1CanvasGroup", &TutorialController::Tutorial1CanvasGroup);
-    t.Field("Tutorial2CanvasGroup", &TutorialController::Tutorial2CanvasGroup);
-    t.Field("Tutorial3CanvasGroup", &TutorialController::Tutorial3CanvasGroup);
-    t.Field("Tutorial4CanvasGroup", &TutorialController::Tutorial4CanvasGroup);
-    t.Handler("OnTutorial1", &TutorialController::OnTutorial1);
-    t.Handler("OnTutorial2", &TutorialController::OnTutorial2);
-    t.Handler("OnTutorial3", &TutorialController::OnTutorial3);
-    t.Handler("OnTutorial4", &TutorialController::OnTutorial4);
-    t.Handler("TutorialEnd", &TutorialController::TutorialEnd);
+    ENGINE_FIELD(ThisCanvas);
+    ENGINE_FIELD(Tutorial1_LookAround);
+    ENGINE_FIELD(Tutorial2_MoveAround);
+    ENGINE_FIELD(Tutorial3_UseReduzeAbilities);
+    ENGINE_FIELD(Tutorial4_UseRovuzaAbilities);
+    ENGINE_FIELD(Tutorial1_LookAroundOff);
+    ENGINE_FIELD(Tutorial2_MoveAroundOff);
+    ENGINE_FIELD(Tutorial3_UseReduzeAbilitiesOff);
+    ENGINE_FIELD(Tutorial4_UseRovuzaAbilitiesOff);
+    ENGINE_FIELD(Tutorial1Image);
+    ENGINE_FIELD(Tutorial2Image);
+    ENGINE_FIELD(Tutorial3Image);
+    ENGINE_FIELD(Tutorial4Image);
+    ENGINE_FIELD(Tutorial1CanvasGroup);
+    ENGINE_FIELD(Tutorial2CanvasGroup);
+    ENGINE_FIELD(Tutorial3CanvasGroup);
+    ENGINE_FIELD(Tutorial4CanvasGroup);
+    ENGINE_HANDLER(OnTutorial1);
+    ENGINE_HANDLER(OnTutorial2);
+    ENGINE_HANDLER(OnTutorial3);
+    ENGINE_HANDLER(OnTutorial4);
+    ENGINE_HANDLER(TutorialEnd);
 }
 
 void TutorialController::Start() {

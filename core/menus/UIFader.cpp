@@ -10,10 +10,10 @@ ENGINE_REGISTER_COMPONENT(UIFader)
 ENGINE_REGISTER_COMPONENT(CanvasGroupFadeIn)
 
 void UIFader::Reflect(engine::TypeBuilder<UIFader>& t) {
-    t.Field("FadeIn", &UIFader::FadeIn);
-    t.Field("ThisCanvasGroup", &UIFader::ThisCanvasGroup);
-    t.Field("Fade", &UIFader::Fade);
-    t.Field("Speed", &UIFader::Speed);
+    ENGINE_FIELD(FadeIn);
+    ENGINE_FIELD(ThisCanvasGroup);
+    ENGINE_FIELD(Fade);
+    ENGINE_FIELD(Speed);
 }
 
 void UIFader::Update() {
@@ -26,7 +26,7 @@ void UIFader::Update() {
 }
 
 void CanvasGroupFadeIn::Reflect(engine::TypeBuilder<CanvasGroupFadeIn>& t) {
-    t.Field("thisGroup", &CanvasGroupFadeIn::thisGroup);
+    ENGINE_FIELD(thisGroup);
 }
 
 void CanvasGroupFadeIn::OnEnable() {

@@ -8,9 +8,9 @@ ENGINE_REGISTER_COMPONENT(WaitForFadeIn)
 ENGINE_REGISTER_COMPONENT(HideOnAwake)
 
 void WaitForFadeIn::Reflect(engine::TypeBuilder<WaitForFadeIn>& t) {
-    t.Field("ThisCanvas", &WaitForFadeIn::ThisCanvas);
-    t.Field("Time", &WaitForFadeIn::Time);
-    t.Handler("OnActivate", &WaitForFadeIn::OnActivate);
+    ENGINE_FIELD(ThisCanvas);
+    ENGINE_FIELD(Time);
+    ENGINE_HANDLER(OnActivate);
 }
 
 void WaitForFadeIn::Start() {

@@ -16,14 +16,14 @@ ENGINE_REGISTER_COMPONENT(AudioOptions)
 engine::SingletonRef<AudioOptions> AudioOptions::Instance;
 
 void AudioOptions::Reflect(engine::TypeBuilder<AudioOptions>& t) {
-    t.Field("MasterVolumeText", &AudioOptions::MasterVolumeText);
-    t.Field("MusicVolumeText", &AudioOptions::MusicVolumeText);
-    t.Field("NarrationVolumeText", &AudioOptions::NarrationVolumeText);
-    t.Field("SoundEffectsVolumeText", &AudioOptions::SoundEffectsVolumeText);
-    t.Handler("OnSetMasterVolume", &AudioOptions::OnSetMasterVolume);
-    t.Handler("OnSetMusicVolume", &AudioOptions::OnSetMusicVolume);
-    t.Handler("OnSetNarrationVolume", &AudioOptions::OnSetNarrationVolume);
-    t.Handler("OnSetSoundEffectsVolume", &AudioOptions::OnSetSoundEffectsVolume);
+    ENGINE_FIELD(MasterVolumeText).Required();
+    ENGINE_FIELD(MusicVolumeText).Required();
+    ENGINE_FIELD(NarrationVolumeText).Required();
+    ENGINE_FIELD(SoundEffectsVolumeText).Required();
+    ENGINE_HANDLER(OnSetMasterVolume);
+    ENGINE_HANDLER(OnSetMusicVolume);
+    ENGINE_HANDLER(OnSetNarrationVolume);
+    ENGINE_HANDLER(OnSetSoundEffectsVolume);
 }
 
 void AudioOptions::Awake() {
@@ -35,11 +35,6 @@ void AudioOptions::OnDestroy() {
 }
 
 void AudioOptions::Start() {
-    OptionPage::WarnMissingSceneData("AudioOptions", gameObject(),
-                                     {{"MasterVolumeText", bool(MasterVolumeText)},
-                                      {"MusicVolumeText", bool(MusicVolumeText)},
-                                      {"NarrationVolumeText", bool(NarrationVolumeText)},
-                                      {"SoundEffectsVolumeText", bool(SoundEffectsVolumeText)}});
     hasSavedOptions = SerializerSystem::OnLoadBool(kMarkerKey);
     if (hasSavedOptions) {
         masterVolume = SerializerSystem::OnLoadInt("masterVolume");

@@ -42,13 +42,13 @@ int ControllerOptions::PlatformDefault(engine::RuntimePlatform platform) {
 }
 
 void ControllerOptions::Reflect(engine::TypeBuilder<ControllerOptions>& t) {
-    t.Field("controlsTypes", &ControllerOptions::controlsTypes);
-    t.Field("controlsText", &ControllerOptions::controlsText);
-    t.Field("controlImages", &ControllerOptions::controlImages);
-    t.Field("controllerImages", &ControllerOptions::controllerImages);
-    t.Field("controlsSpecificText", &ControllerOptions::controlsSpecificText);
-    t.Field("controlImage", &ControllerOptions::controlImage);
-    t.Handler("OnSetControls", &ControllerOptions::OnSetControls);
+    ENGINE_FIELD(controlsTypes).Required();
+    ENGINE_FIELD(controlsText).Required();
+    ENGINE_FIELD(controlImages);
+    ENGINE_FIELD(controllerImages);
+    ENGINE_FIELD(controlsSpecificText).Required();
+    ENGINE_FIELD(controlImage).Required();
+    ENGINE_HANDLER(OnSetControls);
 }
 
 void ControllerOptions::Awake() {
@@ -60,11 +60,6 @@ void ControllerOptions::OnDestroy() {
 }
 
 void ControllerOptions::Start() {
-    OptionPage::WarnMissingSceneData("ControllerOptions", gameObject(),
-                                     {{"controlsText", bool(controlsText)},
-                                      {"controlsTypes", !controlsTypes.empty()},
-                                      {"controlImage", bool(controlImage)},
-                                      {"controlsSpecificText", !controlsSpecificText.empty()}});
     hasSavedOptions = SerializerSystem::OnLoadBool(kMarkerKey);
     if (hasSavedOptions) {
         currentControls = SerializerSystem::OnLoadInt("currentControls");

@@ -18,19 +18,19 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(DynamicResolutionController)
 
 void DynamicResolutionController::Reflect(engine::TypeBuilder<DynamicResolutionController>& t) {
-    t.Field("timer", &DynamicResolutionController::timer);
-    t.Field("maxResolutionWidthScale", &DynamicResolutionController::maxResolutionWidthScale);
-    t.Field("maxResolutionHeightScale", &DynamicResolutionController::maxResolutionHeightScale);
-    t.Field("minResolutionWidthScale", &DynamicResolutionController::minResolutionWidthScale);
-    t.Field("minResolutionHeightScale", &DynamicResolutionController::minResolutionHeightScale);
-    t.Field("scaleWidthIncrement", &DynamicResolutionController::scaleWidthIncrement);
-    t.Field("scaleHeightIncrement", &DynamicResolutionController::scaleHeightIncrement);
-    t.Field("frequency", &DynamicResolutionController::frequency);
-    t.Handler("OnInitMobile", &DynamicResolutionController::OnInitMobile);
-    t.Handler("OnInitHigh", &DynamicResolutionController::OnInitHigh);
-    t.Handler("OnInitLow", &DynamicResolutionController::OnInitLow);
-    t.Handler("Debugger", &DynamicResolutionController::Debugger);
-    t.Handler("DetermineResolution", &DynamicResolutionController::DetermineResolution);
+    ENGINE_FIELD(timer);
+    ENGINE_FIELD(maxResolutionWidthScale);
+    ENGINE_FIELD(maxResolutionHeightScale);
+    ENGINE_FIELD(minResolutionWidthScale);
+    ENGINE_FIELD(minResolutionHeightScale);
+    ENGINE_FIELD(scaleWidthIncrement);
+    ENGINE_FIELD(scaleHeightIncrement);
+    ENGINE_FIELD(frequency);
+    ENGINE_HANDLER(OnInitMobile);
+    ENGINE_HANDLER(OnInitHigh);
+    ENGINE_HANDLER(OnInitLow);
+    ENGINE_HANDLER(Debugger);
+    ENGINE_HANDLER(DetermineResolution);
 }
 
 void DynamicResolutionController::OnInitMobile(float _delay) {

@@ -21,22 +21,22 @@ ENGINE_REGISTER_COMPONENT(GameOptions)
 engine::SingletonRef<GameOptions> GameOptions::Instance;
 
 void GameOptions::Reflect(engine::TypeBuilder<GameOptions>& t) {
-    t.Field("subtitlesTypes", &GameOptions::subtitlesTypes);
-    t.Field("SubtitlesText", &GameOptions::SubtitlesText);
-    t.Field("LanguageTypes", &GameOptions::LanguageTypes);
-    t.Field("LanguageText", &GameOptions::LanguageText);
-    t.Field("SpeakerTypes", &GameOptions::SpeakerTypes);
-    t.Field("SpeakerText", &GameOptions::SpeakerText);
-    t.Field("SensitivityTextX", &GameOptions::SensitivityTextX);
-    t.Field("SensitivityTextY", &GameOptions::SensitivityTextY);
-    t.Field("reverseYTypes", &GameOptions::reverseYTypes);
-    t.Field("ReverseYText", &GameOptions::ReverseYText);
-    t.Handler("OnSetSubtitles", &GameOptions::OnSetSubtitles);
-    t.Handler("OnSetLanguage", &GameOptions::OnSetLanguage);
-    t.Handler("OnSetSpeakers", &GameOptions::OnSetSpeakers);
-    t.Handler("OnSetSensitivityX", &GameOptions::OnSetSensitivityX);
-    t.Handler("OnSetSensitivityY", &GameOptions::OnSetSensitivityY);
-    t.Handler("OnSetReversedY", &GameOptions::OnSetReversedY);
+    ENGINE_FIELD(subtitlesTypes).Required();
+    ENGINE_FIELD(SubtitlesText).Required();
+    ENGINE_FIELD(LanguageTypes).Required();
+    ENGINE_FIELD(LanguageText).Required();
+    ENGINE_FIELD(SpeakerTypes).Required();
+    ENGINE_FIELD(SpeakerText).Required();
+    ENGINE_FIELD(SensitivityTextX).Required();
+    ENGINE_FIELD(SensitivityTextY).Required();
+    ENGINE_FIELD(reverseYTypes).Required();
+    ENGINE_FIELD(ReverseYText).Required();
+    ENGINE_HANDLER(OnSetSubtitles);
+    ENGINE_HANDLER(OnSetLanguage);
+    ENGINE_HANDLER(OnSetSpeakers);
+    ENGINE_HANDLER(OnSetSensitivityX);
+    ENGINE_HANDLER(OnSetSensitivityY);
+    ENGINE_HANDLER(OnSetReversedY);
 }
 
 void GameOptions::Awake() {
@@ -48,17 +48,6 @@ void GameOptions::OnDestroy() {
 }
 
 void GameOptions::Start() {
-    OptionPage::WarnMissingSceneData("GameOptions", gameObject(),
-                                     {{"SubtitlesText", bool(SubtitlesText)},
-                                      {"subtitlesTypes", !subtitlesTypes.empty()},
-                                      {"LanguageText", bool(LanguageText)},
-                                      {"LanguageTypes", !LanguageTypes.empty()},
-                                      {"SpeakerText", bool(SpeakerText)},
-                                      {"SpeakerTypes", !SpeakerTypes.empty()},
-                                      {"SensitivityTextX", bool(SensitivityTextX)},
-                                      {"SensitivityTextY", bool(SensitivityTextY)},
-                                      {"ReverseYText", bool(ReverseYText)},
-                                      {"reverseYTypes", !reverseYTypes.empty()}});
     hasSavedOptions = SerializerSystem::OnLoadBool(kMarkerKey);
     if (hasSavedOptions) {
         currentSubtitles = SerializerSystem::OnLoadInt("currentSubtitles");

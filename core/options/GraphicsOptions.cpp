@@ -83,50 +83,50 @@ GraphicsSettings GraphicsOptions::PlatformDefaults(RuntimePlatform platform,
 }
 
 void GraphicsOptions::Reflect(engine::TypeBuilder<GraphicsOptions>& t) {
-    t.Field("ResolutionText", &GraphicsOptions::ResolutionText);
-    t.Field("textureQualityTypes", &GraphicsOptions::textureQualityTypes);
-    t.Field("TextureQualityText", &GraphicsOptions::TextureQualityText);
-    t.Field("VSyncTypes", &GraphicsOptions::VSyncTypes);
-    t.Field("VSyncText", &GraphicsOptions::VSyncText);
-    t.Field("BrightnessText", &GraphicsOptions::BrightnessText);
-    t.Field("SaturationText", &GraphicsOptions::SaturationText);
-    t.Field("DrawDistanceTypes", &GraphicsOptions::DrawDistanceTypes);
-    t.Field("DrawDistanceText", &GraphicsOptions::DrawDistanceText);
-    t.Field("ShadowQualityTypes", &GraphicsOptions::ShadowQualityTypes);
-    t.Field("ShadowQualityText", &GraphicsOptions::ShadowQualityText);
-    t.Field("AntiAliasingTypes", &GraphicsOptions::AntiAliasingTypes);
-    t.Field("AntiAliasingText", &GraphicsOptions::AntiAliasingText);
-    t.Field("AmbiantOcclusionTypes", &GraphicsOptions::AmbiantOcclusionTypes);
-    t.Field("AmbiantOcclusionText", &GraphicsOptions::AmbiantOcclusionText);
-    t.Field("DepthOfFieldTypes", &GraphicsOptions::DepthOfFieldTypes);
-    t.Field("DepthofFieldText", &GraphicsOptions::DepthofFieldText);
-    t.Field("MotionBlurTypes", &GraphicsOptions::MotionBlurTypes);
-    t.Field("MotionBlurText", &GraphicsOptions::MotionBlurText);
-    t.Field("PhysicsQualityTypes", &GraphicsOptions::PhysicsQualityTypes);
-    t.Field("PhysicsQualityText", &GraphicsOptions::PhysicsQualityText);
-    t.Field("Critters", &GraphicsOptions::Critters);
-    t.Field("LayerEnvironmentImportant", &GraphicsOptions::LayerEnvironmentImportant);
-    t.Field("LayerEnvironmentNotImportant", &GraphicsOptions::LayerEnvironmentNotImportant);
-    t.Field("LODMax", &GraphicsOptions::LODMax);
-    t.Field("LODCritters", &GraphicsOptions::LODCritters);
-    t.Field("LODEnvironmentImportant", &GraphicsOptions::LODEnvironmentImportant);
-    t.Field("LODEnvironmentNotImportant", &GraphicsOptions::LODEnvironmentNotImportant);
-    t.Field("LODSpringBones", &GraphicsOptions::LODSpringBones);
-    t.Handler("OnSetResolution", &GraphicsOptions::OnSetResolution);
-    t.Handler("OnSetTextureQuality", &GraphicsOptions::OnSetTextureQuality);
-    t.Handler("OnSetVSync", &GraphicsOptions::OnSetVSync);
-    t.Handler("OnSetBrightness", &GraphicsOptions::OnSetBrightness);
-    t.Handler("OnSetSaturation", &GraphicsOptions::OnSetSaturation);
-    t.Handler("OnSetDrawDistance", &GraphicsOptions::OnSetDrawDistance);
-    t.Handler("OnSetShadowQuality", &GraphicsOptions::OnSetShadowQuality);
-    t.Handler("OnSetAntiAliasing", &GraphicsOptions::OnSetAntiAliasing);
-    t.Handler("OnSetAmbiantOcclusion", &GraphicsOptions::OnSetAmbiantOcclusion);
-    t.Handler("OnSetDepthOfField", &GraphicsOptions::OnSetDepthOfField);
-    t.Handler("OnSetMotionBlur", &GraphicsOptions::OnSetMotionBlur);
-    t.Handler("OnSetPhysicsQuality", &GraphicsOptions::OnSetPhysicsQuality);
-    t.Handler("OnOptimize", &GraphicsOptions::OnOptimize);
-    t.Handler("ToggleSceneFog", &GraphicsOptions::ToggleSceneFog);
-    t.Handler("OptimizeTerrain", &GraphicsOptions::OptimizeTerrain);
+    ENGINE_FIELD(ResolutionText).Required();
+    ENGINE_FIELD(textureQualityTypes).Required();
+    ENGINE_FIELD(TextureQualityText).Required();
+    ENGINE_FIELD(VSyncTypes).Required();
+    ENGINE_FIELD(VSyncText).Required();
+    ENGINE_FIELD(BrightnessText).Required();
+    ENGINE_FIELD(SaturationText).Required();
+    ENGINE_FIELD(DrawDistanceTypes).Required();
+    ENGINE_FIELD(DrawDistanceText).Required();
+    ENGINE_FIELD(ShadowQualityTypes).Required();
+    ENGINE_FIELD(ShadowQualityText).Required();
+    ENGINE_FIELD(AntiAliasingTypes).Required();
+    ENGINE_FIELD(AntiAliasingText).Required();
+    ENGINE_FIELD(AmbiantOcclusionTypes).Required();
+    ENGINE_FIELD(AmbiantOcclusionText).Required();
+    ENGINE_FIELD(DepthOfFieldTypes).Required();
+    ENGINE_FIELD(DepthofFieldText).Required();
+    ENGINE_FIELD(MotionBlurTypes).Required();
+    ENGINE_FIELD(MotionBlurText).Required();
+    ENGINE_FIELD(PhysicsQualityTypes).Required();
+    ENGINE_FIELD(PhysicsQualityText).Required();
+    ENGINE_FIELD(Critters);
+    ENGINE_FIELD(LayerEnvironmentImportant);
+    ENGINE_FIELD(LayerEnvironmentNotImportant);
+    ENGINE_FIELD(LODMax);
+    ENGINE_FIELD(LODCritters);
+    ENGINE_FIELD(LODEnvironmentImportant);
+    ENGINE_FIELD(LODEnvironmentNotImportant);
+    ENGINE_FIELD(LODSpringBones);
+    ENGINE_HANDLER(OnSetResolution);
+    ENGINE_HANDLER(OnSetTextureQuality);
+    ENGINE_HANDLER(OnSetVSync);
+    ENGINE_HANDLER(OnSetBrightness);
+    ENGINE_HANDLER(OnSetSaturation);
+    ENGINE_HANDLER(OnSetDrawDistance);
+    ENGINE_HANDLER(OnSetShadowQuality);
+    ENGINE_HANDLER(OnSetAntiAliasing);
+    ENGINE_HANDLER(OnSetAmbiantOcclusion);
+    ENGINE_HANDLER(OnSetDepthOfField);
+    ENGINE_HANDLER(OnSetMotionBlur);
+    ENGINE_HANDLER(OnSetPhysicsQuality);
+    ENGINE_HANDLER(OnOptimize);
+    ENGINE_HANDLER(ToggleSceneFog);
+    ENGINE_HANDLER(OptimizeTerrain);
 }
 
 void GraphicsOptions::Awake() {
@@ -138,28 +138,6 @@ void GraphicsOptions::OnDestroy() {
 }
 
 void GraphicsOptions::Start() {
-    OptionPage::WarnMissingSceneData("GraphicsOptions", gameObject(),
-                                     {{"ResolutionText", bool(ResolutionText)},
-                                      {"TextureQualityText", bool(TextureQualityText)},
-                                      {"textureQualityTypes", !textureQualityTypes.empty()},
-                                      {"VSyncText", bool(VSyncText)},
-                                      {"VSyncTypes", !VSyncTypes.empty()},
-                                      {"BrightnessText", bool(BrightnessText)},
-                                      {"SaturationText", bool(SaturationText)},
-                                      {"DrawDistanceText", bool(DrawDistanceText)},
-                                      {"DrawDistanceTypes", !DrawDistanceTypes.empty()},
-                                      {"ShadowQualityText", bool(ShadowQualityText)},
-                                      {"ShadowQualityTypes", !ShadowQualityTypes.empty()},
-                                      {"AntiAliasingText", bool(AntiAliasingText)},
-                                      {"AntiAliasingTypes", !AntiAliasingTypes.empty()},
-                                      {"AmbiantOcclusionText", bool(AmbiantOcclusionText)},
-                                      {"AmbiantOcclusionTypes", !AmbiantOcclusionTypes.empty()},
-                                      {"DepthofFieldText", bool(DepthofFieldText)},
-                                      {"DepthOfFieldTypes", !DepthOfFieldTypes.empty()},
-                                      {"MotionBlurText", bool(MotionBlurText)},
-                                      {"MotionBlurTypes", !MotionBlurTypes.empty()},
-                                      {"PhysicsQualityText", bool(PhysicsQualityText)},
-                                      {"PhysicsQualityTypes", !PhysicsQualityTypes.empty()}});
     TakePostProcessing();
 
     hasSavedOptions = SerializerSystem::OnLoadBool(kMarkerKey);

@@ -16,8 +16,8 @@ ENGINE_REGISTER_COMPONENT(IntroQualitySettings)
 using engine::Preferences;
 
 void IntroQualitySettings::Reflect(engine::TypeBuilder<IntroQualitySettings>& t) {
-    t.Field("GeneralQualityOptions", &IntroQualitySettings::GeneralQualityOptions);
-    t.Field("TreeLODQuality", &IntroQualitySettings::TreeLODQuality);
+    ENGINE_FIELD(GeneralQualityOptions);
+    ENGINE_FIELD(TreeLODQuality);
 }
 
 void IntroQualitySettings::SetMonitorIndex(int newMonitorIndex) {

@@ -15,13 +15,13 @@ ENGINE_REGISTER_COMPONENT(Localisations)
 engine::SingletonRef<Localisations> Localisations::Instance;
 
 void LocalisationStruct::Reflect(engine::StructBuilder<LocalisationStruct>& s) {
-    s.Field("ID", &LocalisationStruct::ID);
-    s.Field("Language", &LocalisationStruct::Language);
+    ENGINE_STRUCT_FIELD(ID);
+    ENGINE_STRUCT_FIELD(Language);
 }
 
 void Localisations::Reflect(engine::TypeBuilder<Localisations>& t) {
-    t.Field("LocalisationList", &Localisations::LocalisationList);
-    t.Field("Tables", &Localisations::Tables);
+    ENGINE_FIELD(LocalisationList);
+    ENGINE_FIELD(Tables);
 }
 
 namespace {

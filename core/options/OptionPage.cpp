@@ -39,15 +39,4 @@ void OptionPage::ShowChoice(const engine::Ref<engine::Text>& widget, const std::
     localisation->OnSetDynamicID(ids[static_cast<size_t>(index)]);
 }
 
-void OptionPage::WarnMissingSceneData(std::string_view page, const engine::GameObject* owner,
-                                      std::initializer_list<std::pair<const char*, bool>> fieldsSet) {
-    std::string missing;
-    for (const auto& [field, set] : fieldsSet)
-        if (!set)
-            missing += missing.empty() ? field : fmt::format(", {}", field);
-    if (!missing.empty())
-        engine::Log::Warning(
-            fmt::format("[{}] '{}': not set in the scene: {}", page, owner ? owner->name() : "", missing));
-}
-
 } // namespace brisal

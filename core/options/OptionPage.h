@@ -33,9 +33,6 @@ public:
     /// missing); nothing when the widget is unset or the index has no ID.
     static void ShowChoice(const engine::Ref<engine::Text>& widget, const std::vector<std::string>& ids,
                            int index);
-    /// Logs one warning naming the page, its object and every scene field (widget, ID list) left unset.
-    static void WarnMissingSceneData(std::string_view page, const engine::GameObject* owner,
-                                     std::initializer_list<std::pair<const char*, bool>> fieldsSet);
 };
 
 } // namespace brisal

@@ -10,8 +10,8 @@ ENGINE_REGISTER_COMPONENT(PostProcessingManager)
 engine::SingletonRef<PostProcessingManager> PostProcessingManager::Instance;
 
 void PostProcessingManager::Reflect(engine::TypeBuilder<PostProcessingManager>& t) {
-    t.Field("ThisVolume", &PostProcessingManager::ThisVolume);
-    t.Field("ThisLayer", &PostProcessingManager::ThisLayer);
+    ENGINE_FIELD(ThisVolume);
+    ENGINE_FIELD(ThisLayer);
 }
 
 void PostProcessingManager::Awake() {

@@ -14,10 +14,10 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(TextLocalisation)
 
 void TextLocalisation::Reflect(engine::TypeBuilder<TextLocalisation>& t) {
-    t.Field("TextID", &TextLocalisation::TextID);
-    t.Handler("OnSetDynamicID", &TextLocalisation::OnSetDynamicID);
-    t.Handler("OnUpdateText", &TextLocalisation::OnUpdateText);
-    t.Handler("LateEnable", &TextLocalisation::LateEnable);
+    ENGINE_FIELD(TextID);
+    ENGINE_HANDLER(OnSetDynamicID);
+    ENGINE_HANDLER(OnUpdateText);
+    ENGINE_HANDLER(LateEnable);
 }
 
 void TextLocalisation::OnEnable() {

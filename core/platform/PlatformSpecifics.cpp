@@ -13,10 +13,10 @@ ENGINE_REGISTER_COMPONENT(RemoveOnConsole)
 using engine::RuntimePlatform;
 
 void PlatformSpecifics::Reflect(engine::TypeBuilder<PlatformSpecifics>& t) {
-    t.Field("RemoveOnPlatform", &PlatformSpecifics::RemoveOnPlatform);
-    t.Field("PlatformAction", &PlatformSpecifics::PlatformAction);
-    t.Field("RemoveOnMobile", &PlatformSpecifics::RemoveOnMobile);
-    t.Handler("OnAction", &PlatformSpecifics::OnAction);
+    ENGINE_FIELD(RemoveOnPlatform);
+    ENGINE_FIELD(PlatformAction);
+    ENGINE_FIELD(RemoveOnMobile);
+    ENGINE_HANDLER(OnAction);
 }
 
 namespace {

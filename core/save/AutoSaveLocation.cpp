@@ -15,7 +15,7 @@ constexpr int kIgnoreRaycastLayer = 2;
 }
 
 void AutoSaveLocation::Reflect(engine::TypeBuilder<AutoSaveLocation>& t) {
-    t.Handler("TriggerEnter", &AutoSaveLocation::TriggerEnter);
+    ENGINE_HANDLER(TriggerEnter);
 }
 
 void AutoSaveLocation::Start() {

@@ -13,7 +13,7 @@ std::array<std::atomic<bool>, kSaveFileTypeCount> SaveFeedback::isSaving_{};
 std::atomic<bool> SaveFeedback::isTriggered_{false};
 
 void SaveFeedback::Reflect(engine::TypeBuilder<SaveFeedback>& t) {
-    t.Field("thisGroup", &SaveFeedback::thisGroup);
+    ENGINE_FIELD(thisGroup).Required();
 }
 
 bool SaveFeedback::IsSaving() {
@@ -40,9 +40,6 @@ void SaveFeedback::ResetForTests() {
 }
 
 void SaveFeedback::Awake() {
-    if (!thisGroup)
-        engine::Log::Error("[SaveFeedback] '" + gameObject()->name() +
-                           "': thisGroup is not set; the indicator will not show");
     StartCoroutine(Indicate());
 }
 

@@ -13,8 +13,8 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(AddNarration)
 
 void AddNarration::Reflect(engine::TypeBuilder<AddNarration>& t) {
-    t.Field("WaitTime", &AddNarration::WaitTime);
-    t.Field("AudioClips", &AddNarration::AudioClips);
+    ENGINE_FIELD(WaitTime);
+    ENGINE_FIELD(AudioClips);
 }
 
 void AddNarration::OnEnable() {

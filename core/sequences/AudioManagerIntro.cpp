@@ -21,15 +21,15 @@ ENGINE_REGISTER_COMPONENT(AudioManagerIntro)
 engine::SingletonRef<AudioManagerIntro> AudioManagerIntro::Instance;
 
 void SubtitleInfo::Reflect(engine::StructBuilder<SubtitleInfo>& s) {
-    s.Field("Audio", &SubtitleInfo::Audio);
-    s.Field("Subtitles", &SubtitleInfo::Subtitles);
+    ENGINE_STRUCT_FIELD(Audio);
+    ENGINE_STRUCT_FIELD(Subtitles);
 }
 
 void AudioManagerIntro::Reflect(engine::TypeBuilder<AudioManagerIntro>& t) {
-    t.Field("ThisAudio", &AudioManagerIntro::ThisAudio);
-    t.Field("ThisNarration", &AudioManagerIntro::ThisNarration);
-    t.Field("ThisSubtitlesCanvasGroup", &AudioManagerIntro::ThisSubtitlesCanvasGroup);
-    t.Field("ThisSubtitles", &AudioManagerIntro::ThisSubtitles);
+    ENGINE_FIELD(ThisAudio).Required();
+    ENGINE_FIELD(ThisNarration);
+    ENGINE_FIELD(ThisSubtitlesCanvasGroup);
+    ENGINE_FIELD(ThisSubtitles);
 }
 
 void AudioManagerIntro::Awake() {
@@ -42,11 +42,8 @@ void AudioManagerIntro::OnDestroy() {
 
 void AudioManagerIntro::AddNarratorAudio(const std::vector<std::shared_ptr<engine::AudioClip>>& _audio) {
     audioList = _audio;
-    if (!ThisAudio) {
-        engine::Log::Error(
-            fmt::format("[AudioManagerIntro] '{}': field 'ThisAudio' is not set; no narration", name()));
+    if (!ThisAudio)
         return;
-    }
     // A queue replaced while it plays continues with the new list; a routine already running
     // picks it up, so no second one is started.
     if (!queue_.IsRunning())

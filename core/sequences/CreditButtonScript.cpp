@@ -15,10 +15,10 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(CreditButtonScript)
 
 void CreditButtonScript::Reflect(engine::TypeBuilder<CreditButtonScript>& t) {
-    t.Field("URL", &CreditButtonScript::URL);
-    t.Handler("BackToMenu", &CreditButtonScript::BackToMenu);
-    t.Handler("QuitGame", &CreditButtonScript::QuitGame);
-    t.Handler("OpenCreditsLink", &CreditButtonScript::OpenCreditsLink);
+    ENGINE_FIELD(URL);
+    ENGINE_HANDLER(BackToMenu);
+    ENGINE_HANDLER(QuitGame);
+    ENGINE_HANDLER(OpenCreditsLink);
 }
 
 void CreditButtonScript::ReturnToMenu() {

@@ -18,9 +18,9 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(CreditsFader)
 
 void CreditsFader::Reflect(engine::TypeBuilder<CreditsFader>& t) {
-    t.Field("thisGroup", &CreditsFader::thisGroup);
-    t.Field("thisSource", &CreditsFader::thisSource);
-    t.Handler("OnFinishCredits", &CreditsFader::OnFinishCredits);
+    ENGINE_FIELD(thisGroup);
+    ENGINE_FIELD(thisSource);
+    ENGINE_HANDLER(OnFinishCredits);
 }
 
 void CreditsFader::OnFinishCredits() {

@@ -18,13 +18,13 @@ ENGINE_REGISTER_COMPONENT(CrossFade)
 engine::SingletonRef<CrossFade> CrossFade::Instance;
 
 void CrossFade::Reflect(engine::TypeBuilder<CrossFade>& t) {
-    t.Field("CrossfadeObject", &CrossFade::CrossfadeObject);
-    t.Field("CrossFadeSpeed", &CrossFade::CrossFadeSpeed);
-    t.Field("WaitBetweenCrossFade", &CrossFade::WaitBetweenCrossFade);
-    t.Field("IntroScene", &CrossFade::IntroScene);
-    t.Handler("StartFadeIn", &CrossFade::StartFadeIn);
-    t.Handler("StartCrossFade", &CrossFade::StartCrossFade);
-    t.Handler("StartFadeOut", &CrossFade::StartFadeOut);
+    ENGINE_FIELD(CrossfadeObject);
+    ENGINE_FIELD(CrossFadeSpeed);
+    ENGINE_FIELD(WaitBetweenCrossFade);
+    ENGINE_FIELD(IntroScene);
+    ENGINE_HANDLER(StartFadeIn);
+    ENGINE_HANDLER(StartCrossFade);
+    ENGINE_HANDLER(StartFadeOut);
 }
 
 void CrossFade::Awake() {

@@ -11,13 +11,13 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(FadeOutImageBehaviour)
 
 void FadeOutImageBehaviour::Reflect(engine::TypeBuilder<FadeOutImageBehaviour>& t) {
-    t.Field("FadeCamera", &FadeOutImageBehaviour::FadeCamera);
-    t.Field("thisCanvasGroup", &FadeOutImageBehaviour::thisCanvasGroup);
-    t.Field("fadeSpeed", &FadeOutImageBehaviour::fadeSpeed);
-    t.Field("fadeOut", &FadeOutImageBehaviour::fadeOut);
-    t.Field("fadeIn", &FadeOutImageBehaviour::fadeIn);
-    t.Handler("OnFadeIn", &FadeOutImageBehaviour::OnFadeIn);
-    t.Handler("OnCrossFade", &FadeOutImageBehaviour::OnCrossFade);
+    ENGINE_FIELD(FadeCamera);
+    ENGINE_FIELD(thisCanvasGroup);
+    ENGINE_FIELD(fadeSpeed);
+    ENGINE_FIELD(fadeOut);
+    ENGINE_FIELD(fadeIn);
+    ENGINE_HANDLER(OnFadeIn);
+    ENGINE_HANDLER(OnCrossFade);
 }
 
 void FadeOutImageBehaviour::OnFadeIn() {

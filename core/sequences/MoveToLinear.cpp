@@ -15,10 +15,10 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(MoveToLinear)
 
 void MoveToLinear::Reflect(engine::TypeBuilder<MoveToLinear>& t) {
-    t.Field("ObjectToMove", &MoveToLinear::ObjectToMove);
-    t.Field("ObjectToMoveTo", &MoveToLinear::ObjectToMoveTo);
-    t.Field("ThisCanvasGroup", &MoveToLinear::ThisCanvasGroup);
-    t.Field("smoothPos", &MoveToLinear::smoothPos);
+    ENGINE_FIELD(ObjectToMove);
+    ENGINE_FIELD(ObjectToMoveTo);
+    ENGINE_FIELD(ThisCanvasGroup);
+    ENGINE_FIELD(smoothPos);
 }
 
 void MoveToLinear::Start() {

@@ -17,11 +17,11 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(Randomizer)
 
 void Randomizer::Reflect(engine::TypeBuilder<Randomizer>& t) {
-    t.Field("BGImage", &Randomizer::BGImage);
-    t.Field("LeftImage", &Randomizer::LeftImage);
-    t.Field("RightImage", &Randomizer::RightImage);
-    t.Field("BGSprites", &Randomizer::BGSprites);
-    t.Field("SideSprites", &Randomizer::SideSprites);
+    ENGINE_FIELD(BGImage);
+    ENGINE_FIELD(LeftImage);
+    ENGINE_FIELD(RightImage);
+    ENGINE_FIELD(BGSprites);
+    ENGINE_FIELD(SideSprites);
 }
 
 void Randomizer::OnCountUp(engine::GameObject* _prevObject, int _count) {

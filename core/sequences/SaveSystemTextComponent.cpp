@@ -15,12 +15,12 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(SaveSystemTextComponent)
 
 void SaveSystemTextComponent::Reflect(engine::TypeBuilder<SaveSystemTextComponent>& t) {
-    t.Field("PS4Text", &SaveSystemTextComponent::PS4Text);
-    t.Field("OtherText", &SaveSystemTextComponent::OtherText);
-    t.Field("thisGroup", &SaveSystemTextComponent::thisGroup);
-    t.Field("thisText", &SaveSystemTextComponent::thisText);
-    t.Handler("StartFadeIn", &SaveSystemTextComponent::StartFadeIn);
-    t.Handler("StartFadeOut", &SaveSystemTextComponent::StartFadeOut);
+    ENGINE_FIELD(PS4Text);
+    ENGINE_FIELD(OtherText);
+    ENGINE_FIELD(thisGroup);
+    ENGINE_FIELD(thisText).Required();
+    ENGINE_HANDLER(StartFadeIn);
+    ENGINE_HANDLER(StartFadeOut);
 }
 
 std::string SaveSystemTextComponent::WithLineBreaks(const std::string& text) {
@@ -43,10 +43,8 @@ void SaveSystemTextComponent::Start() {
         LogError("OtherText has no entry {} ({} entries)", language, OtherText.size());
         return;
     }
-    if (!thisText) {
-        engine::Log::Error(fmt::format("[SaveSystemTextComponent] '{}': thisText is not set", name()));
+    if (!thisText)
         return;
-    }
     thisText->SetText(WithLineBreaks(OtherText[static_cast<size_t>(language)]));
 }
 

@@ -19,12 +19,12 @@ void Show(const engine::Ref<engine::GameObject>& object) {
 } // namespace
 
 void Scene1Script::Reflect(engine::TypeBuilder<Scene1Script>& t) {
-    t.Field("SpiderLeg", &Scene1Script::SpiderLeg);
-    t.Field("TriggerEyes", &Scene1Script::TriggerEyes);
-    t.Field("SpiderEyes", &Scene1Script::SpiderEyes);
-    t.Field("DeathLeg", &Scene1Script::DeathLeg);
-    t.Field("AmbianceSFX", &Scene1Script::AmbianceSFX);
-    t.Field("StingSFX", &Scene1Script::StingSFX);
+    ENGINE_FIELD(SpiderLeg);
+    ENGINE_FIELD(TriggerEyes);
+    ENGINE_FIELD(SpiderEyes);
+    ENGINE_FIELD(DeathLeg);
+    ENGINE_FIELD(AmbianceSFX);
+    ENGINE_FIELD(StingSFX);
 }
 
 void Scene1Script::Start() {

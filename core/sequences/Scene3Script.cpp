@@ -34,14 +34,14 @@ void Enable(engine::GameObject* pose, const char* type, bool enabled) {
 } // namespace
 
 void Scene3Script::Reflect(engine::TypeBuilder<Scene3Script>& t) {
-    t.Field("Reduze1Trigger", &Scene3Script::Reduze1Trigger);
-    t.Field("Reduze2Trigger", &Scene3Script::Reduze2Trigger);
-    t.Field("Reduze3Trigger", &Scene3Script::Reduze3Trigger);
-    t.Field("Reduze4Trigger", &Scene3Script::Reduze4Trigger);
-    t.Field("BrokenRovuza", &Scene3Script::BrokenRovuza);
-    t.Field("Reduze1", &Scene3Script::Reduze1);
-    t.Field("Reduze2", &Scene3Script::Reduze2);
-    t.Field("Reduze3", &Scene3Script::Reduze3);
+    ENGINE_FIELD(Reduze1Trigger);
+    ENGINE_FIELD(Reduze2Trigger);
+    ENGINE_FIELD(Reduze3Trigger);
+    ENGINE_FIELD(Reduze4Trigger);
+    ENGINE_FIELD(BrokenRovuza);
+    ENGINE_FIELD(Reduze1);
+    ENGINE_FIELD(Reduze2);
+    ENGINE_FIELD(Reduze3);
 }
 
 void Scene3Script::Start() {

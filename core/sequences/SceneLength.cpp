@@ -13,7 +13,7 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(SceneLength)
 
 void SceneLength::Reflect(engine::TypeBuilder<SceneLength>& t) {
-    t.Field("SceneLengthFloat", &SceneLength::SceneLengthFloat);
+    ENGINE_FIELD(SceneLengthFloat);
 }
 
 void SceneLength::OnEnable() {

@@ -18,14 +18,14 @@ ENGINE_REGISTER_COMPONENT(SceneManagerIntro)
 engine::SingletonRef<SceneManagerIntro> SceneManagerIntro::Instance;
 
 void SceneManagerIntro::Reflect(engine::TypeBuilder<SceneManagerIntro>& t) {
-    t.Field("Scenes", &SceneManagerIntro::Scenes);
-    t.Field("MouseCursorUI", &SceneManagerIntro::MouseCursorUI);
-    t.Field("MouseCursorNeutral", &SceneManagerIntro::MouseCursorNeutral);
-    t.Field("CursorSetting", &SceneManagerIntro::CursorSetting);
-    t.Handler("NextScene", &SceneManagerIntro::NextScene);
-    t.Handler("SkipIntro", &SceneManagerIntro::SkipIntro);
-    t.Handler("SetMouseNeutral", &SceneManagerIntro::SetMouseNeutral);
-    t.Handler("SetMouseUI", &SceneManagerIntro::SetMouseUI);
+    ENGINE_FIELD(Scenes);
+    ENGINE_FIELD(MouseCursorUI);
+    ENGINE_FIELD(MouseCursorNeutral);
+    ENGINE_FIELD(CursorSetting);
+    ENGINE_HANDLER(NextScene);
+    ENGINE_HANDLER(SkipIntro);
+    ENGINE_HANDLER(SetMouseNeutral);
+    ENGINE_HANDLER(SetMouseUI);
 }
 
 void SceneManagerIntro::Awake() {

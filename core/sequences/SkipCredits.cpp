@@ -10,12 +10,12 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(SkipCredits)
 
 void SkipCredits::Reflect(engine::TypeBuilder<SkipCredits>& t) {
-    t.Field("CursorSetting", &SkipCredits::CursorSetting);
-    t.Field("MouseCursorNeutral", &SkipCredits::MouseCursorNeutral);
-    t.Field("MouseCursorUI", &SkipCredits::MouseCursorUI);
-    t.Handler("SkipCreditsButton", &SkipCredits::SkipCreditsButton);
-    t.Handler("SetMouseNeutral", &SkipCredits::SetMouseNeutral);
-    t.Handler("SetMouseUI", &SkipCredits::SetMouseUI);
+    ENGINE_FIELD(CursorSetting);
+    ENGINE_FIELD(MouseCursorNeutral);
+    ENGINE_FIELD(MouseCursorUI);
+    ENGINE_HANDLER(SkipCreditsButton);
+    ENGINE_HANDLER(SetMouseNeutral);
+    ENGINE_HANDLER(SetMouseUI);
 }
 
 void SkipCredits::Start() {

@@ -9,10 +9,10 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(UIFaderCredits)
 
 void UIFaderCredits::Reflect(engine::TypeBuilder<UIFaderCredits>& t) {
-    t.Field("ThisCanvasGroup", &UIFaderCredits::ThisCanvasGroup);
-    t.Field("Fade", &UIFaderCredits::Fade);
-    t.Field("Speed", &UIFaderCredits::Speed);
-    t.Handler("ActivateFadeOut", &UIFaderCredits::ActivateFadeOut);
+    ENGINE_FIELD(ThisCanvasGroup);
+    ENGINE_FIELD(Fade);
+    ENGINE_FIELD(Speed);
+    ENGINE_HANDLER(ActivateFadeOut);
 }
 
 void UIFaderCredits::ActivateFadeOut() {

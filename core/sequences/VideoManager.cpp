@@ -29,14 +29,14 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(VideoManager)
 
 void VideoManager::Reflect(engine::TypeBuilder<VideoManager>& t) {
-    t.Field("ThisCanvas", &VideoManager::ThisCanvas);
-    t.Field("IsIntro", &VideoManager::IsIntro);
-    t.Field("Subtitles", &VideoManager::Subtitles);
-    t.Field("SwitchVideoOverride", &VideoManager::SwitchVideoOverride);
-    t.Field("SaveSystemText", &VideoManager::SaveSystemText);
-    t.Field("isSwitchOverride", &VideoManager::isSwitchOverride);
-    t.Field("lumaObject", &VideoManager::lumaObject);
-    t.Field("chromaObject", &VideoManager::chromaObject);
+    ENGINE_FIELD(ThisCanvas);
+    ENGINE_FIELD(IsIntro);
+    ENGINE_FIELD(Subtitles);
+    ENGINE_FIELD(SwitchVideoOverride);
+    ENGINE_FIELD(SaveSystemText);
+    ENGINE_FIELD(isSwitchOverride);
+    ENGINE_FIELD(lumaObject);
+    ENGINE_FIELD(chromaObject);
 }
 
 namespace {

@@ -24,14 +24,12 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(AmbianceSFXController)
 
 void AmbianceSFXController::Reflect(engine::TypeBuilder<AmbianceSFXController>& t) {
-    t.Field("ThisSource", &AmbianceSFXController::ThisSource);
+    ENGINE_FIELD(ThisSource).Required();
 }
 
 void AmbianceSFXController::Start() {
-    if (!ThisSource) {
-        engine::Log::Error("[AmbianceSFXController] '" + gameObject()->name() + "': ThisSource is not set");
+    if (!ThisSource)
         return;
-    }
     StartCoroutine(LoadAmbiance());
 }
 

@@ -37,9 +37,9 @@ void AnimatorSFX_Event::OnPlaySFX(const std::string& _name) {
 }
 
 void AnimatorSFX_Behaviour::Reflect(engine::TypeBuilder<AnimatorSFX_Behaviour>& t) {
-    t.Field("ThisAudio", &AnimatorSFX_Behaviour::ThisAudio);
-    t.Field("AnimationName", &AnimatorSFX_Behaviour::AnimationName);
-    t.Field("TriggerTime", &AnimatorSFX_Behaviour::TriggerTime);
+    ENGINE_FIELD(ThisAudio);
+    ENGINE_FIELD(AnimationName);
+    ENGINE_FIELD(TriggerTime);
 }
 
 void AnimatorSFX_Behaviour::Start() {

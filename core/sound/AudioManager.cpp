@@ -27,18 +27,18 @@ ENGINE_REGISTER_COMPONENT(AudioManager)
 engine::SingletonRef<AudioManager> AudioManager::Instance;
 
 void AudioManager::Reflect(engine::TypeBuilder<AudioManager>& t) {
-    t.Field("SUPERPITCH", &AudioManager::SUPERPITCH);
-    t.Field("SoundSFX3DSource", &AudioManager::SoundSFX3DSource);
-    t.Field("SoundFXSource", &AudioManager::SoundFXSource);
-    t.Field("NarrationSource", &AudioManager::NarrationSource);
-    t.Field("soundFXVolume", &AudioManager::soundFXVolume);
-    t.Field("narrationVolume", &AudioManager::narrationVolume);
-    t.Field("narrationPitch", &AudioManager::narrationPitch);
-    t.Field("volumeSpeed", &AudioManager::volumeSpeed);
-    t.Field("pitchSpeed", &AudioManager::pitchSpeed);
-    t.Handler("Enable", &AudioManager::Enable);
-    t.Handler("OnStopNarration", &AudioManager::OnStopNarration);
-    t.Handler("OnClearAllSFX", &AudioManager::OnClearAllSFX);
+    ENGINE_FIELD(SUPERPITCH);
+    ENGINE_FIELD(SoundSFX3DSource).Required();
+    ENGINE_FIELD(SoundFXSource).Required();
+    ENGINE_FIELD(NarrationSource).Required();
+    ENGINE_FIELD(soundFXVolume);
+    ENGINE_FIELD(narrationVolume);
+    ENGINE_FIELD(narrationPitch);
+    ENGINE_FIELD(volumeSpeed);
+    ENGINE_FIELD(pitchSpeed);
+    ENGINE_HANDLER(Enable);
+    ENGINE_HANDLER(OnStopNarration);
+    ENGINE_HANDLER(OnClearAllSFX);
 }
 
 void AudioManager::Awake() {
@@ -57,11 +57,8 @@ void AudioManager::Enable() {
 void AudioManager::OnPlaySFX(const std::shared_ptr<engine::AudioClip>& clip, float volume) {
     if (!clip)
         return; // scene data leaves optional sounds empty
-    if (!SoundFXSource) {
-        engine::Log::Error(fmt::format("[AudioManager] '{}': SoundFXSource is not set; '{}' is not played",
-                                       gameObject()->name(), clip->name()));
+    if (!SoundFXSource)
         return;
-    }
     SoundFXSource->PlayOneShot(clip, volume);
 }
 
@@ -70,11 +67,8 @@ engine::AudioSource* AudioManager::OnPlaySFX(const std::shared_ptr<engine::Audio
                                              bool pitchShift, engine::Transform* parent) {
     if (!clip)
         return nullptr;
-    if (!SoundSFX3DSource) {
-        engine::Log::Error(fmt::format("[AudioManager] '{}': SoundSFX3DSource is not set; '{}' is not played",
-                                       gameObject()->name(), clip->name()));
+    if (!SoundSFX3DSource)
         return nullptr;
-    }
     // Cull before anything is made: most requests come from creatures far from the camera.
     if (!alwaysPlay && CharactersManager::Instance) {
         if (engine::Camera* camera = engine::Camera::main()) {
@@ -118,12 +112,8 @@ void AudioManager::OnStartNarration(const std::shared_ptr<engine::AudioClip>& cl
         engine::Log::Warning("[AudioManager] OnStartNarration: no clip; nothing is narrated");
         return;
     }
-    if (!NarrationSource) {
-        engine::Log::Error(
-            fmt::format("[AudioManager] '{}': NarrationSource is not set; '{}' is not narrated",
-                        gameObject()->name(), clip->name()));
+    if (!NarrationSource)
         return;
-    }
     NarrationSource->pitch = engine::Random::Global().Range(0.98f - SUPERPITCH, 1.02f - SUPERPITCH);
     NarrationSource->PlayOneShot(clip, 1.0f);
     currentAudioClip = clip;

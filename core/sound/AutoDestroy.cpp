@@ -8,8 +8,8 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(AutoDestroy)
 
 void AutoDestroy::Reflect(engine::TypeBuilder<AutoDestroy>& t) {
-    t.Handler("OnSetup", &AutoDestroy::OnSetup);
-    t.Handler("DestroySelf", &AutoDestroy::DestroySelf);
+    ENGINE_HANDLER(OnSetup);
+    ENGINE_HANDLER(DestroySelf);
 }
 
 void AutoDestroy::OnSetup(float _time) {

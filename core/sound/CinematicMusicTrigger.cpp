@@ -11,9 +11,9 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(CinematicMusicTrigger)
 
 void CinematicMusicTrigger::Reflect(engine::TypeBuilder<CinematicMusicTrigger>& t) {
-    t.Field("MusicTrigger", &CinematicMusicTrigger::MusicTrigger);
-    t.Field("Time", &CinematicMusicTrigger::Time);
-    t.Handler("TriggerEnter", &CinematicMusicTrigger::TriggerEnter);
+    ENGINE_FIELD(MusicTrigger);
+    ENGINE_FIELD(Time);
+    ENGINE_HANDLER(TriggerEnter);
 }
 
 void CinematicMusicTrigger::TriggerEnter() {

@@ -16,19 +16,17 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(LoopingAudioArea)
 
 void LoopingAudioArea::Reflect(engine::TypeBuilder<LoopingAudioArea>& t) {
-    t.Field("ThisAudioSource", &LoopingAudioArea::ThisAudioSource);
-    t.Field("ThisVolume", &LoopingAudioArea::ThisVolume);
-    t.Field("changeFreq", &LoopingAudioArea::changeFreq);
-    t.Handler("TriggerEnter", &LoopingAudioArea::TriggerEnter);
-    t.Handler("TriggerExit", &LoopingAudioArea::TriggerExit);
+    ENGINE_FIELD(ThisAudioSource).Required();
+    ENGINE_FIELD(ThisVolume);
+    ENGINE_FIELD(changeFreq);
+    ENGINE_HANDLER(TriggerEnter);
+    ENGINE_HANDLER(TriggerExit);
 }
 
 void LoopingAudioArea::Awake() {
     gameObject()->SetLayer(kIgnoreRaycastLayer);
-    if (!ThisAudioSource) {
-        engine::Log::Error("[LoopingAudioArea] '" + gameObject()->name() + "': ThisAudioSource is not set");
+    if (!ThisAudioSource)
         return;
-    }
     ThisAudioSource->SetEnabled(false);
     ThisAudioSource->Stop();
     // Areas of one loop spread over a region must not sound in unison.

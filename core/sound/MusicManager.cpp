@@ -47,29 +47,29 @@ std::string CurrentProgressionName() {
 } // namespace
 
 void MusicManager::Reflect(engine::TypeBuilder<MusicManager>& t) {
-    t.Field("fadeAudioSpeed", &MusicManager::fadeAudioSpeed);
-    t.Field("ThisCameraManager", &MusicManager::ThisCameraManager);
-    t.Field("BaseMusicSource", &MusicManager::BaseMusicSource);
-    t.Field("BaseAlternativeMusicSource", &MusicManager::BaseAlternativeMusicSource);
-    t.Field("MysticMusicSource", &MusicManager::MysticMusicSource);
-    t.Field("InteractionMusicSource", &MusicManager::InteractionMusicSource);
-    t.Field("AwesomeMusicSource", &MusicManager::AwesomeMusicSource);
-    t.Field("ActionMusicSource", &MusicManager::ActionMusicSource);
-    t.Field("AudioNames", &MusicManager::AudioNames);
-    t.Field("musicVolume", &MusicManager::musicVolume);
-    t.Field("switchTime", &MusicManager::switchTime);
-    t.Handler("OnLoadNewLevelMusic", &MusicManager::OnLoadNewLevelMusic);
-    t.Handler("OnCreditsUnloadMusic", &MusicManager::OnCreditsUnloadMusic);
-    t.Handler("OnUnloadMusic", &MusicManager::OnUnloadMusic);
-    t.Handler("OnInteractionMusic", &MusicManager::OnInteractionMusic);
-    t.Handler("OnMysticMusic", &MusicManager::OnMysticMusic);
-    t.Handler("OnNormal", &MusicManager::OnNormal);
-    t.Handler("OnLowerVolume", &MusicManager::OnLowerVolume);
-    t.Handler("OnSetVolume", &MusicManager::OnSetVolume);
-    t.Handler("SetVolumeDelay", &MusicManager::SetVolumeDelay);
-    t.Handler("AutoStopAwesome", &MusicManager::AutoStopAwesome);
-    t.Handler("AutoStopAction", &MusicManager::AutoStopAction);
-    t.Handler("SetupDefaultBaseMusic", &MusicManager::SetupDefaultBaseMusic);
+    ENGINE_FIELD(fadeAudioSpeed);
+    ENGINE_FIELD(ThisCameraManager);
+    ENGINE_FIELD(BaseMusicSource);
+    ENGINE_FIELD(BaseAlternativeMusicSource);
+    ENGINE_FIELD(MysticMusicSource);
+    ENGINE_FIELD(InteractionMusicSource);
+    ENGINE_FIELD(AwesomeMusicSource);
+    ENGINE_FIELD(ActionMusicSource);
+    ENGINE_FIELD(AudioNames);
+    ENGINE_FIELD(musicVolume);
+    ENGINE_FIELD(switchTime);
+    ENGINE_HANDLER(OnLoadNewLevelMusic);
+    ENGINE_HANDLER(OnCreditsUnloadMusic);
+    ENGINE_HANDLER(OnUnloadMusic);
+    ENGINE_HANDLER(OnInteractionMusic);
+    ENGINE_HANDLER(OnMysticMusic);
+    ENGINE_HANDLER(OnNormal);
+    ENGINE_HANDLER(OnLowerVolume);
+    ENGINE_HANDLER(OnSetVolume);
+    ENGINE_HANDLER(SetVolumeDelay);
+    ENGINE_HANDLER(AutoStopAwesome);
+    ENGINE_HANDLER(AutoStopAction);
+    ENGINE_HANDLER(SetupDefaultBaseMusic);
 }
 
 void MusicManager::Awake() {

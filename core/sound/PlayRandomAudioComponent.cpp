@@ -13,8 +13,8 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(PlayRandomAudioComponent)
 
 void PlayRandomAudioComponent::Reflect(engine::TypeBuilder<PlayRandomAudioComponent>& t) {
-    t.Field("AudioSamples", &PlayRandomAudioComponent::AudioSamples);
-    t.Field("randomChangeFreq", &PlayRandomAudioComponent::randomChangeFreq);
+    ENGINE_FIELD(AudioSamples);
+    ENGINE_FIELD(randomChangeFreq);
 }
 
 void PlayRandomAudioComponent::Update() {

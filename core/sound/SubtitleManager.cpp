@@ -105,14 +105,14 @@ float SubtitleBlocks::ShareOf(const std::vector<float>& weights, float total, si
 // ---- manager ----
 
 void SubtitleManager::Reflect(engine::TypeBuilder<SubtitleManager>& t) {
-    t.Field("TextCanvasGroup", &SubtitleManager::TextCanvasGroup);
-    t.Field("BottomSubtitleObject", &SubtitleManager::BottomSubtitleObject);
-    t.Field("TopCinematicBar", &SubtitleManager::TopCinematicBar);
-    t.Field("BottomCinematicBar", &SubtitleManager::BottomCinematicBar);
-    t.Field("fadeSpeed", &SubtitleManager::fadeSpeed);
-    t.Handler("OnClearSubtitles", &SubtitleManager::OnClearSubtitles);
-    t.Handler("OnToggleCinematicBars", &SubtitleManager::OnToggleCinematicBars);
-    t.Handler("OnDisableCinematicBars", &SubtitleManager::OnDisableCinematicBars);
+    ENGINE_FIELD(TextCanvasGroup);
+    ENGINE_FIELD(BottomSubtitleObject);
+    ENGINE_FIELD(TopCinematicBar);
+    ENGINE_FIELD(BottomCinematicBar);
+    ENGINE_FIELD(fadeSpeed);
+    ENGINE_HANDLER(OnClearSubtitles);
+    ENGINE_HANDLER(OnToggleCinematicBars);
+    ENGINE_HANDLER(OnDisableCinematicBars);
 }
 
 void SubtitleManager::Awake() {

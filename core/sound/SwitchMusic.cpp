@@ -12,16 +12,14 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(SwitchMusic)
 
 void SwitchMusic::Reflect(engine::TypeBuilder<SwitchMusic>& t) {
-    t.Field("Audio1", &SwitchMusic::Audio1);
-    t.Field("Audio2", &SwitchMusic::Audio2);
-    t.Handler("SwitchAudio", &SwitchMusic::SwitchAudio);
+    ENGINE_FIELD(Audio1).Required();
+    ENGINE_FIELD(Audio2).Required();
+    ENGINE_HANDLER(SwitchAudio);
 }
 
 void SwitchMusic::SwitchAudio() {
-    if (!Audio1 || !Audio2) {
-        engine::Log::Error("[SwitchMusic] '" + gameObject()->name() + "': Audio1 or Audio2 is not set");
+    if (!Audio1 || !Audio2)
         return;
-    }
     StartCoroutine(SwitchAudioCo());
 }
 

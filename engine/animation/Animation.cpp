@@ -15,9 +15,9 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(Animation)
 
 void Animation::Reflect(TypeBuilder<Animation>& t) {
-    t.Field("clip", &Animation::clip);
-    t.Field("clips", &Animation::clips);
-    t.Field("playAutomatically", &Animation::playAutomatically);
+    ENGINE_FIELD(clip);
+    ENGINE_FIELD(clips);
+    ENGINE_FIELD(playAutomatically);
     t.Handler("Play", &Animation::PlayByName);
     t.Handler("CrossFade", &Animation::CrossFadeByName);
     t.Handler("Stop", &Animation::StopAll);

@@ -16,10 +16,10 @@ ENGINE_REGISTER_COMPONENT(Animator)
 
 void Animator::Reflect(TypeBuilder<Animator>& t) {
     t.Field("controller", &Animator::controller_);
-    t.Field("speed", &Animator::speed);
-    t.Field("cullingMode", &Animator::cullingMode);
-    t.Field("updateMode", &Animator::updateMode);
-    t.Field("keepAnimatorStateOnDisable", &Animator::keepAnimatorStateOnDisable);
+    ENGINE_FIELD(speed);
+    ENGINE_FIELD(cullingMode);
+    ENGINE_FIELD(updateMode);
+    ENGINE_FIELD(keepAnimatorStateOnDisable);
     t.Handler("SetTrigger", &Animator::SetTriggerByName);
     t.Handler("ResetTrigger", &Animator::ResetTriggerByName);
     t.Handler("Play", &Animator::PlayByName);

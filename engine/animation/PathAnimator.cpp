@@ -16,20 +16,20 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(PathAnimator)
 
 void PathPoint::Reflect(StructBuilder<PathPoint>& s) {
-    s.Field("position", &PathPoint::position);
-    s.Field("time", &PathPoint::time);
+    ENGINE_STRUCT_FIELD(position);
+    ENGINE_STRUCT_FIELD(time);
 }
 
 void PathAnimator::Reflect(TypeBuilder<PathAnimator>& t) {
-    t.Field("points", &PathAnimator::points);
-    t.Field("target", &PathAnimator::target);
-    t.Field("speedFactor", &PathAnimator::speedFactor);
-    t.Field("velocityBias", &PathAnimator::velocityBias);
-    t.Field("loop", &PathAnimator::loop);
-    t.Field("playOnStart", &PathAnimator::playOnStart);
-    t.Field("orientToPath", &PathAnimator::orientToPath);
-    t.Handler("Play", &PathAnimator::Play);
-    t.Handler("Stop", &PathAnimator::Stop);
+    ENGINE_FIELD(points);
+    ENGINE_FIELD(target);
+    ENGINE_FIELD(speedFactor);
+    ENGINE_FIELD(velocityBias);
+    ENGINE_FIELD(loop);
+    ENGINE_FIELD(playOnStart);
+    ENGINE_FIELD(orientToPath);
+    ENGINE_HANDLER(Play);
+    ENGINE_HANDLER(Stop);
 }
 
 void PathAnimator::CheckOrder() {

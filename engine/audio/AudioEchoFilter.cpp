@@ -7,10 +7,10 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(AudioEchoFilter)
 
 void AudioEchoFilter::Reflect(TypeBuilder<AudioEchoFilter>& t) {
-    t.Field("delay", &AudioEchoFilter::delay);
-    t.Field("decayRatio", &AudioEchoFilter::decayRatio);
-    t.Field("wetMix", &AudioEchoFilter::wetMix);
-    t.Field("dryMix", &AudioEchoFilter::dryMix);
+    ENGINE_FIELD(delay);
+    ENGINE_FIELD(decayRatio);
+    ENGINE_FIELD(wetMix);
+    ENGINE_FIELD(dryMix);
 }
 
 } // namespace engine

@@ -21,22 +21,22 @@ constexpr double kEndSlack = 1e-9;
 } // namespace
 
 void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
-    t.Field("clip", &AudioSource::clip);
-    t.Field("volume", &AudioSource::volume);
-    t.Field("pitch", &AudioSource::pitch);
-    t.Field("loop", &AudioSource::loop);
-    t.Field("playOnAwake", &AudioSource::playOnAwake);
-    t.Field("mute", &AudioSource::mute);
-    t.Field("spatialBlend", &AudioSource::spatialBlend);
-    t.Field("minDistance", &AudioSource::minDistance);
-    t.Field("maxDistance", &AudioSource::maxDistance);
-    t.Field("rolloffMode", &AudioSource::rolloffMode);
-    t.Field("ignoreListenerPause", &AudioSource::ignoreListenerPause);
-    t.Field("ignoreListenerVolume", &AudioSource::ignoreListenerVolume);
-    t.Handler("Play", &AudioSource::Play);
-    t.Handler("Stop", &AudioSource::Stop);
-    t.Handler("Pause", &AudioSource::Pause);
-    t.Handler("UnPause", &AudioSource::UnPause);
+    ENGINE_FIELD(clip);
+    ENGINE_FIELD(volume);
+    ENGINE_FIELD(pitch);
+    ENGINE_FIELD(loop);
+    ENGINE_FIELD(playOnAwake);
+    ENGINE_FIELD(mute);
+    ENGINE_FIELD(spatialBlend);
+    ENGINE_FIELD(minDistance);
+    ENGINE_FIELD(maxDistance);
+    ENGINE_FIELD(rolloffMode);
+    ENGINE_FIELD(ignoreListenerPause);
+    ENGINE_FIELD(ignoreListenerVolume);
+    ENGINE_HANDLER(Play);
+    ENGINE_HANDLER(Stop);
+    ENGINE_HANDLER(Pause);
+    ENGINE_HANDLER(UnPause);
 }
 
 void AudioSource::OnEnable() {

@@ -92,12 +92,23 @@ ENGINE_REGISTER_COMPONENT(Behaviour)
 
 Behaviour::~Behaviour() = default;
 
+bool Behaviour::Answers(Name method) const {
+    if (TypeOf().FindHandler(method))
+        return true;
+    // Reported where the call is asked for, so the log points at the caller, not at a later frame.
+    Log::Error("Trying to Invoke method: " + GetType().Name() + "." + method.Str() +
+               " couldn't be called. (object '" + (gameObject() ? gameObject()->name() : name()) + "')");
+    return false;
+}
+
 void Behaviour::Invoke(Name method, float seconds) {
-    Engine::Current().Invokes().Add(this, method, Time::timeAsDouble() + seconds, -1);
+    if (Answers(method))
+        Engine::Current().Invokes().Add(this, method, Time::timeAsDouble() + seconds, -1);
 }
 
 void Behaviour::InvokeRepeating(Name method, float first, float period) {
-    Engine::Current().Invokes().Add(this, method, Time::timeAsDouble() + first, period);
+    if (Answers(method))
+        Engine::Current().Invokes().Add(this, method, Time::timeAsDouble() + first, period);
 }
 
 void Behaviour::CancelInvoke(Name method) {

@@ -113,7 +113,8 @@ class Behaviour : public Component {
 public:
     ~Behaviour() override;
 
-    /// Calls the zero-parameter handler `method` after `seconds` of scaled time.
+    /// Calls the zero-parameter handler `method` after `seconds` of scaled time; a name the type
+    /// does not answer is reported here and not queued.
     void Invoke(Name method, float seconds);
     /// Calls `method` after `first` seconds, then every `period` seconds.
     void InvokeRepeating(Name method, float first, float period);
@@ -128,6 +129,11 @@ public:
     Coroutine StartCoroutine(Routine routine);
     void StopCoroutine(const Coroutine& handle);
     void StopAllCoroutines();
+
+private:
+    /// True when this type has a handler of that name; otherwise logs one error naming the type,
+    /// the object and the method.
+    bool Answers(Name method) const;
 };
 
 } // namespace engine

@@ -2,7 +2,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 
 #include <algorithm>
 
@@ -58,9 +57,8 @@ void Invoker::RunDue(double now) {
             it->cancelled = true;
         else
             it->due += std::max(it->period, 1e-6);
-        if (!target->CallHandler(method))
-            Log::Error("Trying to Invoke method: " + target->GetType().Name() + "." + method.Str() +
-                       " couldn't be called.");
+        // Behaviour::Invoke refused names the type does not answer, so this call finds its handler.
+        target->CallHandler(method);
     }
     std::erase_if(entries_, [](const Entry& e) { return e.cancelled || !e.target; });
 }

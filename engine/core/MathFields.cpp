@@ -7,8 +7,8 @@
 namespace engine {
 
 void Bounds::Reflect(StructBuilder<Bounds>& s) {
-    s.Field("center", &Bounds::center);
-    s.Field("extents", &Bounds::extents);
+    ENGINE_STRUCT_FIELD(center);
+    ENGINE_STRUCT_FIELD(extents);
 }
 
 } // namespace engine

@@ -1,14 +1,18 @@
 #pragma once
-// Editor-set fields and message handlers, declared once per class:
+// Editor-set fields and message handlers, declared once per class under the member's own name:
 //
 //   static void Reflect(engine::TypeBuilder<Lever>& t) {
-//       t.Field("TimeOut", &Lever::TimeOut);
-//       t.Handler("OnUse", &Lever::OnUse);
+//       ENGINE_FIELD(TimeOut);
+//       ENGINE_FIELD(Handle).Required();      // the loader reports it when the data leaves it unset
+//       ENGINE_HANDLER(OnUse);
+//       ENGINE_HANDLER_OF(OnPush, float);     // one overload of several
+//       t.Field("Speed", &Lever::speed_);     // only where the data name differs from the member's
 //   }
 //
 // The same declarations drive scene loading (with error messages naming scene, object and
 // field), copying on Instantiate, and calls by name (messages, delayed calls, UI bindings).
-// Plain structs used in fields declare `static void Reflect(engine::StructBuilder<S>&)`.
+// Plain structs used in fields declare `static void Reflect(engine::StructBuilder<S>& s)` and list
+// their members with ENGINE_STRUCT_FIELD(member).
 
 #include "engine/core/Enum.h"
 #include "engine/core/GameObject.h"
@@ -69,10 +73,15 @@ Component* FindComponentByTypeName(GameObject* object, std::string_view typeName
 bool ReadRefPath(const nlohmann::json& j, std::string& path, std::string& component, ReadContext& ctx);
 } // namespace detail
 
+/// The class a TypeBuilder or StructBuilder declares, read by the declaration macros.
+template <class Builder>
+using BuiltClass = typename std::remove_cvref_t<Builder>::Class;
+
 /// The field list of a plain struct used inside components' fields.
 template <class S>
 class StructBuilder {
 public:
+    using Class = S;
     struct Member {
         std::string name;
         std::function<bool(const nlohmann::json&, S&, ReadContext&)> read;
@@ -492,14 +501,58 @@ Handler MakeHandler(const char* name, M method, HandlerThunk thunk, ParamKind ki
 }
 } // namespace detail
 
+namespace detail {
+/// Field types that can be left unset in the data, so that Required() means something:
+/// references and assets (null) and lists (empty).
+template <class M>
+struct Unsettable : std::false_type {};
+template <class T>
+struct Unsettable<Ref<T>> : std::true_type {};
+template <class T>
+struct Unsettable<std::shared_ptr<T>> : std::true_type {};
+template <class T>
+struct Unsettable<std::vector<T>> : std::true_type {};
+
+template <class M>
+bool HoldsValue(const M& value) {
+    if constexpr (requires { value.empty(); })
+        return !value.empty();
+    else
+        return static_cast<bool>(value);
+}
+} // namespace detail
+
 template <class T>
 class TypeBuilder {
 public:
+    using Class = T;
+
+    /// A field just declared; Required() marks it as one the class cannot work without.
+    template <class M, class C>
+    class FieldDeclaration {
+    public:
+        FieldDeclaration(TypeBuilder& builder, FieldInfo& field, M C::*member)
+            : builder_(builder), field_(field), member_(member) {}
+        /// The scene loader and Instantiate of a prefab report the field when the data leaves it unset.
+        TypeBuilder& Required() {
+            static_assert(detail::Unsettable<M>::value, "only references, assets and lists can be required");
+            field_.isSet = [member = member_](const Component& c) {
+                return detail::HoldsValue(static_cast<const T&>(c).*member);
+            };
+            return builder_;
+        }
+
+    private:
+        TypeBuilder& builder_;
+        FieldInfo& field_;
+        M C::*member_;
+    };
+
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     /// An editor-set field read from scene data and copied by Instantiate.
     template <class M, class C>
-    TypeBuilder& Field(const char* name, M C::*member) {
+    FieldDeclaration<M, C> Field(const char* name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
         FieldInfo f;
         f.name = name;
@@ -515,21 +568,33 @@ public:
             FieldCodec<M>::Remap(static_cast<T&>(c).*member, fn);
         };
         info_.AddField(std::move(f));
-        return *this;
+        return FieldDeclaration<M, C>(*this, info_.fields_.back(), member);
     }
 
     /// A method callable by name (messages, delayed calls, UI bindings), with zero or one parameter.
-    template <class R, class C>
+    /// The class comes first among the template parameters so that `Handler<float>(name, &C::OnX)`
+    /// reaches the typed form below.
+    template <class C, class R>
     TypeBuilder& Handler(const char* name, R (C::*method)()) {
         static_assert(std::is_base_of_v<C, T>);
         info_.AddHandler(detail::MakeHandler(name, method, &CallWithout<R, C>, ParamKind::None));
         return *this;
     }
-    template <class R, class C, class A>
+    template <class C, class R, class A>
     TypeBuilder& Handler(const char* name, R (C::*method)(A)) {
         static_assert(std::is_base_of_v<C, T>);
         info_.AddHandler(detail::MakeHandler(name, method, &CallWith<R, C, A>, detail::ParamKindOf<A>()));
         return *this;
+    }
+    /// The overload of an overloaded method that takes an `A` (`void`: the one without parameter).
+    template <class A, class C, class R>
+    TypeBuilder& Handler(const char* name, R (C::*method)(std::type_identity_t<A>)) {
+        return Handler<C, R, A>(name, method);
+    }
+    template <class A, class C, class R>
+        requires std::is_void_v<A>
+    TypeBuilder& Handler(const char* name, R (C::*method)()) {
+        return Handler<C, R>(name, method);
     }
 
 private:
@@ -571,7 +636,17 @@ const TypeInfo& TypeInfo::Declare(const char* name) {
         }
     }
     info.SealHandlers();
+    info.SealFields();
     return info;
 }
 
 } // namespace engine
+
+/// Inside `Reflect(TypeBuilder<Class>& t)`: the field `member`, named in the data as in the code.
+#define ENGINE_FIELD(member) t.Field(#member, &::engine::BuiltClass<decltype(t)>::member)
+/// Inside `Reflect(StructBuilder<Struct>& s)`: the member `member`, named in the data as in the code.
+#define ENGINE_STRUCT_FIELD(member) s.Field(#member, &::engine::BuiltClass<decltype(s)>::member)
+/// Inside `Reflect(TypeBuilder<Class>& t)`: the handler `member`, answering the message of its name.
+#define ENGINE_HANDLER(member) t.Handler(#member, &::engine::BuiltClass<decltype(t)>::member)
+/// As ENGINE_HANDLER, for the overload of `member` taking an `Arg` (`void`: none).
+#define ENGINE_HANDLER_OF(member, Arg) t.Handler<Arg>(#member, &::engine::BuiltClass<decltype(t)>::member)

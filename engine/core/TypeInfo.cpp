@@ -126,6 +126,14 @@ void TypeInfo::SealHandlers() {
     handlerById_.shrink_to_fit();
 }
 
+void TypeInfo::SealFields() {
+    if (parent_)
+        requiredFields_ = parent_->requiredFields_;
+    for (const FieldInfo& f : fields_)
+        if (f.isSet)
+            requiredFields_.push_back(&f);
+}
+
 const FieldInfo* TypeInfo::FindField(std::string_view field) const {
     for (const TypeInfo* t = this; t; t = t->parent_)
         for (const FieldInfo& f : t->fields_)

@@ -60,6 +60,8 @@ struct FieldInfo {
     std::function<bool(const nlohmann::json&, Component&, ReadContext&)> read;
     std::function<void(const Component&, Component&)> copy;
     std::function<void(Component&, const RemapFn&)> remap;
+    /// Set on fields declared Required(): true when the component's field holds a value.
+    std::function<bool(const Component&)> isSet;
 };
 
 class TypeInfo {
@@ -89,6 +91,8 @@ public:
     const FieldInfo* FindField(std::string_view field) const;
     /// Every field, parents' first.
     std::vector<const FieldInfo*> AllFields() const;
+    /// The fields declared Required(), parents' first; empty for most classes.
+    const std::vector<const FieldInfo*>& RequiredFields() const { return requiredFields_; }
 
     /// The registered type of that name, or null.
     static const TypeInfo* Find(std::string_view name);
@@ -109,6 +113,8 @@ private:
     void AddHandler(const Handler& handler);
     /// Folds the parent's table into this one; the table is fixed from then on.
     void SealHandlers();
+    /// Gathers the required fields, the parent's and this class's own; the fields are fixed then.
+    void SealFields();
     friend struct TypeStorage;
     template <class>
     friend class TypeBuilder;
@@ -125,6 +131,7 @@ private:
     uint32_t last_ = 0;                       // the last number of its subclasses
     static std::atomic<bool> numberingStale_;
     std::vector<FieldInfo> fields_;
+    std::vector<const FieldInfo*> requiredFields_;
 };
 
 } // namespace engine

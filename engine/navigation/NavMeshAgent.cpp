@@ -30,18 +30,18 @@ Vector3 At(const float* v) {
 } // namespace
 
 void NavMeshAgent::Reflect(TypeBuilder<NavMeshAgent>& t) {
-    t.Field("speed", &NavMeshAgent::speed);
-    t.Field("acceleration", &NavMeshAgent::acceleration);
-    t.Field("angularSpeed", &NavMeshAgent::angularSpeed);
-    t.Field("stoppingDistance", &NavMeshAgent::stoppingDistance);
-    t.Field("autoBraking", &NavMeshAgent::autoBraking);
-    t.Field("baseOffset", &NavMeshAgent::baseOffset);
-    t.Field("radius", &NavMeshAgent::radius);
-    t.Field("height", &NavMeshAgent::height);
-    t.Field("areaMask", &NavMeshAgent::areaMask);
-    t.Field("updatePosition", &NavMeshAgent::updatePosition);
-    t.Field("updateRotation", &NavMeshAgent::updateRotation);
-    t.Field("updateUpAxis", &NavMeshAgent::updateUpAxis);
+    ENGINE_FIELD(speed);
+    ENGINE_FIELD(acceleration);
+    ENGINE_FIELD(angularSpeed);
+    ENGINE_FIELD(stoppingDistance);
+    ENGINE_FIELD(autoBraking);
+    ENGINE_FIELD(baseOffset);
+    ENGINE_FIELD(radius);
+    ENGINE_FIELD(height);
+    ENGINE_FIELD(areaMask);
+    ENGINE_FIELD(updatePosition);
+    ENGINE_FIELD(updateRotation);
+    ENGINE_FIELD(updateUpAxis);
 }
 
 NavMeshAgent::NavMeshAgent() : corridor_(std::make_unique<dtPathCorridor>()) {

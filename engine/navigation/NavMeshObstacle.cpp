@@ -42,12 +42,12 @@ std::vector<Vector2> Hull(std::vector<Vector2> points) {
 } // namespace
 
 void NavMeshObstacle::Reflect(TypeBuilder<NavMeshObstacle>& t) {
-    t.Field("shape", &NavMeshObstacle::shape);
-    t.Field("center", &NavMeshObstacle::center);
-    t.Field("size", &NavMeshObstacle::size);
-    t.Field("radius", &NavMeshObstacle::radius);
-    t.Field("height", &NavMeshObstacle::height);
-    t.Field("carving", &NavMeshObstacle::carving);
+    ENGINE_FIELD(shape);
+    ENGINE_FIELD(center);
+    ENGINE_FIELD(size);
+    ENGINE_FIELD(radius);
+    ENGINE_FIELD(height);
+    ENGINE_FIELD(carving);
 }
 
 void NavMeshObstacle::OnEnable() {

@@ -8,8 +8,8 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(NavMeshSource)
 
 void NavMeshSource::Reflect(TypeBuilder<NavMeshSource>& t) {
-    t.Field("area", &NavMeshSource::area);
-    t.Field("includeChildren", &NavMeshSource::includeChildren);
+    ENGINE_FIELD(area);
+    ENGINE_FIELD(includeChildren);
 }
 
 void NavMeshSource::OnEnable() {

@@ -111,10 +111,10 @@ void CharacterController::Reflect(TypeBuilder<CharacterController>& t) {
     t.Field("center", &CharacterController::center_);
     t.Field("radius", &CharacterController::radius_);
     t.Field("height", &CharacterController::height_);
-    t.Field("slopeLimit", &CharacterController::slopeLimit);
-    t.Field("stepOffset", &CharacterController::stepOffset);
-    t.Field("skinWidth", &CharacterController::skinWidth);
-    t.Field("minMoveDistance", &CharacterController::minMoveDistance);
+    ENGINE_FIELD(slopeLimit);
+    ENGINE_FIELD(stepOffset);
+    ENGINE_FIELD(skinWidth);
+    ENGINE_FIELD(minMoveDistance);
 }
 
 std::unique_ptr<btCollisionShape> CharacterController::BuildShape(const Vector3& scale, btTransform& offset) {

@@ -19,12 +19,12 @@ using physics::FromBt;
 using physics::ToBt;
 
 void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
-    t.Field("mass", &Rigidbody::mass);
-    t.Field("drag", &Rigidbody::drag);
-    t.Field("angularDrag", &Rigidbody::angularDrag);
-    t.Field("useGravity", &Rigidbody::useGravity);
-    t.Field("isKinematic", &Rigidbody::isKinematic);
-    t.Field("constraints", &Rigidbody::constraints);
+    ENGINE_FIELD(mass);
+    ENGINE_FIELD(drag);
+    ENGINE_FIELD(angularDrag);
+    ENGINE_FIELD(useGravity);
+    ENGINE_FIELD(isKinematic);
+    ENGINE_FIELD(constraints);
 }
 
 Rigidbody::Rigidbody()

@@ -25,26 +25,26 @@ float SafeDepth(float z) {
 } // namespace
 
 void ViewportRect::Reflect(StructBuilder<ViewportRect>& s) {
-    s.Field("x", &ViewportRect::x);
-    s.Field("y", &ViewportRect::y);
-    s.Field("width", &ViewportRect::width);
-    s.Field("height", &ViewportRect::height);
+    ENGINE_STRUCT_FIELD(x);
+    ENGINE_STRUCT_FIELD(y);
+    ENGINE_STRUCT_FIELD(width);
+    ENGINE_STRUCT_FIELD(height);
 }
 
 void Camera::Reflect(TypeBuilder<Camera>& t) {
-    t.Field("fieldOfView", &Camera::fieldOfView);
-    t.Field("nearClipPlane", &Camera::nearClipPlane);
-    t.Field("farClipPlane", &Camera::farClipPlane);
-    t.Field("depth", &Camera::depth);
-    t.Field("cullingMask", &Camera::cullingMask);
-    t.Field("layerCullDistances", &Camera::layerCullDistances);
-    t.Field("layerCullSpherical", &Camera::layerCullSpherical);
-    t.Field("targetTexture", &Camera::targetTexture);
-    t.Field("clearFlags", &Camera::clearFlags);
-    t.Field("backgroundColor", &Camera::backgroundColor);
-    t.Field("orthographic", &Camera::orthographic);
-    t.Field("orthographicSize", &Camera::orthographicSize);
-    t.Field("rect", &Camera::rect);
+    ENGINE_FIELD(fieldOfView);
+    ENGINE_FIELD(nearClipPlane);
+    ENGINE_FIELD(farClipPlane);
+    ENGINE_FIELD(depth);
+    ENGINE_FIELD(cullingMask);
+    ENGINE_FIELD(layerCullDistances);
+    ENGINE_FIELD(layerCullSpherical);
+    ENGINE_FIELD(targetTexture);
+    ENGINE_FIELD(clearFlags);
+    ENGINE_FIELD(backgroundColor);
+    ENGINE_FIELD(orthographic);
+    ENGINE_FIELD(orthographicSize);
+    ENGINE_FIELD(rect);
 }
 
 Camera* Camera::main() {

@@ -9,14 +9,14 @@ ENGINE_REGISTER_COMPONENT(Light)
 void Light::Reflect(TypeBuilder<Light>& t) {
     // "type" names the component in scene data, so the light's kind is read as "lightType".
     t.Field("lightType", &Light::type);
-    t.Field("intensity", &Light::intensity);
-    t.Field("range", &Light::range);
-    t.Field("color", &Light::color);
-    t.Field("spotAngle", &Light::spotAngle);
-    t.Field("shadowStrength", &Light::shadowStrength);
-    t.Field("shadows", &Light::shadows);
-    t.Field("cullingMask", &Light::cullingMask);
-    t.Field("bounceIntensity", &Light::bounceIntensity);
+    ENGINE_FIELD(intensity);
+    ENGINE_FIELD(range);
+    ENGINE_FIELD(color);
+    ENGINE_FIELD(spotAngle);
+    ENGINE_FIELD(shadowStrength);
+    ENGINE_FIELD(shadows);
+    ENGINE_FIELD(cullingMask);
+    ENGINE_FIELD(bounceIntensity);
 }
 
 } // namespace engine

@@ -12,39 +12,39 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(ParticleSystem)
 
 void ParticleMainModule::Reflect(StructBuilder<ParticleMainModule>& s) {
-    s.Field("duration", &ParticleMainModule::duration);
-    s.Field("loop", &ParticleMainModule::loop);
-    s.Field("playOnAwake", &ParticleMainModule::playOnAwake);
-    s.Field("startLifetime", &ParticleMainModule::startLifetime);
-    s.Field("startSpeed", &ParticleMainModule::startSpeed);
-    s.Field("startSize", &ParticleMainModule::startSize);
-    s.Field("startColor", &ParticleMainModule::startColor);
-    s.Field("maxParticles", &ParticleMainModule::maxParticles);
-    s.Field("simulationSpeed", &ParticleMainModule::simulationSpeed);
+    ENGINE_STRUCT_FIELD(duration);
+    ENGINE_STRUCT_FIELD(loop);
+    ENGINE_STRUCT_FIELD(playOnAwake);
+    ENGINE_STRUCT_FIELD(startLifetime);
+    ENGINE_STRUCT_FIELD(startSpeed);
+    ENGINE_STRUCT_FIELD(startSize);
+    ENGINE_STRUCT_FIELD(startColor);
+    ENGINE_STRUCT_FIELD(maxParticles);
+    ENGINE_STRUCT_FIELD(simulationSpeed);
 }
 
 void ParticleEmissionModule::Reflect(StructBuilder<ParticleEmissionModule>& s) {
-    s.Field("enabled", &ParticleEmissionModule::enabled);
-    s.Field("rateOverTime", &ParticleEmissionModule::rateOverTime);
+    ENGINE_STRUCT_FIELD(enabled);
+    ENGINE_STRUCT_FIELD(rateOverTime);
 }
 
 void ParticleShapeModule::Reflect(StructBuilder<ParticleShapeModule>& s) {
-    s.Field("enabled", &ParticleShapeModule::enabled);
-    s.Field("shapeType", &ParticleShapeModule::shapeType);
-    s.Field("radius", &ParticleShapeModule::radius);
-    s.Field("angle", &ParticleShapeModule::angle);
+    ENGINE_STRUCT_FIELD(enabled);
+    ENGINE_STRUCT_FIELD(shapeType);
+    ENGINE_STRUCT_FIELD(radius);
+    ENGINE_STRUCT_FIELD(angle);
 }
 
 void ParticleExternalForcesModule::Reflect(StructBuilder<ParticleExternalForcesModule>& s) {
-    s.Field("enabled", &ParticleExternalForcesModule::enabled);
-    s.Field("multiplier", &ParticleExternalForcesModule::multiplier);
+    ENGINE_STRUCT_FIELD(enabled);
+    ENGINE_STRUCT_FIELD(multiplier);
 }
 
 void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
-    t.Field("main", &ParticleSystem::main);
-    t.Field("emission", &ParticleSystem::emission);
-    t.Field("shape", &ParticleSystem::shape);
-    t.Field("externalForces", &ParticleSystem::externalForces);
+    ENGINE_FIELD(main);
+    ENGINE_FIELD(emission);
+    ENGINE_FIELD(shape);
+    ENGINE_FIELD(externalForces);
 }
 
 template <class F>

@@ -10,79 +10,79 @@ ENGINE_REGISTER_COMPONENT(PostProcessVolume)
 ENGINE_REGISTER_COMPONENT(PostProcessLayer)
 
 void BloomSettings::Reflect(StructBuilder<BloomSettings>& s) {
-    s.Field("enabled", &BloomSettings::enabled);
-    s.Field("intensity", &BloomSettings::intensity);
-    s.Field("threshold", &BloomSettings::threshold);
-    s.Field("softKnee", &BloomSettings::softKnee);
-    s.Field("diffusion", &BloomSettings::diffusion);
-    s.Field("color", &BloomSettings::color);
-    s.Field("fastMode", &BloomSettings::fastMode);
+    ENGINE_STRUCT_FIELD(enabled);
+    ENGINE_STRUCT_FIELD(intensity);
+    ENGINE_STRUCT_FIELD(threshold);
+    ENGINE_STRUCT_FIELD(softKnee);
+    ENGINE_STRUCT_FIELD(diffusion);
+    ENGINE_STRUCT_FIELD(color);
+    ENGINE_STRUCT_FIELD(fastMode);
 }
 
 void AmbientOcclusionSettings::Reflect(StructBuilder<AmbientOcclusionSettings>& s) {
-    s.Field("enabled", &AmbientOcclusionSettings::enabled);
-    s.Field("mode", &AmbientOcclusionSettings::mode);
-    s.Field("intensity", &AmbientOcclusionSettings::intensity);
-    s.Field("quality", &AmbientOcclusionSettings::quality);
-    s.Field("radius", &AmbientOcclusionSettings::radius);
+    ENGINE_STRUCT_FIELD(enabled);
+    ENGINE_STRUCT_FIELD(mode);
+    ENGINE_STRUCT_FIELD(intensity);
+    ENGINE_STRUCT_FIELD(quality);
+    ENGINE_STRUCT_FIELD(radius);
 }
 
 void DepthOfFieldSettings::Reflect(StructBuilder<DepthOfFieldSettings>& s) {
-    s.Field("enabled", &DepthOfFieldSettings::enabled);
-    s.Field("focusDistance", &DepthOfFieldSettings::focusDistance);
-    s.Field("aperture", &DepthOfFieldSettings::aperture);
-    s.Field("focalLength", &DepthOfFieldSettings::focalLength);
-    s.Field("kernelSize", &DepthOfFieldSettings::kernelSize);
+    ENGINE_STRUCT_FIELD(enabled);
+    ENGINE_STRUCT_FIELD(focusDistance);
+    ENGINE_STRUCT_FIELD(aperture);
+    ENGINE_STRUCT_FIELD(focalLength);
+    ENGINE_STRUCT_FIELD(kernelSize);
 }
 
 void MotionBlurSettings::Reflect(StructBuilder<MotionBlurSettings>& s) {
-    s.Field("enabled", &MotionBlurSettings::enabled);
-    s.Field("shutterAngle", &MotionBlurSettings::shutterAngle);
-    s.Field("sampleCount", &MotionBlurSettings::sampleCount);
+    ENGINE_STRUCT_FIELD(enabled);
+    ENGINE_STRUCT_FIELD(shutterAngle);
+    ENGINE_STRUCT_FIELD(sampleCount);
 }
 
 void VignetteSettings::Reflect(StructBuilder<VignetteSettings>& s) {
-    s.Field("enabled", &VignetteSettings::enabled);
-    s.Field("color", &VignetteSettings::color);
-    s.Field("center", &VignetteSettings::center);
-    s.Field("intensity", &VignetteSettings::intensity);
-    s.Field("smoothness", &VignetteSettings::smoothness);
-    s.Field("roundness", &VignetteSettings::roundness);
-    s.Field("rounded", &VignetteSettings::rounded);
+    ENGINE_STRUCT_FIELD(enabled);
+    ENGINE_STRUCT_FIELD(color);
+    ENGINE_STRUCT_FIELD(center);
+    ENGINE_STRUCT_FIELD(intensity);
+    ENGINE_STRUCT_FIELD(smoothness);
+    ENGINE_STRUCT_FIELD(roundness);
+    ENGINE_STRUCT_FIELD(rounded);
 }
 
 void ColorGradingSettings::Reflect(StructBuilder<ColorGradingSettings>& s) {
-    s.Field("enabled", &ColorGradingSettings::enabled);
-    s.Field("gradingMode", &ColorGradingSettings::gradingMode);
-    s.Field("postExposure", &ColorGradingSettings::postExposure);
-    s.Field("temperature", &ColorGradingSettings::temperature);
-    s.Field("tint", &ColorGradingSettings::tint);
-    s.Field("colorFilter", &ColorGradingSettings::colorFilter);
-    s.Field("hueShift", &ColorGradingSettings::hueShift);
-    s.Field("saturation", &ColorGradingSettings::saturation);
-    s.Field("contrast", &ColorGradingSettings::contrast);
-    s.Field("brightness", &ColorGradingSettings::brightness);
+    ENGINE_STRUCT_FIELD(enabled);
+    ENGINE_STRUCT_FIELD(gradingMode);
+    ENGINE_STRUCT_FIELD(postExposure);
+    ENGINE_STRUCT_FIELD(temperature);
+    ENGINE_STRUCT_FIELD(tint);
+    ENGINE_STRUCT_FIELD(colorFilter);
+    ENGINE_STRUCT_FIELD(hueShift);
+    ENGINE_STRUCT_FIELD(saturation);
+    ENGINE_STRUCT_FIELD(contrast);
+    ENGINE_STRUCT_FIELD(brightness);
 }
 
 void ChromaticAberrationSettings::Reflect(StructBuilder<ChromaticAberrationSettings>& s) {
-    s.Field("enabled", &ChromaticAberrationSettings::enabled);
-    s.Field("intensity", &ChromaticAberrationSettings::intensity);
-    s.Field("fastMode", &ChromaticAberrationSettings::fastMode);
+    ENGINE_STRUCT_FIELD(enabled);
+    ENGINE_STRUCT_FIELD(intensity);
+    ENGINE_STRUCT_FIELD(fastMode);
 }
 
 void PostProcessVolume::Reflect(TypeBuilder<PostProcessVolume>& t) {
-    t.Field("profile", &PostProcessVolume::profile);
-    t.Field("isGlobal", &PostProcessVolume::isGlobal);
-    t.Field("weight", &PostProcessVolume::weight);
-    t.Field("priority", &PostProcessVolume::priority);
+    ENGINE_FIELD(profile);
+    ENGINE_FIELD(isGlobal);
+    ENGINE_FIELD(weight);
+    ENGINE_FIELD(priority);
 }
 
 void PostProcessLayer::Reflect(TypeBuilder<PostProcessLayer>& t) {
-    t.Field("antialiasingMode", &PostProcessLayer::antialiasingMode);
-    t.Field("fxaaFastMode", &PostProcessLayer::fxaaFastMode);
-    t.Field("fxaaKeepAlpha", &PostProcessLayer::fxaaKeepAlpha);
-    t.Field("fogEnabled", &PostProcessLayer::fogEnabled);
-    t.Field("fogExcludeSkybox", &PostProcessLayer::fogExcludeSkybox);
+    ENGINE_FIELD(antialiasingMode);
+    ENGINE_FIELD(fxaaFastMode);
+    ENGINE_FIELD(fxaaKeepAlpha);
+    ENGINE_FIELD(fogEnabled);
+    ENGINE_FIELD(fogExcludeSkybox);
 }
 
 namespace {

@@ -216,8 +216,8 @@ struct BoneWeightData {
     std::array<int, 4> bones{};
     std::array<float, 4> weights{};
     static void Reflect(StructBuilder<BoneWeightData>& s) {
-        s.Field("bones", &BoneWeightData::bones);
-        s.Field("weights", &BoneWeightData::weights);
+        ENGINE_STRUCT_FIELD(bones);
+        ENGINE_STRUCT_FIELD(weights);
     }
 };
 

@@ -81,16 +81,16 @@ int DynamicGI::updateEnvironmentCount() {
 }
 
 void SceneLighting::Reflect(TypeBuilder<SceneLighting>& t) {
-    t.Field("fog", &SceneLighting::fog);
-    t.Field("fogColor", &SceneLighting::fogColor);
-    t.Field("fogDensity", &SceneLighting::fogDensity);
-    t.Field("fogMode", &SceneLighting::fogMode);
-    t.Field("fogStartDistance", &SceneLighting::fogStartDistance);
-    t.Field("fogEndDistance", &SceneLighting::fogEndDistance);
-    t.Field("skybox", &SceneLighting::skybox);
-    t.Field("ambientLight", &SceneLighting::ambientLight);
-    t.Field("ambientIntensity", &SceneLighting::ambientIntensity);
-    t.Field("reflectionIntensity", &SceneLighting::reflectionIntensity);
+    ENGINE_FIELD(fog);
+    ENGINE_FIELD(fogColor);
+    ENGINE_FIELD(fogDensity);
+    ENGINE_FIELD(fogMode);
+    ENGINE_FIELD(fogStartDistance);
+    ENGINE_FIELD(fogEndDistance);
+    ENGINE_FIELD(skybox);
+    ENGINE_FIELD(ambientLight);
+    ENGINE_FIELD(ambientIntensity);
+    ENGINE_FIELD(reflectionIntensity);
 }
 
 void SceneLighting::Awake() {

@@ -12,9 +12,9 @@ ENGINE_REGISTER_COMPONENT(Renderer)
 
 void Renderer::Reflect(TypeBuilder<Renderer>& t) {
     t.Field("materials", &Renderer::materials_);
-    t.Field("shadowCastingMode", &Renderer::shadowCastingMode);
-    t.Field("receiveShadows", &Renderer::receiveShadows);
-    t.Field("sortingOrder", &Renderer::sortingOrder);
+    ENGINE_FIELD(shadowCastingMode);
+    ENGINE_FIELD(receiveShadows);
+    ENGINE_FIELD(sortingOrder);
 }
 
 std::shared_ptr<Material> Renderer::sharedMaterial() const {

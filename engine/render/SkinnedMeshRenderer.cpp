@@ -15,9 +15,9 @@ ENGINE_REGISTER_COMPONENT(SkinnedMeshRenderer)
 
 void SkinnedMeshRenderer::Reflect(TypeBuilder<SkinnedMeshRenderer>& t) {
     t.Field("mesh", &SkinnedMeshRenderer::sharedMesh);
-    t.Field("bones", &SkinnedMeshRenderer::bones);
-    t.Field("rootBone", &SkinnedMeshRenderer::rootBone);
-    t.Field("updateWhenOffscreen", &SkinnedMeshRenderer::updateWhenOffscreen);
+    ENGINE_FIELD(bones);
+    ENGINE_FIELD(rootBone);
+    ENGINE_FIELD(updateWhenOffscreen);
     t.Field("localBounds", &SkinnedMeshRenderer::localBounds_);
 }
 

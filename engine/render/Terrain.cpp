@@ -8,14 +8,14 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(Terrain)
 
 void Terrain::Reflect(TypeBuilder<Terrain>& t) {
-    t.Field("detailObjectDistance", &Terrain::detailObjectDistance);
-    t.Field("detailObjectDensity", &Terrain::detailObjectDensity);
-    t.Field("treeDistance", &Terrain::treeDistance);
-    t.Field("treeBillboardDistance", &Terrain::treeBillboardDistance);
-    t.Field("basemapDistance", &Terrain::basemapDistance);
-    t.Field("heightmapPixelError", &Terrain::heightmapPixelError);
-    t.Field("drawTreesAndFoliage", &Terrain::drawTreesAndFoliage);
-    t.Field("reflectionProbeUsage", &Terrain::reflectionProbeUsage);
+    ENGINE_FIELD(detailObjectDistance);
+    ENGINE_FIELD(detailObjectDensity);
+    ENGINE_FIELD(treeDistance);
+    ENGINE_FIELD(treeBillboardDistance);
+    ENGINE_FIELD(basemapDistance);
+    ENGINE_FIELD(heightmapPixelError);
+    ENGINE_FIELD(drawTreesAndFoliage);
+    ENGINE_FIELD(reflectionProbeUsage);
 }
 
 std::vector<Terrain*> Terrain::activeTerrains() {

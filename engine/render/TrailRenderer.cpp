@@ -12,11 +12,11 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(TrailRenderer)
 
 void TrailRenderer::Reflect(TypeBuilder<TrailRenderer>& t) {
-    t.Field("time", &TrailRenderer::time);
-    t.Field("emitting", &TrailRenderer::emitting);
-    t.Field("minVertexDistance", &TrailRenderer::minVertexDistance);
-    t.Field("widthMultiplier", &TrailRenderer::widthMultiplier);
-    t.Field("autodestruct", &TrailRenderer::autodestruct);
+    ENGINE_FIELD(time);
+    ENGINE_FIELD(emitting);
+    ENGINE_FIELD(minVertexDistance);
+    ENGINE_FIELD(widthMultiplier);
+    ENGINE_FIELD(autodestruct);
 }
 
 Vector3 TrailRenderer::GetPosition(int index) const {

@@ -7,12 +7,12 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(WindZone)
 
 void WindZone::Reflect(TypeBuilder<WindZone>& t) {
-    t.Field("mode", &WindZone::mode);
-    t.Field("radius", &WindZone::radius);
-    t.Field("windMain", &WindZone::windMain);
-    t.Field("windTurbulence", &WindZone::windTurbulence);
-    t.Field("windPulseMagnitude", &WindZone::windPulseMagnitude);
-    t.Field("windPulseFrequency", &WindZone::windPulseFrequency);
+    ENGINE_FIELD(mode);
+    ENGINE_FIELD(radius);
+    ENGINE_FIELD(windMain);
+    ENGINE_FIELD(windTurbulence);
+    ENGINE_FIELD(windPulseMagnitude);
+    ENGINE_FIELD(windPulseFrequency);
 }
 
 } // namespace engine

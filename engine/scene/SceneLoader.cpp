@@ -32,7 +32,39 @@ struct BuildBudget {
     bool overLimit = false;
     std::vector<const Prefab*> building;
     std::set<const Prefab*> cyclesReported;
+    /// Components with required fields, checked once the whole load has set its fields.
+    struct Built {
+        Component* component;
+        std::string file;
+        std::string objectPath;
+    };
+    std::vector<Built> withRequiredFields;
 };
+
+void LogDataError(std::string_view file, std::string_view objectPath, std::string_view component,
+                  std::string_view field, std::string_view message) {
+    std::string text = "Scene data '" + std::string(file) + "'";
+    if (!objectPath.empty())
+        text += ", object '" + std::string(objectPath) + "'";
+    if (!component.empty())
+        text += ", component '" + std::string(component) + "'";
+    if (!field.empty())
+        text += ", field '" + std::string(field) + "'";
+    text += ": ";
+    text += message;
+    Log::Error(text);
+}
+
+/// Reports every required field the load left unset, once, after the file's and the placed
+/// prefabs' references are resolved and overrides applied.
+void ReportUnsetRequired(const BuildBudget& budget) {
+    for (const auto& built : budget.withRequiredFields) {
+        const TypeInfo& type = built.component->GetType();
+        for (const FieldInfo* f : type.RequiredFields())
+            if (!f->isSet(*built.component))
+                LogDataError(built.file, built.objectPath, type.Name(), f->name, "required but not set");
+    }
+}
 
 /// Reading context of one file: names the file, object, component and field in every error.
 class FileContext : public ReadContext {
@@ -40,18 +72,11 @@ public:
     FileContext(std::string file, BuildBudget& shared) : budget(shared), file_(std::move(file)) {}
 
     void Error(std::string_view message) override {
-        std::string text = "Scene data '" + file_ + "'";
-        if (!objectPath.empty())
-            text += ", object '" + objectPath + "'";
-        if (!component.empty())
-            text += ", component '" + component + "'";
-        if (!field.empty())
-            text += ", field '" + field + "'";
-        text += ": ";
-        text += message;
-        Log::Error(text);
+        LogDataError(file_, objectPath, component, field, message);
         ++errors;
     }
+    /// Keeps a component built here for the check of its required fields.
+    void NoteRequiredFields(Component* c) { budget.withRequiredFields.push_back({c, file_, objectPath}); }
     void Defer(std::function<void()> fixup) override {
         fixups_.push_back({std::move(fixup), objectPath, component});
     }
@@ -169,8 +194,11 @@ void ReadComponent(const nlohmann::json& data, GameObject* object, FileContext& 
         component = object->transform();
     else if (claims)
         component = NthOfType(object, *type, (*claims)[type]++);
-    if (!component)
+    if (!component) {
         component = object->AddComponent(*type);
+        if (component && !type->RequiredFields().empty())
+            ctx.NoteRequiredFields(component);
+    }
     if (!component) {
         ctx.component.clear();
         return;
@@ -440,6 +468,7 @@ std::vector<GameObject*> SceneLoader::BuildScene(const nlohmann::json& objects, 
     for (const auto& node : objects)
         BuildNode(node, ctx, scene, nullptr, "", 0);
     ctx.RunFixups();
+    ReportUnsetRequired(budget);
     return ctx.roots;
 }
 
@@ -447,6 +476,7 @@ GameObject* SceneLoader::BuildPrefab(const Prefab& prefab, Transform* parent) {
     Scene* scene = parent ? parent->gameObject()->scene() : Engine::Current().Scenes().ActiveScene();
     BuildBudget budget;
     GameObject* root = BuildPrefabTree(prefab, scene, nullptr, 0, budget);
+    ReportUnsetRequired(budget);
     if (root && parent)
         root->transform()->SetParent(parent, false);
     return root;

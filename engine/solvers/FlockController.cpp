@@ -10,7 +10,7 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(FlockController)
 
 void FlockController::Reflect(TypeBuilder<FlockController>& t) {
-    t.Field("childAmount", &FlockController::childAmount);
+    ENGINE_FIELD(childAmount);
 }
 
 int FlockController::BirdCount() const {

@@ -11,7 +11,7 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(FootPlacementSolver)
 
 void FootPlacementSolver::Reflect(TypeBuilder<FootPlacementSolver>& t) {
-    t.Field("feet", &FootPlacementSolver::feet);
+    ENGINE_FIELD(feet);
     t.Field("weight", &FootPlacementSolver::weight_);
 }
 

@@ -15,8 +15,8 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(LandingSpot)
 
 void LandingSpot::Reflect(TypeBuilder<LandingSpot>& t) {
-    t.Field("controller", &LandingSpot::controller);
-    t.Handler("Release", &LandingSpot::Release);
+    ENGINE_FIELD(controller);
+    ENGINE_HANDLER(Release);
 }
 
 void LandingSpot::Awake() {

@@ -10,11 +10,11 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(LimbSolver)
 
 void LimbSolver::Reflect(TypeBuilder<LimbSolver>& t) {
-    t.Field("bone1", &LimbSolver::bone1);
-    t.Field("bone2", &LimbSolver::bone2);
-    t.Field("bone3", &LimbSolver::bone3);
-    t.Field("target", &LimbSolver::target);
-    t.Field("restorePose", &LimbSolver::restorePose);
+    ENGINE_FIELD(bone1);
+    ENGINE_FIELD(bone2);
+    ENGINE_FIELD(bone3);
+    ENGINE_FIELD(target);
+    ENGINE_FIELD(restorePose);
     t.Field("weight", &LimbSolver::weight_);
 }
 

@@ -10,7 +10,7 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(LookAtSolver)
 
 void LookAtSolver::Reflect(TypeBuilder<LookAtSolver>& t) {
-    t.Field("target", &LookAtSolver::target);
+    ENGINE_FIELD(target);
     t.Field("weight", &LookAtSolver::weight_);
     t.Field("spine", &LookAtSolver::spine_);
     t.Field("head", &LookAtSolver::head_);

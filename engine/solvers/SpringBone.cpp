@@ -10,9 +10,9 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(SpringBone)
 
 void SpringBone::Reflect(TypeBuilder<SpringBone>& t) {
-    t.Field("updateRate", &SpringBone::updateRate);
-    t.Field("useUnscaledTime", &SpringBone::useUnscaledTime);
-    t.Field("alwaysEnabled", &SpringBone::alwaysEnabled);
+    ENGINE_FIELD(updateRate);
+    ENGINE_FIELD(useUnscaledTime);
+    ENGINE_FIELD(alwaysEnabled);
 }
 
 void SpringBone::Update() {

@@ -7,8 +7,8 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(Button)
 
 void Button::Reflect(TypeBuilder<Button>& t) {
-    t.Field("onClick", &Button::onClick);
-    t.Handler("Press", &Button::Press);
+    ENGINE_FIELD(onClick);
+    ENGINE_HANDLER(Press);
 }
 
 void Button::Press() {

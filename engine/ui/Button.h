@@ -10,7 +10,6 @@ namespace engine {
 class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
     ENGINE_COMPONENT(Button, Selectable)
 public:
-    /// Editor fields: onClick (plus the selectable's); handler "Press".
     static void Reflect(TypeBuilder<Button>& t);
 
     /// Runs on every press.

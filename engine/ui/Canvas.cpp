@@ -20,11 +20,11 @@ Canvas::~Canvas() {
 }
 
 void Canvas::Reflect(TypeBuilder<Canvas>& t) {
-    t.Field("renderMode", &Canvas::renderMode);
-    t.Field("sortingOrder", &Canvas::sortingOrder);
-    t.Field("overrideSorting", &Canvas::overrideSorting);
-    t.Field("worldCamera", &Canvas::worldCamera);
-    t.Field("planeDistance", &Canvas::planeDistance);
+    ENGINE_FIELD(renderMode);
+    ENGINE_FIELD(sortingOrder);
+    ENGINE_FIELD(overrideSorting);
+    ENGINE_FIELD(worldCamera);
+    ENGINE_FIELD(planeDistance);
 }
 
 bool Canvas::isRootCanvas() const {

@@ -18,7 +18,6 @@ public:
     /// Making or destroying one tells the layout cache to look at its object's components again.
     Canvas();
     ~Canvas() override;
-    /// Editor fields: renderMode, sortingOrder, overrideSorting, worldCamera, planeDistance.
     static void Reflect(TypeBuilder<Canvas>& t);
 
     /// Over the screen, in front of a camera, or placed in the world.

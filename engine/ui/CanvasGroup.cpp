@@ -18,10 +18,10 @@ CanvasGroup::~CanvasGroup() {
 
 void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& t) {
     t.Field("alpha", &CanvasGroup::alpha_);
-    t.Field("interactable", &CanvasGroup::interactable);
-    t.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
-    t.Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
-    t.Handler("SetAlpha", &CanvasGroup::SetAlpha);
+    ENGINE_FIELD(interactable);
+    ENGINE_FIELD(blocksRaycasts);
+    ENGINE_FIELD(ignoreParentGroups);
+    ENGINE_HANDLER(SetAlpha);
 }
 
 CanvasGroup::Effect CanvasGroup::Resolve(const GameObject* object) {

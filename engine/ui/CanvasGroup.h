@@ -13,7 +13,6 @@ public:
     /// Making or destroying one tells the layout cache to look at its object's components again.
     CanvasGroup();
     ~CanvasGroup() override;
-    /// Editor fields: alpha, interactable, blocksRaycasts, ignoreParentGroups; handler "SetAlpha".
     static void Reflect(TypeBuilder<CanvasGroup>& t);
 
     /// Opacity of the subtree, 0..1.

@@ -21,11 +21,11 @@ CanvasScaler::~CanvasScaler() {
 }
 
 void CanvasScaler::Reflect(TypeBuilder<CanvasScaler>& t) {
-    t.Field("uiScaleMode", &CanvasScaler::uiScaleMode);
-    t.Field("scaleFactor", &CanvasScaler::scaleFactor);
-    t.Field("referenceResolution", &CanvasScaler::referenceResolution);
-    t.Field("screenMatchMode", &CanvasScaler::screenMatchMode);
-    t.Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+    ENGINE_FIELD(uiScaleMode);
+    ENGINE_FIELD(scaleFactor);
+    ENGINE_FIELD(referenceResolution);
+    ENGINE_FIELD(screenMatchMode);
+    ENGINE_FIELD(matchWidthOrHeight);
 }
 
 float CanvasScaler::ComputeScale() const {

@@ -16,7 +16,6 @@ public:
     /// Making or destroying one tells the layout cache to look at its object's components again.
     CanvasScaler();
     ~CanvasScaler() override;
-    /// Editor fields: uiScaleMode, scaleFactor, referenceResolution, screenMatchMode, matchWidthOrHeight.
     static void Reflect(TypeBuilder<CanvasScaler>& t);
 
     /// How the scale is chosen.

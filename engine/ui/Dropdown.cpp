@@ -12,19 +12,19 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(Dropdown)
 
 void DropdownOption::Reflect(StructBuilder<DropdownOption>& s) {
-    s.Field("text", &DropdownOption::text);
-    s.Field("image", &DropdownOption::image);
+    ENGINE_STRUCT_FIELD(text);
+    ENGINE_STRUCT_FIELD(image);
 }
 
 void Dropdown::Reflect(TypeBuilder<Dropdown>& t) {
-    t.Field("options", &Dropdown::options);
+    ENGINE_FIELD(options);
     t.Field("value", &Dropdown::value_);
-    t.Field("captionText", &Dropdown::captionText);
-    t.Field("captionImage", &Dropdown::captionImage);
-    t.Field("onValueChanged", &Dropdown::onValueChanged);
-    t.Handler("SetValue", &Dropdown::SetValue);
-    t.Handler("Show", &Dropdown::Show);
-    t.Handler("Hide", &Dropdown::Hide);
+    ENGINE_FIELD(captionText);
+    ENGINE_FIELD(captionImage);
+    ENGINE_FIELD(onValueChanged);
+    ENGINE_HANDLER(SetValue);
+    ENGINE_HANDLER(Show);
+    ENGINE_HANDLER(Hide);
 }
 
 void Dropdown::Set(int v, bool notify) {

@@ -35,8 +35,6 @@ class Dropdown : public Selectable,
                  public ICancelHandler {
     ENGINE_COMPONENT(Dropdown, Selectable)
 public:
-    /// Editor fields: options, value, captionText, captionImage, onValueChanged (plus the
-    /// selectable's); handlers "SetValue", "Show", "Hide".
     static void Reflect(TypeBuilder<Dropdown>& t);
 
     /// The entries, in list order.

@@ -21,9 +21,9 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(EventSystem)
 
 void EventSystem::Reflect(TypeBuilder<EventSystem>& t) {
-    t.Field("firstSelectedGameObject", &EventSystem::firstSelectedGameObject);
-    t.Field("sendNavigationEvents", &EventSystem::sendNavigationEvents);
-    t.Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
+    ENGINE_FIELD(firstSelectedGameObject);
+    ENGINE_FIELD(sendNavigationEvents);
+    ENGINE_FIELD(pixelDragThreshold);
 }
 
 EventSystem* EventSystem::current() {

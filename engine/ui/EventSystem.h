@@ -16,7 +16,6 @@ namespace engine {
 class EventSystem : public Component {
     ENGINE_COMPONENT(EventSystem, Component)
 public:
-    /// Editor fields: firstSelectedGameObject, sendNavigationEvents, pixelDragThreshold.
     static void Reflect(TypeBuilder<EventSystem>& t);
 
     /// Selected at the first frame of this event system.

@@ -7,12 +7,12 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(EventTrigger)
 
 void EventTrigger::Entry::Reflect(StructBuilder<Entry>& s) {
-    s.Field("eventID", &Entry::eventID);
-    s.Field("callback", &Entry::callback);
+    ENGINE_STRUCT_FIELD(eventID);
+    ENGINE_STRUCT_FIELD(callback);
 }
 
 void EventTrigger::Reflect(TypeBuilder<EventTrigger>& t) {
-    t.Field("triggers", &EventTrigger::triggers);
+    ENGINE_FIELD(triggers);
 }
 
 void EventTrigger::Fire(EventTriggerType type) {

@@ -19,8 +19,8 @@ Graphic::~Graphic() {
 }
 
 void Graphic::Reflect(TypeBuilder<Graphic>& t) {
-    t.Field("color", &Graphic::color);
-    t.Field("raycastTarget", &Graphic::raycastTarget);
+    ENGINE_FIELD(color);
+    ENGINE_FIELD(raycastTarget);
 }
 
 Canvas* Graphic::canvas() const {

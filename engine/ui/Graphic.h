@@ -17,7 +17,6 @@ public:
     /// Making or destroying one tells the layout cache to look at its object's components again.
     Graphic();
     ~Graphic() override;
-    /// Editor fields: color, raycastTarget.
     static void Reflect(TypeBuilder<Graphic>& t);
 
     /// The graphic's own colour.

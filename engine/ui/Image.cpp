@@ -12,15 +12,15 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(Image)
 
 void Image::Reflect(TypeBuilder<Image>& t) {
-    t.Field("sprite", &Image::sprite);
-    t.Field("type", &Image::type);
-    t.Field("fillMethod", &Image::fillMethod);
+    ENGINE_FIELD(sprite);
+    ENGINE_FIELD(type);
+    ENGINE_FIELD(fillMethod);
     t.Field("fillAmount", &Image::fillAmount_);
-    t.Field("fillOrigin", &Image::fillOrigin);
-    t.Field("fillClockwise", &Image::fillClockwise);
-    t.Field("preserveAspect", &Image::preserveAspect);
-    t.Field("alphaHitTestMinimumThreshold", &Image::alphaHitTestMinimumThreshold);
-    t.Handler("SetFillAmount", &Image::SetFillAmount);
+    ENGINE_FIELD(fillOrigin);
+    ENGINE_FIELD(fillClockwise);
+    ENGINE_FIELD(preserveAspect);
+    ENGINE_FIELD(alphaHitTestMinimumThreshold);
+    ENGINE_HANDLER(SetFillAmount);
 }
 
 bool Image::Raycast(Vector2 screenPoint, const Camera* eventCamera) const {

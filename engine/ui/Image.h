@@ -18,8 +18,6 @@ ENGINE_ENUM(FillMethod, Horizontal, Vertical, Radial90, Radial180, Radial360)
 class Image : public Graphic {
     ENGINE_COMPONENT(Image, Graphic)
 public:
-    /// Editor fields: sprite, type, fillMethod, fillAmount, fillOrigin, fillClockwise, preserveAspect,
-    /// alphaHitTestMinimumThreshold.
     static void Reflect(TypeBuilder<Image>& t);
 
     /// The picture; null draws a plain rectangle.

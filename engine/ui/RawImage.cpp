@@ -8,8 +8,8 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(RawImage)
 
 void RawImage::Reflect(TypeBuilder<RawImage>& t) {
-    t.Field("texture", &RawImage::texture);
-    t.Field("uvRect", &RawImage::uvRect);
+    ENGINE_FIELD(texture);
+    ENGINE_FIELD(uvRect);
 }
 
 } // namespace engine

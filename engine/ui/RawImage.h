@@ -13,7 +13,6 @@ class Texture;
 class RawImage : public Graphic {
     ENGINE_COMPONENT(RawImage, Graphic)
 public:
-    /// Editor fields: texture, uvRect.
     static void Reflect(TypeBuilder<RawImage>& t);
 
     /// Any texture: 2D, array slice or render texture.

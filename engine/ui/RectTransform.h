@@ -33,7 +33,6 @@ enum class RectAxis { Horizontal, Vertical };
 class RectTransform : public Component {
     ENGINE_COMPONENT(RectTransform, Component)
 public:
-    /// Editor fields: anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta.
     static void Reflect(TypeBuilder<RectTransform>& t);
 
     /// Lower-left anchor as a fraction of the parent's rectangle.

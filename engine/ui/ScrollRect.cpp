@@ -12,13 +12,13 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(ScrollRect)
 
 void ScrollRect::Reflect(TypeBuilder<ScrollRect>& t) {
-    t.Field("content", &ScrollRect::content);
-    t.Field("viewport", &ScrollRect::viewport);
-    t.Field("horizontal", &ScrollRect::horizontal);
-    t.Field("vertical", &ScrollRect::vertical);
-    t.Field("movementType", &ScrollRect::movementType);
-    t.Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
-    t.Field("onValueChanged", &ScrollRect::onValueChanged);
+    ENGINE_FIELD(content);
+    ENGINE_FIELD(viewport);
+    ENGINE_FIELD(horizontal);
+    ENGINE_FIELD(vertical);
+    ENGINE_FIELD(movementType);
+    ENGINE_FIELD(scrollSensitivity);
+    ENGINE_FIELD(onValueChanged);
 }
 
 RectTransform* ScrollRect::View() {

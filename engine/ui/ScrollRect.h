@@ -20,8 +20,6 @@ class ScrollRect : public Component,
                    public IEndDragHandler {
     ENGINE_COMPONENT(ScrollRect, Component)
 public:
-    /// Editor fields: content, viewport, horizontal, vertical, movementType, scrollSensitivity,
-    /// onValueChanged.
     static void Reflect(TypeBuilder<ScrollRect>& t);
 
     /// The moving rectangle (a child of the viewport).

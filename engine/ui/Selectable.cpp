@@ -17,31 +17,31 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(Selectable)
 
 void Navigation::Reflect(StructBuilder<Navigation>& s) {
-    s.Field("mode", &Navigation::mode);
-    s.Field("selectOnUp", &Navigation::selectOnUp);
-    s.Field("selectOnDown", &Navigation::selectOnDown);
-    s.Field("selectOnLeft", &Navigation::selectOnLeft);
-    s.Field("selectOnRight", &Navigation::selectOnRight);
+    ENGINE_STRUCT_FIELD(mode);
+    ENGINE_STRUCT_FIELD(selectOnUp);
+    ENGINE_STRUCT_FIELD(selectOnDown);
+    ENGINE_STRUCT_FIELD(selectOnLeft);
+    ENGINE_STRUCT_FIELD(selectOnRight);
 }
 
 void ColorBlock::Reflect(StructBuilder<ColorBlock>& s) {
-    s.Field("normalColor", &ColorBlock::normalColor);
-    s.Field("highlightedColor", &ColorBlock::highlightedColor);
-    s.Field("pressedColor", &ColorBlock::pressedColor);
-    s.Field("selectedColor", &ColorBlock::selectedColor);
-    s.Field("disabledColor", &ColorBlock::disabledColor);
-    s.Field("colorMultiplier", &ColorBlock::colorMultiplier);
-    s.Field("fadeDuration", &ColorBlock::fadeDuration);
+    ENGINE_STRUCT_FIELD(normalColor);
+    ENGINE_STRUCT_FIELD(highlightedColor);
+    ENGINE_STRUCT_FIELD(pressedColor);
+    ENGINE_STRUCT_FIELD(selectedColor);
+    ENGINE_STRUCT_FIELD(disabledColor);
+    ENGINE_STRUCT_FIELD(colorMultiplier);
+    ENGINE_STRUCT_FIELD(fadeDuration);
 }
 
 void Selectable::Reflect(TypeBuilder<Selectable>& t) {
     t.Field("interactable", &Selectable::interactable_);
-    t.Field("navigation", &Selectable::navigation);
-    t.Field("transition", &Selectable::transition);
-    t.Field("colors", &Selectable::colors);
-    t.Field("targetGraphic", &Selectable::targetGraphic);
-    t.Handler("Select", &Selectable::Select);
-    t.Handler("SetInteractable", &Selectable::SetInteractable);
+    ENGINE_FIELD(navigation);
+    ENGINE_FIELD(transition);
+    ENGINE_FIELD(colors);
+    ENGINE_FIELD(targetGraphic);
+    ENGINE_HANDLER(Select);
+    ENGINE_HANDLER(SetInteractable);
 }
 
 const std::vector<Selectable*>& Selectable::allSelectables() {

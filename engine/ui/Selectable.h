@@ -61,7 +61,6 @@ class Selectable : public Component,
                    public IMoveHandler {
     ENGINE_COMPONENT(Selectable, Component)
 public:
-    /// Editor fields: interactable, navigation, transition, colors, targetGraphic; handler "Select".
     static void Reflect(TypeBuilder<Selectable>& t);
 
     /// How navigation leaves this widget.

@@ -16,11 +16,11 @@ void Slider::Reflect(TypeBuilder<Slider>& t) {
     t.Field("maxValue", &Slider::maxValue_);
     t.Field("wholeNumbers", &Slider::wholeNumbers_);
     t.Field("value", &Slider::value_);
-    t.Field("direction", &Slider::direction);
-    t.Field("fillRect", &Slider::fillRect);
-    t.Field("handleRect", &Slider::handleRect);
-    t.Field("onValueChanged", &Slider::onValueChanged);
-    t.Handler("SetValue", &Slider::SetValue);
+    ENGINE_FIELD(direction);
+    ENGINE_FIELD(fillRect);
+    ENGINE_FIELD(handleRect);
+    ENGINE_FIELD(onValueChanged);
+    ENGINE_HANDLER(SetValue);
 }
 
 float Slider::ClampValue(float v) const {

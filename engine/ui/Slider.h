@@ -16,8 +16,6 @@ ENGINE_ENUM(SliderDirection, LeftToRight, RightToLeft, BottomToTop, TopToBottom)
 class Slider : public Selectable, public IDragHandler {
     ENGINE_COMPONENT(Slider, Selectable)
 public:
-    /// Editor fields: minValue, maxValue, wholeNumbers, value, direction, fillRect, handleRect,
-    /// onValueChanged (plus the selectable's); handler "SetValue".
     static void Reflect(TypeBuilder<Slider>& t);
 
     /// Which way the value grows.

@@ -17,12 +17,12 @@ GraphicRaycaster::~GraphicRaycaster() {
 }
 
 void StandaloneInputModule::Reflect(TypeBuilder<StandaloneInputModule>& t) {
-    t.Field("horizontalAxis", &StandaloneInputModule::horizontalAxis);
-    t.Field("verticalAxis", &StandaloneInputModule::verticalAxis);
-    t.Field("submitButton", &StandaloneInputModule::submitButton);
-    t.Field("cancelButton", &StandaloneInputModule::cancelButton);
-    t.Field("inputActionsPerSecond", &StandaloneInputModule::inputActionsPerSecond);
-    t.Field("repeatDelay", &StandaloneInputModule::repeatDelay);
+    ENGINE_FIELD(horizontalAxis);
+    ENGINE_FIELD(verticalAxis);
+    ENGINE_FIELD(submitButton);
+    ENGINE_FIELD(cancelButton);
+    ENGINE_FIELD(inputActionsPerSecond);
+    ENGINE_FIELD(repeatDelay);
 }
 
 UiInputSettings StandaloneInputModule::Settings() const {
@@ -30,7 +30,7 @@ UiInputSettings StandaloneInputModule::Settings() const {
 }
 
 void GraphicRaycaster::Reflect(TypeBuilder<GraphicRaycaster>& t) {
-    t.Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
+    ENGINE_FIELD(ignoreReversedGraphics);
 }
 
 } // namespace engine

@@ -10,8 +10,6 @@ namespace engine {
 class StandaloneInputModule : public Component {
     ENGINE_COMPONENT(StandaloneInputModule, Component)
 public:
-    /// Editor fields: horizontalAxis, verticalAxis, submitButton, cancelButton,
-    /// inputActionsPerSecond, repeatDelay.
     static void Reflect(TypeBuilder<StandaloneInputModule>& t);
 
     /// Axis and button names the event system reads.

@@ -9,14 +9,14 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(Text)
 
 void Text::Reflect(TypeBuilder<Text>& t) {
-    t.Field("text", &Text::text);
-    t.Field("font", &Text::font);
-    t.Field("fontSize", &Text::fontSize);
-    t.Field("fontStyle", &Text::fontStyle);
-    t.Field("alignment", &Text::alignment);
-    t.Field("lineSpacing", &Text::lineSpacing);
-    t.Field("supportRichText", &Text::supportRichText);
-    t.Handler("SetText", &Text::SetText);
+    ENGINE_FIELD(text);
+    ENGINE_FIELD(font);
+    ENGINE_FIELD(fontSize);
+    ENGINE_FIELD(fontStyle);
+    ENGINE_FIELD(alignment);
+    ENGINE_FIELD(lineSpacing);
+    ENGINE_FIELD(supportRichText);
+    ENGINE_HANDLER(SetText);
 }
 
 int Text::LineCount() const {

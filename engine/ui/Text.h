@@ -15,7 +15,6 @@ ENGINE_ENUM(FontStyle, Normal, Bold, Italic, BoldAndItalic)
 class Text : public Graphic {
     ENGINE_COMPONENT(Text, Graphic)
 public:
-    /// Editor fields: text, font, fontSize, fontStyle, alignment, lineSpacing, supportRichText.
     static void Reflect(TypeBuilder<Text>& t);
 
     /// The string shown ("\n" breaks lines).

@@ -13,9 +13,9 @@ ENGINE_REGISTER_COMPONENT(ToggleGroup)
 void Toggle::Reflect(TypeBuilder<Toggle>& t) {
     t.Field("isOn", &Toggle::isOn_);
     t.Field("group", &Toggle::group_);
-    t.Field("graphic", &Toggle::graphic);
-    t.Field("onValueChanged", &Toggle::onValueChanged);
-    t.Handler("SetIsOn", &Toggle::SetIsOn);
+    ENGINE_FIELD(graphic);
+    ENGINE_FIELD(onValueChanged);
+    ENGINE_HANDLER(SetIsOn);
 }
 
 void Toggle::SetIsOn(bool value) {
@@ -94,7 +94,7 @@ void Toggle::OnDisable() {
 }
 
 void ToggleGroup::Reflect(TypeBuilder<ToggleGroup>& t) {
-    t.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+    ENGINE_FIELD(allowSwitchOff);
 }
 
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const {

@@ -14,7 +14,6 @@ class ToggleGroup;
 class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHandler {
     ENGINE_COMPONENT(Toggle, Selectable)
 public:
-    /// Editor fields: isOn, group, graphic, onValueChanged (plus the selectable's); handler "SetIsOn".
     static void Reflect(TypeBuilder<Toggle>& t);
 
     /// The check mark.

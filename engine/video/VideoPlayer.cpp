@@ -29,17 +29,17 @@ constexpr std::string_view kFileScheme = "file://";
 } // namespace
 
 void VideoPlayer::Reflect(TypeBuilder<VideoPlayer>& t) {
-    t.Field("source", &VideoPlayer::source);
-    t.Field("url", &VideoPlayer::url);
-    t.Field("playOnAwake", &VideoPlayer::playOnAwake);
-    t.Field("isLooping", &VideoPlayer::isLooping);
-    t.Field("playbackSpeed", &VideoPlayer::playbackSpeed);
-    t.Field("audioOutputMode", &VideoPlayer::audioOutputMode);
-    t.Field("targetAudioSources", &VideoPlayer::targetAudioSources);
-    t.Handler("Prepare", &VideoPlayer::Prepare);
-    t.Handler("Play", &VideoPlayer::Play);
-    t.Handler("Pause", &VideoPlayer::Pause);
-    t.Handler("Stop", &VideoPlayer::Stop);
+    ENGINE_FIELD(source);
+    ENGINE_FIELD(url);
+    ENGINE_FIELD(playOnAwake);
+    ENGINE_FIELD(isLooping);
+    ENGINE_FIELD(playbackSpeed);
+    ENGINE_FIELD(audioOutputMode);
+    ENGINE_FIELD(targetAudioSources);
+    ENGINE_HANDLER(Prepare);
+    ENGINE_HANDLER(Play);
+    ENGINE_HANDLER(Pause);
+    ENGINE_HANDLER(Stop);
 }
 
 std::string VideoPlayer::ResolvedPath() const {

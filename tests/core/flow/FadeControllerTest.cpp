@@ -9,6 +9,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/core/LifeCycle.h"
+#include "engine/scene/SceneLoader.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -136,8 +140,16 @@ TEST_F(FadeTest, ACallbackMayRemoveTheCover) {
 TEST(FadeNoCoverTest, WithoutACoverTheCallbacksRunAtOnceAndTheFaultIsLogged) {
     engine::LogCapture log;
     engine::Engine engine;
-    auto* fade = engine::GameObject::Create("Cover")->AddComponent<FadeController>();
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "'Cover': thisCanvasGroup is not set"), 1);
+    auto roots = engine::SceneLoader::BuildScene(
+        nlohmann::json::parse(R"([{"name": "Cover", "components": [{"type": "FadeController"}]}])"), "fade.json",
+        nullptr);
+    ASSERT_EQ(roots.size(), 1u);
+    engine.Life().Activate(roots[0]);
+    auto* fade = roots[0]->GetComponent<FadeController>();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "object 'Cover', component 'FadeController', "
+                                                 "field 'thisCanvasGroup': required but not set"),
+              1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
     int runs = 0;
     fade->OnFadeToBlack(2.0f, [&] { ++runs; });
     engine.RunFrames(2);

@@ -305,16 +305,12 @@ TEST_F(OptionPagesTest, ConsolesStartWithTheControllerScheme) {
     EXPECT_EQ(Explanations(), "0010");
 }
 
-TEST_F(OptionPagesTest, MissingPicturesAndWidgetsAreReportedAndPlayGoesOn) {
+TEST_F(OptionPagesTest, MissingPicturesAreReportedAndPlayGoesOnWithoutAWidget) {
     BuildPages();
     controls->controlImages.resize(1);
     audio->MusicVolumeText = nullptr;
     Frames(1);
     EXPECT_EQ(log_.Count(engine::LogLevel::Error, "controlImages has no picture 2"), 1);
-    EXPECT_EQ(log_.Count(engine::LogLevel::Warning,
-                         "[AudioOptions] 'DontDestroyOnLoad': not set in the scene: "
-                         "MusicVolumeText"),
-              1);
     audio->OnSetMusicVolume(1);
     EXPECT_EQ(SerializerSystem::OnLoadInt("musicVolume"), 41);
 }
@@ -344,7 +340,6 @@ TEST_F(ShippedRootTest, ThePagesFindTheirSceneData) {
     Frames(2);
 
     EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0);
-    EXPECT_EQ(log_.Count(engine::LogLevel::Warning, "not set in the scene"), 0);
     EXPECT_EQ(log_.Count(engine::LogLevel::Warning, "no post-processing profile"), 0);
     ASSERT_TRUE(PostProcessingManager::Instance);
     ASSERT_TRUE(PostProcessingManager::Instance->ThisVolume);

@@ -96,10 +96,11 @@ TEST_F(AutoSaveLocationTest, TheFirstHubStaysTheInstance) {
     EXPECT_EQ(CharactersManager::Instance.Get(), hub_);
 }
 
-TEST_F(AutoSaveLocationTest, AHubWithoutReduzeLogsAndSavesNothing) {
+TEST_F(AutoSaveLocationTest, AHubWithoutReduzeSavesNothing) {
+    // The scene loader reports the unset field; the save itself stays quiet.
     hub_->ReduzeLocation = nullptr;
     hub_->OnSavePlayerLocation();
-    EXPECT_EQ(log_.Count(engine::LogLevel::Error, "ReduzeLocation is not set"), 1);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error, "ReduzeLocation"), 0);
     EXPECT_EQ(Serializer::OnLoadVector3("PlayerLocation"), kNoLocation);
 }
 

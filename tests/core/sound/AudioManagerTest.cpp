@@ -132,10 +132,11 @@ TEST_F(AudioManagerTest, SoundsDestroyThemselvesAfterTheirClipAtTheirPitch) {
     }
 }
 
-TEST_F(AudioManagerTest, MissingTemplateIsLoggedAndNothingPlays) {
+TEST_F(AudioManagerTest, WithoutATemplateNothingPlays) {
+    // The scene loader reports the unset field; a play request then does nothing, quietly.
     audio_->SoundSFX3DSource.Reset();
     EXPECT_EQ(PlayAt({0, 0, 0}), nullptr);
-    EXPECT_EQ(log_.Count(engine::LogLevel::Error, "SoundSFX3DSource"), 1);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error, "SoundSFX3DSource"), 0);
     EXPECT_EQ(audio_->OnPlaySFX(nullptr, 1, {0, 0, 0}, false, true, false, nullptr), nullptr);
 }
 

@@ -140,10 +140,15 @@ TEST_F(InvokeTest, StillFiresOnADisabledComponent) {
     EXPECT_THAT(r->got, ElementsAre("Ping"));
 }
 
-TEST_F(InvokeTest, UnknownMethodLogsClassAndName) {
-    r->Invoke("NoSuchMethod", 0.0f);
-    Frames(1);
-    EXPECT_EQ(log_.Count(LogLevel::Error, "CoreReceiver.NoSuchMethod"), 1);
+TEST_F(InvokeTest, AnUnknownMethodIsReportedAtTheCallAndNotQueued) {
+    r->Invoke("NoSuchMethod", 5.0f);
+    r->InvokeRepeating("NoSuchRepeat", 5.0f, 1.0f);
+    EXPECT_EQ(log_.Count(LogLevel::Error, "CoreReceiver.NoSuchMethod couldn't be called. (object 'Caller')"), 1);
+    EXPECT_EQ(log_.Count(LogLevel::Error, "CoreReceiver.NoSuchRepeat couldn't be called. (object 'Caller')"), 1);
+    EXPECT_FALSE(r->IsInvoking());
+    EXPECT_EQ(Eng().Invokes().PendingCount(), 0u);
+    Eng().RunSeconds(7);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 2);
 }
 
 TEST_F(InvokeTest, AMethodWithAParameterCannotBeInvoked) {

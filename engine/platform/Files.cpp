@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 #include <fcntl.h>
@@ -87,6 +88,26 @@ FileError TooLarge(const std::filesystem::path& path, std::size_t maxBytes) {
             fmt::format("cannot read '{}': it is larger than {} bytes", path.string(), maxBytes), EFBIG};
 }
 
+/// Reads an open file to its end after what `text` holds; refused once it passes `maxBytes`, since
+/// a file may grow while it is read.
+Result<std::string> ReadToEnd(int fd, const std::filesystem::path& path, std::size_t maxBytes, std::string& text) {
+    char buffer[64 * 1024];
+    for (;;) {
+        ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count == 0)
+            break;
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            return MakeError(errno, "read", path);
+        }
+        if (static_cast<std::size_t>(count) > maxBytes - text.size())
+            return TooLarge(path, maxBytes);
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+    return std::move(text);
+}
+
 bool StatPath(const std::filesystem::path& path, struct stat& info) {
     return ::stat(path.c_str(), &info) == 0;
 }
@@ -116,19 +137,7 @@ public:
         if (file.Get() < 0)
             return MakeError(errno, "open for reading", path);
         std::string text;
-        char buffer[64 * 1024];
-        for (;;) {
-            ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
-            if (count == 0)
-                break;
-            if (count < 0) {
-                if (errno == EINTR)
-                    continue;
-                return MakeError(errno, "read", path);
-            }
-            text.append(buffer, static_cast<std::size_t>(count));
-        }
-        return text;
+        return ReadToEnd(file.Get(), path, std::numeric_limits<std::size_t>::max(), text);
     }
 
     // O_NONBLOCK keeps the open of a pipe with no writer from waiting; it changes nothing for a
@@ -147,22 +156,7 @@ public:
             return TooLarge(path, maxBytes);
         std::string text;
         text.reserve(static_cast<std::size_t>(info.st_size));
-        char buffer[64 * 1024];
-        for (;;) {
-            ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
-            if (count == 0)
-                break;
-            if (count < 0) {
-                if (errno == EINTR)
-                    continue;
-                return MakeError(errno, "read", path);
-            }
-            // The file may grow while it is read.
-            if (text.size() + static_cast<std::size_t>(count) > maxBytes)
-                return TooLarge(path, maxBytes);
-            text.append(buffer, static_cast<std::size_t>(count));
-        }
-        return text;
+        return ReadToEnd(file.Get(), path, maxBytes, text);
     }
 
     Status WriteAllText(const std::filesystem::path& path, std::string_view text) override {

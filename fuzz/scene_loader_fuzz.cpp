@@ -3,6 +3,7 @@
 // data folder of its own that shares the game's assets; each input is loaded as a scene, run for
 // two frames, and unloaded, and whatever it left in the persistent scene goes with it.
 
+#include "core/save/SerializerAPI.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -53,13 +54,6 @@ void MakeDataFolder() {
     if (::mkdtemp(pattern.data()) == nullptr)
         Fail("mkdtemp failed");
     g_data = pattern;
-    // The folder goes when the run ends (libFuzzer leaves through exit), after the engine that
-    // may still write to it.
-    std::atexit([] {
-        g_engine.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(g_data, ignored);
-    });
     fs::create_directories(g_data / "scenes");
     fs::create_directories(g_data / "assets");
     fs::create_directories(g_data / "saves");
@@ -83,6 +77,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     config.dataPath = g_data.string();
     g_engine = std::make_unique<engine::Engine>(config);
     return 0;
+}
+
+// libFuzzer leaves through exit. Then the engine goes, the save stores that scenes started write
+// what they hold and stop their writer threads (before anything they use is destroyed), and the
+// folder goes. Registered after the first input ran, so that what the first run set up on first
+// use is destroyed after this.
+void RegisterExit() {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    std::atexit([] {
+        g_engine.reset();
+        brisal::SerializerAPI::ShutdownAll();
+        std::error_code ignored;
+        std::filesystem::remove_all(g_data, ignored);
+    });
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -112,5 +123,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         g_engine->RunFrames(1);
     }
     Assets::UnloadUnusedAssets();
+    RegisterExit();
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "core/flow/FadeController.h"
 
-#include "characters/CharactersManager.h"
-#include "creature/CreatureController.h"
+#include "characters/hub/CharactersManager.h"
+#include "creature/assembly/CreatureController.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Reflection.h"

@@ -1,6 +1,6 @@
 #include "core/flow/LoadingManager.h"
 
-#include "characters/CharactersManager.h"
+#include "characters/hub/CharactersManager.h"
 #include "core/options/DynamicResolutionController.h"
 #include "core/flow/GameManager.h"
 

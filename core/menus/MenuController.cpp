@@ -1,8 +1,8 @@
 #include "core/menus/MenuController.h"
 
-#include "characters/CameraController.h"
-#include "characters/CharactersManager.h"
-#include "characters/UIManager.h"
+#include "characters/camera/CameraController.h"
+#include "characters/hub/CharactersManager.h"
+#include "characters/hud/UIManager.h"
 #include "core/flow/GameManager.h"
 #include "core/save/Serializer.h"
 

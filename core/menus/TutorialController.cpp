@@ -1,7 +1,7 @@
 #include "core/menus/TutorialController.h"
 
-#include "characters/CharactersManager.h"
-#include "characters/ControllerManager.h"
+#include "characters/hub/CharactersManager.h"
+#include "characters/input/ControllerManager.h"
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
 

@@ -1,8 +1,8 @@
 #include "core/options/ControllerOptions.h"
 
-#include "characters/CharactersManager.h"
-#include "characters/E_ControlScheme.h"
-#include "characters/UIManager.h"
+#include "characters/hub/CharactersManager.h"
+#include "characters/movement/E_ControlScheme.h"
+#include "characters/hud/UIManager.h"
 #include "core/options/OptionPage.h"
 #include "core/save/Serializer.h"
 #include "core/options/TextLocalisation.h"

@@ -1,6 +1,6 @@
 #include "core/options/GameOptions.h"
 
-#include "characters/CameraController.h"
+#include "characters/camera/CameraController.h"
 #include "core/sound/MusicManager.h"
 #include "core/options/OptionPage.h"
 #include "core/save/Serializer.h"

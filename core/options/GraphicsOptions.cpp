@@ -1,7 +1,7 @@
 #include "core/options/GraphicsOptions.h"
 
-#include "characters/CursorManager.h"
-#include "characters/RandomPositionBehaviour.h"
+#include "characters/hud/CursorManager.h"
+#include "characters/camera/RandomPositionBehaviour.h"
 #include "core/options/OptionPage.h"
 #include "core/options/PostProcessingManager.h"
 #include "core/save/Serializer.h"

@@ -1,6 +1,6 @@
 #include "core/save/AutoSaveLocation.h"
 
-#include "characters/CharactersManager.h"
+#include "characters/hub/CharactersManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/base/Log.h"

@@ -1,6 +1,6 @@
 #include "core/sequences/CreditsFader.h"
 
-#include "characters/UIManager.h"
+#include "characters/hud/UIManager.h"
 #include "core/options/AudioOptions.h"
 #include "core/flow/GameManager.h"
 

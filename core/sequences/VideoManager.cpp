@@ -1,7 +1,7 @@
 #include "core/sequences/VideoManager.h"
 
-#include "characters/GameUIController.h"
-#include "characters/UIManager.h"
+#include "characters/hud/GameUIController.h"
+#include "characters/hud/UIManager.h"
 #include "core/sound/AudioFileObjectClass.h"
 #include "core/options/AudioOptions.h"
 #include "core/flow/GameManager.h"

@@ -1,6 +1,6 @@
 #include "core/sound/AmbianceSFXController.h"
 
-#include "characters/CharactersManager.h"
+#include "characters/hub/CharactersManager.h"
 #include "core/sound/AudioManager.h"
 #include "core/flow/GameManager.h"
 

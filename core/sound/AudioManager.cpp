@@ -1,6 +1,6 @@
 #include "core/sound/AudioManager.h"
 
-#include "characters/CharactersManager.h"
+#include "characters/hub/CharactersManager.h"
 #include "core/sound/AutoDestroy.h"
 #include "core/sound/MusicManager.h"
 

@@ -1,6 +1,6 @@
 #include "core/sound/MusicManager.h"
 
-#include "characters/CameraController.h"
+#include "characters/camera/CameraController.h"
 #include "core/options/AudioOptions.h"
 #include "core/flow/GameManager.h"
 

@@ -1,8 +1,8 @@
 #include "core/sound/SubtitleManager.h"
 
-#include "characters/CharactersManager.h"
-#include "characters/GameUIController.h"
-#include "characters/UIManager.h"
+#include "characters/hub/CharactersManager.h"
+#include "characters/hud/GameUIController.h"
+#include "characters/hud/UIManager.h"
 #include "core/options/GameOptions.h"
 
 #include "engine/assets/Asset.h"

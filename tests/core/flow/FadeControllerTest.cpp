@@ -4,8 +4,8 @@
 
 #include "tests/core/flow/FlowFixture.h"
 
-#include "characters/CharactersManager.h"
-#include "creature/CreatureController.h"
+#include "characters/hub/CharactersManager.h"
+#include "creature/assembly/CreatureController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/base/Log.h"

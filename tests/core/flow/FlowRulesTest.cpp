@@ -3,7 +3,7 @@
 
 #include "tests/core/flow/FlowFixture.h"
 
-#include "abilities/WindFXManager.h"
+#include "abilities/atmosphere/WindFXManager.h"
 #include "core/menus/AlphaPingPong.h"
 #include "core/flow/DontDestroyOnLoad.h"
 #include "core/flow/LoadingManager.h"

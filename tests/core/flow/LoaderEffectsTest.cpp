@@ -4,9 +4,9 @@
 
 #include "tests/core/flow/FlowFixture.h"
 
-#include "characters/CharactersManager.h"
-#include "characters/GameUIController.h"
-#include "characters/UIManager.h"
+#include "characters/hub/CharactersManager.h"
+#include "characters/hud/GameUIController.h"
+#include "characters/hud/UIManager.h"
 #include "core/flow/LoadingManager.h"
 #include "core/options/GraphicsOptions.h"
 #include "core/sound/MusicManager.h"

@@ -3,9 +3,9 @@
 
 #include "tests/core/flow/FlowFixture.h"
 
-#include "abilities/RovuzaLocations.h"
-#include "abilities/WindFXManager.h"
-#include "characters/CharactersManager.h"
+#include "abilities/markers/RovuzaLocations.h"
+#include "abilities/atmosphere/WindFXManager.h"
+#include "characters/hub/CharactersManager.h"
 #include "core/flow/DontDestroyOnLoad.h"
 
 #include "engine/assets/Assets.h"

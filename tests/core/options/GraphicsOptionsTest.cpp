@@ -2,7 +2,7 @@
 
 #include "tests/core/options/OptionsFixture.h"
 
-#include "characters/RandomPositionBehaviour.h"
+#include "characters/camera/RandomPositionBehaviour.h"
 #include "core/options/GraphicsOptions.h"
 #include "core/options/PostProcessingManager.h"
 #include "core/save/Serializer.h"

@@ -2,10 +2,10 @@
 
 #include "tests/core/options/OptionsFixture.h"
 
-#include "characters/CameraController.h"
-#include "characters/CharactersManager.h"
-#include "characters/E_ControlScheme.h"
-#include "characters/UIManager.h"
+#include "characters/camera/CameraController.h"
+#include "characters/hub/CharactersManager.h"
+#include "characters/movement/E_ControlScheme.h"
+#include "characters/hud/UIManager.h"
 #include "core/sound/AudioManager.h"
 #include "core/options/AudioOptions.h"
 #include "core/options/ControllerOptions.h"

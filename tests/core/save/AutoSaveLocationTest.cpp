@@ -1,7 +1,7 @@
 // The auto-saved position and the hub's saving of the player location.
 
 #include "core/save/AutoSaveLocation.h"
-#include "characters/CharactersManager.h"
+#include "characters/hub/CharactersManager.h"
 #include "core/save/SaveFeedback.h"
 #include "core/save/Serializer.h"
 #include "tests/support/EngineFixture.h"

@@ -1,7 +1,7 @@
 // The layered music: the request rules between layers, the base-pair switching, the volumes of
 // the audible layer, narration ducking, the region loading and the fade-out.
 
-#include "characters/CameraController.h"
+#include "characters/camera/CameraController.h"
 #include "core/options/AudioOptions.h"
 #include "core/save/SerializerAPI.h"
 #include "core/sound/CinematicMusicTrigger.h"

@@ -3,9 +3,9 @@
 // the music manager with its six layers, the subtitle manager with its text, the characters hub,
 // a disabled game manager in Meadows and a main camera at the origin.
 
-#include "characters/CharactersManager.h"
-#include "characters/GameUIController.h"
-#include "characters/UIManager.h"
+#include "characters/hub/CharactersManager.h"
+#include "characters/hud/GameUIController.h"
+#include "characters/hud/UIManager.h"
 #include "core/sound/AudioManager.h"
 #include "core/flow/GameManager.h"
 #include "core/sound/MusicManager.h"

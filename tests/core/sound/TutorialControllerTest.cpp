@@ -2,8 +2,8 @@
 // four, the blink, and the saved completion.
 
 #include "core/menus/TutorialController.h"
-#include "characters/CharactersManager.h"
-#include "characters/ControllerManager.h"
+#include "characters/hub/CharactersManager.h"
+#include "characters/input/ControllerManager.h"
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
 #include "tests/support/EngineFixture.h"

@@ -1,4 +1,4 @@
-#include "characters/RandomPositionBehaviour.h"
+#include "characters/camera/RandomPositionBehaviour.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Reflection.h"

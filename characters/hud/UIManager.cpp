@@ -1,6 +1,6 @@
-#include "characters/UIManager.h"
+#include "characters/hud/UIManager.h"
 
-#include "characters/GameUIController.h"
+#include "characters/hud/GameUIController.h"
 
 #include "engine/core/Reflection.h"
 #include "engine/ui/RawImage.h"

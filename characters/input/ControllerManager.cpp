@@ -1,4 +1,4 @@
-#include "characters/ControllerManager.h"
+#include "characters/input/ControllerManager.h"
 
 #include "engine/core/Reflection.h"
 #include "engine/input/InputModule.h"

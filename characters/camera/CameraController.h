@@ -2,7 +2,7 @@
 // The gameplay camera on the main camera. So far only the orbit sensitivities that the game
 // options set; the camera states, orbit and input come later.
 
-#include "characters/E_CameraStates.h"
+#include "characters/camera/E_CameraStates.h"
 #include "engine/core/Component.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
-#include "characters/CharactersManager.h"
+#include "characters/hub/CharactersManager.h"
 
-#include "abilities/RovuzaLocations.h"
-#include "characters/CameraController.h"
-#include "characters/UIManager.h"
+#include "abilities/markers/RovuzaLocations.h"
+#include "characters/camera/CameraController.h"
+#include "characters/hud/UIManager.h"
 #include "core/save/SaveFeedback.h"
 #include "core/save/Serializer.h"
 

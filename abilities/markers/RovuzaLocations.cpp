@@ -1,4 +1,4 @@
-#include "abilities/RovuzaLocations.h"
+#include "abilities/markers/RovuzaLocations.h"
 
 #include "engine/core/Reflection.h"
 

@@ -1,4 +1,4 @@
-#include "characters/GameUIController.h"
+#include "characters/hud/GameUIController.h"
 
 #include "engine/core/Reflection.h"
 

@@ -2,8 +2,8 @@
 // The hub of the two player characters, one component on the persistent root, reached through
 // Instance. So far it only saves the player's location; the rest of the hub comes later.
 
-#include "characters/E_CameraStates.h"
-#include "characters/E_ControlScheme.h"
+#include "characters/camera/E_CameraStates.h"
+#include "characters/movement/E_ControlScheme.h"
 #include "engine/core/SingletonRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"

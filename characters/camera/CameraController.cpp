@@ -1,4 +1,4 @@
-#include "characters/CameraController.h"
+#include "characters/camera/CameraController.h"
 
 #include "engine/core/Reflection.h"
 

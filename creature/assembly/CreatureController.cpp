@@ -1,4 +1,4 @@
-#include "creature/CreatureController.h"
+#include "creature/assembly/CreatureController.h"
 
 #include "engine/core/Reflection.h"
 

@@ -1,4 +1,4 @@
-#include "abilities/WindFXManager.h"
+#include "abilities/atmosphere/WindFXManager.h"
 
 #include "engine/core/Reflection.h"
 

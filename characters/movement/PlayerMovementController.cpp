@@ -1,4 +1,4 @@
-#include "characters/PlayerMovementController.h"
+#include "characters/movement/PlayerMovementController.h"
 
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"

@@ -1,4 +1,4 @@
-#include "characters/CursorManager.h"
+#include "characters/hud/CursorManager.h"
 
 #include "engine/core/Reflection.h"
 #include "engine/input/Cursor.h"

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, only those missing.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
   nlohmann-json3-dev libglm-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev librecast-dev libfmt-dev

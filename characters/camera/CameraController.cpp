@@ -42,4 +42,8 @@ void CameraController::OnStopIdleCinematic() {
 
 void CameraController::OnStartLevel() {}
 
+void CameraController::OnResetTimer() {
+    idleTimer = 0.0f;
+}
+
 } // namespace brisal

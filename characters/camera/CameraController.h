@@ -53,6 +53,12 @@ public:
     void OnStopIdleCinematic();
     /// A region was entered: the look-at pivot jumps to the follow target.
     void OnStartLevel();
+    /// The current press has become a camera drag (no ground click then).
+    bool LookingAround = false;
+    /// Seconds without input; the idle shot starts after 30.
+    float idleTimer = 0.0f;
+    /// Input happened: the idle clock restarts and an idle shot ends.
+    void OnResetTimer();
 };
 
 } // namespace brisal

@@ -2,7 +2,9 @@
 
 #include "abilities/markers/RovuzaLocations.h"
 #include "characters/camera/CameraController.h"
+#include "characters/hub/ReduzeLocations.h"
 #include "characters/hud/UIManager.h"
+#include "characters/movement/PlayerMovementController.h"
 #include "core/save/SaveFeedback.h"
 #include "core/save/Serializer.h"
 
@@ -46,13 +48,35 @@ void CharactersManager::OnDestroy() {
 void CharactersManager::OnSavePlayerLocation() {
     if (OnIsFlying())
         return;
-    engine::GameObject* body = ReduzeLocation.Get();
+    engine::GameObject* body = ReduzeLocation ? ReduzeLocation->gameObject() : nullptr;
     if (!body)
         return;
     Serializer::OnSave("PlayerLocation", body->transform()->position());
     Serializer::OnSave("PlayerRotation", body->transform()->eulerAngles());
     if (ThisSaveFeedBack)
         ThisSaveFeedBack->gameObject()->SetActive(true);
+}
+
+bool CharactersManager::OnIsFlying() const {
+    PlayerMovementController* movement =
+        ReduzeLocation ? ReduzeLocation->GetComponent<PlayerMovementController>() : nullptr;
+    return movement && movement->isFlying;
+}
+
+void CharactersManager::OnToggleFly() {}
+
+void CharactersManager::ToggleRunning() {}
+
+void CharactersManager::OnEnableFlyButton() {}
+
+void CharactersManager::OnDisableFlyButton() {}
+
+void CharactersManager::OnBigLight() {}
+
+void CharactersManager::LocationNotFound() {
+    if (PlayerMovementController* movement =
+            ReduzeLocation ? ReduzeLocation->GetComponent<PlayerMovementController>() : nullptr)
+        movement->OnForceFinishAbility();
 }
 
 void CharactersManager::OnResetGeneralNarrationTimer() {

@@ -3,20 +3,27 @@
 // Instance. So far it only saves the player's location; the rest of the hub comes later.
 
 #include "characters/camera/E_CameraStates.h"
+#include "characters/hub/E_CharacterStates.h"
+#include "characters/hub/E_RovuzaCharacterStates.h"
 #include "characters/movement/E_ControlScheme.h"
 #include "engine/core/SingletonRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 
+#include <memory>
+
 namespace engine {
+class AudioClip;
 class Camera;
+class ParticleSystem;
 } // namespace engine
 
 namespace brisal {
 
-class SaveFeedback;
+class ReduzeLocations;
 class RovuzaLocations;
+class SaveFeedback;
 
 class CharactersManager : public engine::Behaviour {
     ENGINE_COMPONENT(CharactersManager, engine::Behaviour)
@@ -24,12 +31,10 @@ public:
     /// The registered hub: the first one created; later ones never replace it.
     static engine::SingletonRef<CharactersManager> Instance;
 
-    /// Reduze's body object (it carries Reduze's anchors); its world pose is the saved player location.
-    engine::Ref<engine::GameObject> ReduzeLocation;
+    /// Reduze's anchors, on his body object; its world pose is the saved player location.
+    engine::Ref<ReduzeLocations> ReduzeLocation;
     /// The save indicator; activating its object shows it.
     engine::Ref<SaveFeedback> ThisSaveFeedBack;
-    /// Reduze is flying. Stands in for the movement controller's flight flag until that controller exists.
-    bool ReduzeFlying = false;
 
     /// Fields "ReduzeLocation", "ThisSaveFeedBack"; handler "OnSavePlayerLocation".
     static void Reflect(engine::TypeBuilder<CharactersManager>& t);
@@ -37,8 +42,35 @@ public:
     /// Saves Reduze's world position as "PlayerLocation" and its Euler angles in degrees as
     /// "PlayerRotation", and shows the save indicator. Does nothing while Reduze flies.
     void OnSavePlayerLocation();
-    /// True while Reduze flies.
-    bool OnIsFlying() const { return ReduzeFlying; }
+    /// True while Reduze flies (the movement controller's flight flag).
+    bool OnIsFlying() const;
+
+    /// Reduze's state and Rovuza's.
+    E_CharacterStates CurrentCharacterState = E_CharacterStates::Idle;
+    E_RovuzaCharacterStates CurrentRovuzaCharacterState = E_RovuzaCharacterStates::Idle;
+    /// Reduze has been rescued in the Jungle ("savedReduze").
+    bool SavedReduze = false;
+    /// Reduze's own sounds are off while he is built or teleported.
+    bool DisableReduzeSFX = false;
+    /// Click-to-move feedback: the effect and sound of a walkable and of a refused click.
+    engine::Ref<engine::ParticleSystem> PositiveMovementEffect;
+    engine::Ref<engine::ParticleSystem> NegativeMovementEffect;
+    std::shared_ptr<engine::AudioClip> PositiveMovementSFX;
+    std::shared_ptr<engine::AudioClip> NegativeMovementSFX;
+
+    // Operations of the abilities, flight and run mode that movement and the cinematic lock call.
+    // So far they do nothing; the abilities complete them.
+    /// Starts or ends flying.
+    void OnToggleFly();
+    /// Flips run mode.
+    void ToggleRunning();
+    /// Enables or disables the fly buttons (the landing check while flying).
+    void OnEnableFlyButton();
+    void OnDisableFlyButton();
+    /// Toggles Rovuza's big light.
+    void OnBigLight();
+    /// The ability watchdog ran out: ends a pending ability through the movement controller.
+    void LocationNotFound();
 
     // Read by the sound, subtitles and tutorial prompts.
     /// The input scheme; only the controls option writes it.

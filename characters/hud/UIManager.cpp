@@ -34,6 +34,24 @@ void UIManager::OnForceNormalGameUI() {
         GameUIController->OnNormalUI();
 }
 
+void UIManager::OnForceHideRovuzaUI() {}
+
+void UIManager::OnForceNormalRovuzaUI() {}
+
+void UIManager::OnForceHideReduzeUI() {}
+
+void UIManager::OnforceNormalReduzeUI() {}
+
+void UIManager::OnEnteredKnittingMachineComplete() {}
+
+void UIManager::OnEnteredBluePrintMachineComplete() {}
+
+void UIManager::OnEnteredMagnetMachineComplete() {}
+
+void UIManager::OnToggleKnittingMachine(KnittingMachineController*) {}
+
+void UIManager::OnPlayMouseClickFX() {}
+
 void UIManager::ShowConsoleCursor() {
     if (ControllerFeedbackImage)
         ControllerFeedbackImage->gameObject()->SetActive(true);

@@ -2,6 +2,7 @@
 // The HUD mediator on the persistent root. So far only the controller highlight that the controls
 // option hides; the HUD modes and the machine protocol come later.
 
+#include "characters/hud/E_RadialMenuState.h"
 #include "engine/core/SingletonRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -15,6 +16,7 @@ class TypeBuilder;
 namespace brisal {
 
 class GameUIController;
+class KnittingMachineController;
 
 class UIManager : public engine::Behaviour {
     ENGINE_COMPONENT(UIManager, engine::Behaviour)
@@ -36,6 +38,27 @@ public:
     void OnForceNormalGameUI();
     /// Shows the controller highlight (the pause menu opened with a controller).
     void ShowConsoleCursor();
+
+    // Used by the characters hub, movement and controller buttons. So far the Reduze and Rovuza
+    // groups and the machine completions do nothing; the HUD and the machine protocol complete them.
+    /// The pointer is over a HUD button: no ground click then.
+    bool onMouseHover = false;
+    /// State of the controller radial menus.
+    E_RadialMenuState CurrentRadialMenuState = E_RadialMenuState::closed;
+    /// Rovuza's and Reduze's button groups hidden or back to normal. The lower-case f of
+    /// OnforceNormalReduzeUI is the operation's name.
+    void OnForceHideRovuzaUI();
+    void OnForceNormalRovuzaUI();
+    void OnForceHideReduzeUI();
+    void OnforceNormalReduzeUI();
+    /// Reduze has reached the machine's mark (or the ability watchdog ran out).
+    void OnEnteredKnittingMachineComplete();
+    void OnEnteredBluePrintMachineComplete();
+    void OnEnteredMagnetMachineComplete();
+    /// Enters the knitting machine, or leaves it when called with none.
+    void OnToggleKnittingMachine(KnittingMachineController* _machine);
+    /// The HUD click sound.
+    void OnPlayMouseClickFX();
 
 protected:
     void Awake() override;

@@ -17,4 +17,12 @@ void PlayerMovementController::OnTeleport(engine::Vector3 location) {
     transform()->SetRotation(engine::QuaternionMath::Identity());
 }
 
+void PlayerMovementController::StopMovement() {}
+
+void PlayerMovementController::OnBackToIdle() {
+    busyAnimating = false;
+}
+
+void PlayerMovementController::OnForceFinishAbility() {}
+
 } // namespace brisal

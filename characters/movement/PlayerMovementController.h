@@ -20,6 +20,21 @@ public:
 
     /// Places Reduze at `location` at once, with the identity rotation.
     void OnTeleport(engine::Vector3 location);
+
+    // Read and called by the characters hub, the abilities and the machines; walking, flight and
+    // the input schemes complete them.
+    /// Flying mode.
+    bool isFlying = false;
+    /// Run mode (written by the hub's run toggle).
+    bool isRunning = false;
+    /// A limb animation is playing; movement waits.
+    bool busyAnimating = false;
+    /// Reduze stands still: the path is dropped.
+    void StopMovement();
+    /// Back to the idle animation.
+    void OnBackToIdle();
+    /// The ability watchdog's end of a pending walk.
+    void OnForceFinishAbility();
 };
 
 } // namespace brisal

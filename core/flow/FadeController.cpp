@@ -1,6 +1,7 @@
 #include "core/flow/FadeController.h"
 
 #include "characters/hub/CharactersManager.h"
+#include "characters/hub/ReduzeLocations.h"
 #include "creature/assembly/CreatureController.h"
 
 #include "engine/base/Log.h"

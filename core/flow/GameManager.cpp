@@ -4,6 +4,7 @@
 #include "abilities/atmosphere/WindFXManager.h"
 #include "characters/camera/CameraController.h"
 #include "characters/hub/CharactersManager.h"
+#include "characters/hub/ReduzeLocations.h"
 #include "characters/movement/PlayerMovementController.h"
 #include "characters/hud/UIManager.h"
 #include "core/sound/AudioManager.h"
@@ -407,7 +408,7 @@ engine::Routine GameManager::ActionLoadingCompleteDelay() {
     if (hub) {
         if (CurrentProgressionState >= ProgressionState::PinkHills) {
             if (hub->ReduzeLocation)
-                hub->ReduzeLocation->SetActive(true);
+                hub->ReduzeLocation->gameObject()->SetActive(true);
             if (hub->RovuzaLocation && hub->RovuzaLocation->Rotator)
                 hub->RovuzaLocation->Rotator->SetActive(true);
         } else {

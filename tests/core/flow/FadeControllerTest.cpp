@@ -5,6 +5,7 @@
 #include "tests/core/flow/FlowFixture.h"
 
 #include "characters/hub/CharactersManager.h"
+#include "characters/hub/ReduzeLocations.h"
 #include "creature/assembly/CreatureController.h"
 
 #include "engine/core/GameObject.h"
@@ -163,7 +164,7 @@ TEST(FadeStartTest, TheCoverStartsBlackAndClearsAfterASecondOnceReduzeIsBuilt) {
     auto* creature = reduze->AddComponent<CreatureController>();
     creature->CreatingReduze = true;
     auto* hub = engine::GameObject::Create("Hub")->AddComponent<CharactersManager>();
-    hub->ReduzeLocation = reduze;
+    hub->ReduzeLocation = reduze->AddComponent<ReduzeLocations>();
 
     // Set up as scene data does: the reference is set before the object wakes.
     engine::GameObject* object = engine::GameObject::Create("Cover");

@@ -2,6 +2,8 @@
 
 #include "core/save/AutoSaveLocation.h"
 #include "characters/hub/CharactersManager.h"
+#include "characters/hub/ReduzeLocations.h"
+#include "characters/movement/PlayerMovementController.h"
 #include "core/save/SaveFeedback.h"
 #include "core/save/Serializer.h"
 #include "tests/support/EngineFixture.h"
@@ -43,7 +45,8 @@ protected:
         reduze_->transform()->SetRotation(engine::QuaternionMath::Euler(0, 90, 0));
 
         hub_ = engine::GameObject::Create("DontDestroyOnLoad")->AddComponent<CharactersManager>();
-        hub_->ReduzeLocation = reduze_;
+        hub_->ReduzeLocation = reduze_->AddComponent<ReduzeLocations>();
+        movement_ = reduze_->AddComponent<PlayerMovementController>();
         hub_->ThisSaveFeedBack = feedback;
 
         trigger_ = engine::GameObject::Create("AutoSave")->AddComponent<AutoSaveLocation>();
@@ -56,6 +59,7 @@ protected:
     engine::GameObject* indicator_ = nullptr;
     engine::GameObject* reduze_ = nullptr;
     CharactersManager* hub_ = nullptr;
+    PlayerMovementController* movement_ = nullptr;
     AutoSaveLocation* trigger_ = nullptr;
 };
 
@@ -73,7 +77,7 @@ TEST_F(AutoSaveLocationTest, SavesThePositionOncePerLoad) {
 }
 
 TEST_F(AutoSaveLocationTest, NothingIsSavedNorShownWhileReduzeFlies) {
-    hub_->ReduzeFlying = true;
+    movement_->isFlying = true;
     hub_->OnSavePlayerLocation();
     EXPECT_EQ(Serializer::OnLoadVector3("PlayerLocation"), kNoLocation);
     EXPECT_FALSE(indicator_->activeSelf());

@@ -27,6 +27,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputModule.h"
 #include "engine/math/QuaternionMath.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/physics/BoxCollider.h"

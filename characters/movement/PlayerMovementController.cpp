@@ -538,12 +538,9 @@ void PlayerMovementController::OnForceFinishAbility() {
         else if (hub->CurrentCharacterState == E_CharacterStates::EnteringBluePrintMachine)
             ui->OnEnteredBluePrintMachineComplete();
     }
-    if (abilityObject) {
+    if (abilityObject)
         OnBackToIdle();
-        SendTriggerAbility();
-    } else {
-        abilityObject.Reset();
-    }
+    SendTriggerAbility();
 }
 
 void PlayerMovementController::StopMovement() {

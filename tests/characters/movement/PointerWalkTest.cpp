@@ -4,8 +4,11 @@
 
 #include "tests/characters/movement/MovementFixture.h"
 
+#include "engine/core/LifeCycle.h"
 #include "engine/input/Cursor.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneManager.h"
 
 namespace brisal::test {
 namespace {
@@ -132,6 +135,22 @@ TEST_F(PointerWalkTest, ClicksOverAHudButtonOrEndingACameraDragDoNotWalk) {
         EXPECT_FALSE(positive_->isPlaying());
         EXPECT_EQ(State(), c.state);
     }
+}
+
+TEST_F(PointerWalkTest, AClickOnAnInterfacePanelDoesNotWalk) {
+    PointAt({-4, 0, -10});
+    const Look before = cursor_->_cursor;
+    // A panel over the whole screen, as the pause menu's page lies over the world.
+    const auto panel = nlohmann::json::parse(R"([{"name": "Canvas", "components": [{"type": "RectTransform"},
+        {"type": "Canvas"}], "children": [{"name": "Panel", "components": [{"type": "RectTransform",
+        "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "Image"}]}]}])");
+    for (engine::GameObject* built :
+         engine::SceneLoader::BuildScene(panel, "panel.json", engine::SceneManager::GetActiveScene()))
+        Eng().Life().Activate(built);
+    Click({0, 10, 59});
+    EXPECT_FALSE(agent_->hasPath());
+    EXPECT_FALSE(negative_->isPlaying());
+    EXPECT_EQ(cursor_->_cursor, before); // the look stays the interface's business
 }
 
 TEST_F(PointerWalkTest, UnderTheOtherSchemesTheClickDoesNothing) {

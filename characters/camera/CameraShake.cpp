@@ -10,14 +10,14 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(CameraShake)
 
 void CameraShake::Reflect(engine::TypeBuilder<CameraShake>& t) {
-    ENGINE_HANDLER(OnShakeCameraDefault);
+    ENGINE_HANDLER_OF(OnShakeCamera, float);
 }
 
-void CameraShake::OnShakeCamera(float /*amount*/, float /*duration*/) {
-    OnShakeCameraDefault();
+void CameraShake::OnShakeCamera(float amount, float /*duration*/) {
+    OnShakeCamera(amount);
 }
 
-void CameraShake::OnShakeCameraDefault() {
+void CameraShake::OnShakeCamera(float /*amount*/) {
     if (engine::Camera* camera = engine::Camera::main())
         if (auto* controller = camera->GetComponent<CameraController>())
             controller->OnShake(1.0f);

@@ -15,10 +15,10 @@ class CameraShake : public engine::Behaviour {
 public:
     static void Reflect(engine::TypeBuilder<CameraShake>& t);
 
-    /// Shakes the main camera as OnShake(1) does; both arguments are kept for the scene's calls only.
+    /// Shakes the main camera as OnShake(1) does, whatever the arguments.
     void OnShakeCamera(float amount, float duration);
-    /// The scene's form: one argument, which is ignored as well.
-    void OnShakeCameraDefault();
+    /// The form a scene's message can call (one argument), ignored as well.
+    void OnShakeCamera(float amount);
 };
 
 } // namespace brisal

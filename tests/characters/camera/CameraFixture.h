@@ -67,6 +67,8 @@ protected:
         shots_ = cameraObject_->AddComponent<RandomPositionBehaviour>();
         lookAt_ = cameraObject_->AddComponent<LookAtBehaviour>();
         focus_ = cameraObject_->AddComponent<KeepInFocus>();
+        focus_->focusTargetsRovuzaAndReduze = {rovuzaLookAt_->transform()};
+        focus_->OnRovuzaAlone(false);
         controller_ = cameraObject_->AddComponent<CameraController>();
         controller_->ReduzeLookAt = reduzeLookAt_->transform();
         controller_->RovuzaLookAt = rovuzaLookAt_->transform();

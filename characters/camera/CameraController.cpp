@@ -181,6 +181,8 @@ void CameraController::Start() {
 
 void CameraController::LateStart() {
     Initiated = true;
+    if (!ReduzeLookAt)
+        LogError("ReduzeLookAt is not set; the camera has nothing to follow and holds still");
     position = desiredPosition = transform()->position();
     PostProcessingVolume = PostProcessingManager::Instance ? PostProcessingManager::Instance->ThisVolume
                                                            : engine::Ref<engine::PostProcessVolume>();

@@ -270,5 +270,17 @@ TEST_F(CameraStatesTest, MenusHoldTheCameraInCinematicStatic) {
     EXPECT_EQ(State(), E_CameraStates::Rovuza) << "loading leaves the state alone";
 }
 
+TEST_F(CameraStatesTest, WithoutReduzesFollowTargetTheCameraSaysSoOnceAndHoldsStill) {
+    controller_->ReduzeLookAt = nullptr;
+    const Vector3 start = cameraObject_->transform()->position();
+    Seconds(2.0f);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error, "ReduzeLookAt is not set"), 1);
+    EXPECT_EQ(cameraObject_->transform()->position(), start);
+    // A shot still works: it needs only its viewpoint.
+    controller_->OnToggleFixedCinematic(Viewpoint({4, 4, 4}), E_CameraTransitions::Fade, 0.0f);
+    Frames(1);
+    EXPECT_LT(VectorMath::Distance(cameraObject_->transform()->position(), Vector3(4, 4, 4)), 0.5f);
+}
+
 } // namespace
 } // namespace brisal::test

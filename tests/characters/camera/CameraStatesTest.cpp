@@ -270,6 +270,58 @@ TEST_F(CameraStatesTest, MenusHoldTheCameraInCinematicStatic) {
     EXPECT_EQ(State(), E_CameraStates::Rovuza) << "loading leaves the state alone";
 }
 
+TEST_F(CameraStatesTest, EachStateFollowsGlidesToOrHoldsItsTarget) {
+    auto* knitting = Viewpoint({-6, 2, 6});
+    auto* blueprint = Viewpoint({6, 3, 6});
+    blueprint->transform()->SetEulerAngles({15, -90, 0});
+    controller_->KnittingMachineLookAt = knitting->transform();
+    controller_->BluePrintMachineLookAt = blueprint->transform();
+    controller_->MagnetMachineLookAt = blueprint->transform();
+    hub_->CurrentCharacterState = E_CharacterStates::Moving; // no idle hold
+    StartCamera();
+    enum class Expect { Orbit, Glide, Hold };
+    const struct {
+        E_CameraStates state;
+        Expect expect;
+        engine::GameObject* target;
+    } cases[] = {
+        {E_CameraStates::Rovuza, Expect::Orbit, rovuzaLookAt_},
+        {E_CameraStates::EnteredKnittingMachine, Expect::Orbit, knitting},
+        {E_CameraStates::Reduze, Expect::Orbit, reduzeLookAt_},
+        {E_CameraStates::EnteredBluePrintMachine, Expect::Glide, blueprint},
+        {E_CameraStates::Reduze, Expect::Orbit, reduzeLookAt_},
+        {E_CameraStates::EnteredMagnetMachine, Expect::Glide, blueprint},
+        {E_CameraStates::Idle, Expect::Hold, nullptr},
+        {E_CameraStates::CinematicStatic, Expect::Hold, nullptr},
+        {E_CameraStates::EnteredMemoryMachine, Expect::Hold, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(engine::EnumName(c.state));
+        hub_->CurrentCameraState = c.state;
+        const Vector3 before = cameraObject_->transform()->position();
+        Seconds(8.0f);
+        const Vector3 at = cameraObject_->transform()->position();
+        switch (c.expect) {
+        case Expect::Orbit: {
+            const Vector3 pivot = controller_->actualLookatObject->transform()->position();
+            EXPECT_LT(VectorMath::Distance(pivot, c.target->transform()->position()), 0.2f) << "the pivot trails the target";
+            EXPECT_NEAR(VectorMath::Distance(at, pivot), controller_->camDistanceCurrent, 0.3f) << "on the orbit";
+            EXPECT_GT(glm::dot(cameraObject_->transform()->forward(), VectorMath::Normalize(pivot - at)), 0.99f)
+                << "looking at the pivot";
+            break;
+        }
+        case Expect::Glide:
+            EXPECT_LT(VectorMath::Distance(at, c.target->transform()->position()), 0.2f);
+            EXPECT_LT(engine::QuaternionMath::Angle(cameraObject_->transform()->rotation(), c.target->transform()->rotation()),
+                      1.0f);
+            break;
+        case Expect::Hold:
+            EXPECT_LT(VectorMath::Distance(at, before), 1e-4f);
+            break;
+        }
+    }
+}
+
 TEST_F(CameraStatesTest, WithoutReduzesFollowTargetTheCameraSaysSoOnceAndHoldsStill) {
     controller_->ReduzeLookAt = nullptr;
     const Vector3 start = cameraObject_->transform()->position();

@@ -60,13 +60,21 @@ bool Input::GetButtonUp(std::string_view button) {
     return State().ButtonUp(button);
 }
 
+bool Input::multiTouchEnabled() {
+    return State().MultiTouchEnabled();
+}
+void Input::SetMultiTouchEnabled(bool value) {
+    InputModule::Current().State().SetMultiTouchEnabled(value);
+}
+
 int Input::touchCount() {
-    return static_cast<int>(State().Touches().size());
+    return State().ReportedTouchCount();
 }
 Touch Input::GetTouch(int index) {
     const auto& touches = State().Touches();
-    if (index < 0 || index >= static_cast<int>(touches.size())) {
-        Log::Error("Input::GetTouch: index {} is out of range ({} touches)", index, touches.size());
+    const int count = State().ReportedTouchCount();
+    if (index < 0 || index >= count) {
+        Log::Error("Input::GetTouch: index {} is out of range ({} touches)", index, count);
         return {};
     }
     return touches[static_cast<size_t>(index)];

@@ -43,6 +43,10 @@ public:
     static bool GetButtonDown(std::string_view button);
     static bool GetButtonUp(std::string_view button);
 
+    /// Whether every finger is reported (true by default). When off, only the finger that has been
+    /// down longest is reported, so touchCount() is 0 or 1.
+    static bool multiTouchEnabled();
+    static void SetMultiTouchEnabled(bool value);
     /// Fingers on the screen this frame.
     static int touchCount();
     /// Finger `index` (0..touchCount-1); a default touch with an error when out of range.

@@ -39,6 +39,8 @@ public:
     /// A finger event; `phase` Began adds the finger, Ended/Canceled remove it next frame.
     void SetTouch(int fingerId, TouchPhase phase, Vector2 position);
     InputDevice& Device() { return device_; }
+    /// Reports every finger (true) or only the one down longest (false).
+    void SetMultiTouchEnabled(bool value) { multiTouch_ = value; }
 
     // --- queries ---
     bool Key(KeyCode key) const { return Valid(key) && held_[Index(key)]; }
@@ -51,6 +53,12 @@ public:
     Vector2 MouseDelta() const { return mouseDelta_; }
     Vector2 Scroll() const { return scroll_; }
     const std::vector<Touch>& Touches() const { return touches_; }
+    bool MultiTouchEnabled() const { return multiTouch_; }
+    /// The fingers reported to game code: all of them, or at most the first with multi-touch off.
+    int ReportedTouchCount() const {
+        const int all = static_cast<int>(touches_.size());
+        return multiTouch_ || all < 1 ? all : 1;
+    }
     const InputDevice& Device() const { return device_; }
 
     /// A named axis, keys smoothed; 0 with one error per unknown name.
@@ -91,6 +99,7 @@ private:
     Vector2 lastTapPosition_{0, 0};
     int lastTapCount_ = 0;
     InputDevice device_;
+    bool multiTouch_ = true;
     mutable std::set<std::string, std::less<>> reported_;
 };
 

@@ -41,12 +41,14 @@ void FootstepsFX::Update() {
 }
 
 bool FootstepsFX::SoundAllowed() {
-    const CharactersManager* hub = CharactersManager::Instance.Get();
+    CharactersManager* hub = CharactersManager::Instance.Get();
     if (!hub || hub->DisableReduzeSFX)
         return false;
     if (!hub->SavedReduze && GameManager::Instance &&
         GameManager::Instance->CurrentProgressionState == ProgressionState::Jungle)
         return false;
+    if (!agent) // clips set in the scene, before the creature builder's OnSetup
+        agent = hub->ReduzeAgent();
     if (!agent || !agent->isActiveAndEnabled() || !agent->isOnNavMesh())
         return false;
     if (timer < kMinimumInterval)

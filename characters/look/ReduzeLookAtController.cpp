@@ -34,6 +34,11 @@ void ReduzeLookAtController::Reflect(engine::TypeBuilder<ReduzeLookAtController>
 
 void ReduzeLookAtController::Awake() {
     thisCreatureController = GetComponent<CreatureController>();
+}
+
+void ReduzeLookAtController::Start() {
+    // At the first frame rather than at creation: the head's animator below this object is only
+    // ready once the whole body has woken.
     SetLookAtObjectPosition(IdleLookAt);
 }
 

@@ -25,7 +25,7 @@ protected:
         look_ = reduze_->AddComponent<ReduzeLookAtController>();
         look_->IdleLookAt = idle_->transform();
         look_->LookAtObject = aim_->transform();
-        look_->SetLookAtObjectPosition(idle_->transform());
+        Frames(1); // its first frame takes the idle target
     }
     /// A marker at `position`, listed as the pulse would list it.
     ReduzeLookAtComponent* Marker(const std::string& name, const engine::Vector3& position, int priority = 50,

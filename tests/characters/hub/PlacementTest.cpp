@@ -26,6 +26,13 @@ protected:
         return start;
     }
     engine::Camera* MainCamera() { return camera_->GetComponent<engine::Camera>(); }
+    /// Reduze's and Rovuza's bar groups on the HUD (their wheels stand in the same switches).
+    void AddButtonGroups() {
+        hud_->ReduzeAbilityButtons = Child(hud_->gameObject(), "ReduzeButtons");
+        hud_->ReduzeAbilityRadialButtons = Child(hud_->gameObject(), "ReduzeWheel");
+        hud_->RovuzaAbilityButtons = Child(hud_->gameObject(), "RovuzaButtons");
+        hud_->RovuzaAbilityRadialButtons = Child(hud_->gameObject(), "RovuzaWheel");
+    }
 };
 
 // A location counts as none only when all three coordinates are at or below -9990.
@@ -92,12 +99,16 @@ TEST_F(PlacementTest, TheStartRequestPlacesAfterATenthAndShowsReduzeOutsideTheJu
 }
 
 TEST_F(PlacementTest, TheNewGameRestoreFollowsTheSavedRovuzaFlags) {
+    AddButtonGroups();
     Serializer::OnSave("RovuzaLight", true);
     Serializer::OnSave("RovuzaMainObject", false);
     MainCamera()->cullingMask = hub_->CameraHideReduze;
     hub_->OnStartNewGame();
     EXPECT_TRUE(rovuzaAnchors_->MainLight->activeSelf());
     EXPECT_FALSE(rovuzaAnchors_->Rotator->activeSelf());
+    EXPECT_FALSE(hud_->RovuzaAbilityButtons->activeSelf()) << "Rovuza not met: no buttons of hers";
+    EXPECT_FALSE(hud_->RovuzaAbilityRadialButtons->activeSelf());
+    EXPECT_TRUE(hud_->ReduzeAbilityButtons->activeSelf());
     EXPECT_EQ(MainCamera()->cullingMask, hub_->CameraNormal) << "Reduze shown";
 
     Serializer::OnSave("RovuzaMainObject", true);
@@ -110,6 +121,7 @@ TEST_F(PlacementTest, TheNewGameRestoreFollowsTheSavedRovuzaFlags) {
 }
 
 TEST_F(PlacementTest, TheJungleBeforeTheRescueHidesReduzeAndStartsTheActionMusicASecondLater) {
+    AddButtonGroups();
     game_->CurrentProgressionState = ProgressionState::Jungle;
     Serializer::OnSave("savedReduze", false);
     CharactersManager* second = nullptr;
@@ -121,6 +133,8 @@ TEST_F(PlacementTest, TheJungleBeforeTheRescueHidesReduzeAndStartsTheActionMusic
     EXPECT_FALSE(second->SavedReduze);
     EXPECT_EQ(MainCamera()->cullingMask, second->CameraHideReduze);
     EXPECT_EQ(second->CurrentCameraState, E_CameraStates::Rovuza);
+    EXPECT_FALSE(hud_->ReduzeAbilityButtons->activeSelf());
+    EXPECT_FALSE(hud_->ReduzeAbilityRadialButtons->activeSelf());
     EXPECT_TRUE(second->IsInvoking("DelayAudio"));
     Seconds(1.0f);
     EXPECT_FALSE(second->IsInvoking("DelayAudio"));
@@ -128,11 +142,15 @@ TEST_F(PlacementTest, TheJungleBeforeTheRescueHidesReduzeAndStartsTheActionMusic
 }
 
 TEST_F(PlacementTest, TheRescueIsSavedAndPutsTheBodyBack) {
+    AddButtonGroups();
+    ui_->OnForceHideReduzeUI();
     anchors_->Root->transform()->SetLocalPosition({3, 0, 0});
     hub_->OnSaveReduze();
     EXPECT_TRUE(hub_->SavedReduze);
     EXPECT_TRUE(Serializer::OnLoadBool("savedReduze"));
     ExpectNear(anchors_->Root->transform()->localPosition(), {0, 0, 0});
+    EXPECT_TRUE(hud_->ReduzeAbilityButtons->activeSelf()) << "his buttons are back";
+    EXPECT_TRUE(hud_->ReduzeAbilityRadialButtons->activeSelf());
 }
 
 } // namespace

@@ -80,7 +80,7 @@ void CharactersManager::Reflect(engine::TypeBuilder<CharactersManager>& t) {
     ENGINE_FIELD(CurrentControlScheme);
     ENGINE_FIELD(InEscapeRoom);
     ENGINE_HANDLER(OnResetGeneralNarrationTimer);
-    ENGINE_FIELD(CharacterHolder);
+    ENGINE_FIELD(CharacterHolder).Required();
     ENGINE_FIELD(RovuzaLocation);
     ENGINE_FIELD(MainCamera);
     ENGINE_FIELD(CameraNormal);
@@ -376,12 +376,19 @@ void CharactersManager::OnEnableCinematicEvent(engine::GameObject* _parentingObj
         movement->OnBackToIdle();
 }
 
+engine::GameObject* CharactersManager::PersistentRoot() const {
+    if (DontDestroyOnLoadObject)
+        return DontDestroyOnLoadObject.Get();
+    // The hub itself lives on the persistent root.
+    return transform()->root()->gameObject();
+}
+
 void CharactersManager::OnDisableCinematicEvent(engine::GameObject* _reduzeLocation) {
     CurrentCharacterState = E_CharacterStates::Idle;
     CurrentRovuzaCharacterState = E_RovuzaCharacterStates::Idle;
+    engine::GameObject* root = PersistentRoot();
     if (CharacterHolder)
-        CharacterHolder->transform()->SetParent(
-            DontDestroyOnLoadObject ? DontDestroyOnLoadObject->transform() : nullptr, true);
+        CharacterHolder->transform()->SetParent(root->transform(), true);
     if (engine::GameObject* body = ReduzeBody()) {
         if (_reduzeLocation) {
             body->transform()->SetPosition(_reduzeLocation->transform()->position());
@@ -392,9 +399,8 @@ void CharactersManager::OnDisableCinematicEvent(engine::GameObject* _reduzeLocat
     }
     SetAgentEnabled(true);
     OnEnableFootIK();
-    if (DontDestroyOnLoadObject)
-        if (auto* root = DontDestroyOnLoadObject->GetComponent<DontDestroyOnLoad>())
-            root->OnFix();
+    if (auto* keeper = root->GetComponent<DontDestroyOnLoad>())
+        keeper->OnFix();
 }
 
 void CharactersManager::OnSceneUnloading(engine::Scene& _scene) {
@@ -407,10 +413,11 @@ void CharactersManager::OnSceneUnloading(engine::Scene& _scene) {
     LogWarning("scene '{}' unloads while the characters ride on '{}'; CharacterHolder goes back under "
                "the root",
                _scene.name(), parent->gameObject()->name());
-    if (DontDestroyOnLoadObject && DontDestroyOnLoadObject->scene() != &_scene) {
-        holder->transform()->SetParent(DontDestroyOnLoadObject->transform(), true);
-        if (auto* root = DontDestroyOnLoadObject->GetComponent<DontDestroyOnLoad>())
-            root->OnFix();
+    engine::GameObject* root = PersistentRoot();
+    if (root->scene() != &_scene) {
+        holder->transform()->SetParent(root->transform(), true);
+        if (auto* keeper = root->GetComponent<DontDestroyOnLoad>())
+            keeper->OnFix();
     } else {
         holder->transform()->SetParent(nullptr, true);
         engine::DontDestroyOnLoad(holder);

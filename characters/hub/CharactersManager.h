@@ -155,7 +155,8 @@ public:
     /// One pulse tick; does nothing outside play (the phase then stands still).
     void SlowUpdate();
 
-    /// The persistent root; the holder goes back under it after a cinematic lock.
+    /// The persistent root; the holder goes back under it after a cinematic lock (the root of the
+    /// hub's own object when not set).
     engine::Ref<engine::GameObject> DontDestroyOnLoadObject;
     /// The main camera's culling mask without Reduze.
     int CameraHideReduze = -1;
@@ -224,6 +225,8 @@ private:
     /// The main camera: the one found at creation, else the current main camera.
     engine::Camera* MainCam() const;
     void SetAgentEnabled(bool value) const;
+    /// DontDestroyOnLoadObject, else the root of this object.
+    engine::GameObject* PersistentRoot() const;
     /// Places the holder at `start`'s pose with Reduze at its origin.
     void PlaceAtStart(engine::GameObject& start);
 };

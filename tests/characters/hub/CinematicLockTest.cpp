@@ -66,6 +66,12 @@ TEST_F(CinematicLockTest, ALockWithoutAnObjectIsRefusedAndAReleaseWithoutAMarkKe
     EXPECT_EQ(log_.Count(engine::LogLevel::Error, "OnDisableCinematicEvent"), 1);
     EXPECT_EQ(holder_->transform()->parent(), root_->transform());
     ExpectNear(reduze_->transform()->position(), {10, 2, 0});
+
+    // Without the root set, the hub's own root takes the holder back.
+    hub_->DontDestroyOnLoadObject = nullptr;
+    hub_->OnEnableCinematicEvent(Cart());
+    hub_->OnDisableCinematicEvent(reduze_);
+    EXPECT_EQ(holder_->transform()->parent(), root_->transform());
 }
 
 // A region that unloads while the lock holds would take the holder, Reduze and Rovuza with it.

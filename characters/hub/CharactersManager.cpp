@@ -66,6 +66,13 @@ bool InGame() {
     return GameManager::Instance && GameManager::Instance->CurrentGameState == GameState::IsGame;
 }
 
+// Every collider of every layer around the head, trigger volumes included whatever the global
+// setting says.
+std::vector<engine::Ref<engine::Collider>> Query(const engine::Vector3& centre, float radius) {
+    return engine::Physics::OverlapSphere(centre, radius, engine::Physics::AllLayers,
+                                          engine::QueryTriggerInteraction::Collide);
+}
+
 template <class T>
 bool Carries(const engine::Ref<engine::Collider>& collider) {
     return collider && collider->gameObject()->GetComponent<T>() != nullptr;
@@ -483,19 +490,19 @@ void CharactersManager::SlowUpdate() {
     const engine::Vector3 centre = head->transform()->position();
     switch (currentPulseAmount) {
     case 1:
-        triggerObjects = engine::Physics::OverlapSphere(centre, TriggerRadius);
+        triggerObjects = Query(centre, TriggerRadius);
         PulseTriggers();
         break;
     case 2:
         LookatObjects.clear();
-        _lookatObjects = engine::Physics::OverlapSphere(centre, LookAtRadius);
+        _lookatObjects = Query(centre, LookAtRadius);
         for (const auto& collider : _lookatObjects)
             if (Carries<ReduzeLookAtComponent>(collider))
                 LookatObjects.emplace_back(collider->transform());
         break;
     case 3: {
         ReduzeAbilityObjects.clear();
-        _reduzeAbilityObjects = engine::Physics::OverlapSphere(centre, ReduzeAbilityRadius);
+        _reduzeAbilityObjects = Query(centre, ReduzeAbilityRadius);
         for (const auto& collider : _reduzeAbilityObjects)
             if (Carries<ReduzeAbility_Object>(collider)) {
                 _interactionObjects = true;
@@ -511,7 +518,7 @@ void CharactersManager::SlowUpdate() {
     }
     case 4: {
         ScanObjects.clear();
-        _scanObjects = engine::Physics::OverlapSphere(centre, ScanRadius);
+        _scanObjects = Query(centre, ScanRadius);
         const FabricDatabase* fabrics = FabricDatabase::Instance.Get();
         for (const auto& collider : _scanObjects) {
             if (!collider)
@@ -527,7 +534,7 @@ void CharactersManager::SlowUpdate() {
     }
     case 5:
         RovuzaAbilityObjects.clear();
-        _rovuzaAbilityObjects = engine::Physics::OverlapSphere(centre, RovuzaAbilityRadius);
+        _rovuzaAbilityObjects = Query(centre, RovuzaAbilityRadius);
         for (const auto& collider : _rovuzaAbilityObjects)
             if (Carries<RovuzaAbility_Object>(collider)) {
                 _interactionObjects = true;
@@ -538,7 +545,7 @@ void CharactersManager::SlowUpdate() {
         if (CurrentRovuzaCharacterState != E_RovuzaCharacterStates::BigLight)
             break;
         RovuzaBigLightObjects.clear();
-        _rovuzaBigLightObjects = engine::Physics::OverlapSphere(centre, RovuzaAbilityRadius);
+        _rovuzaBigLightObjects = Query(centre, RovuzaAbilityRadius);
         for (const auto& collider : _rovuzaBigLightObjects) {
             if (!collider)
                 continue;

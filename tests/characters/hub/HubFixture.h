@@ -32,13 +32,19 @@ public:
         std::string argument; // the object's name, "" when none came
     };
     std::vector<Received> received;
+    /// Removes its own object at once when Reduze enters (as a one-shot volume does).
+    bool destroyOnEnter = false;
 
     static void Reflect(engine::TypeBuilder<ProximityProbe>& t) {
         ENGINE_HANDLER(TriggerEnter);
         ENGINE_HANDLER(Trigger);
         ENGINE_HANDLER(TriggerExit);
     }
-    void TriggerEnter(engine::GameObject* other) { received.push_back({"TriggerEnter", other ? other->name() : ""}); }
+    void TriggerEnter(engine::GameObject* other) {
+        received.push_back({"TriggerEnter", other ? other->name() : ""});
+        if (destroyOnEnter)
+            engine::DestroyImmediate(gameObject());
+    }
     void Trigger() { received.push_back({"Trigger", ""}); }
     void TriggerExit() { received.push_back({"TriggerExit", ""}); }
     /// The message names received so far, then forgets them.

@@ -85,6 +85,18 @@ TEST_F(ProximityPulseTest, SeveralLeavingAtOnceAllExitAndDestroyedOnesAreForgott
     EXPECT_EQ(hub_->previousCollisionObjects[0]->gameObject(), d->gameObject());
 }
 
+TEST_F(ProximityPulseTest, AReceiverThatRemovesItselfOnEnterIsForgottenWithoutAnExit) {
+    ProximityProbe* once = Probe("OneShot", {1, 1, 0});
+    once->destroyOnEnter = true;
+    ProximityProbe* after = Probe("After", {-1, 1, 0});
+    Ticks(1);
+    EXPECT_FALSE(engine::GameObject::Find("OneShot"));
+    EXPECT_EQ(after->Take(), Names{"TriggerEnter"}) << "the colliders after it still hear";
+    Ticks(6);
+    EXPECT_EQ(after->Take(), Names{"Trigger"});
+    ASSERT_EQ(hub_->previousCollisionObjects.size(), 1u);
+}
+
 TEST_F(ProximityPulseTest, AnObjectWithTwoCollidersHearsEachOfThem) {
     ProximityProbe* probe = Probe("Rock", {1, 1, 0});
     probe->gameObject()->AddComponent<engine::BoxCollider>();

@@ -1,25 +1,84 @@
 #include "characters/hub/CharactersManager.h"
 
+#include "abilities/lights/KeepInFocus.h"
+#include "abilities/markers/ReduzeAbility_Object.h"
+#include "abilities/markers/RovuzaAbility_Object.h"
 #include "abilities/markers/RovuzaLocations.h"
+#include "abilities/scan/ScanableObject.h"
 #include "characters/camera/CameraController.h"
 #include "characters/hub/ReduzeLocations.h"
 #include "characters/hud/UIManager.h"
+#include "characters/look/ReduzeLookAtComponent.h"
 #include "characters/movement/PlayerMovementController.h"
+#include "core/flow/DontDestroyOnLoad.h"
+#include "core/flow/GameManager.h"
 #include "core/save/SaveFeedback.h"
 #include "core/save/Serializer.h"
+#include "core/sound/AudioFileObjectClass.h"
+#include "core/sound/MusicManager.h"
+#include "core/sound/SubtitleManager.h"
+#include "creature/fabrics/FabricDatabase.h"
 
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/math/QuaternionMath.h"
 #include "engine/math/Random.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
 
 namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(CharactersManager)
 
 engine::SingletonRef<CharactersManager> CharactersManager::Instance;
+
+namespace {
+
+constexpr int kAllLayers = -1;
+constexpr float kNoLocation = -9990.0f;
+
+// The engine tells its modules when a scene is about to unload, before its objects go; this one
+// hands that to the hub, which rescues the character holder from a region left mid-lock.
+class CharacterHolderGuard final : public engine::EngineModule {
+public:
+    void OnSceneUnloading(engine::Scene& scene) override {
+        if (CharactersManager* hub = CharactersManager::Instance.Get())
+            hub->OnSceneUnloading(scene);
+    }
+};
+
+[[maybe_unused]] const bool guardRegistered = engine::Engine::RegisterModule(
+    "CharacterHolderGuard", [](engine::Engine&) { return std::make_unique<CharacterHolderGuard>(); });
+
+bool InGame() {
+    return GameManager::Instance && GameManager::Instance->CurrentGameState == GameState::IsGame;
+}
+
+// Every collider of every layer around the head, trigger volumes included whatever the global
+// setting says.
+std::vector<engine::Ref<engine::Collider>> Query(const engine::Vector3& centre, float radius) {
+    return engine::Physics::OverlapSphere(centre, radius, engine::Physics::AllLayers,
+                                          engine::QueryTriggerInteraction::Collide);
+}
+
+template <class T>
+bool Carries(const engine::Ref<engine::Collider>& collider) {
+    return collider && collider->gameObject()->GetComponent<T>() != nullptr;
+}
+
+} // namespace
 
 void CharactersManager::Reflect(engine::TypeBuilder<CharactersManager>& t) {
     ENGINE_FIELD(ReduzeLocation).Required();
@@ -28,21 +87,111 @@ void CharactersManager::Reflect(engine::TypeBuilder<CharactersManager>& t) {
     ENGINE_FIELD(CurrentControlScheme);
     ENGINE_FIELD(InEscapeRoom);
     ENGINE_HANDLER(OnResetGeneralNarrationTimer);
-    ENGINE_FIELD(CharacterHolder);
+    ENGINE_FIELD(CharacterHolder).Required();
     ENGINE_FIELD(RovuzaLocation);
     ENGINE_FIELD(MainCamera);
     ENGINE_FIELD(CameraNormal);
+    ENGINE_FIELD(CameraHideReduze);
     ENGINE_FIELD(CameraHideReduzeRovuza);
+    ENGINE_FIELD(DontDestroyOnLoadObject);
+    ENGINE_FIELD(ReduzeLayerMask);
+    ENGINE_FIELD(ReduzeRovuzaLayerMask);
+    ENGINE_FIELD(RovuzaLayerMask);
+    ENGINE_FIELD(PositiveMovementEffect);
+    ENGINE_FIELD(NegativeMovementEffect);
+    ENGINE_FIELD(PositiveMovementSFX);
+    ENGINE_FIELD(NegativeMovementSFX);
+    ENGINE_FIELD(RovuzaObject);
+    ENGINE_FIELD(RovuzaRotator);
+    ENGINE_FIELD(PulseUpdateSpeed);
+    ENGINE_FIELD(TriggerRadius);
+    ENGINE_FIELD(LookAtRadius);
+    ENGINE_FIELD(ReduzeAbilityRadius);
+    ENGINE_FIELD(ScanRadius);
+    ENGINE_FIELD(RovuzaAbilityRadius);
     ENGINE_HANDLER(OnPlayerPosition);
     ENGINE_HANDLER(OnStartNewGame);
+    ENGINE_HANDLER(SlowUpdate);
+    ENGINE_HANDLER(OnSetStart);
+    ENGINE_HANDLER(SetStartDelay);
+    ENGINE_HANDLER(OnHideReduze);
+    ENGINE_HANDLER(OnShowReduze);
+    ENGINE_HANDLER(OnHideRovuza);
+    ENGINE_HANDLER(OnToggleRovuza);
+    ENGINE_HANDLER(OnHideReduzeRovuza);
+    ENGINE_HANDLER(OnSaveReduze);
+    ENGINE_HANDLER(DelayAudio);
+    ENGINE_HANDLER(OnEnableCinematicEvent);
+    ENGINE_HANDLER(OnDisableCinematicEvent);
+    ENGINE_HANDLER(UpdateRovuzaStates);
 }
 
 void CharactersManager::Awake() {
     Instance.Claim(this);
+    // The scan beam and the scan image effect belong to Rovuza's abilities, which come later.
+    mainCamera = engine::Camera::main();
+}
+
+void CharactersManager::Start() {
+    timerEnd = engine::Random::Global().Range(30.0f, 120.0f);
+    if (!GameManager::Instance)
+        return;
+    const ProgressionState progression = GameManager::Instance->CurrentProgressionState;
+    if (progression <= ProgressionState::Meadows)
+        OnStartNewGame();
+    if (progression == ProgressionState::Jungle) {
+        SavedReduze = Serializer::OnLoadBool("savedReduze");
+        if (!SavedReduze) {
+            Invoke("DelayAudio", 1.0f);
+            if (UIManager::Instance)
+                UIManager::Instance->OnForceHideReduzeUI();
+            OnHideReduze();
+            CurrentCameraState = E_CameraStates::Rovuza;
+        }
+    }
 }
 
 void CharactersManager::OnDestroy() {
     Instance.Release(this);
+}
+
+void CharactersManager::Update() {
+    // Reduze's ability sequences and their icons (UpdateCheckAbility, UpdateJumping, UpdateStamping,
+    // UpdatePickUp, UpdateDrop, UpdatePush, UpdateUse, UpdateNoise, UpdateSing) run here first once
+    // the abilities exist.
+    UpdateRovuzaStates();
+    // Then Rovuza's: UpdateCheckAbilityRovuza, UpdateBigLight, UpdateScanning, and
+    // UpdateRovuzaRotating while a main camera exists.
+    UpdateGeneralNarration();
+}
+
+engine::GameObject* CharactersManager::ReduzeBody() const {
+    if (!ReduzeLocation)
+        return nullptr;
+    if (ReduzeLocation->Reduze)
+        return ReduzeLocation->Reduze.Get();
+    return ReduzeLocation->gameObject();
+}
+
+PlayerMovementController* CharactersManager::ReduzeMovement() const {
+    engine::GameObject* body = ReduzeBody();
+    return body ? body->GetComponent<PlayerMovementController>() : nullptr;
+}
+
+engine::NavMeshAgent* CharactersManager::ReduzeAgent() const {
+    engine::GameObject* body = ReduzeBody();
+    return body ? body->GetComponent<engine::NavMeshAgent>() : nullptr;
+}
+
+void CharactersManager::SetAgentEnabled(bool value) const {
+    if (engine::NavMeshAgent* agent = ReduzeAgent())
+        agent->SetEnabled(value);
+}
+
+engine::Camera* CharactersManager::MainCam() const {
+    if (mainCamera)
+        return mainCamera.Get();
+    return engine::Camera::main();
 }
 
 void CharactersManager::OnSavePlayerLocation() {
@@ -73,10 +222,252 @@ void CharactersManager::OnDisableFlyButton() {}
 
 void CharactersManager::OnBigLight() {}
 
+void CharactersManager::OnDisableFootIK() {}
+
+void CharactersManager::OnEnableFootIK() {}
+
 void CharactersManager::LocationNotFound() {
     if (PlayerMovementController* movement =
             ReduzeLocation ? ReduzeLocation->GetComponent<PlayerMovementController>() : nullptr)
         movement->OnForceFinishAbility();
+}
+
+// --- Placement -----------------------------------------------------------------------------------
+
+void CharactersManager::PlaceAtStart(engine::GameObject& start) {
+    if (engine::Transform* holder = CharacterHolder ? CharacterHolder->transform() : nullptr) {
+        holder->SetPosition(start.transform()->position());
+        holder->SetRotation(start.transform()->rotation());
+    }
+    if (engine::GameObject* body = ReduzeBody())
+        body->transform()->SetLocalPosition(engine::Vector3{0.0f});
+}
+
+void CharactersManager::OnPlayerPosition() {
+    SetAgentEnabled(false);
+    const engine::Vector3 location = Serializer::OnLoadVector3("PlayerLocation");
+    const engine::Vector3 rotation = Serializer::OnLoadVector3("PlayerRotation");
+    if (location.x <= kNoLocation && location.y <= kNoLocation && location.z <= kNoLocation) {
+        if (engine::GameObject* start = engine::GameObject::Find("StartingLocation")) {
+            PlaceAtStart(*start);
+            OnSavePlayerLocation();
+        }
+    } else if (engine::Transform* holder = CharacterHolder ? CharacterHolder->transform() : nullptr) {
+        holder->SetPosition(location);
+        holder->SetRotation(engine::QuaternionMath::Euler(rotation));
+    }
+    if (engine::Camera* camera = MainCam())
+        if (auto* controller = camera->GetComponent<CameraController>())
+            controller->OnStartLevel();
+    SetAgentEnabled(true);
+    CancelInvoke("SlowUpdate");
+    InvokeRepeating("SlowUpdate", 1.0f, PulseUpdateSpeed);
+}
+
+void CharactersManager::OnSetStart() {
+    Invoke("SetStartDelay", 0.1f);
+}
+
+void CharactersManager::SetStartDelay() {
+    if (engine::GameObject* start = engine::GameObject::Find("StartingLocation")) {
+        SetAgentEnabled(false);
+        PlaceAtStart(*start);
+        SetAgentEnabled(true);
+        OnSavePlayerLocation();
+    }
+    const bool jungle =
+        GameManager::Instance && GameManager::Instance->CurrentProgressionState == ProgressionState::Jungle;
+    engine::Camera* camera = MainCam();
+    if (jungle || (camera && camera->cullingMask != kAllLayers))
+        return;
+    if (ReduzeLocation && ReduzeLocation->Root)
+        ReduzeLocation->Root->transform()->SetLocalPosition(engine::Vector3{0.0f});
+    OnShowReduze();
+    CurrentCameraState = E_CameraStates::Reduze;
+}
+
+void CharactersManager::OnStartNewGame() {
+    if (RovuzaLocation) {
+        if (RovuzaLocation->MainLight)
+            RovuzaLocation->MainLight->SetActive(Serializer::OnLoadBool("RovuzaLight"));
+        if (RovuzaLocation->Rotator) {
+            RovuzaLocation->Rotator->SetActive(Serializer::OnLoadBool("RovuzaMainObject"));
+            if (!RovuzaLocation->Rotator->activeSelf() && UIManager::Instance)
+                UIManager::Instance->OnForceHideRovuzaUI();
+        }
+    }
+    finishedTutorial = Serializer::OnLoadBool("finishedTutorial");
+    if (finishedTutorial && UIManager::Instance)
+        UIManager::Instance->OnForceNormalGameUI();
+    OnShowReduze();
+}
+
+// --- Showing and hiding --------------------------------------------------------------------------
+
+void CharactersManager::OnHideReduze() {
+    engine::Camera* camera = MainCam();
+    if (!camera)
+        return;
+    camera->cullingMask = CameraHideReduze;
+    if (auto* focus = camera->GetComponent<KeepInFocus>())
+        focus->OnRovuzaAlone(true);
+}
+
+void CharactersManager::OnShowReduze() {
+    engine::Camera* camera = MainCam();
+    if (!camera)
+        return;
+    camera->cullingMask = CameraNormal;
+    if (auto* focus = camera->GetComponent<KeepInFocus>())
+        focus->OnRovuzaAlone(false);
+}
+
+void CharactersManager::OnToggleRovuza(bool _toggle) {
+    if (!RovuzaLocation)
+        return;
+    if (RovuzaLocation->MainLight)
+        RovuzaLocation->MainLight->SetActive(_toggle);
+    if (RovuzaLocation->Rotator)
+        RovuzaLocation->Rotator->SetActive(_toggle);
+}
+
+void CharactersManager::OnHideRovuza() {
+    OnToggleRovuza(false);
+}
+
+void CharactersManager::OnHideReduzeRovuza() {
+    OnHideRovuza();
+    if (engine::Camera* camera = MainCam())
+        camera->cullingMask = CameraHideReduzeRovuza;
+}
+
+void CharactersManager::OnSaveReduze() {
+    SavedReduze = true;
+    Serializer::OnSave("savedReduze", true);
+    if (UIManager::Instance)
+        UIManager::Instance->OnforceNormalReduzeUI();
+    if (ReduzeLocation && ReduzeLocation->Root)
+        ReduzeLocation->Root->transform()->SetLocalPosition(engine::Vector3{0.0f});
+}
+
+void CharactersManager::DelayAudio() {
+    if (MusicManager::Instance)
+        MusicManager::Instance->OnActionMusic(true, 0.0f);
+}
+
+// --- Cinematic lock ------------------------------------------------------------------------------
+
+void CharactersManager::OnEnableCinematicEvent(engine::GameObject* _parentingObject) {
+    if (!_parentingObject) {
+        LogError("OnEnableCinematicEvent without an object to ride on; the characters stay free");
+        return;
+    }
+    if (OnIsFlying())
+        OnToggleFly();
+    if (CurrentRovuzaCharacterState == E_RovuzaCharacterStates::BigLight)
+        OnBigLight();
+    SetAgentEnabled(false);
+    PlayerMovementController* movement = ReduzeMovement();
+    if (movement)
+        movement->StopMovement();
+    CurrentCharacterState = E_CharacterStates::LockedCinematic;
+    CurrentRovuzaCharacterState = E_RovuzaCharacterStates::LockedCinematic;
+    if (CharacterHolder)
+        CharacterHolder->transform()->SetParent(_parentingObject->transform(), true);
+    if (engine::GameObject* body = ReduzeBody()) {
+        body->transform()->SetPosition(_parentingObject->transform()->position());
+        body->transform()->SetRotation(_parentingObject->transform()->rotation());
+    }
+    OnDisableFootIK();
+    if (movement)
+        movement->OnBackToIdle();
+}
+
+engine::GameObject* CharactersManager::PersistentRoot() const {
+    if (DontDestroyOnLoadObject)
+        return DontDestroyOnLoadObject.Get();
+    // The hub itself lives on the persistent root.
+    return transform()->root()->gameObject();
+}
+
+void CharactersManager::OnDisableCinematicEvent(engine::GameObject* _reduzeLocation) {
+    CurrentCharacterState = E_CharacterStates::Idle;
+    CurrentRovuzaCharacterState = E_RovuzaCharacterStates::Idle;
+    engine::GameObject* root = PersistentRoot();
+    if (CharacterHolder)
+        CharacterHolder->transform()->SetParent(root->transform(), true);
+    if (engine::GameObject* body = ReduzeBody()) {
+        if (_reduzeLocation) {
+            body->transform()->SetPosition(_reduzeLocation->transform()->position());
+            body->transform()->SetRotation(_reduzeLocation->transform()->rotation());
+        } else {
+            LogError("OnDisableCinematicEvent without a spot; Reduze stays where he is");
+        }
+    }
+    SetAgentEnabled(true);
+    OnEnableFootIK();
+    if (auto* keeper = root->GetComponent<DontDestroyOnLoad>())
+        keeper->OnFix();
+}
+
+void CharactersManager::OnSceneUnloading(engine::Scene& _scene) {
+    engine::GameObject* holder = CharacterHolder.Get();
+    if (!holder || holder->scene() != &_scene || !holder->transform()->parent())
+        return;
+    // A ride or scene that locked the characters is going with its region: without this the
+    // holder, Reduze and Rovuza would go with it.
+    engine::Transform* parent = holder->transform()->parent();
+    LogWarning("scene '{}' unloads while the characters ride on '{}'; CharacterHolder goes back under "
+               "the root",
+               _scene.name(), parent->gameObject()->name());
+    engine::GameObject* root = PersistentRoot();
+    if (root->scene() != &_scene) {
+        holder->transform()->SetParent(root->transform(), true);
+        if (auto* keeper = root->GetComponent<DontDestroyOnLoad>())
+            keeper->OnFix();
+    } else {
+        holder->transform()->SetParent(nullptr, true);
+        engine::DontDestroyOnLoad(holder);
+    }
+}
+
+// --- Rovuza's state and the idle narration -------------------------------------------------------
+
+void CharactersManager::UpdateRovuzaStates() {
+    if (CurrentRovuzaCharacterState != E_RovuzaCharacterStates::Idle &&
+        CurrentRovuzaCharacterState != E_RovuzaCharacterStates::LookAtMouse)
+        return;
+    CurrentRovuzaCharacterState = engine::Input::GetMouseButton(1) ? E_RovuzaCharacterStates::Idle
+                                                                   : E_RovuzaCharacterStates::LookAtMouse;
+}
+
+void CharactersManager::UpdateGeneralNarration() {
+    timer += engine::Time::deltaTime();
+    if (timer < timerEnd)
+        return;
+    engine::Random& random = engine::Random::Global();
+    timerEnd = random.Range(30.0f, 240.0f);
+    timer = 0.0f;
+
+    SubtitleManager* subtitles = SubtitleManager::Instance.Get();
+    if ((subtitles && (subtitles->IsCinematicEnabled || subtitles->IsSubtitlesEnabled)) || !InGame() ||
+        InEscapeRoom)
+        return;
+
+    int line = random.RangeInclusive(0, 20);
+    while (line == prevRandomInt)
+        line = random.RangeInclusive(0, 20);
+    prevRandomInt = line;
+
+    const std::string path = fmt::format("GeneralNarration/{}/General{}",
+                                         engine::EnumName(GameManager::Instance->CurrentProgressionState), line);
+    // Which lines a region has is content: a missing one is skipped quietly.
+    if (!engine::Engine::Current().Assets().Exists(path))
+        return;
+    auto narration = engine::Assets::Load<AudioFileObjectClass>(path);
+    if (!narration || !narration->AudioClip)
+        return;
+    AudioFileObjectClass::PlayNarration(narration.get(), "CharactersManager");
 }
 
 void CharactersManager::OnResetGeneralNarrationTimer() {
@@ -86,40 +477,126 @@ void CharactersManager::OnResetGeneralNarrationTimer() {
     }
 }
 
-void CharactersManager::OnPlayerPosition() {
-    engine::Vector3 location = Serializer::OnLoadVector3("PlayerLocation");
-    engine::Vector3 rotation = Serializer::OnLoadVector3("PlayerRotation");
-    engine::Transform* holder = CharacterHolder ? CharacterHolder->transform() : nullptr;
-    if (location.x <= -9990.0f && location.y <= -9990.0f && location.z <= -9990.0f) {
-        engine::GameObject* start = engine::GameObject::Find("StartingLocation");
-        if (start && holder) {
-            holder->SetPosition(start->transform()->position());
-            holder->SetRotation(start->transform()->rotation());
-            if (ReduzeLocation)
-                ReduzeLocation->transform()->SetLocalPosition(engine::Vector3{0.0f});
-            OnSavePlayerLocation();
-        }
-    } else if (holder) {
-        holder->SetPosition(location);
-        holder->SetRotation(engine::QuaternionMath::Euler(rotation));
+// --- The proximity pulse -------------------------------------------------------------------------
+
+void CharactersManager::SlowUpdate() {
+    if (!InGame())
+        return;
+    engine::GameObject* head = ReduzeLocation ? ReduzeLocation->Head.Get() : nullptr;
+    if (!head) {
+        LogError("no head anchor on ReduzeLocation; the pulse skips this tick");
+        return;
     }
-    if (engine::Camera* camera = engine::Camera::main())
-        if (auto* controller = camera->GetComponent<CameraController>())
-            controller->OnStartLevel();
+    const engine::Vector3 centre = head->transform()->position();
+    switch (currentPulseAmount) {
+    case 1:
+        triggerObjects = Query(centre, TriggerRadius);
+        PulseTriggers();
+        break;
+    case 2:
+        LookatObjects.clear();
+        _lookatObjects = Query(centre, LookAtRadius);
+        for (const auto& collider : _lookatObjects)
+            if (Carries<ReduzeLookAtComponent>(collider))
+                LookatObjects.emplace_back(collider->transform());
+        break;
+    case 3: {
+        ReduzeAbilityObjects.clear();
+        _reduzeAbilityObjects = Query(centre, ReduzeAbilityRadius);
+        for (const auto& collider : _reduzeAbilityObjects)
+            if (Carries<ReduzeAbility_Object>(collider)) {
+                _interactionObjects = true;
+                ReduzeAbilityObjects.emplace_back(collider->transform());
+            }
+        engine::GameObject* front = ReduzeLocation->Front.Get();
+        const engine::Vector3 from = front ? front->transform()->position() : centre;
+        std::stable_sort(ReduzeAbilityObjects.begin(), ReduzeAbilityObjects.end(),
+                         [&from](const engine::Ref<engine::Transform>& a, const engine::Ref<engine::Transform>& b) {
+                             return glm::distance(from, a->position()) < glm::distance(from, b->position());
+                         });
+        break;
+    }
+    case 4: {
+        ScanObjects.clear();
+        _scanObjects = Query(centre, ScanRadius);
+        const FabricDatabase* fabrics = FabricDatabase::Instance.Get();
+        for (const auto& collider : _scanObjects) {
+            if (!collider)
+                continue;
+            const auto* target = collider->gameObject()->GetComponent<ScanableObject>();
+            if (!target || !target->Scanable)
+                continue;
+            if (fabrics && fabrics->OnCheckKnown(engine::EnumName(target->FabricReward)))
+                continue;
+            ScanObjects.emplace_back(collider->transform());
+        }
+        break;
+    }
+    case 5:
+        RovuzaAbilityObjects.clear();
+        _rovuzaAbilityObjects = Query(centre, RovuzaAbilityRadius);
+        for (const auto& collider : _rovuzaAbilityObjects)
+            if (Carries<RovuzaAbility_Object>(collider)) {
+                _interactionObjects = true;
+                RovuzaAbilityObjects.emplace_back(collider->transform());
+            }
+        break;
+    case 6:
+        if (CurrentRovuzaCharacterState != E_RovuzaCharacterStates::BigLight)
+            break;
+        RovuzaBigLightObjects.clear();
+        _rovuzaBigLightObjects = Query(centre, RovuzaAbilityRadius);
+        for (const auto& collider : _rovuzaBigLightObjects) {
+            if (!collider)
+                continue;
+            const auto* marker = collider->gameObject()->GetComponent<RovuzaAbility_Object>();
+            if (marker && marker->AbilityNeeded == E_RovuzaAbility::BigLight)
+                RovuzaBigLightObjects.emplace_back(collider->transform());
+        }
+        break;
+    default:
+        break;
+    }
+    if (++currentPulseAmount > totalPulseAmount) {
+        currentPulseAmount = 1;
+        if (MusicManager::Instance)
+            MusicManager::Instance->OnInteractionMusic(_interactionObjects);
+        _interactionObjects = false;
+    }
 }
 
-void CharactersManager::OnStartNewGame() {
-    if (RovuzaLocation) {
-        if (RovuzaLocation->MainLight)
-            RovuzaLocation->MainLight->SetActive(Serializer::OnLoadBool("RovuzaLight"));
-        if (RovuzaLocation->Rotator)
-            RovuzaLocation->Rotator->SetActive(Serializer::OnLoadBool("RovuzaMainObject"));
+void CharactersManager::PulseTriggers() {
+    engine::GameObject* reduze = ReduzeBody();
+    // By index, and each entry tested again: a receiver may destroy colliders while it answers.
+    for (size_t i = 0; i < triggerObjects.size(); ++i) {
+        engine::Collider* collider = triggerObjects[i].Get();
+        if (!collider)
+            continue;
+        const bool known = std::find(previousCollisionObjects.begin(), previousCollisionObjects.end(),
+                                     triggerObjects[i]) != previousCollisionObjects.end();
+        if (known) {
+            collider->SendMessage("Trigger");
+        } else {
+            previousCollisionObjects.emplace_back(collider);
+            engine::Log::Info("[CharactersManager] TriggerEnter {}", collider->gameObject()->name());
+            collider->SendMessage("TriggerEnter", engine::Value(reduze));
+        }
     }
-    finishedTutorial = Serializer::OnLoadBool("finishedTutorial");
-    if (finishedTutorial && UIManager::Instance)
-        UIManager::Instance->OnForceNormalGameUI();
-    if (engine::Camera* camera = engine::Camera::main())
-        camera->cullingMask = CameraNormal;
+    for (size_t i = 0; i < previousCollisionObjects.size();) {
+        const engine::Ref<engine::Collider> entry = previousCollisionObjects[i];
+        engine::Collider* collider = entry.Get();
+        const bool inside = collider && std::find(triggerObjects.begin(), triggerObjects.end(), entry) !=
+                                            triggerObjects.end();
+        if (inside) {
+            ++i;
+            continue;
+        }
+        previousCollisionObjects.erase(previousCollisionObjects.begin() + static_cast<std::ptrdiff_t>(i));
+        if (collider) {
+            engine::Log::Info("[CharactersManager] TriggerExit {}", collider->gameObject()->name());
+            collider->SendMessage("TriggerExit");
+        }
+    }
 }
 
 } // namespace brisal

@@ -1,6 +1,8 @@
 #pragma once
 // The hub of the two player characters, one component on the persistent root, reached through
-// Instance. So far it only saves the player's location; the rest of the hub comes later.
+// Instance: the characters' shared state, the proximity pulse around Reduze's head, placing the
+// characters at a region load, the cinematic lock onto a moving object, and the idle narration.
+// The ability sequences, icons and Rovuza's pointing add to this class later.
 
 #include "characters/camera/E_CameraStates.h"
 #include "characters/hub/E_CharacterStates.h"
@@ -12,15 +14,21 @@
 #include "engine/core/Object.h"
 
 #include <memory>
+#include <vector>
 
 namespace engine {
 class AudioClip;
 class Camera;
+class Collider;
+class NavMeshAgent;
 class ParticleSystem;
+class Scene;
+class Transform;
 } // namespace engine
 
 namespace brisal {
 
+class PlayerMovementController;
 class ReduzeLocations;
 class RovuzaLocations;
 class SaveFeedback;
@@ -36,7 +44,6 @@ public:
     /// The save indicator; activating its object shows it.
     engine::Ref<SaveFeedback> ThisSaveFeedBack;
 
-    /// Fields "ReduzeLocation", "ThisSaveFeedBack"; handler "OnSavePlayerLocation".
     static void Reflect(engine::TypeBuilder<CharactersManager>& t);
 
     /// Saves Reduze's world position as "PlayerLocation" and its Euler angles in degrees as
@@ -103,14 +110,125 @@ public:
     /// Loaded from "finishedTutorial" by the new-game restore.
     bool finishedTutorial = false;
     /// Places the characters at the saved location, or at the scene's "StartingLocation" when none
-    /// is saved (then saves it).
+    /// is saved (then saves it), and (re)starts the pulse: first tick 1 s later.
     void OnPlayerPosition();
     /// Restores Rovuza and the HUD from the saved flags and shows Reduze.
     void OnStartNewGame();
 
+    // The proximity pulse: one phase per tick, six phases in turn, each a sphere query around
+    // Reduze's head. Phase 1 sends "TriggerEnter" (with Reduze's object), "Trigger" and
+    // "TriggerExit"; phases 2 to 6 collect look-at targets, ability objects and scan targets.
+    /// Seconds between ticks.
+    float PulseUpdateSpeed = 0.5f;
+    /// Radii of phase 1 (messages), 2 (look-at), 3 (Reduze's ability objects), 4 (scan targets),
+    /// 5 and 6 (Rovuza's ability and big-light objects).
+    float TriggerRadius = 3.0f;
+    float LookAtRadius = 20.0f;
+    float ReduzeAbilityRadius = 2.0f;
+    float ScanRadius = 4.0f;
+    float RovuzaAbilityRadius = 5.0f;
+    /// Number of phases, and the phase the next tick runs (1 to totalPulseAmount).
+    int totalPulseAmount = 6;
+    int currentPulseAmount = 1;
+    /// The last phase-1 query.
+    std::vector<engine::Ref<engine::Collider>> triggerObjects;
+    /// Colliders sent "TriggerEnter" and not yet "TriggerExit"; kept across ticks and region loads.
+    std::vector<engine::Ref<engine::Collider>> previousCollisionObjects;
+    /// Look-at targets near Reduze (phase 2).
+    std::vector<engine::Ref<engine::Transform>> LookatObjects;
+    /// Reduze's ability objects near Reduze, nearest to Front first (phase 3).
+    std::vector<engine::Ref<engine::Transform>> ReduzeAbilityObjects;
+    /// Scan targets near Reduze whose fabric is not yet known (phase 4).
+    std::vector<engine::Ref<engine::Transform>> ScanObjects;
+    /// Rovuza's ability objects near Reduze (phase 5).
+    std::vector<engine::Ref<engine::Transform>> RovuzaAbilityObjects;
+    /// Rovuza's big-light objects near Reduze (phase 6, only during the big light).
+    std::vector<engine::Ref<engine::Transform>> RovuzaBigLightObjects;
+    /// The raw query results of phases 2 to 6.
+    std::vector<engine::Ref<engine::Collider>> _lookatObjects;
+    std::vector<engine::Ref<engine::Collider>> _reduzeAbilityObjects;
+    std::vector<engine::Ref<engine::Collider>> _scanObjects;
+    std::vector<engine::Ref<engine::Collider>> _rovuzaAbilityObjects;
+    std::vector<engine::Ref<engine::Collider>> _rovuzaBigLightObjects;
+    /// Some ability object was found in the current cycle of phases (interaction music).
+    bool _interactionObjects = false;
+    /// One pulse tick; does nothing outside play (the phase then stands still).
+    void SlowUpdate();
+
+    /// The persistent root; the holder goes back under it after a cinematic lock (the root of the
+    /// hub's own object when not set).
+    engine::Ref<engine::GameObject> DontDestroyOnLoadObject;
+    /// The main camera's culling mask without Reduze.
+    int CameraHideReduze = -1;
+    /// The main camera, found at creation (else the current main camera when asked).
+    engine::Ref<engine::Camera> mainCamera;
+    /// Layers of the characters.
+    int ReduzeLayerMask = 0;
+    int ReduzeRovuzaLayerMask = 0;
+    int RovuzaLayerMask = 0;
+    /// Rovuza's body and its turning part.
+    engine::Ref<engine::GameObject> RovuzaObject;
+    engine::Ref<engine::GameObject> RovuzaRotator;
+    /// The number of the idle narration line picked last.
+    int prevRandomInt = 0;
+
+    /// After 0.1 s, SetStartDelay.
+    void OnSetStart();
+    /// Places the characters at "StartingLocation" and shows Reduze (outside the Jungle).
+    void SetStartDelay();
+    /// The main camera leaves out Reduze (focus on Rovuza alone), or shows him again.
+    void OnHideReduze();
+    void OnShowReduze();
+    /// Hides Rovuza's light and body; OnToggleRovuza shows or hides them.
+    void OnHideRovuza();
+    void OnToggleRovuza(bool _toggle);
+    /// Hides Rovuza, and the main camera leaves out both characters.
+    void OnHideReduzeRovuza();
+    /// Reduze is rescued: saved, his buttons back, his body back in place.
+    void OnSaveReduze();
+    /// The action music without an automatic stop.
+    void DelayAudio();
+
+    /// Locks both characters onto a moving object: the holder becomes its child and Reduze takes
+    /// its pose.
+    void OnEnableCinematicEvent(engine::GameObject* _parentingObject);
+    /// Releases the lock: the holder goes back under the root and Reduze takes `_reduzeLocation`'s
+    /// pose.
+    void OnDisableCinematicEvent(engine::GameObject* _reduzeLocation);
+    /// A scene is about to unload: when the holder hangs under one of its objects (a lock still in
+    /// force), it goes back under the root with its pose, so the characters survive.
+    void OnSceneUnloading(engine::Scene& _scene);
+    /// Ground fitting of the feet off and on; the body solvers complete them.
+    void OnDisableFootIK();
+    void OnEnableFootIK();
+
+    /// Rovuza's idle or pointing state from the right mouse button.
+    void UpdateRovuzaStates();
+    /// The idle narration's timer; plays a random line of the region when due.
+    void UpdateGeneralNarration();
+
+    /// Reduze's body object (ReduzeLocation.Reduze, else the anchors' own object); null without anchors.
+    engine::GameObject* ReduzeBody() const;
+    /// Reduze's movement controller and navigation agent; null when missing.
+    PlayerMovementController* ReduzeMovement() const;
+    engine::NavMeshAgent* ReduzeAgent() const;
+
 protected:
     void Awake() override;
+    void Start() override;
+    void Update() override;
     void OnDestroy() override;
+
+private:
+    /// Phase 1: the proximity messages.
+    void PulseTriggers();
+    /// The main camera: the one found at creation, else the current main camera.
+    engine::Camera* MainCam() const;
+    void SetAgentEnabled(bool value) const;
+    /// DontDestroyOnLoadObject, else the root of this object.
+    engine::GameObject* PersistentRoot() const;
+    /// Places the holder at `start`'s pose with Reduze at its origin.
+    void PlaceAtStart(engine::GameObject& start);
 };
 
 } // namespace brisal

@@ -1,5 +1,6 @@
 #include "characters/hud/GameUIController.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 
 namespace brisal {
@@ -10,7 +11,22 @@ void GameUIController::Reflect(engine::TypeBuilder<GameUIController>& t) {
     ENGINE_HANDLER(OnForceHideUI);
     ENGINE_HANDLER(OnForceShowUI);
     ENGINE_HANDLER(OnNormalUI);
+    ENGINE_FIELD(ReduzeAbilityButtons);
+    ENGINE_FIELD(RovuzaAbilityButtons);
+    ENGINE_FIELD(ReduzeAbilityRadialButtons);
+    ENGINE_FIELD(RovuzaAbilityRadialButtons);
+    ENGINE_HANDLER(OnForceHideRovuzaUI);
+    ENGINE_HANDLER(OnForceNormalRovuzaUI);
+    ENGINE_HANDLER(OnForceHideReduzeUI);
+    ENGINE_HANDLER(OnForceNormalReduzeUI);
 }
+
+namespace {
+void SetActive(const engine::Ref<engine::GameObject>& group, bool value) {
+    if (group)
+        group->SetActive(value);
+}
+} // namespace
 
 void GameUIController::OnForceHideUI() {
     ForceHideUI = true;
@@ -25,6 +41,26 @@ void GameUIController::OnForceShowUI() {
 void GameUIController::OnNormalUI() {
     ForceHideUI = false;
     ForceShowUI = false;
+}
+
+void GameUIController::OnForceHideRovuzaUI() {
+    SetActive(RovuzaAbilityButtons, false);
+    SetActive(RovuzaAbilityRadialButtons, false);
+}
+
+void GameUIController::OnForceNormalRovuzaUI() {
+    SetActive(RovuzaAbilityButtons, true);
+    SetActive(RovuzaAbilityRadialButtons, true);
+}
+
+void GameUIController::OnForceHideReduzeUI() {
+    SetActive(ReduzeAbilityButtons, false);
+    SetActive(ReduzeAbilityRadialButtons, false);
+}
+
+void GameUIController::OnForceNormalReduzeUI() {
+    SetActive(ReduzeAbilityButtons, true);
+    SetActive(ReduzeAbilityRadialButtons, true);
 }
 
 } // namespace brisal

@@ -1,10 +1,13 @@
 #pragma once
-// The in-game HUD. So far only its three visibility modes (force-hidden, force-shown, normal);
-// the ability bar, radial menus and icons come later.
+// The in-game HUD. So far its three visibility modes (force-hidden, force-shown, normal) and the
+// switches of Reduze's and Rovuza's button groups; the ability bar's behaviour, radial menus and
+// icons come later.
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace engine {
+class GameObject;
 template <class T>
 class TypeBuilder;
 } // namespace engine
@@ -19,7 +22,12 @@ public:
     /// The HUD is shown whatever the game state.
     bool ForceShowUI = false;
 
-    /// Handlers "OnForceHideUI", "OnForceShowUI", "OnNormalUI".
+    /// The bar's Reduze and Rovuza button groups, and the two wheels.
+    engine::Ref<engine::GameObject> ReduzeAbilityButtons;
+    engine::Ref<engine::GameObject> RovuzaAbilityButtons;
+    engine::Ref<engine::GameObject> ReduzeAbilityRadialButtons;
+    engine::Ref<engine::GameObject> RovuzaAbilityRadialButtons;
+
     static void Reflect(engine::TypeBuilder<GameUIController>& t);
 
     /// Hides the HUD until another mode is asked for.
@@ -28,6 +36,12 @@ public:
     void OnForceShowUI();
     /// Back to normal: shown in play, hidden in menus.
     void OnNormalUI();
+    /// Rovuza's bar group and wheel off, or on again.
+    void OnForceHideRovuzaUI();
+    void OnForceNormalRovuzaUI();
+    /// Reduze's bar group and wheel off, or on again.
+    void OnForceHideReduzeUI();
+    void OnForceNormalReduzeUI();
 };
 
 } // namespace brisal

@@ -14,6 +14,10 @@ engine::SingletonRef<UIManager> UIManager::Instance;
 void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
     ENGINE_FIELD(ControllerFeedbackImage);
     ENGINE_FIELD(GameUIController);
+    ENGINE_HANDLER(OnForceHideRovuzaUI);
+    ENGINE_HANDLER(OnForceNormalRovuzaUI);
+    ENGINE_HANDLER(OnForceHideReduzeUI);
+    ENGINE_HANDLER(OnforceNormalReduzeUI);
 }
 
 void UIManager::Awake() {
@@ -34,13 +38,25 @@ void UIManager::OnForceNormalGameUI() {
         GameUIController->OnNormalUI();
 }
 
-void UIManager::OnForceHideRovuzaUI() {}
+void UIManager::OnForceHideRovuzaUI() {
+    if (GameUIController)
+        GameUIController->OnForceHideRovuzaUI();
+}
 
-void UIManager::OnForceNormalRovuzaUI() {}
+void UIManager::OnForceNormalRovuzaUI() {
+    if (GameUIController)
+        GameUIController->OnForceNormalRovuzaUI();
+}
 
-void UIManager::OnForceHideReduzeUI() {}
+void UIManager::OnForceHideReduzeUI() {
+    if (GameUIController)
+        GameUIController->OnForceHideReduzeUI();
+}
 
-void UIManager::OnforceNormalReduzeUI() {}
+void UIManager::OnforceNormalReduzeUI() {
+    if (GameUIController)
+        GameUIController->OnForceNormalReduzeUI();
+}
 
 void UIManager::OnEnteredKnittingMachineComplete() {}
 

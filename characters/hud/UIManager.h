@@ -39,14 +39,14 @@ public:
     /// Shows the controller highlight (the pause menu opened with a controller).
     void ShowConsoleCursor();
 
-    // Used by the characters hub, movement and controller buttons. So far the Reduze and Rovuza
-    // groups and the machine completions do nothing; the HUD and the machine protocol complete them.
+    // Used by the characters hub, movement and controller buttons. The machine completions do
+    // nothing so far; the machine protocol completes them.
     /// The pointer is over a HUD button: no ground click then.
     bool onMouseHover = false;
     /// State of the controller radial menus.
     E_RadialMenuState CurrentRadialMenuState = E_RadialMenuState::closed;
-    /// Rovuza's and Reduze's button groups hidden or back to normal. The lower-case f of
-    /// OnforceNormalReduzeUI is the operation's name.
+    /// Rovuza's and Reduze's button groups (bar and wheel) hidden or back to normal, through the
+    /// HUD. The lower-case f of OnforceNormalReduzeUI is the operation's name.
     void OnForceHideRovuzaUI();
     void OnForceNormalRovuzaUI();
     void OnForceHideReduzeUI();

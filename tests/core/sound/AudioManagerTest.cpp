@@ -296,6 +296,7 @@ TEST_F(AnimatorSFXTest, NothingIsAddedWithoutAnAnimatorClipOrName) {
 // sixth never play.
 TEST_F(AudioManagerTest, RandomOneShotsFillOnlyTheTurnsOfTheirSamples) {
     music_->SetEnabled(false); // its base switches would draw from the same generator
+    hub_->SetEnabled(false);   // and so would the hub's idle narration
     for (int samples : {3, 7}) {
         SCOPED_TRACE(std::to_string(samples) + " samples");
         constexpr int kSeed = 4711;

@@ -186,6 +186,7 @@ TEST_F(MusicManagerTest, AutoStopsRunOnTheirDelayedCalls) {
 
 TEST_F(MusicManagerTest, BaseSwitchesDrawChannelOffsetAndTimeFromTheSeededRandom) {
     constexpr int kSeed = 1234;
+    hub_->SetEnabled(false); // its idle narration would draw from the same generator
     engine::Random::InitState(kSeed);
     engine::Random mirror(kSeed);
     music_->switchTime = 0; // due at the next frame

@@ -1,0 +1,52 @@
+// The scared volume: every entry of Reduze plays the fixed shot again; a volume without its marks
+// reports them and does nothing.
+
+#include "characters/camera/CameraController.h"
+#include "characters/look/ReduzeScared.h"
+#include "tests/support/EngineFixture.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+
+#include <gtest/gtest.h>
+
+namespace brisal::test {
+namespace {
+
+class ReduzeScaredTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::GameObject* camera = engine::GameObject::Create("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->AddComponent<engine::Camera>();
+        controller_ = camera->AddComponent<CameraController>();
+        scared_ = engine::GameObject::Create("ScaryBush")->AddComponent<ReduzeScared>();
+        scared_->CameraStaticLocation = engine::GameObject::Create("ScaredShot");
+        scared_->ReduzeGoToLocationScared = engine::GameObject::Create("RunTo");
+        Frames(1);
+    }
+    void Enter() { scared_->gameObject()->SendMessage("TriggerEnter", engine::Value(engine::GameObject::Create("Reduze"))); }
+
+    CameraController* controller_ = nullptr;
+    ReduzeScared* scared_ = nullptr;
+};
+
+TEST_F(ReduzeScaredTest, EveryEntryTakesTheFadedShotAgain) {
+    for (int entry = 0; entry < 2; ++entry) {
+        Enter();
+        EXPECT_TRUE(controller_->inFixedShot);
+        EXPECT_EQ(controller_->storedTransition, E_CameraTransitions::Fade);
+        controller_->OnToggleFixedCinematic(nullptr, E_CameraTransitions::None, 0.0f);
+    }
+}
+
+TEST_F(ReduzeScaredTest, WithoutItsMarksItReportsAndSkips) {
+    scared_->ReduzeGoToLocationScared = nullptr;
+    Enter();
+    EXPECT_FALSE(controller_->inFixedShot);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error, "ReduzeGoToLocationScared"), 1);
+}
+
+} // namespace
+} // namespace brisal::test

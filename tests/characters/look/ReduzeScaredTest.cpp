@@ -6,6 +6,7 @@
 #include "tests/support/EngineFixture.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 
 #include <gtest/gtest.h>
@@ -35,16 +36,17 @@ protected:
 TEST_F(ReduzeScaredTest, EveryEntryTakesTheFadedShotAgain) {
     for (int entry = 0; entry < 2; ++entry) {
         Enter();
-        EXPECT_TRUE(controller_->inFixedShot);
-        EXPECT_EQ(controller_->storedTransition, E_CameraTransitions::Fade);
-        controller_->OnToggleFixedCinematic(nullptr, E_CameraTransitions::None, 0.0f);
+        EXPECT_EQ(controller_->FixedCinematicLookAt.Get(), scared_->CameraStaticLocation->transform());
+        EXPECT_EQ(controller_->cameraTransition, E_CameraTransitions::Fade);
+        controller_->FixedCinematicLookAt = nullptr;
+        controller_->cameraTransition = E_CameraTransitions::None;
     }
 }
 
 TEST_F(ReduzeScaredTest, WithoutItsMarksItReportsAndSkips) {
     scared_->ReduzeGoToLocationScared = nullptr;
     Enter();
-    EXPECT_FALSE(controller_->inFixedShot);
+    EXPECT_FALSE(controller_->FixedCinematicLookAt);
     EXPECT_EQ(log_.Count(engine::LogLevel::Error, "ReduzeGoToLocationScared"), 1);
 }
 

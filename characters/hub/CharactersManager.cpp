@@ -222,6 +222,12 @@ void CharactersManager::OnDisableFlyButton() {}
 
 void CharactersManager::OnBigLight() {}
 
+void CharactersManager::OnUseAbility(E_ReduzeAbility, int) {}
+
+void CharactersManager::OnUseAbilityRovuza(E_RovuzaAbility) {}
+
+void CharactersManager::OnAssignButtons() {}
+
 void CharactersManager::OnDisableFootIK() {}
 
 void CharactersManager::OnEnableFootIK() {}

@@ -4,6 +4,7 @@
 // characters at a region load, the cinematic lock onto a moving object, and the idle narration.
 // The ability sequences, icons and Rovuza's pointing add to this class later.
 
+#include "abilities/registry/E_ReduzeAbility.h"
 #include "characters/camera/E_CameraStates.h"
 #include "characters/hub/E_CharacterStates.h"
 #include "characters/hub/E_RovuzaCharacterStates.h"
@@ -78,6 +79,12 @@ public:
     void OnBigLight();
     /// The ability watchdog ran out: ends a pending ability through the movement controller.
     void LocationNotFound();
+    /// Runs one of Reduze's abilities (`_singId` is the note of a sing).
+    void OnUseAbility(E_ReduzeAbility _ability, int _singId);
+    /// Runs one of Rovuza's abilities.
+    void OnUseAbilityRovuza(E_RovuzaAbility _ability);
+    /// Rebuilds the button groups from the HUD's buttons.
+    void OnAssignButtons();
 
     // Read by the sound, subtitles and tutorial prompts.
     /// The input scheme; only the controls option writes it.

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/ui/Sprite.h"
 
 namespace brisal {
 
@@ -19,6 +20,7 @@ void GameUIController::Reflect(engine::TypeBuilder<GameUIController>& t) {
     ENGINE_HANDLER(OnForceNormalRovuzaUI);
     ENGINE_HANDLER(OnForceHideReduzeUI);
     ENGINE_HANDLER(OnForceNormalReduzeUI);
+    ENGINE_FIELD(DropIcon);
 }
 
 namespace {
@@ -62,5 +64,7 @@ void GameUIController::OnForceNormalReduzeUI() {
     SetActive(ReduzeAbilityButtons, true);
     SetActive(ReduzeAbilityRadialButtons, true);
 }
+
+void GameUIController::OnUpdatePickupIcon(PickupInfo) {}
 
 } // namespace brisal

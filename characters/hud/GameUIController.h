@@ -3,11 +3,15 @@
 // switches of Reduze's and Rovuza's button groups; the ability bar's behaviour, radial menus and
 // icons come later.
 
+#include "abilities/registry/PickupInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+#include <memory>
+
 namespace engine {
 class GameObject;
+class Sprite;
 template <class T>
 class TypeBuilder;
 } // namespace engine
@@ -42,6 +46,12 @@ public:
     /// Reduze's bar group and wheel off, or on again.
     void OnForceHideReduzeUI();
     void OnForceNormalReduzeUI();
+
+    // Used by the characters hub's carrying and hint icons; the pick-up icon comes with the ability HUD.
+    /// The hint icon of a drop place.
+    std::shared_ptr<engine::Sprite> DropIcon;
+    /// A record with an icon: an item was picked up; without: the item is gone.
+    void OnUpdatePickupIcon(PickupInfo _pickupInfo);
 };
 
 } // namespace brisal

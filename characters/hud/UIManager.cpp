@@ -1,5 +1,6 @@
 #include "characters/hud/UIManager.h"
 
+#include "characters/hud/CamouflageUIController.h"
 #include "characters/hud/GameUIController.h"
 
 #include "engine/core/Reflection.h"
@@ -14,6 +15,7 @@ engine::SingletonRef<UIManager> UIManager::Instance;
 void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
     ENGINE_FIELD(ControllerFeedbackImage);
     ENGINE_FIELD(GameUIController);
+    ENGINE_FIELD(CamouflageUIController);
     ENGINE_HANDLER(OnForceHideRovuzaUI);
     ENGINE_HANDLER(OnForceNormalRovuzaUI);
     ENGINE_HANDLER(OnForceHideReduzeUI);

@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 
 namespace engine {
+class GameObject;
 class RawImage;
 template <class T>
 class TypeBuilder;
@@ -15,6 +16,7 @@ class TypeBuilder;
 
 namespace brisal {
 
+class CamouflageUIController;
 class GameUIController;
 class KnittingMachineController;
 
@@ -59,6 +61,10 @@ public:
     void OnToggleKnittingMachine(KnittingMachineController* _machine);
     /// The HUD click sound.
     void OnPlayMouseClickFX();
+    /// The last button selected by controller navigation, or none.
+    engine::Ref<engine::GameObject> prevSelected;
+    /// The camouflage badge.
+    engine::Ref<::brisal::CamouflageUIController> CamouflageUIController;
 
 protected:
     void Awake() override;

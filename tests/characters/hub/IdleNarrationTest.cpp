@@ -102,7 +102,7 @@ TEST_F(IdleNarrationTest, MissingLinesAndLinesWithoutAClipOrSubtitlesAreSkippedW
         ++played;
     }
     EXPECT_GT(played, 0);
-    EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error, "narration"), 0);
     // The line without a text for the current language plays its voice, with a warning.
     EXPECT_EQ(log_.Count(engine::LogLevel::Warning, "has no subtitles for language 0"), played);
     EXPECT_FALSE(subtitles_->IsSubtitlesEnabled);

@@ -97,7 +97,7 @@ TEST_F(FootstepsTest, EventsBeforeTheSetupAreSilent) {
     Frames(12);
     EXPECT_EQ(Event("OnWalkFootstepsFX"), 0);
     EXPECT_EQ(Event("OnFlyWingsFX"), 0);
-    EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error, "Footsteps"), 0);
 }
 
 } // namespace

@@ -32,8 +32,8 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
@@ -465,8 +465,9 @@ void CharactersManager::UpdateGeneralNarration() {
         line = random.RangeInclusive(0, 20);
     prevRandomInt = line;
 
-    const std::string path = fmt::format("GeneralNarration/{}/General{}",
-                                         engine::EnumName(GameManager::Instance->CurrentProgressionState), line);
+    const std::string path =
+        fmt::format("GeneralNarration/{}/General{}",
+                    engine::EnumName(GameManager::Instance->CurrentProgressionState), line);
     // Which lines a region has is content: a missing one is skipped quietly.
     if (!engine::Engine::Current().Assets().Exists(path))
         return;
@@ -516,10 +517,11 @@ void CharactersManager::SlowUpdate() {
             }
         engine::GameObject* front = ReduzeLocation->Front.Get();
         const engine::Vector3 from = front ? front->transform()->position() : centre;
-        std::stable_sort(ReduzeAbilityObjects.begin(), ReduzeAbilityObjects.end(),
-                         [&from](const engine::Ref<engine::Transform>& a, const engine::Ref<engine::Transform>& b) {
-                             return glm::distance(from, a->position()) < glm::distance(from, b->position());
-                         });
+        std::stable_sort(
+            ReduzeAbilityObjects.begin(), ReduzeAbilityObjects.end(),
+            [&from](const engine::Ref<engine::Transform>& a, const engine::Ref<engine::Transform>& b) {
+                return glm::distance(from, a->position()) < glm::distance(from, b->position());
+            });
         break;
     }
     case 4: {

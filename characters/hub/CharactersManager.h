@@ -9,10 +9,10 @@
 #include "characters/hub/E_CharacterStates.h"
 #include "characters/hub/E_RovuzaCharacterStates.h"
 #include "characters/movement/E_ControlScheme.h"
-#include "engine/core/SingletonRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/SingletonRef.h"
 
 #include <memory>
 #include <vector>

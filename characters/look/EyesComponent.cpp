@@ -55,15 +55,17 @@ engine::Vector3 EyesComponent::DrawPoint(const engine::Vector3& cameraPosition) 
     engine::Random& random = engine::Random::Global();
     engine::Vector3 offset{0.0f};
     for (int draw = 0; draw < kMaxDraws; ++draw) {
-        offset = {random.Range(-rangeDistance, rangeDistance), kDrawHeight, random.Range(-rangeDistance, rangeDistance)};
+        offset = {random.Range(-rangeDistance, rangeDistance), kDrawHeight,
+                  random.Range(-rangeDistance, rangeDistance)};
         if (Horizontal(offset) >= minDistance)
             return cameraPosition + offset;
     }
     // The square may hold no spot that far out (rangeDistance * sqrt(2) below minDistance): the
     // last draw's direction, pushed out to minDistance.
     const float length = Horizontal(offset);
-    const engine::Vector3 direction = length > 1e-4f ? engine::Vector3(offset.x / length, 0.0f, offset.z / length)
-                                                     : engine::Vector3(1.0f, 0.0f, 0.0f);
+    const engine::Vector3 direction = length > 1e-4f
+                                          ? engine::Vector3(offset.x / length, 0.0f, offset.z / length)
+                                          : engine::Vector3(1.0f, 0.0f, 0.0f);
     return cameraPosition + direction * minDistance + engine::Vector3(0.0f, kDrawHeight, 0.0f);
 }
 

@@ -49,7 +49,8 @@ void FlyerEyes::Update() {
     if (timerLookAround >= TimerLookAround) {
         timerLookAround = 0.0f;
         TimerLookAround = random.Range(0.5f, 5.0f);
-        SetAngles(ThisEye, {random.Range(-maxEyeOffset, maxEyeOffset), random.Range(-maxEyeOffset, maxEyeOffset), 0.0f});
+        SetAngles(ThisEye, {random.Range(-maxEyeOffset, maxEyeOffset),
+                            random.Range(-maxEyeOffset, maxEyeOffset), 0.0f});
     }
 }
 

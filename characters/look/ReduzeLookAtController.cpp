@@ -80,8 +80,8 @@ void ReduzeLookAtController::Update() {
     }
     if (InView(*lookAtPosition)) {
         if (LookAtObject)
-            LookAtObject->SetPosition(engine::VectorMath::Lerp(LookAtObject->position(), lookAtPosition->position(),
-                                                               currentSpeed * dt));
+            LookAtObject->SetPosition(engine::VectorMath::Lerp(
+                LookAtObject->position(), lookAtPosition->position(), currentSpeed * dt));
         return;
     }
     const CharactersManager* hub = CharactersManager::Instance.Get();

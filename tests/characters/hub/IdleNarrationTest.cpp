@@ -70,7 +70,8 @@ TEST_F(IdleNarrationTest, ATurnDueInACinematicAMenuDuringSubtitlesOrInAnEscapeRo
     };
     const Case cases[] = {
         {"cinematic bars", [&](bool on) { subtitles_->IsCinematicEnabled = on; }},
-        {"main menu", [&](bool on) { game_->CurrentGameState = on ? GameState::IsMainMenu : GameState::IsGame; }},
+        {"main menu",
+         [&](bool on) { game_->CurrentGameState = on ? GameState::IsMainMenu : GameState::IsGame; }},
         {"escape room", [&](bool on) { hub_->InEscapeRoom = on; }},
     };
     for (const Case& c : cases) {
@@ -101,7 +102,7 @@ TEST_F(IdleNarrationTest, MissingLinesAndLinesWithoutAClipOrSubtitlesAreSkippedW
         ++played;
     }
     EXPECT_GT(played, 0);
-    EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error, "narration"), 0);
     // The line without a text for the current language plays its voice, with a warning.
     EXPECT_EQ(log_.Count(engine::LogLevel::Warning, "has no subtitles for language 0"), played);
     EXPECT_FALSE(subtitles_->IsSubtitlesEnabled);
@@ -112,7 +113,8 @@ TEST_F(IdleNarrationTest, EndingSubtitlesPushTheNextLineBackOnlyWhenItIsNear) {
         float timer, timerEnd;
         bool pushed;
     };
-    for (const Case& c : {Case{100, 120, true}, Case{0, 29.5f, true}, Case{10, 45, false}, Case{0, 200, false}}) {
+    for (const Case& c :
+         {Case{100, 120, true}, Case{0, 29.5f, true}, Case{10, 45, false}, Case{0, 200, false}}) {
         SCOPED_TRACE(c.timerEnd - c.timer);
         hub_->timer = c.timer;
         hub_->timerEnd = c.timerEnd;

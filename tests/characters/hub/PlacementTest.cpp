@@ -66,7 +66,8 @@ TEST_F(PlacementTest, TheSavedLocationWinsUnlessEveryCoordinateIsBelowTheMark) {
             // Either from the save (yaw 45) or the start (yaw 90).
             const bool fromStart = c.expectedHolder == engine::Vector3(6, 0, -3);
             EXPECT_NEAR(holder_->transform()->eulerAngles().y, fromStart ? 90.0f : 45.0f, 1e-2f);
-            ExpectNear(reduze_->transform()->localPosition(), fromStart ? engine::Vector3(0.0f) : engine::Vector3(0.5f, 0, 0));
+            ExpectNear(reduze_->transform()->localPosition(),
+                       fromStart ? engine::Vector3(0.0f) : engine::Vector3(0.5f, 0, 0));
             if (fromStart)
                 ExpectNear(Serializer::OnLoadVector3("PlayerLocation"), {6, 0, -3});
             engine::DestroyImmediate(start);

@@ -178,8 +178,10 @@ TEST_F(ProximityPulseTest, PhasesTwoToSixCollectWhatTheirMarkersAsk) {
     auto* unknown = object("NewFabric", {0, 1, -3})->AddComponent<ScanableObject>();
     unknown->FabricReward = E_AllFabrics::Leather3;
     object("Switched", {3, 1, 0})->AddComponent<ScanableObject>()->Scanable = false;
-    object("Machine", {0, 1, 4.5f})->AddComponent<RovuzaAbility_Object>()->AbilityNeeded = E_RovuzaAbility::Activate;
-    object("Lamp", {4.5f, 1, 0})->AddComponent<RovuzaAbility_Object>()->AbilityNeeded = E_RovuzaAbility::BigLight;
+    object("Machine", {0, 1, 4.5f})->AddComponent<RovuzaAbility_Object>()->AbilityNeeded =
+        E_RovuzaAbility::Activate;
+    object("Lamp", {4.5f, 1, 0})->AddComponent<RovuzaAbility_Object>()->AbilityNeeded =
+        E_RovuzaAbility::BigLight;
     auto* fabrics = Child(root_, "Fabrics")->AddComponent<FabricDatabase>();
     fabrics->knownFabrics = {"Knitted12"};
 

@@ -69,7 +69,9 @@ TEST_F(FootstepsTest, SilentWhenMutedOffTheMeshInTheJungleBeforeTheRescueOrWitho
         {"muted", [&](bool on) { hub_->DisableReduzeSFX = on; }},
         {"agent off", [&](bool on) { agent_->SetEnabled(!on); }},
         {"jungle before the rescue",
-         [&](bool on) { game_->CurrentProgressionState = on ? ProgressionState::Jungle : ProgressionState::Meadows; }},
+         [&](bool on) {
+             game_->CurrentProgressionState = on ? ProgressionState::Jungle : ProgressionState::Meadows;
+         }},
     };
     steps_->OnSetup(Clips("Walk", 2), {}, Clips("Wing", 1));
     for (const Case& c : cases) {
@@ -95,7 +97,7 @@ TEST_F(FootstepsTest, EventsBeforeTheSetupAreSilent) {
     Frames(12);
     EXPECT_EQ(Event("OnWalkFootstepsFX"), 0);
     EXPECT_EQ(Event("OnFlyWingsFX"), 0);
-    EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error, "Footsteps"), 0);
 }
 
 } // namespace

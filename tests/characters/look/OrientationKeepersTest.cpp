@@ -24,7 +24,9 @@ TEST_F(OrientationKeepersTest, KeepersHoldTheirOrientationWhateverTheParentDoes)
 
     parent->transform()->SetRotation(engine::QuaternionMath::Euler(0, 120, 40));
     Frames(1);
-    EXPECT_LT(engine::QuaternionMath::Angle(sign->transform()->rotation(), engine::QuaternionMath::Euler(0, 30, 0)), 0.01f);
+    EXPECT_LT(
+        engine::QuaternionMath::Angle(sign->transform()->rotation(), engine::QuaternionMath::Euler(0, 30, 0)),
+        0.01f);
     const engine::Vector3 angles = post->transform()->eulerAngles();
     EXPECT_NEAR(angles.x, 0.0f, 0.01f);
     EXPECT_NEAR(angles.z, 0.0f, 0.01f);

@@ -1,8 +1,8 @@
 // The scared volume: every entry of Reduze plays the fixed shot again; a volume without its marks
 // reports them and does nothing.
 
-#include "characters/camera/CameraController.h"
 #include "characters/look/ReduzeScared.h"
+#include "characters/camera/CameraController.h"
 #include "tests/support/EngineFixture.h"
 
 #include "engine/core/GameObject.h"
@@ -27,7 +27,10 @@ protected:
         scared_->ReduzeGoToLocationScared = engine::GameObject::Create("RunTo");
         Frames(1);
     }
-    void Enter() { scared_->gameObject()->SendMessage("TriggerEnter", engine::Value(engine::GameObject::Create("Reduze"))); }
+    void Enter() {
+        scared_->gameObject()->SendMessage("TriggerEnter",
+                                           engine::Value(engine::GameObject::Create("Reduze")));
+    }
 
     CameraController* controller_ = nullptr;
     ReduzeScared* scared_ = nullptr;

@@ -2,9 +2,13 @@
 
 #include "characters/camera/CameraController.h"
 #include "characters/camera/E_CameraStates.h"
+#include "characters/hub/CharactersManager.h"
+#include "characters/hub/ReduzeLocations.h"
+#include "characters/movement/PlayerMovementController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 
 namespace brisal {
@@ -27,8 +31,14 @@ void ReduzeScared::TriggerEnter() {
         controller->OnToggleFixedCinematic(CameraStaticLocation, E_CameraTransitions::Fade, 4.0f);
     else
         LogError("no CameraController on the main camera for the scared shot");
-    // Reduze's run to ReduzeGoToLocationScared (always running, to its heading) goes through
-    // PlayerMovementController::SetGroundDestination once movement offers it.
+    CharactersManager* hub = CharactersManager::Instance.Get();
+    auto* movement = hub && hub->ReduzeLocation ? hub->ReduzeLocation->GetComponent<PlayerMovementController>() : nullptr;
+    if (!movement) {
+        LogError("no PlayerMovementController on Reduze for the scared run");
+        return;
+    }
+    engine::Transform* mark = ReduzeGoToLocationScared->transform();
+    movement->SetGroundDestination(mark->position(), mark->rotation(), true);
 }
 
 } // namespace brisal

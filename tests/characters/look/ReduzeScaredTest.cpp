@@ -1,7 +1,10 @@
 // The scared volume: every entry of Reduze plays the fixed shot again; a volume without its marks
 // reports them and does nothing.
 
+#include "characters/hub/CharactersManager.h"
+#include "characters/hub/ReduzeLocations.h"
 #include "characters/look/ReduzeScared.h"
+#include "characters/movement/PlayerMovementController.h"
 #include "characters/camera/CameraController.h"
 #include "tests/support/EngineFixture.h"
 
@@ -25,6 +28,10 @@ protected:
         scared_ = engine::GameObject::Create("ScaryBush")->AddComponent<ReduzeScared>();
         scared_->CameraStaticLocation = engine::GameObject::Create("ScaredShot");
         scared_->ReduzeGoToLocationScared = engine::GameObject::Create("RunTo");
+        engine::GameObject* reduze = engine::GameObject::Create("Reduze");
+        movement_ = reduze->AddComponent<PlayerMovementController>();
+        auto* hub = engine::GameObject::Create("Hub")->AddComponent<CharactersManager>();
+        hub->ReduzeLocation = reduze->AddComponent<ReduzeLocations>();
         Frames(1);
     }
     void Enter() {
@@ -33,6 +40,7 @@ protected:
     }
 
     CameraController* controller_ = nullptr;
+    PlayerMovementController* movement_ = nullptr;
     ReduzeScared* scared_ = nullptr;
 };
 
@@ -41,6 +49,7 @@ TEST_F(ReduzeScaredTest, EveryEntryTakesTheFadedShotAgain) {
         Enter();
         EXPECT_EQ(controller_->FixedCinematicLookAt.Get(), scared_->CameraStaticLocation->transform());
         EXPECT_EQ(controller_->cameraTransition, E_CameraTransitions::Fade);
+        EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0);
         controller_->FixedCinematicLookAt = nullptr;
         controller_->cameraTransition = E_CameraTransitions::None;
     }

@@ -15,7 +15,9 @@
 #include "Recast.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
+#include <thread>
 
 namespace engine {
 
@@ -192,6 +194,32 @@ void NavigationWorld::Rebuild() {
     BuildAll();
 }
 
+namespace {
+
+// A whole-scene build is the one big cost of a region load; its tiles only read the shared input,
+// so they are voxelised on several threads at once.
+std::vector<NavTileData> BuildTilesInParallel(const NavMeshBuilder& builder,
+                                              const std::vector<NavObstacleVolume>& obstacles) {
+    const int tilesX = builder.TilesX();
+    const int count = tilesX * builder.TilesZ();
+    std::vector<NavTileData> tiles(size_t(std::max(count, 0)));
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < count; i = next++)
+            tiles[size_t(i)] = builder.BuildTile(i % tilesX, i / tilesX, obstacles);
+    };
+    const int threads = std::min(count, std::clamp(int(std::thread::hardware_concurrency()), 1, 8));
+    {
+        std::vector<std::jthread> helpers;
+        for (int t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+        work();
+    }
+    return tiles;
+}
+
+} // namespace
+
 void NavigationWorld::BuildAll() {
     fullRebuild_ = false;
     dirty_.clear();
@@ -232,13 +260,11 @@ void NavigationWorld::BuildAll() {
     }
     if (mesh_) {
         const std::vector<NavObstacleVolume> obstacles = ObstacleVolumes();
-        for (int z = 0; z < builder_->TilesZ(); ++z)
-            for (int x = 0; x < builder_->TilesX(); ++x) {
-                NavTileData tile = builder_->BuildTile(x, z, obstacles);
-                if (tile.Get() &&
-                    dtStatusSucceed(mesh_->addTile(tile.Get(), tile.Size(), DT_TILE_FREE_DATA, 0, nullptr)))
-                    tile.Release();
-            }
+        std::vector<NavTileData> tiles = BuildTilesInParallel(*builder_, obstacles);
+        // Added in tile order, so the mesh is the same whatever the number of threads.
+        for (NavTileData& tile : tiles)
+            if (tile.Get() && dtStatusSucceed(mesh_->addTile(tile.Get(), tile.Size(), DT_TILE_FREE_DATA, 0, nullptr)))
+                tile.Release();
         if (!query_)
             query_.reset(dtAllocNavMeshQuery());
         if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kQueryNodes))) {

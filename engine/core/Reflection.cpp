@@ -2,6 +2,8 @@
 
 #include "engine/math/QuaternionMath.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -10,6 +12,66 @@
 namespace engine {
 
 namespace detail {
+
+JsonType TypeOf(const nlohmann::json& j) {
+    switch (j.type()) {
+    case nlohmann::json::value_t::null:
+        return JsonType::Null;
+    case nlohmann::json::value_t::boolean:
+        return JsonType::Bool;
+    case nlohmann::json::value_t::number_integer:
+        return JsonType::Int;
+    case nlohmann::json::value_t::number_unsigned:
+        return JsonType::Unsigned;
+    case nlohmann::json::value_t::number_float:
+        return JsonType::Float;
+    case nlohmann::json::value_t::string:
+        return JsonType::String;
+    case nlohmann::json::value_t::array:
+        return JsonType::Array;
+    case nlohmann::json::value_t::object:
+        return JsonType::Object;
+    default:
+        return JsonType::Other;
+    }
+}
+
+bool BoolOf(const nlohmann::json& j) {
+    return j.get<bool>();
+}
+
+std::int64_t IntOf(const nlohmann::json& j) {
+    return j.get<std::int64_t>();
+}
+
+std::uint64_t UnsignedOf(const nlohmann::json& j) {
+    return j.get<std::uint64_t>();
+}
+
+double NumberOf(const nlohmann::json& j) {
+    return j.get<double>();
+}
+
+const std::string& StringOf(const nlohmann::json& j) {
+    return j.get_ref<const std::string&>();
+}
+
+size_t SizeOf(const nlohmann::json& j) {
+    return j.is_array() ? j.size() : 0;
+}
+
+const nlohmann::json& ElementOf(const nlohmann::json& j, size_t index) {
+    return j[index];
+}
+
+void ForEachMember(const nlohmann::json& j, MemberVisitor visit, void* context) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+        visit(context, it.key(), it.value());
+}
+
+std::string NumberText(double value) {
+    return nlohmann::json(value).dump();
+}
 
 std::string JsonKind(const nlohmann::json& j) {
     switch (j.type()) {
@@ -54,7 +116,7 @@ bool ReadFloats(const nlohmann::json& j, float* out, int n, ReadContext& ctx, co
         double v = j[static_cast<size_t>(i)].get<double>();
         if (std::abs(v) > std::numeric_limits<float>::max()) {
             ctx.Error(std::string("element ") + std::to_string(i) + " of " + what + ": " +
-                      nlohmann::json(v).dump() + " is beyond the range of a float");
+                      NumberText(v) + " is beyond the range of a float");
             return false;
         }
     }
@@ -66,7 +128,7 @@ bool ReadFloats(const nlohmann::json& j, float* out, int n, ReadContext& ctx, co
 bool FitsFloat(double value, ReadContext& ctx) {
     if (std::abs(value) <= std::numeric_limits<float>::max())
         return true;
-    ctx.Error(nlohmann::json(value).dump() + " is beyond the range of a float");
+    ctx.Error(NumberText(value) + " is beyond the range of a float");
     return false;
 }
 

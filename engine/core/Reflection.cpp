@@ -115,8 +115,8 @@ bool ReadFloats(const nlohmann::json& j, float* out, int n, ReadContext& ctx, co
     for (int i = 0; i < n; ++i) {
         double v = j[static_cast<size_t>(i)].get<double>();
         if (std::abs(v) > std::numeric_limits<float>::max()) {
-            ctx.Error(std::string("element ") + std::to_string(i) + " of " + what + ": " +
-                      NumberText(v) + " is beyond the range of a float");
+            ctx.Error(std::string("element ") + std::to_string(i) + " of " + what + ": " + NumberText(v) +
+                      " is beyond the range of a float");
             return false;
         }
     }

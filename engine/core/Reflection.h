@@ -265,7 +265,9 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 namespace detail {
 template <glm::length_t N>
-constexpr const char* kVectorName = N == 2 ? "Vector2" : N == 3 ? "Vector3" : "Vector4";
+constexpr const char* kVectorName = N == 2   ? "Vector2"
+                                    : N == 3 ? "Vector3"
+                                             : "Vector4";
 } // namespace detail
 
 /// Vector2, Vector3 and Vector4: arrays of exactly as many numbers.

@@ -43,7 +43,7 @@ TEST(ProcessStateTest, EachEngineDrawsFromItsOwnSeededGenerator) {
 
     engine::Random::InitState(11);
     engine::Random expectReseeded(11);
-    EXPECT_EQ(Draw(a->RandomSource(), 2), Draw(expectReseeded, 2)) << "InitState reseeds the running engine's";
+    EXPECT_EQ(Draw(a->RandomSource(), 2), Draw(expectReseeded, 2)) << "InitState reseeds the engine's";
 
     a.reset();
     EXPECT_NE(&engine::Random::Global(), nullptr);

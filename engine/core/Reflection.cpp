@@ -74,25 +74,11 @@ std::string NumberText(double value) {
 }
 
 std::string JsonKind(const nlohmann::json& j) {
-    switch (j.type()) {
-    case nlohmann::json::value_t::null:
-        return "null";
-    case nlohmann::json::value_t::boolean:
-        return "bool";
-    case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned:
-        return "int";
-    case nlohmann::json::value_t::number_float:
-        return "float";
-    case nlohmann::json::value_t::string:
-        return "string";
-    case nlohmann::json::value_t::array:
-        return "array";
-    case nlohmann::json::value_t::object:
-        return "object";
-    default:
-        return "value";
-    }
+    // Indexed by JsonType; both kinds of whole number read as "int".
+    static constexpr const char* kNames[] = {"null",   "bool",  "int",    "int",  "float",
+                                             "string", "array", "object", "value"};
+    static_assert(std::size(kNames) == static_cast<size_t>(JsonType::Other) + 1);
+    return kNames[static_cast<size_t>(TypeOf(j))];
 }
 
 void TypeError(ReadContext& ctx, const char* expected, const nlohmann::json& j) {

@@ -147,6 +147,18 @@ bool ReadRefPath(const nlohmann::json& j, std::string& path, std::string& compon
     return false;
 }
 
+void DeferObjectLookup(ReadContext& ctx, const std::string& path, std::function<void(GameObject&)> found) {
+    if (path.empty())
+        return;
+    ctx.Defer([&ctx, path, field = ctx.field, found = std::move(found)] {
+        ctx.field = field;
+        if (GameObject* g = ctx.FindObject(path))
+            found(*g);
+        else
+            ctx.Error("reference to missing object '" + path + "'");
+    });
+}
+
 } // namespace detail
 
 const FieldInfo* LookUpField(const TypeInfo& type, const std::string& name) {

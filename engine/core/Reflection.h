@@ -96,6 +96,9 @@ bool FitsFloat(double value, ReadContext& ctx);
 Component* FindComponentByTypeName(GameObject* object, std::string_view typeName);
 /// Reads a reference description: "path", {"ref": "path", "component": "Type"} or null.
 bool ReadRefPath(const nlohmann::json& j, std::string& path, std::string& component, ReadContext& ctx);
+/// Once every object of the file exists, calls `found` with the object at `path` (nothing for an
+/// empty path); a missing object is one error naming the field being read now.
+void DeferObjectLookup(ReadContext& ctx, const std::string& path, std::function<void(GameObject&)> found);
 } // namespace detail
 
 /// The class a TypeBuilder or StructBuilder declares, read by the declaration macros.
@@ -305,17 +308,7 @@ struct FieldCodec<Ref<GameObject>> {
         if (!detail::ReadRefPath(j, path, component, ctx))
             return false;
         out.Reset();
-        if (path.empty())
-            return true;
-        std::string field = ctx.field;
-        ctx.Defer([&out, &ctx, path, field] {
-            if (GameObject* g = ctx.FindObject(path))
-                out = g;
-            else {
-                ctx.field = field;
-                ctx.Error("reference to missing object '" + path + "'");
-            }
-        });
+        detail::DeferObjectLookup(ctx, path, [&out](GameObject& g) { out = &g; });
         return true;
     }
     static void Remap(Ref<GameObject>& ref, const RemapFn& fn) {
@@ -333,18 +326,9 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         if (!detail::ReadRefPath(j, path, component, ctx))
             return false;
         out.Reset();
-        if (path.empty())
-            return true;
-        std::string field = ctx.field;
-        ctx.Defer([&out, &ctx, path, component, field] {
-            ctx.field = field;
-            GameObject* g = ctx.FindObject(path);
-            if (!g) {
-                ctx.Error("reference to missing object '" + path + "'");
-                return;
-            }
+        detail::DeferObjectLookup(ctx, path, [&out, &ctx, path, component](GameObject& g) {
             Component* c =
-                component.empty() ? g->GetComponent<T>() : detail::FindComponentByTypeName(g, component);
+                component.empty() ? g.GetComponent<T>() : detail::FindComponentByTypeName(&g, component);
             T* typed = c ? dynamic_cast<T*>(c) : nullptr;
             if (!typed)
                 ctx.Error("object '" + path + "' has no component " +

@@ -1,8 +1,6 @@
 #include "core/flow/FadeController.h"
 
-#include "characters/hub/CharactersManager.h"
-#include "characters/hub/ReduzeLocations.h"
-#include "creature/assembly/CreatureController.h"
+#include "core/flow/ReduzeBuild.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
@@ -36,13 +34,7 @@ void FadeController::Start() {
 
 engine::Routine FadeController::FirstClear() {
     co_await engine::WaitForSeconds(1.0f);
-    co_await engine::WaitWhile([] {
-        CharactersManager* hub = CharactersManager::Instance.Get();
-        if (!hub || !hub->ReduzeLocation)
-            return false;
-        auto* creature = hub->ReduzeLocation->GetComponent<CreatureController>();
-        return creature && creature->CreatingReduze;
-    });
+    co_await engine::WaitWhile(ReduzeIsBeingBuilt);
     OnFadeToGame(1.0f);
 }
 

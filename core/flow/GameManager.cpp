@@ -11,6 +11,7 @@
 #include "core/flow/DontDestroyOnLoad.h"
 #include "core/options/DynamicResolutionController.h"
 #include "core/flow/FadeController.h"
+#include "core/flow/ReduzeBuild.h"
 #include "core/options/GraphicsOptions.h"
 #include "core/menus/MenuController.h"
 #include "core/sound/MusicManager.h"
@@ -19,7 +20,6 @@
 #include "core/flow/SceneUtilityEx.h"
 #include "core/save/Serializer.h"
 #include "core/sound/SubtitleManager.h"
-#include "creature/assembly/CreatureController.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioListener.h"
@@ -33,8 +33,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/SceneManager.h"
-
-#include <fmt/format.h>
 
 namespace brisal {
 
@@ -434,13 +432,7 @@ engine::Routine GameManager::ActionLoadingCompleteDelay() {
     co_await engine::NextFrame();
 
     // Step 7: play begins only once Reduze is built.
-    co_await engine::WaitWhile([] {
-        CharactersManager* h = CharactersManager::Instance.Get();
-        if (!h || !h->ReduzeLocation)
-            return false;
-        auto* creature = h->ReduzeLocation->GetComponent<CreatureController>();
-        return creature && creature->CreatingReduze;
-    });
+    co_await engine::WaitWhile(ReduzeIsBeingBuilt);
     SetRichPresense();
     InitMobileResolution();
     co_await engine::WaitForSeconds(0.5f);

@@ -4,8 +4,6 @@
 #include "engine/core/Reflection.h"
 #include "engine/platform/Platform.h"
 
-#include <fmt/format.h>
-
 namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(GoToURL)

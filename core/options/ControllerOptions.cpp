@@ -15,8 +15,6 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 
-#include <fmt/format.h>
-
 namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(ControllerOptions)

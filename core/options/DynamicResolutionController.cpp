@@ -8,8 +8,6 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Screen.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 

@@ -5,7 +5,6 @@
 #include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 namespace brisal {

@@ -6,8 +6,6 @@
 #include "engine/math/Mathf.h"
 #include "engine/ui/Text.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
 namespace brisal {

@@ -7,8 +7,6 @@
 #include "engine/core/Reflection.h"
 #include "engine/ui/Text.h"
 
-#include <fmt/format.h>
-
 namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(TextLocalisation)

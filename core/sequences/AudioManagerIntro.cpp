@@ -9,8 +9,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 

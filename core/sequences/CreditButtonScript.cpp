@@ -8,8 +8,6 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
 
-#include <fmt/format.h>
-
 namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(CreditButtonScript)

@@ -9,8 +9,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 
-#include <fmt/format.h>
-
 namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(CrossFade)

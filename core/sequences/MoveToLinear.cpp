@@ -8,8 +8,6 @@
 #include "engine/math/VectorMath.h"
 #include "engine/ui/CanvasGroup.h"
 
-#include <fmt/format.h>
-
 namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(MoveToLinear)

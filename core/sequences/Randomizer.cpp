@@ -10,8 +10,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 
-#include <fmt/format.h>
-
 namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(Randomizer)

@@ -8,8 +8,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 
-#include <fmt/format.h>
-
 namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(SaveSystemTextComponent)

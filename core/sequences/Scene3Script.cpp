@@ -4,8 +4,6 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/TypeInfo.h"
 
-#include <fmt/format.h>
-
 #include <limits>
 
 namespace brisal {

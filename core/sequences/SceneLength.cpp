@@ -6,8 +6,6 @@
 #include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 
-#include <fmt/format.h>
-
 namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(SceneLength)

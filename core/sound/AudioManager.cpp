@@ -17,7 +17,6 @@
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
 
-#include <fmt/format.h>
 #include <glm/geometric.hpp>
 
 namespace brisal {

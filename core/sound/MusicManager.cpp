@@ -16,8 +16,6 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 
-#include <fmt/format.h>
-
 #include <limits>
 
 namespace brisal {

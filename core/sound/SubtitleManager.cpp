@@ -14,8 +14,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
 namespace brisal {

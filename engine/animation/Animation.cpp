@@ -87,7 +87,7 @@ const Animation::Playing* Animation::Find(std::string_view clipName) const {
 
 void Animation::Warn(std::string_view clipName) {
     if (warned_.insert(std::string(clipName)).second)
-        Log::Warning("Animation on '{}': no clip named '{}'", name(), clipName);
+        LogWarning("no clip named '{}'", clipName);
 }
 
 bool Animation::Play() {

@@ -83,7 +83,7 @@ void Animator::Rebind() {
 
 void Animator::Warn(const std::string& key, const std::string& message) const {
     if (warned_.insert(key).second)
-        Log::Warning("Animator on '{}': {}", name(), message);
+        LogWarning("{}", message);
 }
 
 int Animator::Parameter(Name parameter, AnimatorControllerParameterType type, bool exactType) const {
@@ -238,9 +238,8 @@ void Animator::Advance(float seconds) {
         capped = !layer.Advance(step, parameters_, notes) || capped;
     if (capped && !capWarned_) {
         capWarned_ = true;
-        Log::Warning("Animator on '{}': more than {} transitions in one frame; the rest of that "
-                     "frame's time was dropped",
-                     name(), AnimatorLayerPlayer::kMaxTransitionsPerStep);
+        LogWarning("more than {} transitions in one frame; the rest of that frame's time was dropped",
+                   AnimatorLayerPlayer::kMaxTransitionsPerStep);
     }
     if (notes.empty())
         return;

@@ -71,9 +71,8 @@ void SendAnimationEvent(GameObject& target, const AnimationEvent& event) {
             break;
         }
         if (!handler.Call(c, arg))
-            Log::Error("Animation event {} on '{}' ({}): a handler taking {} cannot be called from "
-                       "an animation event",
-                       event.functionName.Str(), target.name(), c.GetType().Name(), handler.ParameterType());
+            c.LogError("animation event {}: a handler taking {} cannot be called from an animation event",
+                       event.functionName.Str(), handler.ParameterType());
     });
 }
 

@@ -13,56 +13,39 @@ inline std::string FieldPath(const std::string& where, const char* field) {
     return where.empty() ? std::string(field) : where + "." + field;
 }
 
-inline bool Float(const nlohmann::json& obj, const char* field, float& out, const std::string& where,
-                  std::string& error) {
+/// An optional field of type T: absent leaves `out` as it is; present, it must pass `isKind`.
+template <class T>
+bool Optional(const nlohmann::json& obj, const char* field, T& out, const std::string& where, std::string& error,
+              bool (nlohmann::json::*isKind)() const noexcept, const char* expected) {
     auto it = obj.find(field);
     if (it == obj.end())
         return true;
-    if (!it->is_number()) {
-        error = FieldPath(where, field) + ": expected a number, got " + it->dump();
+    if (!((*it).*isKind)()) {
+        error = FieldPath(where, field) + ": expected " + expected + ", got " + it->dump();
         return false;
     }
-    out = it->get<float>();
+    out = it->template get<T>();
     return true;
+}
+
+inline bool Float(const nlohmann::json& obj, const char* field, float& out, const std::string& where,
+                  std::string& error) {
+    return Optional(obj, field, out, where, error, &nlohmann::json::is_number, "a number");
 }
 
 inline bool Int(const nlohmann::json& obj, const char* field, int& out, const std::string& where,
                 std::string& error) {
-    auto it = obj.find(field);
-    if (it == obj.end())
-        return true;
-    if (!it->is_number_integer()) {
-        error = FieldPath(where, field) + ": expected a whole number, got " + it->dump();
-        return false;
-    }
-    out = it->get<int>();
-    return true;
+    return Optional(obj, field, out, where, error, &nlohmann::json::is_number_integer, "a whole number");
 }
 
 inline bool Bool(const nlohmann::json& obj, const char* field, bool& out, const std::string& where,
                  std::string& error) {
-    auto it = obj.find(field);
-    if (it == obj.end())
-        return true;
-    if (!it->is_boolean()) {
-        error = FieldPath(where, field) + ": expected true or false, got " + it->dump();
-        return false;
-    }
-    out = it->get<bool>();
-    return true;
+    return Optional(obj, field, out, where, error, &nlohmann::json::is_boolean, "true or false");
 }
 
 inline bool String(const nlohmann::json& obj, const char* field, std::string& out, const std::string& where,
                    std::string& error) {
-    auto it = obj.find(field);
-    if (it == obj.end())
-        return true;
-    if (!it->is_string()) {
-        error = FieldPath(where, field) + ": expected a string, got " + it->dump();
-        return false;
-    }
-    out = it->get<std::string>();
-    return true;
+    return Optional(obj, field, out, where, error, &nlohmann::json::is_string, "a string");
 }
 
 /// A field that must be there.

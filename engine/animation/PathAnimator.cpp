@@ -38,9 +38,7 @@ void PathAnimator::CheckOrder() {
         return;
     if (!reportedOrder_) {
         reportedOrder_ = true;
-        Log::Error("PathAnimator on '{}', field points: the times must not decrease; the points "
-                   "are put in time order",
-                   name());
+        LogError("field points: the times must not decrease; the points are put in time order");
     }
     std::stable_sort(points.begin(), points.end(), earlier);
 }
@@ -59,7 +57,7 @@ void PathAnimator::Update() {
 void PathAnimator::Play() {
     if (points.empty() && !reportedEmpty_) {
         reportedEmpty_ = true;
-        Log::Error("PathAnimator on '{}': Play on a path without points", name());
+        LogError("Play on a path without points");
     }
     CheckOrder();
     playing_ = true;

@@ -150,8 +150,7 @@ void AudioMixer::AddListener(AudioListener* listener) {
     if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end())
         return;
     if (!listeners_.empty())
-        Log::Warning("AudioListener on '{}': '{}' already listens; only one listener is heard",
-                     listener->name(), listeners_.front()->name());
+        listener->LogWarning("'{}' already listens; only one listener is heard", listeners_.front()->name());
     listeners_.push_back(listener);
 }
 

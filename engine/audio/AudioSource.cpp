@@ -56,9 +56,7 @@ void AudioSource::OnDisable() {
 
 bool AudioSource::Ready(AudioClip& c, const char* call) const {
     if (!isActiveAndEnabled()) {
-        Log::Warning("AudioSource on '{}': {} ignored, the source is disabled or its object "
-                     "inactive",
-                     name(), call);
+        LogWarning("{} ignored, the source is disabled or its object inactive", call);
         return false;
     }
     // The clip logs why its data failed to load.
@@ -118,7 +116,7 @@ void AudioSource::UnPause() {
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
     if (!oneShot) {
-        Log::Error("AudioSource on '{}': PlayOneShot was given no clip", name());
+        LogError("PlayOneShot was given no clip");
         return;
     }
     if (!Ready(*oneShot, "PlayOneShot"))

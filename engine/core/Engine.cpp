@@ -8,6 +8,8 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Preferences.h"
 #include "engine/scene/SceneManager.h"
 
 #include <atomic>
@@ -39,11 +41,37 @@ bool Engine::RegisterModule(std::string name, ModuleFactory factory) {
     return true;
 }
 
+namespace {
+std::map<std::string, std::function<void()>>& ProcessResets() {
+    static std::map<std::string, std::function<void()>> resets;
+    return resets;
+}
+} // namespace
+
+bool Engine::RegisterProcessReset(std::string name, std::function<void()> reset) {
+    ProcessResets()[std::move(name)] = std::move(reset);
+    return true;
+}
+
+void Engine::ResetProcessState() {
+    // The game's stores first: stopping their writers may still touch the platform's folders.
+    for (auto& [name, reset] : ProcessResets())
+        reset();
+    Preferences::ResetForTests();
+    Platform::ResetForTests();
+    Random::ResetThreadGenerator();
+}
+
+void Engine::MakeCurrent(Engine* engine) {
+    current = engine;
+    Random::MakeCurrent(engine ? engine->random_.get() : nullptr);
+}
+
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     previous_ = current;
-    current = this;
+    random_ = std::make_unique<Random>(config_.seed);
+    MakeCurrent(this);
     time_.frameStep = config_.frameStep > 0 ? config_.frameStep : 1.0 / 60.0;
-    Random::InitState(static_cast<int>(config_.seed));
     life_ = std::make_unique<LifeCycle>();
     invoker_ = std::make_unique<Invoker>();
     routines_ = std::make_unique<RoutineScheduler>();
@@ -60,7 +88,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 Engine::~Engine() {
     // OnDestroy handlers reach this engine even when another one is current.
     Engine* outer = current;
-    current = this;
+    MakeCurrent(this);
     scenes_->UnloadAll();
     // An object no scene lists still gets its OnDestroy (singletons must not outlive the engine).
     std::vector<Ref<GameObject>> left;
@@ -78,7 +106,7 @@ Engine::~Engine() {
     routines_.reset();
     scenes_.reset();
     assets_.reset();
-    current = outer == this ? previous_ : outer;
+    MakeCurrent(outer == this ? previous_ : outer);
 }
 
 Engine& Engine::Current() {
@@ -144,7 +172,7 @@ void Engine::RunFixedSteps() {
 
 void Engine::Step() {
     Engine* saved = current;
-    current = this;
+    MakeCurrent(this);
     AdvanceClock();
     for (auto& m : modules_) // 1
         m->PollInput();
@@ -162,7 +190,7 @@ void Engine::Step() {
     assets_->EndOfFrame();
     for (auto& m : modules_)
         m->EndFrame();
-    current = saved;
+    MakeCurrent(saved);
 }
 
 void Engine::RunFrames(int frames) {

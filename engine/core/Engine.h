@@ -38,11 +38,13 @@ class AssetCache;
 class Invoker;
 class RoutineScheduler;
 class LifeCycle;
+class Random;
 
 struct EngineConfig {
     double frameStep = 1.0 / 60.0;
     /// The data folder (scenes, assets, build list).
     std::string dataPath = "data";
+    /// Seed of the engine's random generator.
     uint32_t seed = 1;
 };
 
@@ -89,6 +91,8 @@ public:
     Invoker& Invokes() { return *invoker_; }
     RoutineScheduler& Routines() { return *routines_; }
     LifeCycle& Life() { return *life_; }
+    /// This engine's random generator; Random::Global() returns it while the engine is current.
+    Random& RandomSource() { return *random_; }
 
     // Object store.
     GameObject* Adopt(std::unique_ptr<GameObject> object);
@@ -118,6 +122,14 @@ public:
     /// Registers a module that every engine creates; call from a static initialiser.
     static bool RegisterModule(std::string name, ModuleFactory factory);
 
+    /// Registers a reset of state the game keeps for the whole process (its stores); call from a
+    /// static initialiser. Resets run in the order of their names.
+    static bool RegisterProcessReset(std::string name, std::function<void()> reset);
+    /// Puts whole-process state back as a fresh start finds it: first the game's registered
+    /// resets, then the platform services, the preferences and the generator used when no engine
+    /// runs. Tests call it between cases, with no engine running.
+    static void ResetProcessState();
+
 private:
     /// A small number per module type asked for, indexing moduleCache_.
     static size_t NextModuleSlot();
@@ -131,6 +143,8 @@ private:
         bool known = false;
     };
 
+    /// Makes `engine` this thread's current one, its generator with it.
+    static void MakeCurrent(Engine* engine);
     void AdvanceClock();
     void RunFixedSteps();
 
@@ -139,6 +153,7 @@ private:
     double pendingRealTime_ = 0;
     // Each object knows its index here; a release moves the last one into its place.
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::unique_ptr<Random> random_;
     std::unique_ptr<LifeCycle> life_;
     std::unique_ptr<Invoker> invoker_;
     std::unique_ptr<RoutineScheduler> routines_;

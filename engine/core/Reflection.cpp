@@ -2,6 +2,8 @@
 
 #include "engine/math/QuaternionMath.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -11,26 +13,72 @@ namespace engine {
 
 namespace detail {
 
-std::string JsonKind(const nlohmann::json& j) {
+JsonType TypeOf(const nlohmann::json& j) {
     switch (j.type()) {
     case nlohmann::json::value_t::null:
-        return "null";
+        return JsonType::Null;
     case nlohmann::json::value_t::boolean:
-        return "bool";
+        return JsonType::Bool;
     case nlohmann::json::value_t::number_integer:
+        return JsonType::Int;
     case nlohmann::json::value_t::number_unsigned:
-        return "int";
+        return JsonType::Unsigned;
     case nlohmann::json::value_t::number_float:
-        return "float";
+        return JsonType::Float;
     case nlohmann::json::value_t::string:
-        return "string";
+        return JsonType::String;
     case nlohmann::json::value_t::array:
-        return "array";
+        return JsonType::Array;
     case nlohmann::json::value_t::object:
-        return "object";
+        return JsonType::Object;
     default:
-        return "value";
+        return JsonType::Other;
     }
+}
+
+bool BoolOf(const nlohmann::json& j) {
+    return j.get<bool>();
+}
+
+std::int64_t IntOf(const nlohmann::json& j) {
+    return j.get<std::int64_t>();
+}
+
+std::uint64_t UnsignedOf(const nlohmann::json& j) {
+    return j.get<std::uint64_t>();
+}
+
+double NumberOf(const nlohmann::json& j) {
+    return j.get<double>();
+}
+
+const std::string& StringOf(const nlohmann::json& j) {
+    return j.get_ref<const std::string&>();
+}
+
+size_t SizeOf(const nlohmann::json& j) {
+    return j.is_array() ? j.size() : 0;
+}
+
+const nlohmann::json& ElementOf(const nlohmann::json& j, size_t index) {
+    return j[index];
+}
+
+void ForEachMember(const nlohmann::json& j, MemberVisitor visit, void* context) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+        visit(context, it.key(), it.value());
+}
+
+std::string NumberText(double value) {
+    return nlohmann::json(value).dump();
+}
+
+std::string JsonKind(const nlohmann::json& j) {
+    // Indexed by JsonType; both kinds of whole number read as "int".
+    static constexpr const char* kNames[] = {"null",   "bool",  "int",    "int",  "float",
+                                             "string", "array", "object", "value"};
+    static_assert(std::size(kNames) == static_cast<size_t>(JsonType::Other) + 1);
+    return kNames[static_cast<size_t>(TypeOf(j))];
 }
 
 void TypeError(ReadContext& ctx, const char* expected, const nlohmann::json& j) {
@@ -53,8 +101,8 @@ bool ReadFloats(const nlohmann::json& j, float* out, int n, ReadContext& ctx, co
     for (int i = 0; i < n; ++i) {
         double v = j[static_cast<size_t>(i)].get<double>();
         if (std::abs(v) > std::numeric_limits<float>::max()) {
-            ctx.Error(std::string("element ") + std::to_string(i) + " of " + what + ": " +
-                      nlohmann::json(v).dump() + " is beyond the range of a float");
+            ctx.Error(std::string("element ") + std::to_string(i) + " of " + what + ": " + NumberText(v) +
+                      " is beyond the range of a float");
             return false;
         }
     }
@@ -66,7 +114,7 @@ bool ReadFloats(const nlohmann::json& j, float* out, int n, ReadContext& ctx, co
 bool FitsFloat(double value, ReadContext& ctx) {
     if (std::abs(value) <= std::numeric_limits<float>::max())
         return true;
-    ctx.Error(nlohmann::json(value).dump() + " is beyond the range of a float");
+    ctx.Error(NumberText(value) + " is beyond the range of a float");
     return false;
 }
 
@@ -97,6 +145,18 @@ bool ReadRefPath(const nlohmann::json& j, std::string& path, std::string& compon
     }
     ctx.Error("expected a reference (\"Root/Child\" or {\"ref\": ...}), got " + JsonKind(j));
     return false;
+}
+
+void DeferObjectLookup(ReadContext& ctx, const std::string& path, std::function<void(GameObject&)> found) {
+    if (path.empty())
+        return;
+    ctx.Defer([&ctx, path, field = ctx.field, found = std::move(found)] {
+        ctx.field = field;
+        if (GameObject* g = ctx.FindObject(path))
+            found(*g);
+        else
+            ctx.Error("reference to missing object '" + path + "'");
+    });
 }
 
 } // namespace detail

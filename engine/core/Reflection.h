@@ -21,7 +21,7 @@
 #include "engine/core/Value.h"
 #include "engine/math/Types.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <cstdint>
@@ -62,6 +62,31 @@ template <class T, class = void>
 struct FieldCodec;
 
 namespace detail {
+// What the codecs below need of a json value, out of line so that this header (included nearly
+// everywhere) needs only the forward declaration of the json type.
+enum class JsonType : std::uint8_t { Null, Bool, Int, Unsigned, Float, String, Array, Object, Other };
+JsonType TypeOf(const nlohmann::json& j);
+inline bool IsNumber(JsonType t) {
+    return t == JsonType::Int || t == JsonType::Unsigned || t == JsonType::Float;
+}
+inline bool IsWhole(JsonType t) {
+    return t == JsonType::Int || t == JsonType::Unsigned;
+}
+bool BoolOf(const nlohmann::json& j);
+std::int64_t IntOf(const nlohmann::json& j);
+std::uint64_t UnsignedOf(const nlohmann::json& j);
+/// Any number as a double.
+double NumberOf(const nlohmann::json& j);
+const std::string& StringOf(const nlohmann::json& j);
+/// Elements of an array (0 for anything else).
+size_t SizeOf(const nlohmann::json& j);
+const nlohmann::json& ElementOf(const nlohmann::json& j, size_t index);
+/// Calls `visit(context, key, value)` for each member of an object, in order.
+using MemberVisitor = void (*)(void* context, const std::string& key, const nlohmann::json& value);
+void ForEachMember(const nlohmann::json& j, MemberVisitor visit, void* context);
+/// A number written as the data writes it ("1e+300").
+std::string NumberText(double value);
+
 std::string JsonKind(const nlohmann::json& j);
 void TypeError(ReadContext& ctx, const char* expected, const nlohmann::json& j);
 bool ReadFloats(const nlohmann::json& j, float* out, int n, ReadContext& ctx, const char* what);
@@ -71,6 +96,9 @@ bool FitsFloat(double value, ReadContext& ctx);
 Component* FindComponentByTypeName(GameObject* object, std::string_view typeName);
 /// Reads a reference description: "path", {"ref": "path", "component": "Type"} or null.
 bool ReadRefPath(const nlohmann::json& j, std::string& path, std::string& component, ReadContext& ctx);
+/// Once every object of the file exists, calls `found` with the object at `path` (nothing for an
+/// empty path); a missing object is one error naming the field being read now.
+void DeferObjectLookup(ReadContext& ctx, const std::string& path, std::function<void(GameObject&)> found);
 } // namespace detail
 
 /// The class a TypeBuilder or StructBuilder declares, read by the declaration macros.
@@ -127,10 +155,11 @@ template <>
 struct FieldCodec<bool> {
     static constexpr const char* kName = "bool";
     static bool Read(const nlohmann::json& j, bool& out, ReadContext& ctx) {
-        if (j.is_boolean())
-            out = j.get<bool>();
-        else if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1))
-            out = j.get<int>() == 1;
+        const detail::JsonType type = detail::TypeOf(j);
+        if (type == detail::JsonType::Bool)
+            out = detail::BoolOf(j);
+        else if (detail::IsWhole(type) && (detail::IntOf(j) == 0 || detail::IntOf(j) == 1))
+            out = detail::IntOf(j) == 1;
         else
             return detail::TypeError(ctx, kName, j), false;
         return true;
@@ -142,23 +171,24 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static constexpr const char* kName = "int";
     static bool Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
-        if (j.is_number_unsigned()) {
-            auto v = j.get<uint64_t>();
+        const detail::JsonType type = detail::TypeOf(j);
+        if (type == detail::JsonType::Unsigned) {
+            auto v = detail::UnsignedOf(j);
             if (!std::in_range<T>(v))
                 return OutOfRange(ctx, std::to_string(v)), false;
             out = static_cast<T>(v);
-        } else if (j.is_number_integer()) {
-            auto v = j.get<int64_t>();
+        } else if (type == detail::JsonType::Int) {
+            auto v = detail::IntOf(j);
             if (!std::in_range<T>(v))
                 return OutOfRange(ctx, std::to_string(v)), false;
             out = static_cast<T>(v);
-        } else if (j.is_number_float()) {
+        } else if (type == detail::JsonType::Float) {
             // Only whole numbers within range; the range test comes first, as casting a double
             // beyond it is undefined.
-            double v = j.get<double>();
+            double v = detail::NumberOf(j);
             if (!(v >= static_cast<double>(std::numeric_limits<T>::min()) &&
                   v <= static_cast<double>(std::numeric_limits<T>::max())))
-                return OutOfRange(ctx, nlohmann::json(v).dump()), false;
+                return OutOfRange(ctx, detail::NumberText(v)), false;
             if (v != static_cast<double>(static_cast<T>(v)))
                 return detail::TypeError(ctx, kName, j), false;
             out = static_cast<T>(v);
@@ -176,9 +206,9 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static constexpr const char* kName = "float";
     static bool Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
-        if (!j.is_number())
+        if (!detail::IsNumber(detail::TypeOf(j)))
             return detail::TypeError(ctx, kName, j), false;
-        double v = j.get<double>();
+        double v = detail::NumberOf(j);
         if constexpr (std::is_same_v<T, float>)
             if (!detail::FitsFloat(v, ctx))
                 return false;
@@ -192,9 +222,9 @@ template <>
 struct FieldCodec<std::string> {
     static constexpr const char* kName = "string";
     static bool Read(const nlohmann::json& j, std::string& out, ReadContext& ctx) {
-        if (!j.is_string())
+        if (detail::TypeOf(j) != detail::JsonType::String)
             return detail::TypeError(ctx, kName, j), false;
-        out = j.get<std::string>();
+        out = detail::StringOf(j);
         return true;
     }
     static void Remap(std::string&, const RemapFn&) {}
@@ -204,9 +234,9 @@ template <>
 struct FieldCodec<Name> {
     static constexpr const char* kName = "string";
     static bool Read(const nlohmann::json& j, Name& out, ReadContext& ctx) {
-        if (!j.is_string())
+        if (detail::TypeOf(j) != detail::JsonType::String)
             return detail::TypeError(ctx, kName, j), false;
-        out = Name(j.get<std::string>());
+        out = Name(detail::StringOf(j));
         return true;
     }
     static void Remap(Name&, const RemapFn&) {}
@@ -216,17 +246,18 @@ template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static constexpr const char* kName = "enum";
     static bool Read(const nlohmann::json& j, E& out, ReadContext& ctx) {
-        if (j.is_number_integer()) {
-            out = static_cast<E>(j.get<int>());
+        const detail::JsonType type = detail::TypeOf(j);
+        if (detail::IsWhole(type)) {
+            out = static_cast<E>(static_cast<int>(detail::IntOf(j)));
             return true;
         }
         if constexpr (NamedEnum<E>) {
-            if (j.is_string()) {
-                if (auto v = EnumFromName<E>(j.get<std::string>())) {
+            if (type == detail::JsonType::String) {
+                if (auto v = EnumFromName<E>(detail::StringOf(j))) {
                     out = *v;
                     return true;
                 }
-                ctx.Error("unknown enum value '" + j.get<std::string>() + "'");
+                ctx.Error("unknown enum value '" + detail::StringOf(j) + "'");
                 return false;
             }
         }
@@ -235,29 +266,23 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Remap(E&, const RemapFn&) {}
 };
 
-template <>
-struct FieldCodec<Vector2> {
-    static constexpr const char* kName = "Vector2";
-    static bool Read(const nlohmann::json& j, Vector2& out, ReadContext& ctx) {
-        return detail::ReadFloats(j, &out.x, 2, ctx, kName);
+namespace detail {
+template <glm::length_t N>
+constexpr const char* kVectorName = N == 2   ? "Vector2"
+                                    : N == 3 ? "Vector3"
+                                             : "Vector4";
+} // namespace detail
+
+/// Vector2, Vector3 and Vector4: arrays of exactly as many numbers.
+template <glm::length_t N>
+    requires(N >= 2 && N <= 4)
+struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
+    using Vector = glm::vec<N, float, glm::defaultp>;
+    static constexpr const char* kName = detail::kVectorName<N>;
+    static bool Read(const nlohmann::json& j, Vector& out, ReadContext& ctx) {
+        return detail::ReadFloats(j, &out.x, N, ctx, kName);
     }
-    static void Remap(Vector2&, const RemapFn&) {}
-};
-template <>
-struct FieldCodec<Vector3> {
-    static constexpr const char* kName = "Vector3";
-    static bool Read(const nlohmann::json& j, Vector3& out, ReadContext& ctx) {
-        return detail::ReadFloats(j, &out.x, 3, ctx, kName);
-    }
-    static void Remap(Vector3&, const RemapFn&) {}
-};
-template <>
-struct FieldCodec<Vector4> {
-    static constexpr const char* kName = "Vector4";
-    static bool Read(const nlohmann::json& j, Vector4& out, ReadContext& ctx) {
-        return detail::ReadFloats(j, &out.x, 4, ctx, kName);
-    }
-    static void Remap(Vector4&, const RemapFn&) {}
+    static void Remap(Vector&, const RemapFn&) {}
 };
 /// Quaternions are written as Euler angles in degrees [x, y, z] or as [x, y, z, w].
 template <>
@@ -283,17 +308,7 @@ struct FieldCodec<Ref<GameObject>> {
         if (!detail::ReadRefPath(j, path, component, ctx))
             return false;
         out.Reset();
-        if (path.empty())
-            return true;
-        std::string field = ctx.field;
-        ctx.Defer([&out, &ctx, path, field] {
-            if (GameObject* g = ctx.FindObject(path))
-                out = g;
-            else {
-                ctx.field = field;
-                ctx.Error("reference to missing object '" + path + "'");
-            }
-        });
+        detail::DeferObjectLookup(ctx, path, [&out](GameObject& g) { out = &g; });
         return true;
     }
     static void Remap(Ref<GameObject>& ref, const RemapFn& fn) {
@@ -311,18 +326,9 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         if (!detail::ReadRefPath(j, path, component, ctx))
             return false;
         out.Reset();
-        if (path.empty())
-            return true;
-        std::string field = ctx.field;
-        ctx.Defer([&out, &ctx, path, component, field] {
-            ctx.field = field;
-            GameObject* g = ctx.FindObject(path);
-            if (!g) {
-                ctx.Error("reference to missing object '" + path + "'");
-                return;
-            }
+        detail::DeferObjectLookup(ctx, path, [&out, &ctx, path, component](GameObject& g) {
             Component* c =
-                component.empty() ? g->GetComponent<T>() : detail::FindComponentByTypeName(g, component);
+                component.empty() ? g.GetComponent<T>() : detail::FindComponentByTypeName(&g, component);
             T* typed = c ? dynamic_cast<T*>(c) : nullptr;
             if (!typed)
                 ctx.Error("object '" + path + "' has no component " +
@@ -343,20 +349,21 @@ template <class T>
 struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
     static constexpr const char* kName = "asset path";
     static bool Read(const nlohmann::json& j, std::shared_ptr<T>& out, ReadContext& ctx) {
-        if (j.is_null()) {
+        const detail::JsonType type = detail::TypeOf(j);
+        if (type == detail::JsonType::Null) {
             out.reset();
             return true;
         }
-        if (!j.is_string())
+        if (type != detail::JsonType::String)
             return detail::TypeError(ctx, kName, j), false;
-        auto asset = ctx.LoadAsset(j.get<std::string>());
+        auto asset = ctx.LoadAsset(detail::StringOf(j));
         if (!asset) {
             out.reset();
             return true; // the loader has warned
         }
         out = std::dynamic_pointer_cast<T>(asset);
         if (!out)
-            ctx.Error("asset '" + j.get<std::string>() + "' is not of the field's kind");
+            ctx.Error("asset '" + detail::StringOf(j) + "' is not of the field's kind");
         return static_cast<bool>(out);
     }
     static void Remap(std::shared_ptr<T>&, const RemapFn&) {}
@@ -366,16 +373,17 @@ template <class T>
 struct FieldCodec<std::vector<T>> {
     static constexpr const char* kName = "array";
     static bool Read(const nlohmann::json& j, std::vector<T>& out, ReadContext& ctx) {
-        if (!j.is_array())
+        if (detail::TypeOf(j) != detail::JsonType::Array)
             return detail::TypeError(ctx, kName, j), false;
         // References defer writes into the elements: size the vector once so they stay put.
+        const size_t size = detail::SizeOf(j);
         out.clear();
-        out.resize(j.size());
+        out.resize(size);
         std::string base = ctx.field;
         bool ok = true;
-        for (size_t i = 0; i < j.size(); ++i) {
+        for (size_t i = 0; i < size; ++i) {
             ctx.field = base + "[" + std::to_string(i) + "]";
-            ok = FieldCodec<T>::Read(j[i], out[i], ctx) && ok;
+            ok = FieldCodec<T>::Read(detail::ElementOf(j, i), out[i], ctx) && ok;
         }
         ctx.field = base;
         return ok;
@@ -390,13 +398,14 @@ template <class T, size_t N>
 struct FieldCodec<std::array<T, N>> {
     static constexpr const char* kName = "array";
     static bool Read(const nlohmann::json& j, std::array<T, N>& out, ReadContext& ctx) {
-        if (!j.is_array() || j.size() > N)
+        const size_t size = detail::SizeOf(j);
+        if (detail::TypeOf(j) != detail::JsonType::Array || size > N)
             return detail::TypeError(ctx, "fixed-size array", j), false;
         std::string base = ctx.field;
         bool ok = true;
-        for (size_t i = 0; i < j.size(); ++i) {
+        for (size_t i = 0; i < size; ++i) {
             ctx.field = base + "[" + std::to_string(i) + "]";
-            ok = FieldCodec<T>::Read(j[i], out[i], ctx) && ok;
+            ok = FieldCodec<T>::Read(detail::ElementOf(j, i), out[i], ctx) && ok;
         }
         ctx.field = base;
         return ok;
@@ -432,23 +441,30 @@ template <class S>
 } >> {
     static constexpr const char* kName = "object";
     static bool Read(const nlohmann::json& j, S& out, ReadContext& ctx) {
-        if (!j.is_object())
+        if (detail::TypeOf(j) != detail::JsonType::Object)
             return detail::TypeError(ctx, kName, j), false;
-        const auto& fields = StructFields<S>();
-        std::string base = ctx.field;
-        bool ok = true;
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            ctx.field = base + "." + it.key();
-            const auto* m = fields.Find(it.key());
-            if (!m) {
-                ctx.Error("unknown field");
-                ok = false;
-                continue;
-            }
-            ok = m->read(it.value(), out, ctx) && ok;
-        }
-        ctx.field = base;
-        return ok;
+        struct Reading {
+            S& out;
+            ReadContext& ctx;
+            const std::string base;
+            bool ok = true;
+        } reading{out, ctx, ctx.field};
+        detail::ForEachMember(
+            j,
+            [](void* context, const std::string& key, const nlohmann::json& value) {
+                auto& r = *static_cast<Reading*>(context);
+                r.ctx.field = r.base + "." + key;
+                const auto* m = StructFields<S>().Find(key);
+                if (!m) {
+                    r.ctx.Error("unknown field");
+                    r.ok = false;
+                    return;
+                }
+                r.ok = m->read(value, r.out, r.ctx) && r.ok;
+            },
+            &reading);
+        ctx.field = reading.base;
+        return reading.ok;
     }
     static void Remap(S & s, const RemapFn& fn) {
         for (auto& m : StructFields<S>().members)

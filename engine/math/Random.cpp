@@ -26,9 +26,26 @@ Random::Random(std::uint32_t seed) {
     SetSeed(seed);
 }
 
+namespace {
+Random& ThreadGenerator() {
+    thread_local Random own;
+    return own;
+}
+thread_local Random* current = nullptr;
+} // namespace
+
 Random& Random::Global() {
-    static Random global;
-    return global;
+    return current ? *current : ThreadGenerator();
+}
+
+Random* Random::MakeCurrent(Random* generator) {
+    Random* previous = current;
+    current = generator;
+    return previous;
+}
+
+void Random::ResetThreadGenerator() {
+    ThreadGenerator().SetSeed(kDefaultSeed);
 }
 
 void Random::InitState(int seed) {

@@ -1,7 +1,7 @@
 #pragma once
 // Seeded random numbers, identical on every platform and standard library: xoshiro128** seeded through
 // SplitMix64, with our own mappings to ranges (no std distributions). Not thread-safe: one generator per
-// thread; the global one belongs to the main thread.
+// thread; each engine has its own, which Global returns while that engine runs.
 
 #include <array>
 #include <cassert>
@@ -26,10 +26,16 @@ public:
 
     explicit Random(std::uint32_t seed = kDefaultSeed);
 
-    /// The process-wide generator the game code draws from.
+    /// The generator the game code draws from: the running engine's, or this thread's own when no
+    /// engine runs.
     static Random& Global();
-    /// Reseeds the global generator.
+    /// Reseeds the generator Global returns.
     static void InitState(int seed);
+    /// Makes `generator` the one Global returns on this thread (null: the thread's own); returns the
+    /// one it replaces. The engine calls it as it becomes current.
+    static Random* MakeCurrent(Random* generator);
+    /// Restarts the thread's own generator from kDefaultSeed.
+    static void ResetThreadGenerator();
 
     /// Restarts this generator's sequence from `seed`.
     void SetSeed(std::uint32_t seed);

@@ -100,8 +100,7 @@ bool NavMeshAgent::Place(const Vector3& position, bool warn) {
     const dtPolyRef ref = world_->FindNearest(position, reach, filter, nearest);
     if (!ref) {
         if (warn && !warned_) {
-            Log::Warning("NavMeshAgent on '{}' is not close enough to the navigation mesh; it stays off it",
-                         gameObject()->name());
+            LogWarning("not close enough to the navigation mesh; it stays off it");
             warned_ = true;
         }
         return false;

@@ -40,8 +40,7 @@ void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vector3& scale, btTransform& offset) {
     if (direction_ < 0 || direction_ > 2)
-        Log::Warning("CapsuleCollider on '{}': direction {} is not 0, 1 or 2; using {}", gameObject()->name(),
-                     direction_, std::clamp(direction_, 0, 2));
+        LogWarning("direction {} is not 0, 1 or 2; using {}", direction_, std::clamp(direction_, 0, 2));
     float r = 0.0f, half = 0.0f;
     Scaled(*this, scale, r, half);
     offset = btTransform(btQuaternion::getIdentity(), physics::ToBt(center_ * scale));

@@ -77,7 +77,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale,
     if (!Valid(why)) {
         // Once per broken mesh: a rescaled or re-enabled object rebuilds the same broken shape.
         if (!reported_)
-            Log::Error("MeshCollider on '{}' {}; the collider is skipped", gameObject()->name(), why);
+            LogError("{}; the collider is skipped", why);
         reported_ = true;
         return nullptr;
     }

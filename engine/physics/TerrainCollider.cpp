@@ -53,7 +53,7 @@ float TerrainCollider::HeightAt(int x, int z) const {
 std::unique_ptr<btCollisionShape> TerrainCollider::BuildShape(const Vector3& /*scale*/, btTransform& offset) {
     std::string why;
     if (!Valid(why)) {
-        Log::Error("TerrainCollider on '{}' {}; the collider is skipped", gameObject()->name(), why);
+        LogError("{}; the collider is skipped", why);
         return nullptr;
     }
     scaled_.resize(heights_.size());

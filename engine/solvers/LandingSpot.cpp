@@ -23,9 +23,8 @@ void LandingSpot::Awake() {
     if (!controller)
         controller = GetComponentInParent<FlockController>();
     if (!controller)
-        Log::Error("LandingSpot on '{}', field controller: no flock set and none among the "
-                   "object's parents; no bird will land here",
-                   name());
+        LogError("field controller: no flock set and none among the object's parents; no bird will "
+                 "land here");
 }
 
 FlockController* LandingSpot::Flock() const {

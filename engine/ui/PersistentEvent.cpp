@@ -2,6 +2,8 @@
 
 #include "engine/base/Log.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "engine/math/Mathf.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 
@@ -14,14 +14,7 @@ struct UnitFloat {
     float value = 1.0f;
 
     /// Reads a number from scene data and clamps it; anything else is an error.
-    static bool FromJson(const nlohmann::json& j, UnitFloat& out, std::string& error) {
-        if (!j.is_number()) {
-            error = "expected a number in 0..1";
-            return false;
-        }
-        out.value = Clamp(j.get<float>());
-        return true;
-    }
+    static bool FromJson(const nlohmann::json& j, UnitFloat& out, std::string& error);
     /// 0..1; a NaN reads as 0 so a bad division cannot leak into alpha.
     static float Clamp(float v) { return v == v ? Mathf::Clamp01(v) : 0.0f; }
 };

@@ -112,8 +112,7 @@ void VideoPlayer::SetTime(double seconds) {
 
 void VideoPlayer::SetTargetAudioSource(int trackIndex, AudioSource* target) {
     if (trackIndex < 0 || trackIndex >= kMaxAudioTracks) {
-        Log::Error("VideoPlayer on '{}': sound track {} does not exist (0 to {})", name(), trackIndex,
-                   kMaxAudioTracks - 1);
+        LogError("sound track {} does not exist (0 to {})", trackIndex, kMaxAudioTracks - 1);
         return;
     }
     auto index = static_cast<size_t>(trackIndex);

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh engine per test, with the log captured.
+// A fresh engine per test, with the log captured and the whole-process state (platform services,
+// preferences, the game's stores) reset before and after.
 
 #include "engine/core/Engine.h"
 #include "engine/base/Log.h"
@@ -13,8 +14,14 @@ namespace brisal::test {
 
 class EngineTest : public ::testing::Test {
 protected:
+    // Reset before any fixture's own SetUp sets a path or a store up, and again once the engine
+    // is gone, while the fixture's folders still exist for writers being stopped.
+    EngineTest() { engine::Engine::ResetProcessState(); }
     void SetUp() override { MakeEngine({}); }
-    void TearDown() override { engine_.reset(); }
+    void TearDown() override {
+        engine_.reset();
+        engine::Engine::ResetProcessState();
+    }
 
     /// Replaces the engine (for tests that need their own data folder or seed).
     void MakeEngine(engine::EngineConfig config) {

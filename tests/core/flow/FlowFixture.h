@@ -27,20 +27,10 @@ namespace brisal::test {
 class FlowTest : public EngineTest {
 protected:
     void SetUp() override {
-        SerializerAPI::ResetForTests();
-        SaveFeedback::ResetForTests();
-        engine::Platform::ResetForTests();
         engine::Platform::SetPersistentDataPath(folder_.string());
         engine::EngineConfig config;
         config.dataPath = brisal::test::FixtureFolder("flow");
         MakeEngine(config);
-    }
-
-    void TearDown() override {
-        EngineTest::TearDown();
-        SerializerAPI::ResetForTests();
-        SaveFeedback::ResetForTests();
-        engine::Platform::ResetForTests();
     }
 
     /// Saves into the progress store before the game starts (the root reads the same store).

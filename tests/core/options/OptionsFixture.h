@@ -21,17 +21,8 @@ namespace brisal::test {
 class OptionsTest : public EngineTest {
 protected:
     void SetUp() override {
-        SerializerAPI::ResetForTests();
-        engine::Platform::ResetForTests();
-        engine::Preferences::ResetForTests();
         engine::Platform::SetPersistentDataPath(folder_.string());
         EngineTest::SetUp();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        SerializerAPI::ResetForTests();
-        engine::Preferences::ResetForTests();
-        engine::Platform::ResetForTests();
     }
 
     /// The persistent root; pages and widgets go below it.

@@ -7,6 +7,7 @@
 #include "core/save/SerializerAPI.h"
 #include "tests/core/save/FakeFileSystem.h"
 
+#include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 
 #include <gtest/gtest.h>
@@ -37,11 +38,8 @@ inline std::shared_ptr<SerializerAPI> OpenStore(FakeFileSystem& files,
 /// Resets the store table and the saving flags around each test.
 class SaveStoreReset {
 public:
-    SaveStoreReset() { SerializerAPI::ResetForTests(); }
-    ~SaveStoreReset() {
-        SerializerAPI::ResetForTests();
-        engine::Platform::SetPersistentDataPath("");
-    }
+    SaveStoreReset() { engine::Engine::ResetProcessState(); }
+    ~SaveStoreReset() { engine::Engine::ResetProcessState(); }
     SaveStoreReset(const SaveStoreReset&) = delete;
     SaveStoreReset& operator=(const SaveStoreReset&) = delete;
 };

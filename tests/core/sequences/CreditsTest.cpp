@@ -317,8 +317,7 @@ namespace {
 // The shipped credits scene, loaded as the game flow loads the last region: its roll ends the game
 // by itself and the game returns to the main menu.
 TEST(CreditsSceneTest, ShippedRollEndsTheGameAndReturnsToTheMenu) {
-    SerializerAPI::ResetForTests();
-    engine::Platform::ResetForTests();
+    engine::Engine::ResetProcessState();
     const brisal::test::TempFolder temp;
     const std::filesystem::path saves = temp.Path();
     engine::Platform::SetPersistentDataPath(saves.string());
@@ -352,9 +351,7 @@ TEST(CreditsSceneTest, ShippedRollEndsTheGameAndReturnsToTheMenu) {
             },
             60 * 10));
     }
-    DontDestroyOnLoad::created = false;
-    SerializerAPI::ResetForTests();
-    engine::Platform::ResetForTests();
+    engine::Engine::ResetProcessState();
 }
 
 } // namespace

@@ -28,12 +28,7 @@ class DebugScreensTest : public SequencesTest {
 protected:
     void SetUp() override {
         SequencesTest::SetUp();
-        LogRenderer::ResetForTests();
         SaveSystemTester::clickCount = 0;
-    }
-    void TearDown() override {
-        LogRenderer::ResetForTests();
-        SequencesTest::TearDown();
     }
 
     /// Presses and releases a key over two frames (buttons act on release).
@@ -210,9 +205,7 @@ namespace {
 
 // The shipped tester scene: its stores, tester and on-screen log work together.
 TEST(SaveSystemTestSceneTest, ShippedSceneLogsOnScreen) {
-    SerializerAPI::ResetForTests();
-    engine::Platform::ResetForTests();
-    LogRenderer::ResetForTests();
+    engine::Engine::ResetProcessState();
     const brisal::test::TempFolder temp;
     const std::filesystem::path saves = temp.Path();
     engine::Platform::SetPersistentDataPath(saves.string());
@@ -230,9 +223,7 @@ TEST(SaveSystemTestSceneTest, ShippedSceneLogsOnScreen) {
             drawn = drawn || r.text == LogRenderer::logs[0].first;
         EXPECT_TRUE(drawn);
     }
-    LogRenderer::ResetForTests();
-    SerializerAPI::ResetForTests();
-    engine::Platform::ResetForTests();
+    engine::Engine::ResetProcessState();
 }
 
 } // namespace

@@ -26,15 +26,10 @@ class AchievementsTest : public SequencesTest {
 protected:
     void SetUp() override {
         SequencesTest::SetUp();
-        AchievementsAPI::ResetForTests();
         std::vector<std::string> names;
         for (int i = 0; i <= static_cast<int>(achievementIDs::All_Snakes); ++i)
             names.push_back(engine::EnumName(static_cast<achievementIDs>(i)));
         Client().SetAchievements(names);
-    }
-    void TearDown() override {
-        SequencesTest::TearDown();
-        AchievementsAPI::ResetForTests();
     }
     static engine::GameServicesClient& Client() { return engine::GameServicesClient::Current(); }
     void StartApi() { api = engine::GameObject::Create("Achievements")->AddComponent<AchievementsAPI>(); }

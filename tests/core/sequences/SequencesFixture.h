@@ -62,10 +62,6 @@ protected:
     }
 
     void SetUp() override {
-        SerializerAPI::ResetForTests();
-        DontDestroyOnLoad::created = false;
-        engine::Platform::ResetForTests();
-        engine::Preferences::ResetForTests();
         std::filesystem::create_directories(data() / "scenes");
         std::string list = "{\"scenes\": [";
         const auto scenes = BuildScenes();
@@ -80,17 +76,9 @@ protected:
         config.dataPath = data().string();
         MakeEngine(config);
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        DontDestroyOnLoad::created = false;
-        SerializerAPI::ResetForTests();
-        engine::Preferences::ResetForTests();
-        engine::Platform::ResetForTests();
-    }
-
     /// A new run on the same folders: the stores read their files again.
     void Restart() {
-        EngineTest::TearDown();
+        engine_.reset(); // the folders and platform settings stay, as on the same machine
         SerializerAPI::ResetForTests();
         engine::EngineConfig config;
         config.dataPath = data().string();

@@ -451,17 +451,10 @@ TEST_F(MusicManagerTest, SetVolumeGlidesFastForTwoSecondsFromTheLastChange) {
 class MusicOptionTest : public MusicManagerTest {
 protected:
     void SetUp() override {
-        SerializerAPI::ResetForTests();
-        engine::Platform::ResetForTests();
         engine::Platform::SetPersistentDataPath(temp_.Path().string());
         MusicManagerTest::SetUp();
         options_ = root_->AddComponent<AudioOptions>();
         Frames(1);
-    }
-    void TearDown() override {
-        MusicManagerTest::TearDown();
-        SerializerAPI::ResetForTests();
-        engine::Platform::ResetForTests();
     }
     TempFolder temp_;
     AudioOptions* options_ = nullptr;

@@ -89,7 +89,7 @@ TEST_F(AnimationTest, UnknownClipWarnsOnceAndPlaysNothing) {
     EXPECT_FALSE(player->Play("Fly"));
     player->CrossFade("Fly");
     EXPECT_FALSE(player->isPlaying());
-    EXPECT_EQ(log_.Count(LogLevel::Warning, "Animation on 'Beetle': no clip named 'Fly'"), 1);
+    EXPECT_EQ(log_.Count(LogLevel::Warning, "[Animation] 'Beetle': no clip named 'Fly'"), 1);
     EXPECT_EQ(log_.Count(LogLevel::Warning), 1);
 }
 

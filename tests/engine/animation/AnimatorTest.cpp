@@ -286,7 +286,7 @@ TEST_F(AnimatorTest, UnknownNamesWarnOnceEachAndChangeNothing) {
     EXPECT_EQ(log_.Count(LogLevel::Warning, "state 'Missing' does not exist"), 1);
     EXPECT_EQ(log_.Count(LogLevel::Warning, "'SwitchOn' is a Trigger, not a Float"), 1);
     EXPECT_EQ(log_.Count(LogLevel::Warning, "layer 3"), 1);
-    EXPECT_EQ(log_.Count(LogLevel::Warning, "Animator on 'Gate'"), 4);
+    EXPECT_EQ(log_.Count(LogLevel::Warning, "[Animator] 'Gate'"), 4);
 }
 
 TEST_F(AnimatorTest, NoControllerPlaysNothing) {

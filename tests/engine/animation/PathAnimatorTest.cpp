@@ -118,12 +118,12 @@ TEST_F(PathAnimatorTest, BadPointsAreReportedOnceAndTheRunGoesOn) {
     path->Play();
     path->Play();
     Frames(2);
-    EXPECT_EQ(log_.Count(LogLevel::Error, "PathAnimator on 'Lift': Play on a path without points"), 1);
+    EXPECT_EQ(log_.Count(LogLevel::Error, "[PathAnimator] 'Lift': Play on a path without points"), 1);
 
     path->points = {{{0, 5, 0}, 2}, {{0, 0, 0}, 0}};
     path->Play();
     path->Play();
-    EXPECT_EQ(log_.Count(LogLevel::Error, "PathAnimator on 'Lift', field points"), 1);
+    EXPECT_EQ(log_.Count(LogLevel::Error, "[PathAnimator] 'Lift': field points"), 1);
     ExpectNear(path->Evaluate(0), {0, 0, 0});
 }
 

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/engine/core/Probes.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 
 using namespace engine;
 using namespace coretest;
+using brisal::test::Errors;
 
 namespace {
 
@@ -44,16 +46,6 @@ protected:
         SceneManager::LoadScene(scene);
         Frames(1);
     }
-    int Errors(std::initializer_list<std::string_view> fragments) const {
-        int n = 0;
-        for (const auto& line : log_.Lines()) {
-            bool all = line.level == LogLevel::Error;
-            for (std::string_view f : fragments)
-                all = all && line.text.find(f) != std::string::npos;
-            n += all;
-        }
-        return n;
-    }
 
     brisal::test::TempFolder data_;
 };
@@ -63,7 +55,7 @@ TEST_F(HostileSceneDataTest, ANumberBeyondRangeIsOneErrorWithTheLineAndTheSceneS
           "{\"objects\": [\n  {\"name\": \"A\"},\n  {\"name\": \"B\", \"position\": [1e999, 0, 0]}\n]}");
     Start({"Huge"});
     Load("Huge");
-    EXPECT_EQ(Errors({"Huge.json", "line 3"}), 1);
+    EXPECT_EQ(Errors(log_, {"Huge.json", "line 3"}), 1);
     EXPECT_EQ(log_.Count(LogLevel::Error), 1);
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Huge");
     EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 0);
@@ -103,7 +95,7 @@ TEST_F(HostileSceneDataTest, ValuesAFloatCannotHoldAreOneErrorEachAndKeepTheDefa
         std::string object = std::string("object '") + c.object + "'";
         std::string component = *c.component ? std::string("component '") + c.component + "'" : "";
         std::string field = std::string("field '") + c.field + "'";
-        EXPECT_EQ(Errors({"Floats.json", object, component, field}), 1) << c.object;
+        EXPECT_EQ(Errors(log_, {"Floats.json", object, component, field}), 1) << c.object;
         GameObject* g = GameObject::Find(c.object);
         ASSERT_NE(g, nullptr) << c.object << " still loads";
         EXPECT_EQ(g->transform()->localPosition(), Vector3(0, 0, 0)) << c.object;
@@ -118,7 +110,45 @@ TEST_F(HostileSceneDataTest, ValuesAFloatCannotHoldAreOneErrorEachAndKeepTheDefa
         }
     }
     EXPECT_EQ(log_.Count(LogLevel::Error), static_cast<int>(std::size(cases))) << "nothing else";
-    EXPECT_EQ(Errors({"Floats.json", "A layer must be between 0 and 31"}), 1);
+    EXPECT_EQ(Errors(log_, {"Floats.json", "A layer must be between 0 and 31"}), 1);
+}
+
+TEST_F(HostileSceneDataTest, AWholeNumberIsAFlagOnlyWhenZeroOrOne) {
+    // 4294967297 is 1 once cut to 32 bits: it must not read as true.
+    struct Case {
+        const char* object;
+        const char* value;
+        bool read; // false: an error, and the default stays
+        bool flag;
+    };
+    const Case cases[] = {
+        {"One", "1", true, true},
+        {"Zero", "0", true, false},
+        {"Yes", "true", true, true},
+        {"Two", "2", false, false},
+        {"Minus", "-1", false, false},
+        {"Wrapped", "4294967297", false, false},
+        {"Huge", "18446744073709551615", false, false},
+        {"Half", "0.5", false, false},
+    };
+    std::string objects;
+    for (const Case& c : cases)
+        objects += std::string(objects.empty() ? "" : ",\n") + "{\"name\": \"" + c.object +
+                   "\", \"components\": [{\"type\": \"CoreFields\", \"Flag\": " + c.value + "}]}";
+    Write("scenes/Flags.json", "{\"objects\": [" + objects + "]}");
+    Start({"Flags"});
+    Load("Flags");
+    int errors = 0;
+    for (const Case& c : cases) {
+        std::string object = std::string("object '") + c.object + "'";
+        EXPECT_EQ(Errors(log_, {"Flags.json", object, "field 'Flag'", "expected bool"}), c.read ? 0 : 1)
+            << c.object;
+        errors += !c.read;
+        GameObject* g = GameObject::Find(c.object);
+        ASSERT_NE(g, nullptr) << c.object;
+        EXPECT_EQ(g->GetComponent<CoreFields>()->Flag, c.flag) << c.object;
+    }
+    EXPECT_EQ(log_.Count(LogLevel::Error), errors) << "nothing else";
 }
 
 TEST_F(HostileSceneDataTest, APrefabThatMultipliesStopsAtTheObjectLimitWithOneError) {
@@ -137,7 +167,7 @@ TEST_F(HostileSceneDataTest, APrefabThatMultipliesStopsAtTheObjectLimitWithOneEr
     SceneLoader::SetObjectLimit(500);
     size_t before = Eng().ObjectCount();
     Load("Doubling");
-    EXPECT_EQ(Errors({"more than 500 objects in one load"}), 1);
+    EXPECT_EQ(Errors(log_, {"more than 500 objects in one load"}), 1);
     EXPECT_EQ(log_.Count(LogLevel::Error), 1);
     EXPECT_LE(Eng().ObjectCount() - before, 500u);
     EXPECT_NE(GameObject::Find("L0"), nullptr) << "what fits is built";
@@ -157,8 +187,8 @@ TEST_F(HostileSceneDataTest, APrefabThatPlacesItselfIsRefusedOnce) {
     Write("scenes/Cycles.json", R"({"objects": [{"prefab": "Prefabs/Mirror"}, {"prefab": "Prefabs/Ping"}]})");
     Start({"Cycles"});
     Load("Cycles");
-    EXPECT_EQ(Errors({"Mirror.json", "'Prefabs/Mirror' places itself"}), 1);
-    EXPECT_EQ(Errors({"Pong.json", "'Prefabs/Ping' places itself"}), 1);
+    EXPECT_EQ(Errors(log_, {"Mirror.json", "'Prefabs/Mirror' places itself"}), 1);
+    EXPECT_EQ(Errors(log_, {"Pong.json", "'Prefabs/Ping' places itself"}), 1);
     EXPECT_EQ(log_.Count(LogLevel::Error), 2);
     GameObject* mirror = GameObject::Find("Mirror");
     ASSERT_NE(mirror, nullptr);

@@ -7,12 +7,14 @@
 #include "engine/math/QuaternionMath.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/engine/core/Probes.h"
+#include "tests/support/LogLines.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace engine;
 using namespace coretest;
+using brisal::test::Errors;
 using ::testing::ElementsAre;
 
 namespace {
@@ -27,17 +29,6 @@ protected:
     void Load(const char* scene) {
         SceneManager::LoadScene(scene);
         Frames(1);
-    }
-    /// Error lines holding every fragment.
-    int Errors(std::initializer_list<std::string_view> fragments) const {
-        int n = 0;
-        for (const auto& line : log_.Lines()) {
-            bool all = line.level == LogLevel::Error;
-            for (std::string_view f : fragments)
-                all = all && line.text.find(f) != std::string::npos;
-            n += all;
-        }
-        return n;
     }
 };
 
@@ -90,7 +81,7 @@ TEST_F(SceneLoaderTest, EachProblemIsOneErrorAndTheRestLoads) {
     for (const Expected& e : expected) {
         std::string object = std::string("object '") + e.object + "'";
         std::string component = *e.component ? std::string("component '") + e.component + "'" : "";
-        EXPECT_EQ(Errors({"Errors.json", object, component, e.field, e.what}), 1)
+        EXPECT_EQ(Errors(log_, {"Errors.json", object, component, e.field, e.what}), 1)
             << e.object << " " << e.component << " " << e.field;
     }
     EXPECT_EQ(log_.Count(LogLevel::Error), static_cast<int>(std::size(expected))) << "nothing else";
@@ -113,7 +104,7 @@ TEST_F(SceneLoaderTest, MalformedJsonIsOneErrorAndTheGameGoesOn) {
     auto op = SceneManager::LoadSceneAsync("Malformed", LoadSceneMode::Single);
     Eng().RunUntil([&] { return op->isDone(); }, 10);
     EXPECT_TRUE(op->isDone());
-    EXPECT_EQ(Errors({"Malformed.json", "malformed JSON", "line 3"}), 1);
+    EXPECT_EQ(Errors(log_, {"Malformed.json", "malformed JSON", "line 3"}), 1);
     EXPECT_EQ(log_.Count(LogLevel::Error), 1);
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Malformed");
     EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 0);

@@ -88,7 +88,7 @@ TEST_F(FlockTest, DestroyingASpotFreesItsBird) {
 TEST_F(FlockTest, ASpotWithoutFlockReportsItAndNeverFills) {
     GameObject* g = GameObject::Create("LoneSpot");
     LandingSpot* spot = g->AddComponent<LandingSpot>();
-    EXPECT_EQ(log_.Count(LogLevel::Error, "LandingSpot on 'LoneSpot', field controller"), 1);
+    EXPECT_EQ(log_.Count(LogLevel::Error, "[LandingSpot] 'LoneSpot': field controller"), 1);
     spot->CallBird(0, 0);
     Frames(2);
     EXPECT_FALSE(spot->occupied());

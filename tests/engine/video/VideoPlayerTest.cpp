@@ -37,10 +37,6 @@ protected:
             EXPECT_EQ(&p, player_);
         };
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Platform::ResetForTests();
-    }
     /// Writes a movie of `seconds` into the streaming-assets folder.
     void Movie(const std::string& file, double seconds) { Write(file, brisal::test::Movie(seconds)); }
     void Write(const std::string& file, const std::string& bytes) {

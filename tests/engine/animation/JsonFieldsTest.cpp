@@ -1,0 +1,65 @@
+// The animation assets' optional fields: absent keeps the value, the wrong kind is one error naming
+// the field's path and what was found.
+
+#include "engine/animation/JsonFields.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+
+namespace brisal::test {
+namespace {
+
+namespace fields = engine::animation_json;
+
+TEST(JsonFieldsTest, OptionalFieldsReadTheirKindAndNameTheWrongOne) {
+    const nlohmann::json obj = nlohmann::json::parse(
+        R"({"speed": 2.5, "layer": 3, "loop": true, "name": "Run", "bad": "x", "half": 1.5})");
+    float f = -1;
+    int i = -1;
+    bool b = false;
+    std::string s = "unset";
+    std::string error;
+    EXPECT_TRUE(fields::Float(obj, "speed", f, "states[0]", error));
+    EXPECT_TRUE(fields::Int(obj, "layer", i, "", error));
+    EXPECT_TRUE(fields::Bool(obj, "loop", b, "", error));
+    EXPECT_TRUE(fields::String(obj, "name", s, "", error));
+    EXPECT_EQ(f, 2.5f);
+    EXPECT_EQ(i, 3);
+    EXPECT_TRUE(b);
+    EXPECT_EQ(s, "Run");
+    EXPECT_TRUE(error.empty());
+
+    EXPECT_TRUE(fields::Float(obj, "absent", f, "", error));
+    EXPECT_EQ(f, 2.5f) << "an absent field keeps the value";
+
+    struct Case {
+        std::function<bool(std::string&)> read;
+        const char* error;
+    };
+    const Case cases[] = {
+        {[&](std::string& e) { return fields::Float(obj, "bad", f, "states[0]", e); },
+         "states[0].bad: expected a number, got \"x\""},
+        {[&](std::string& e) { return fields::Int(obj, "half", i, "", e); },
+         "half: expected a whole number, got 1.5"},
+        {[&](std::string& e) { return fields::Bool(obj, "layer", b, "", e); },
+         "layer: expected true or false, got 3"},
+        {[&](std::string& e) { return fields::String(obj, "loop", s, "clip", e); },
+         "clip.loop: expected a string, got true"},
+    };
+    for (const Case& c : cases) {
+        std::string e;
+        EXPECT_FALSE(c.read(e)) << c.error;
+        EXPECT_EQ(e, c.error);
+    }
+    EXPECT_EQ(f, 2.5f);
+    EXPECT_EQ(i, 3);
+    EXPECT_TRUE(b);
+    EXPECT_EQ(s, "Run") << "a field of the wrong kind keeps the value";
+}
+
+} // namespace
+} // namespace brisal::test

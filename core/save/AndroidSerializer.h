@@ -53,7 +53,8 @@ public:
     /// The progress store forgets the text it read and writes "Init%1#" over its file through the
     /// write protocol (never deleting it first); the settings store does nothing.
     bool NewGame() override;
-    /// Writes "Init%1#" through the write protocol; `onDone` is not called.
+    /// Writes "Init%1#" through the write protocol, without waiting for the disk (it only ever
+    /// stands in for a missing file); `onDone` is not called.
     void CreateNewFile(std::function<void()> onDone) override;
     /// Reads "Profile" (a byte-order mark is dropped); an unreadable file is moved aside and replaced
     /// by a new one, an empty one is replaced as a missing one is. Logs the beginning of the text
@@ -91,7 +92,8 @@ public:
     const std::string& SerializerBackup() const { return serializerBackup_; }
 
 private:
-    bool Write(std::string_view buffer);
+    /// The write protocol; `toDisk` false leaves the flushes to the system (new files only).
+    bool Write(std::string_view buffer, bool toDisk = true);
     void RecoverOrCreateFile();
     std::string ReadNewFile();
     std::string StartFreshAfterUnreadable(const std::string& reason);

@@ -36,8 +36,14 @@ public:
     /// data that multiplies itself stops there with one error instead of exhausting memory.
     static constexpr size_t kDefaultObjectLimit = 1'000'000;
     static void SetObjectLimit(size_t limit);
-    /// Parses a scene file: {"objects": [...]}; null json (and an error) when it cannot be read.
-    static bool ReadSceneFile(const std::string& file, nlohmann::json& out);
+    /// Builds the objects of a scene file's text ({"objects": [...]}) as roots of `scene`, reading
+    /// the text once and each object's data only while that object is built. The text must have
+    /// passed ReadSceneText's check.
+    static std::vector<GameObject*> BuildSceneText(const std::string& text, const std::string& file,
+                                                   Scene* scene);
+    /// Reads a scene file and checks that it is JSON with an object at its top, without building
+    /// anything; false (and one error naming the file) when it is not.
+    static bool ReadSceneText(const std::string& file, std::string& out);
 };
 
 } // namespace engine

@@ -47,7 +47,7 @@ public:
     /// The scene file could not be read or parsed: the scene activates empty.
     bool failed = false;
     bool immediate = false;                 // LoadScene: read and activate at the end of this frame
-    std::shared_ptr<const void> parsedData; // the parsed scene file
+    std::shared_ptr<const void> parsedData; // the scene file's text, checked
     Scene* scene = nullptr;
     void Finish() { Complete(); }
     void Advance(float p) { SetProgress(p); }

@@ -182,6 +182,20 @@ GameObject::ReceiverRun GameObject::Receivers(Name message) {
     return run;
 }
 
+namespace {
+// Kept out of the deliveries, so their common path carries no formatting.
+[[gnu::cold, gnu::noinline]] void ReportArgumentMismatch(Name message, const GameObject& object,
+                                                         const Component& component, const Handler& handler,
+                                                         const Value& arg) {
+    Log::Error("Message {} to {} ({}): cannot pass a {} to a parameter of type {}", message.Str(), object.name(),
+               component.GetType().Name(), arg.KindName(), handler.ParameterType());
+}
+
+[[gnu::cold, gnu::noinline]] void ReportNoReceiver(const char* how, Name message, const GameObject& object) {
+    Log::Error("{} {} has no receiver! (object {})", how, message.Str(), object.name());
+}
+} // namespace
+
 // Inlined into the deliveries below (only this file calls it), with the lookup of a run already
 // found: a message then costs one call, the handler's.
 [[gnu::always_inline]] inline bool GameObject::Deliver(Name message, const Value& arg) {
@@ -210,16 +224,15 @@ GameObject::ReceiverRun GameObject::Receivers(Name message) {
             continue;
         answered = true;
         if (!r.handler->Call(*r.component, arg)) [[unlikely]]
-            Log::Error("Message {} to {} ({}): cannot pass a {} to a parameter of type {}", message.Str(),
-                       name(), r.component->GetType().Name(), arg.KindName(), r.handler->ParameterType());
+            ReportArgumentMismatch(message, *this, *r.component, *r.handler, arg);
     }
     return answered;
 }
 
 void GameObject::SendMessage(Name message, const Value& arg, SendMessageOptions options) {
     bool answered = activeInHierarchy() && Deliver(message, arg);
-    if (!answered && options == SendMessageOptions::RequireReceiver)
-        Log::Error("SendMessage {} has no receiver! (object {})", message.Str(), name());
+    if (!answered && options == SendMessageOptions::RequireReceiver) [[unlikely]]
+        ReportNoReceiver("SendMessage", message, *this);
 }
 
 bool GameObject::ForEachReceiver(Name message, const std::function<void(Component&, const Handler&)>& fn) {
@@ -276,7 +289,7 @@ thread_local size_t BroadcastBuffers::depth_ = 0;
 void GameObject::BroadcastMessage(Name message, const Value& arg, SendMessageOptions options) {
     if (!activeInHierarchy()) {
         if (options == SendMessageOptions::RequireReceiver)
-            Log::Error("BroadcastMessage {} has no receiver! (object {})", message.Str(), name());
+            ReportNoReceiver("BroadcastMessage", message, *this);
         return;
     }
     // Collect first: handlers may reparent or destroy.
@@ -299,7 +312,7 @@ void GameObject::BroadcastMessage(Name message, const Value& arg, SendMessageOpt
         if (GameObject* g = ref.Get(); g && g->activeInHierarchy())
             answered = g->Deliver(message, arg) || answered;
     if (!answered && options == SendMessageOptions::RequireReceiver)
-        Log::Error("BroadcastMessage {} has no receiver! (object {})", message.Str(), name());
+        ReportNoReceiver("BroadcastMessage", message, *this);
 }
 
 void GameObject::SendMessageUpwards(Name message, const Value& arg, SendMessageOptions options) {
@@ -313,7 +326,7 @@ void GameObject::SendMessageUpwards(Name message, const Value& arg, SendMessageO
             answered = g->Deliver(message, arg) || answered;
     }
     if (!answered && options == SendMessageOptions::RequireReceiver)
-        Log::Error("SendMessageUpwards {} has no receiver! (object {})", message.Str(), name());
+        ReportNoReceiver("SendMessageUpwards", message, *this);
 }
 
 namespace {

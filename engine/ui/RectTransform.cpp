@@ -222,10 +222,52 @@ void RectTransform::ReadInputs(Inputs& in, RectTransform* parent, int siblingInd
     }
 }
 
+// The common case of a frame, a rectangle under another whose inputs have not moved, checked in
+// place against the cache: the same reads as ReadInputs, stopping at the first difference, for a
+// rectangle without a canvas and with at most one of each other part. Anything else (or any
+// difference) takes the full read, which decides.
+bool RectTransform::Unchanged(const RectTransform* parent, int siblingIndex) const {
+    const Inputs& in = inputs_;
+    if (!parent || in.parentRect != parent || in.parentStamp != parent->stamp_ || in.siblingIndex != siblingIndex)
+        return false;
+    if (in.anchorMin != anchorMin || in.anchorMax != anchorMax || in.pivot != pivot ||
+        in.anchoredPosition != anchoredPosition || in.sizeDelta != sizeDelta)
+        return false;
+    const Transform* t = transform();
+    if (in.parent != t->parent() || in.localPosition != t->localPosition() || in.localRotation != t->localRotation() ||
+        in.localScale != t->localScale() || in.activeSelf != gameObject()->activeSelf())
+        return false;
+    FindParts();
+    if (parts_.canvas || parts_.crowded || in.canvas)
+        return false;
+    if (const CanvasGroup* group = parts_.group; group && group->enabled()) {
+        if (in.groupAlpha != group->alpha() || in.groupInteractable != group->interactable ||
+            in.groupBlocks != group->blocksRaycasts || in.groupStops != group->ignoreParentGroups)
+            return false;
+    } else if (in.groupAlpha != 1.0f || !in.groupInteractable || !in.groupBlocks || in.groupStops) {
+        return false;
+    }
+    if (in.raycasterOff != (parts_.raycaster && !parts_.raycaster->enabled()))
+        return false;
+    if (const Graphic* g = parts_.graphic) {
+        if (in.graphicTargets != (g->raycastTarget && g->enabled()) ||
+            in.graphicAlpha != g->color.a * g->tint().a * g->crossFadeAlpha())
+            return false;
+        Graphic::HitInputs hit = g->RaycastInputs();
+        if (in.hitThreshold != hit.threshold || in.sprite != hit.sprite)
+            return false;
+    } else if (in.graphicTargets || in.graphicAlpha != 1.0f || in.hitThreshold != 0.0f || in.sprite) {
+        return false;
+    }
+    return true;
+}
+
 bool RectTransform::Refresh(RectTransform* parent, int siblingIndex) {
+    checkedEpoch_ = epoch_;
+    if (cached_ && Unchanged(parent, siblingIndex))
+        return false;
     Inputs now;
     ReadInputs(now, parent, siblingIndex);
-    checkedEpoch_ = epoch_;
     if (cached_ && now == inputs_)
         return false;
     const Inputs before = inputs_;

@@ -164,6 +164,8 @@ private:
     Vector2 computedSize() const;
     /// Fills `in` from the current state (the parent has been brought up to date).
     void ReadInputs(Inputs& in, RectTransform* parent, int siblingIndex) const;
+    /// True when a quick look finds the inputs as cached; false when it cannot tell.
+    bool Unchanged(const RectTransform* parent, int siblingIndex) const;
     /// Recomputes when the inputs differ; true when it did.
     bool Refresh(RectTransform* parent, int siblingIndex);
     /// The sibling index the inputs keep (-1 at the top of a chain).

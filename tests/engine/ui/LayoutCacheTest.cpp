@@ -211,6 +211,40 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   nullptr,
                   [] { GameObject::Find("Menu/Panel")->SetActive(false); }},
+        // What a graphic or a group on the watched object itself gives the pointer.
+        CacheCase{"GraphicNoLongerATarget",
+                  "Menu/Panel/Play",
+                  {960, 640},
+                  "Play",
+                  "",
+                  nullptr,
+                  [] { GameObject::Find("Menu/Panel/Play")->GetComponent<Image>()->raycastTarget = false; }},
+        CacheCase{"GraphicDisabled",
+                  "Menu/Panel/Play",
+                  {960, 640},
+                  "Play",
+                  "",
+                  nullptr,
+                  [] { GameObject::Find("Menu/Panel/Play")->GetComponent<Image>()->SetEnabled(false); }},
+        CacheCase{"ImageFadedUnderItsHitThreshold",
+                  "Menu/Panel/Play",
+                  {960, 640},
+                  "Play",
+                  "",
+                  [](UiTest&) {
+                      GameObject::Find("Menu/Panel/Play")->GetComponent<Image>()->alphaHitTestMinimumThreshold =
+                          0.5f;
+                  },
+                  [] { GameObject::Find("Menu/Panel/Play")->GetComponent<Image>()->color.a = 0.2f; }},
+        CacheCase{"OwnGroupSwitchedOff",
+                  "Menu/Panel/Play",
+                  {960, 640},
+                  "",
+                  "Play",
+                  [](UiTest&) {
+                      GameObject::Find("Menu/Panel/Play")->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+                  },
+                  [] { GameObject::Find("Menu/Panel/Play")->GetComponent<CanvasGroup>()->SetEnabled(false); }},
         CacheCase{
             "TransformMoved",
             "Menu/Panel/Play",

@@ -6,6 +6,8 @@
 // read back and compared with the text by MD5 over its UTF-8 bytes, and only then renamed over
 // "Profile" in one atomic step. A kill at any moment leaves "Profile" holding either the old or the
 // new text, never a part of one. A write whose check fails removes "Profile.back" and keeps "Profile".
+// The one write that does not wait for the disk is a new file standing in for a missing, empty or
+// moved-aside "Profile": losing it to a power cut leaves what reads as a fresh store again.
 //
 // A "Profile" that exists but cannot be read, or holds something other than a store text (it does
 // not begin with the "Init" entry, holds NUL bytes, is not UTF-8, is not a regular file or is larger

@@ -9,6 +9,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/StandaloneInputModule.h"
 
+#include <algorithm>
+
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(RectTransform)
@@ -18,6 +20,15 @@ std::uint64_t RectTransform::epoch_ = 1;
 bool RectTransform::trusting_ = false;
 std::uint64_t RectTransform::nextStamp_ = 0;
 std::uint64_t RectTransform::partsEpoch_ = 1;
+std::uint64_t RectTransform::rectsEpoch_ = 1;
+
+RectTransform::RectTransform() {
+    ++rectsEpoch_;
+}
+
+RectTransform::~RectTransform() {
+    ++rectsEpoch_;
+}
 
 void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
     ENGINE_FIELD(anchorMin);
@@ -456,12 +467,28 @@ void RectTransform::SyncLayout() {
     Placed();
 }
 
+void RectTransform::FindChildRects(const std::vector<Transform*>& children) {
+    childrenSeen_.assign(children.begin(), children.end());
+    childRects_.resize(children.size());
+    for (size_t i = 0; i < children.size(); ++i)
+        childRects_[i] = children[i]->gameObject()->GetComponent<RectTransform>();
+    childRectsEpoch_ = rectsEpoch_;
+}
+
 void RectTransform::RefreshTree(RectTransform* parent, int siblingIndex) {
     Refresh(parent, siblingIndex);
+    // The layout writes no hierarchy, so the children found here stay valid through the loop.
     const std::vector<Transform*>& children = transform()->Children();
-    for (size_t i = 0; i < children.size(); ++i)
-        if (auto* r = children[i]->gameObject()->GetComponent<RectTransform>())
+    if (childRectsEpoch_ != rectsEpoch_ || childrenSeen_.size() != children.size() ||
+        !std::equal(children.begin(), children.end(), childrenSeen_.begin()))
+        FindChildRects(children);
+    for (size_t i = 0; i < childRects_.size(); ++i) {
+        RectTransform* r = childRects_[i];
+        if (r && r->IsDestroyRequested()) // on its way out: ask the object, as a lookup would
+            r = children[i]->gameObject()->GetComponent<RectTransform>();
+        if (r)
             r->RefreshTree(this, static_cast<int>(i));
+    }
 }
 
 void RectTransform::SyncTree() {

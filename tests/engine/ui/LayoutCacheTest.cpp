@@ -123,6 +123,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "Play",
                   nullptr,
                   [] { RectOf("Menu/Panel/Play")->anchoredPosition = Vector2(0, -300); }},
+        CacheCase{"ChildAdded",
+                  "Menu/Panel/Fresh",
+                  {960, 240},
+                  "",
+                  "Fresh",
+                  nullptr,
+                  [] {
+                      GameObject* fresh = GameObject::Create("Fresh");
+                      auto* rt = fresh->AddComponent<RectTransform>();
+                      fresh->AddComponent<Image>();
+                      fresh->transform()->SetParent(GameObject::Find("Menu/Panel")->transform(), false);
+                      rt->anchoredPosition = Vector2(0, -300);
+                      rt->sizeDelta = Vector2(200, 50);
+                  }},
         CacheCase{"SizeDelta",
                   "Menu/Panel/Options",
                   {960, 600},

@@ -244,7 +244,7 @@ bool RectTransform::Unchanged(const RectTransform* parent, int siblingIndex) con
     if (in.anchorMin != anchorMin || in.anchorMax != anchorMax || in.pivot != pivot ||
         in.anchoredPosition != anchoredPosition || in.sizeDelta != sizeDelta)
         return false;
-    const Transform* t = transform();
+    const Transform* t = gameObject()->transform(); // inline, unlike Component::transform()
     if (in.parent != t->parent() || in.localPosition != t->localPosition() || in.localRotation != t->localRotation() ||
         in.localScale != t->localScale() || in.activeSelf != gameObject()->activeSelf())
         return false;
@@ -478,7 +478,7 @@ void RectTransform::FindChildRects(const std::vector<Transform*>& children) {
 void RectTransform::RefreshTree(RectTransform* parent, int siblingIndex) {
     Refresh(parent, siblingIndex);
     // The layout writes no hierarchy, so the children found here stay valid through the loop.
-    const std::vector<Transform*>& children = transform()->Children();
+    const std::vector<Transform*>& children = gameObject()->transform()->Children();
     if (childRectsEpoch_ != rectsEpoch_ || childrenSeen_.size() != children.size() ||
         !std::equal(children.begin(), children.end(), childrenSeen_.begin()))
         FindChildRects(children);

@@ -4,6 +4,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LifeCycle.h"
 #include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/platform/Files.h"
@@ -463,12 +464,21 @@ GameObject* SceneLoader::CloneTree(const GameObject* original, Transform* parent
 }
 
 std::vector<GameObject*> SceneLoader::BuildSceneText(const std::string& text, const std::string& file,
-                                                     Scene* scene) {
+                                                     Scene* scene, bool& readable) {
     BuildBudget budget;
     FileContext ctx(file, budget);
     SceneText::Shape shape;
-    SceneText::ForEachObject(
+    std::string fault = SceneText::ForEachObject(
         text, [&](const nlohmann::json& node) { BuildNode(node, ctx, scene, nullptr, "", 0); }, shape);
+    readable = fault.empty();
+    if (!readable) {
+        // A file that is not whole JSON loads nothing: what was built before the fault goes again,
+        // never awake, so no handler of it has run.
+        Log::Error(DataErrorText("Scene data", file, {}, fault));
+        for (GameObject* root : ctx.roots)
+            Engine::Current().Life().DestroyNow(root);
+        return {};
+    }
     if (shape.hasObjects && !shape.objectsKind.empty()) {
         ctx.field = "objects";
         ctx.Error("expected an array of objects");
@@ -483,11 +493,6 @@ bool SceneLoader::ReadSceneText(const std::string& file, std::string& out) {
     auto text = Files::ReadAllText(file);
     if (!text.ok()) {
         Log::Error(DataErrorText("Scene data", file, {}, text.error().message));
-        return false;
-    }
-    SceneText::Check check = SceneText::Validate(text.value());
-    if (!check.ok) {
-        Log::Error(DataErrorText("Scene data", file, {}, check.error));
         return false;
     }
     out = std::move(text).value();

@@ -37,12 +37,11 @@ public:
     static constexpr size_t kDefaultObjectLimit = 1'000'000;
     static void SetObjectLimit(size_t limit);
     /// Builds the objects of a scene file's text ({"objects": [...]}) as roots of `scene`, reading
-    /// the text once and each object's data only while that object is built. The text must have
-    /// passed ReadSceneText's check.
+    /// the text once and each object's data only while that object is built. A text that is not
+    /// JSON with an object at its top builds nothing: one error naming the file, `readable` false.
     static std::vector<GameObject*> BuildSceneText(const std::string& text, const std::string& file,
-                                                   Scene* scene);
-    /// Reads a scene file and checks that it is JSON with an object at its top, without building
-    /// anything; false (and one error naming the file) when it is not.
+                                                   Scene* scene, bool& readable);
+    /// Reads a scene file's text; false (and one error naming the file) when it cannot be read.
     static bool ReadSceneText(const std::string& file, std::string& out);
 };
 

@@ -195,8 +195,11 @@ void SceneManagerState::Activate(SceneLoadOperation& op) {
     op.scene = scene;
     auto text = std::static_pointer_cast<const std::string>(op.parsedData);
     std::vector<GameObject*> roots;
-    if (text)
-        roots = SceneLoader::BuildSceneText(*text, engine_.Config().dataPath + "/" + op.scenePath, scene);
+    if (text) {
+        bool readable = true;
+        roots = SceneLoader::BuildSceneText(*text, engine_.Config().dataPath + "/" + op.scenePath, scene, readable);
+        op.failed = op.failed || !readable;
+    }
     scene->SetLoaded(true);
     if (op.mode == LoadSceneMode::Single || !active_ || active_->name() == "Untitled")
         active_ = scene;

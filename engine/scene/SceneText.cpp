@@ -19,50 +19,6 @@ std::string KindOf(const Json& sample) {
     return detail::JsonKind(sample);
 }
 
-/// Reads nothing but the shape: where the parser stops, why, and what stands at the top.
-class Checker final : public nlohmann::json_sax<Json> {
-public:
-    bool null() override { return Top(Json(nullptr)); }
-    bool boolean(bool) override { return Top(Json(true)); }
-    bool number_integer(number_integer_t) override { return Top(Json(0)); }
-    bool number_unsigned(number_unsigned_t) override { return Top(Json(0u)); }
-    bool number_float(number_float_t, const string_t&) override { return Top(Json(0.5)); }
-    bool string(string_t&) override { return Top(Json("")); }
-    bool binary(binary_t&) override { return Top(Json::binary({})); }
-    bool start_object(std::size_t) override {
-        Top(Json::object());
-        return true;
-    }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override {
-        Top(Json::array());
-        return true;
-    }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t at, const std::string&, const nlohmann::detail::exception& ex) override {
-        position = at;
-        message = ex.what();
-        syntax = dynamic_cast<const nlohmann::json::parse_error*>(&ex) != nullptr;
-        return false;
-    }
-
-    std::size_t position = 0;
-    std::string message;
-    bool syntax = false;
-    std::string topKind;
-    bool topIsObject = false;
-
-private:
-    bool Top(const Json& sample) {
-        if (topKind.empty()) {
-            topKind = KindOf(sample);
-            topIsObject = sample.is_object();
-        }
-        return true;
-    }
-};
-
 /// Builds each entry of the top object's "objects" array as a value of its own.
 class EntryReader final : public nlohmann::json_sax<Json> {
 public:
@@ -83,17 +39,34 @@ public:
     bool key(string_t& k) override {
         if (!building_.empty())
             key_ = std::move(k);
-        else if (depth_ == 1)
+        else if (depth_ == 1 && topIsObject)
             objectsNext_ = k == "objects";
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    bool parse_error(std::size_t at, const std::string&, const nlohmann::detail::exception& ex) override {
+        position = at;
+        message = ex.what();
+        syntax = dynamic_cast<const nlohmann::json::parse_error*>(&ex) != nullptr;
         return false;
     }
 
+    std::size_t position = 0;
+    std::string message;
+    bool syntax = false;
+    /// The kind of the value at the top, from its first event; only an object is a scene.
+    std::string topKind;
+    bool topIsObject = false;
+
 private:
+    void NoteTop(const Json& sample) {
+        if (topKind.empty()) {
+            topKind = KindOf(sample);
+            topIsObject = sample.is_object();
+        }
+    }
     /// A value at the current place: inside an entry, an entry of its own, or outside both.
     bool Value(Json value) {
+        NoteTop(value);
         if (!building_.empty()) {
             Insert(std::move(value));
             return true;
@@ -106,6 +79,7 @@ private:
         return true;
     }
     bool Open(Json container) {
+        NoteTop(container);
         if (!building_.empty()) {
             building_.push_back(&Insert(std::move(container)));
         } else if (InObjects()) {
@@ -164,34 +138,22 @@ private:
 
 } // namespace
 
-SceneText::Check SceneText::Validate(std::string_view text) {
-    Checker checker;
-    Check out;
-    if (!Json::sax_parse(text, &checker)) {
-        if (checker.syntax) {
-            // The parser's message gives the line and column.
-            out.error = "malformed JSON: " + checker.message;
-        } else {
-            // A number beyond range and the like: their messages give no place, so give the line.
-            size_t end = std::min(checker.position, text.size());
-            size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<long>(end), '\n'));
-            out.error = "malformed JSON at line " + std::to_string(line) + ": " + checker.message;
-        }
-        return out;
-    }
-    if (!checker.topIsObject) {
-        out.error = "expected a JSON object {\"objects\": [...]}, got " + checker.topKind;
-        return out;
-    }
-    out.ok = true;
-    return out;
-}
-
-bool SceneText::ForEachObject(std::string_view text, const std::function<void(const nlohmann::json&)>& onEntry,
-                              Shape& shape) {
+std::string SceneText::ForEachObject(std::string_view text, const std::function<void(const nlohmann::json&)>& onEntry,
+                                     Shape& shape) {
     shape = Shape{};
     EntryReader reader(onEntry, shape);
-    return Json::sax_parse(text, &reader);
+    if (!Json::sax_parse(text, &reader)) {
+        // The parser's message gives the line and column.
+        if (reader.syntax)
+            return "malformed JSON: " + reader.message;
+        // A number beyond range and the like: their messages give no place, so give the line.
+        size_t end = std::min(reader.position, text.size());
+        size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<long>(end), '\n'));
+        return "malformed JSON at line " + std::to_string(line) + ": " + reader.message;
+    }
+    if (!reader.topIsObject)
+        return "expected a JSON object {\"objects\": [...]}, got " + reader.topKind;
+    return {};
 }
 
 } // namespace engine

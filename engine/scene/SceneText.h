@@ -14,16 +14,6 @@ namespace engine {
 
 class SceneText {
 public:
-    /// What a whole-text check found.
-    struct Check {
-        /// The text is JSON and its top is an object; otherwise `error` says why, as it is logged.
-        bool ok = false;
-        std::string error;
-    };
-    /// Checks that `text` is well-formed JSON with an object at its top, without building anything.
-    /// The error names the place: the parser's line and column, or the line of a number out of range.
-    static Check Validate(std::string_view text);
-
     /// What the pass over the objects found besides them.
     struct Shape {
         /// The top object has an "objects" key.
@@ -31,10 +21,12 @@ public:
         /// ... whose value is not an array (no entry was handed over); its kind ("int", "object" ...).
         std::string objectsKind;
     };
-    /// Hands each entry of the top object's "objects" array to `onEntry`, in order. The text must
-    /// have passed Validate; false if it did not parse after all.
-    static bool ForEachObject(std::string_view text, const std::function<void(const nlohmann::json&)>& onEntry,
-                              Shape& shape);
+    /// Hands each entry of the top object's "objects" array to `onEntry`, in order, in one pass over
+    /// the text. "" when the text was read to its end as JSON with an object at its top; otherwise
+    /// why not, as it is logged: the parser's line and column, the line of a number out of range, or
+    /// what stands at the top. Entries before a fault have been handed over all the same.
+    static std::string ForEachObject(std::string_view text, const std::function<void(const nlohmann::json&)>& onEntry,
+                                     Shape& shape);
 };
 
 } // namespace engine

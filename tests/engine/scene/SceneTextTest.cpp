@@ -1,5 +1,5 @@
 // A scene file's text read entry by entry: only the top object's "objects" array is handed over,
-// each entry whole, and a text that is not a scene is refused before anything is built.
+// each entry whole, and a text that is not a scene is told with its place.
 
 #include "engine/scene/SceneText.h"
 
@@ -17,9 +17,13 @@ using engine::SceneText;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-std::vector<std::string> Entries(const std::string& text, SceneText::Shape& shape) {
+std::vector<std::string> Entries(const std::string& text, SceneText::Shape& shape, std::string* fault = nullptr) {
     std::vector<std::string> out;
-    EXPECT_TRUE(SceneText::ForEachObject(text, [&](const nlohmann::json& e) { out.push_back(e.dump()); }, shape));
+    std::string why = SceneText::ForEachObject(text, [&](const nlohmann::json& e) { out.push_back(e.dump()); }, shape);
+    if (fault)
+        *fault = why;
+    else
+        EXPECT_EQ(why, "") << text;
     return out;
 }
 
@@ -57,23 +61,28 @@ TEST(SceneTextTest, TellsAMissingOrMisshapenObjectsKey) {
     }
 }
 
-TEST(SceneTextTest, RefusesWhatIsNotAJsonObjectWithItsPlace) {
+TEST(SceneTextTest, TellsWhatIsNotAJsonObjectWithItsPlace) {
     struct Case {
         std::string text;
         std::string error;
+        std::vector<std::string> before; // the entries handed over before the fault
     } cases[] = {
-        {"{\"objects\": [\n{\"name\": 1},\n{\"name\" 2}]}", "malformed JSON: [json.exception.parse_error.101] parse error at line 3"},
-        {"{\"objects\": [\n\n{\"x\": 1e999}]}", "malformed JSON at line 3: "},
-        {"", "malformed JSON: "},
-        {"[1, 2]", "expected a JSON object {\"objects\": [...]}, got array"},
-        {"\"scene\"", "expected a JSON object {\"objects\": [...]}, got string"},
+        {"{\"objects\": [\n{\"name\": 1},\n{\"name\" 2}]}",
+         "malformed JSON: [json.exception.parse_error.101] parse error at line 3",
+         {R"({"name":1})"}},
+        {"{\"objects\": [\n\n{\"x\": 1e999}]}", "malformed JSON at line 3: ", {}},
+        {"", "malformed JSON: ", {}},
+        {"[{\"objects\": [1]}]", "expected a JSON object {\"objects\": [...]}, got array", {}},
+        {"\"scene\"", "expected a JSON object {\"objects\": [...]}, got string", {}},
     };
     for (const Case& c : cases) {
-        SceneText::Check check = SceneText::Validate(c.text);
-        EXPECT_FALSE(check.ok) << c.text;
-        EXPECT_THAT(check.error, HasSubstr(c.error)) << c.text;
+        SceneText::Shape shape;
+        std::string fault;
+        EXPECT_EQ(Entries(c.text, shape, &fault), c.before) << c.text;
+        EXPECT_THAT(fault, HasSubstr(c.error)) << c.text;
     }
-    EXPECT_TRUE(SceneText::Validate("\xEF\xBB\xBF{\"objects\": []}").ok);
+    SceneText::Shape shape;
+    EXPECT_THAT(Entries("\xEF\xBB\xBF{\"objects\": [2]}", shape), ElementsAre("2")) << "a byte-order mark is allowed";
 }
 
 } // namespace

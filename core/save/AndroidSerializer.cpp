@@ -201,8 +201,12 @@ void AndroidSerializer::RecoverOrCreateFile() {
     CreateNewFile({});
 }
 
+// Only ever in place of a missing, empty or moved-aside "Profile": a power cut that loses this
+// file leaves what the next start reads as a fresh store, which is what the file holds, so the
+// write does not wait for the disk (it would hold up the first frame). Saves and the progress
+// wipe always do.
 void AndroidSerializer::CreateNewFile(std::function<void()> /*onDone*/) {
-    Write(kNewFileText);
+    Write(kNewFileText, false);
 }
 
 void AndroidSerializer::ReadSerializedObjectAsync(std::function<void(std::string)> onDone) {
@@ -292,7 +296,7 @@ void AndroidSerializer::RemoveTemporary() {
         LogWriteError(fmt::format("[IOSSerializer] {}", removed.error().message));
 }
 
-bool AndroidSerializer::Write(std::string_view buffer) {
+bool AndroidSerializer::Write(std::string_view buffer, bool toDisk) {
     if (!canWrite_) {
         LogWriteError(fmt::format("[IOSSerializer] Not writing {}: it could not be read and is kept as it is",
                                   profilePath_.string()));
@@ -311,7 +315,9 @@ bool AndroidSerializer::Write(std::string_view buffer) {
     content.reserve(buffer.size() + 1);
     content.append(buffer);
     content.push_back('\n');
-    if (engine::Status stored = files_.WriteAllText(temporaryPath_, content); !stored) {
+    engine::Status stored =
+        toDisk ? files_.WriteAllText(temporaryPath_, content) : files_.WriteAllTextUnflushed(temporaryPath_, content);
+    if (!stored) {
         LogWriteError(fmt::format("[IOSSerializer] {}", stored.error().message));
         RemoveTemporary();
         return false;
@@ -333,7 +339,9 @@ bool AndroidSerializer::Write(std::string_view buffer) {
         RemoveTemporary();
         return false;
     }
-    if (engine::Status replaced = files_.Rename(temporaryPath_, profilePath_); !replaced) {
+    engine::Status replaced =
+        toDisk ? files_.Rename(temporaryPath_, profilePath_) : files_.RenameUnflushed(temporaryPath_, profilePath_);
+    if (!replaced) {
         LogWriteError(fmt::format("[IOSSerializer] {}", replaced.error().message));
         RemoveTemporary();
         return false;

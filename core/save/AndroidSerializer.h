@@ -6,6 +6,8 @@
 // read back and compared with the text by MD5 over its UTF-8 bytes, and only then renamed over
 // "Profile" in one atomic step. A kill at any moment leaves "Profile" holding either the old or the
 // new text, never a part of one. A write whose check fails removes "Profile.back" and keeps "Profile".
+// The one write that does not wait for the disk is a new file standing in for a missing, empty or
+// moved-aside "Profile": losing it to a power cut leaves what reads as a fresh store again.
 //
 // A "Profile" that exists but cannot be read, or holds something other than a store text (it does
 // not begin with the "Init" entry, holds NUL bytes, is not UTF-8, is not a regular file or is larger
@@ -53,7 +55,8 @@ public:
     /// The progress store forgets the text it read and writes "Init%1#" over its file through the
     /// write protocol (never deleting it first); the settings store does nothing.
     bool NewGame() override;
-    /// Writes "Init%1#" through the write protocol; `onDone` is not called.
+    /// Writes "Init%1#" through the write protocol, without waiting for the disk (it only ever
+    /// stands in for a missing file); `onDone` is not called.
     void CreateNewFile(std::function<void()> onDone) override;
     /// Reads "Profile" (a byte-order mark is dropped); an unreadable file is moved aside and replaced
     /// by a new one, an empty one is replaced as a missing one is. Logs the beginning of the text
@@ -91,7 +94,8 @@ public:
     const std::string& SerializerBackup() const { return serializerBackup_; }
 
 private:
-    bool Write(std::string_view buffer);
+    /// The write protocol; `toDisk` false leaves the flushes to the system (new files only).
+    bool Write(std::string_view buffer, bool toDisk = true);
     void RecoverOrCreateFile();
     std::string ReadNewFile();
     std::string StartFreshAfterUnreadable(const std::string& reason);

@@ -124,20 +124,34 @@ void GameObject::NoteDeferredDestroy() {
     destroysWaiting = true;
 }
 
-GameObject::DeliveryScope::DeliveryScope(GameObject& object) : object_(object) {
-    ++object_.deliveryDepth_;
+namespace {
+[[gnu::noinline]] void RunWaitingDestroys() {
+    destroysWaiting = false;
+    if (Engine* engine = Engine::TryCurrent())
+        engine->Life().RunDeferredDestroys();
+}
+} // namespace
+
+[[gnu::always_inline]] inline void GameObject::BeginDelivery() {
+    ++deliveryDepth_;
     ++deliveriesRunning;
 }
 
-GameObject::DeliveryScope::~DeliveryScope() {
-    if (--object_.deliveryDepth_ == 0 && object_.receiversStale_)
-        object_.ComponentsChanged();
+// Inlined into every delivery: the common end is two decrements and two tests.
+[[gnu::always_inline]] inline void GameObject::EndDelivery() {
+    if (--deliveryDepth_ == 0 && receiversStale_) [[unlikely]]
+        ComponentsChanged();
     // The object may be gone after this: nothing below touches it.
-    if (--deliveriesRunning == 0 && destroysWaiting) {
-        destroysWaiting = false;
-        if (Engine* engine = Engine::TryCurrent())
-            engine->Life().RunDeferredDestroys();
-    }
+    if (--deliveriesRunning == 0 && destroysWaiting) [[unlikely]]
+        RunWaitingDestroys();
+}
+
+GameObject::DeliveryScope::DeliveryScope(GameObject& object) : object_(object) {
+    object_.BeginDelivery();
+}
+
+GameObject::DeliveryScope::~DeliveryScope() {
+    object_.EndDelivery();
 }
 
 void GameObject::ComponentsChanged() {
@@ -168,10 +182,28 @@ GameObject::ReceiverRun GameObject::Receivers(Name message) {
     return run;
 }
 
+namespace {
+// Kept out of the deliveries, so their common path carries no formatting.
+[[gnu::cold, gnu::noinline]] void ReportArgumentMismatch(Name message, const GameObject& object,
+                                                         const Component& component, const Handler& handler,
+                                                         const Value& arg) {
+    Log::Error("Message {} to {} ({}): cannot pass a {} to a parameter of type {}", message.Str(), object.name(),
+               component.GetType().Name(), arg.KindName(), handler.ParameterType());
+}
+
+[[gnu::cold, gnu::noinline]] void ReportNoReceiver(const char* how, Name message, const GameObject& object) {
+    Log::Error("{} {} has no receiver! (object {})", how, message.Str(), object.name());
+}
+} // namespace
+
 // Inlined into the deliveries below (only this file calls it), with the lookup of a run already
 // found: a message then costs one call, the handler's.
 [[gnu::always_inline]] inline bool GameObject::Deliver(Name message, const Value& arg) {
-    DeliveryScope scope(*this);
+    struct Scope {
+        explicit Scope(GameObject& g) : object(g) { object.BeginDelivery(); }
+        ~Scope() { object.EndDelivery(); }
+        GameObject& object;
+    } scope(*this);
     ReceiverRun run{};
     bool found = false;
     if (!receiversStale_) [[likely]]
@@ -192,16 +224,15 @@ GameObject::ReceiverRun GameObject::Receivers(Name message) {
             continue;
         answered = true;
         if (!r.handler->Call(*r.component, arg)) [[unlikely]]
-            Log::Error("Message {} to {} ({}): cannot pass a {} to a parameter of type {}", message.Str(),
-                       name(), r.component->GetType().Name(), arg.KindName(), r.handler->ParameterType());
+            ReportArgumentMismatch(message, *this, *r.component, *r.handler, arg);
     }
     return answered;
 }
 
 void GameObject::SendMessage(Name message, const Value& arg, SendMessageOptions options) {
     bool answered = activeInHierarchy() && Deliver(message, arg);
-    if (!answered && options == SendMessageOptions::RequireReceiver)
-        Log::Error("SendMessage {} has no receiver! (object {})", message.Str(), name());
+    if (!answered && options == SendMessageOptions::RequireReceiver) [[unlikely]]
+        ReportNoReceiver("SendMessage", message, *this);
 }
 
 bool GameObject::ForEachReceiver(Name message, const std::function<void(Component&, const Handler&)>& fn) {
@@ -218,15 +249,54 @@ bool GameObject::ForEachReceiver(Name message, const std::function<void(Componen
     return answered;
 }
 
+namespace {
+/// The lists a broadcast collects its targets in, kept per thread and per nesting level: a handler
+/// that broadcasts again gets lists of its own, and after the first few broadcasts none allocates.
+class BroadcastBuffers {
+public:
+    BroadcastBuffers() {
+        if (depth_ == levels_.size())
+            levels_.push_back(std::make_unique<Level>());
+        Level& level = *levels_[depth_++];
+        targets = std::move(level.targets);
+        stack = std::move(level.stack);
+    }
+    ~BroadcastBuffers() {
+        Level& level = *levels_[--depth_];
+        targets.clear();
+        stack.clear();
+        level.targets = std::move(targets);
+        level.stack = std::move(stack);
+    }
+    BroadcastBuffers(const BroadcastBuffers&) = delete;
+    BroadcastBuffers& operator=(const BroadcastBuffers&) = delete;
+
+    std::vector<Ref<GameObject>> targets;
+    std::vector<GameObject*> stack;
+
+private:
+    struct Level {
+        std::vector<Ref<GameObject>> targets;
+        std::vector<GameObject*> stack;
+    };
+    static thread_local std::vector<std::unique_ptr<Level>> levels_;
+    static thread_local size_t depth_;
+};
+thread_local std::vector<std::unique_ptr<BroadcastBuffers::Level>> BroadcastBuffers::levels_;
+thread_local size_t BroadcastBuffers::depth_ = 0;
+} // namespace
+
 void GameObject::BroadcastMessage(Name message, const Value& arg, SendMessageOptions options) {
     if (!activeInHierarchy()) {
         if (options == SendMessageOptions::RequireReceiver)
-            Log::Error("BroadcastMessage {} has no receiver! (object {})", message.Str(), name());
+            ReportNoReceiver("BroadcastMessage", message, *this);
         return;
     }
     // Collect first: handlers may reparent or destroy.
-    std::vector<Ref<GameObject>> targets;
-    std::vector<GameObject*> stack{this};
+    BroadcastBuffers buffers;
+    std::vector<Ref<GameObject>>& targets = buffers.targets;
+    std::vector<GameObject*>& stack = buffers.stack;
+    stack.push_back(this);
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
@@ -242,7 +312,7 @@ void GameObject::BroadcastMessage(Name message, const Value& arg, SendMessageOpt
         if (GameObject* g = ref.Get(); g && g->activeInHierarchy())
             answered = g->Deliver(message, arg) || answered;
     if (!answered && options == SendMessageOptions::RequireReceiver)
-        Log::Error("BroadcastMessage {} has no receiver! (object {})", message.Str(), name());
+        ReportNoReceiver("BroadcastMessage", message, *this);
 }
 
 void GameObject::SendMessageUpwards(Name message, const Value& arg, SendMessageOptions options) {
@@ -256,7 +326,7 @@ void GameObject::SendMessageUpwards(Name message, const Value& arg, SendMessageO
             answered = g->Deliver(message, arg) || answered;
     }
     if (!answered && options == SendMessageOptions::RequireReceiver)
-        Log::Error("SendMessageUpwards {} has no receiver! (object {})", message.Str(), name());
+        ReportNoReceiver("SendMessageUpwards", message, *this);
 }
 
 namespace {

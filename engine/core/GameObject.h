@@ -93,6 +93,18 @@ public:
     static void NoteDeferredDestroy();
     /// The component list changed: the receivers found per message are looked up again.
     void ComponentsChanged();
+    /// Counts a delivery to this object (see InDelivery) for callers that call a handler
+    /// themselves (UI bindings); the outermost one runs the destroys that waited for it.
+    class DeliveryScope {
+    public:
+        explicit DeliveryScope(GameObject& object);
+        ~DeliveryScope();
+        DeliveryScope(const DeliveryScope&) = delete;
+        DeliveryScope& operator=(const DeliveryScope&) = delete;
+
+    private:
+        GameObject& object_;
+    };
 
 private:
     friend class Engine;
@@ -111,19 +123,9 @@ private:
         uint32_t begin;
         uint32_t count;
     };
-    /// Counts a delivery to this object (see InDelivery); the outermost one runs the destroys
-    /// that waited for it.
-    class DeliveryScope {
-    public:
-        explicit DeliveryScope(GameObject& object);
-        ~DeliveryScope();
-        DeliveryScope(const DeliveryScope&) = delete;
-        DeliveryScope& operator=(const DeliveryScope&) = delete;
-
-    private:
-        GameObject& object_;
-    };
     ReceiverRun Receivers(Name message);
+    void BeginDelivery();
+    void EndDelivery();
     /// Delivers without the receiver-required check; true when some component answered.
     bool Deliver(Name message, const Value& arg);
 

@@ -139,7 +139,7 @@ size_t InputScript::PendingCount() const {
     return (byFrame_.size() - nextFrame_) + (bySeconds_.size() - nextSeconds_);
 }
 
-std::vector<InputEvent> InputScript::TakeDue(int frame, double seconds) {
+DueEvents InputScript::TakeDue(int frame, double seconds) {
     // Frame and time events may interleave: the due ones of both kinds go out in written order.
     due_.clear();
     for (; nextFrame_ < byFrame_.size() && events_[byFrame_[nextFrame_]].frame <= frame; ++nextFrame_)
@@ -147,14 +147,8 @@ std::vector<InputEvent> InputScript::TakeDue(int frame, double seconds) {
     for (; nextSeconds_ < bySeconds_.size() && events_[bySeconds_[nextSeconds_]].seconds <= seconds + 1e-9;
          ++nextSeconds_)
         due_.push_back(bySeconds_[nextSeconds_]);
-    std::vector<InputEvent> out;
-    if (due_.empty())
-        return out;
     std::sort(due_.begin(), due_.end());
-    out.reserve(due_.size());
-    for (size_t i : due_)
-        out.push_back(events_[i]);
-    return out;
+    return DueEvents(events_, due_);
 }
 
 } // namespace engine

@@ -24,6 +24,7 @@
 // applies the events at its poll.
 
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,50 @@ struct InputEvent {
     std::vector<std::string> args;
     /// Line number in the script (0 when made in code).
     int line = 0;
+};
+
+/// The events one TakeDue found due, in written order: a view into the script, valid until its
+/// next TakeDue (or until the script goes), so a frame takes its events without copying them.
+class DueEvents {
+public:
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = InputEvent;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const InputEvent*;
+        using reference = const InputEvent&;
+        Iterator() = default;
+        Iterator(const std::vector<InputEvent>* events, const size_t* at) : events_(events), at_(at) {}
+        const InputEvent& operator*() const { return (*events_)[*at_]; }
+        const InputEvent* operator->() const { return &(*events_)[*at_]; }
+        Iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++at_;
+            return before;
+        }
+        bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+    private:
+        const std::vector<InputEvent>* events_ = nullptr;
+        const size_t* at_ = nullptr;
+    };
+
+    DueEvents(const std::vector<InputEvent>& events, const std::vector<size_t>& order)
+        : events_(&events), order_(&order) {}
+    Iterator begin() const { return {events_, order_->data()}; }
+    Iterator end() const { return {events_, order_->data() + order_->size()}; }
+    size_t size() const { return order_->size(); }
+    bool empty() const { return order_->empty(); }
+    const InputEvent& operator[](size_t i) const { return (*events_)[(*order_)[i]]; }
+
+private:
+    const std::vector<InputEvent>* events_;
+    const std::vector<size_t>* order_;
 };
 
 class InputScript {
@@ -62,9 +107,10 @@ public:
     size_t PendingCount() const;
     /// Lines skipped as malformed (all of them, reported or not).
     int ErrorCount() const { return errors_; }
-    /// Returns the events due by `frame` / `seconds` not taken before, in written order. Costs the
-    /// events it returns, not the events still pending; the clock must not run backwards.
-    std::vector<InputEvent> TakeDue(int frame, double seconds);
+    /// The events due by `frame` / `seconds` not taken before, in written order, as a view valid
+    /// until the next call. Costs the events it returns, not the events still pending, and copies
+    /// none of them; the clock must not run backwards.
+    DueEvents TakeDue(int frame, double seconds);
 
     /// `text` in single quotes, cut to kMaxQuoted characters ("...") so one long line cannot
     /// become a huge log line.

@@ -102,6 +102,8 @@ PhysicsWorld::~PhysicsWorld() {
         c->dirty_ = 0;
     }
     for (Rigidbody* b : bodies_) {
+        if (b->transform()->changeObserver() == this)
+            b->transform()->SetChangeObserver(nullptr);
         if (b->inWorld_)
             world_->removeRigidBody(b->Body());
         b->inWorld_ = false;
@@ -201,22 +203,36 @@ void PhysicsWorld::Queue(Collider* collider, uint8_t what) {
 
 void PhysicsWorld::TransformChanged(Transform& transform) {
     for (const auto& component : transform.gameObject()->Components()) {
-        if (!component->GetType().IsA(Collider::StaticType()))
-            continue;
-        auto* c = static_cast<Collider*>(component.get());
-        if (c->world_ == this)
-            Queue(c, kPoseDirty);
+        const TypeInfo& type = component->GetType();
+        if (type.IsA(Collider::StaticType())) {
+            auto* c = static_cast<Collider*>(component.get());
+            if (c->world_ == this)
+                Queue(c, kPoseDirty);
+        } else if (type.IsA(Rigidbody::StaticType())) {
+            auto* b = static_cast<Rigidbody*>(component.get());
+            if (b->world_ == this)
+                b->poseChanged_ = true;
+        }
     }
+}
+
+bool PhysicsWorld::WatchesOtherThan(const GameObject& object, const Component* leaving) const {
+    for (const auto& component : object.Components()) {
+        if (component.get() == leaving)
+            continue;
+        const TypeInfo& type = component->GetType();
+        if (type.IsA(Collider::StaticType()) && static_cast<Collider*>(component.get())->world_ == this)
+            return true;
+        if (type.IsA(Rigidbody::StaticType()) && static_cast<Rigidbody*>(component.get())->world_ == this)
+            return true;
+    }
+    return false;
 }
 
 void PhysicsWorld::Unwatch(Collider* collider) {
     Transform* t = collider->transform();
-    if (t->changeObserver() != this)
+    if (t->changeObserver() != this || WatchesOtherThan(*collider->gameObject(), collider))
         return;
-    for (const auto& component : collider->gameObject()->Components())
-        if (component.get() != collider && component->GetType().IsA(Collider::StaticType()) &&
-            static_cast<Collider*>(component.get())->world_ == this)
-            return;
     t->SetChangeObserver(nullptr);
 }
 
@@ -258,10 +274,17 @@ void PhysicsWorld::Unregister(Collider* collider, bool objectAlive) {
 
 void PhysicsWorld::Register(Rigidbody* body) {
     bodies_.push_back(body);
+    // Moves of the object (or above it) are reported here instead of polled at every step.
+    body->transform()->SetChangeObserver(this);
 }
 
-void PhysicsWorld::Unregister(Rigidbody* body) {
+void PhysicsWorld::Unregister(Rigidbody* body, bool objectAlive) {
     std::erase(bodies_, body);
+    if (!objectAlive)
+        return;
+    Transform* t = body->transform();
+    if (t && t->changeObserver() == this && !WatchesOtherThan(*body->gameObject(), body))
+        t->SetChangeObserver(nullptr);
 }
 
 void PhysicsWorld::InsertObject(Collider* collider) {

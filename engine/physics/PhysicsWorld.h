@@ -89,7 +89,10 @@ public:
     /// Registered character bodies (they move themselves and set off triggers).
     const std::vector<Collider*>& SelfMovers() const { return selfMovers_; }
     void Register(Rigidbody* body);
-    void Unregister(Rigidbody* body);
+    /// `objectAlive` false: the object is being freed, so its transform is not touched.
+    void Unregister(Rigidbody* body, bool objectAlive = true);
+    /// A collider or rigid body other than `leaving` on the object is in this world.
+    bool WatchesOtherThan(const GameObject& object, const Component* leaving) const;
     /// Registered colliders (order changes on removal; sort by Sequence for a stable order).
     const std::vector<Collider*>& Colliders() const { return colliders_; }
     const std::vector<Rigidbody*>& Bodies() const { return bodies_; }

@@ -41,7 +41,7 @@ Rigidbody::~Rigidbody() {
     if (world_) {
         if (inWorld_)
             world_->RemoveBody(body_.get());
-        world_->Unregister(this);
+        world_->Unregister(this, false);
     }
 }
 
@@ -50,7 +50,7 @@ void Rigidbody::OnEnable() {
     if (!world_)
         return;
     world_->Register(this);
-    watch_.Reset();
+    poseChanged_ = true;
     appliedMass_ = -1.0f; // apply every setting afresh
     CollidersChanged();
 }
@@ -188,7 +188,9 @@ void Rigidbody::ApplySettings() {
 }
 
 void Rigidbody::TakeObjectPose() {
-    watch_.Changed(transform());
+    poseChanged_ = false;
+    // Seen: the transform may report its next move.
+    transform()->TakeChange();
     const Transform* t = transform();
     btTransform pose = ToBt(t->position(), t->rotation());
     body_->setWorldTransform(pose);
@@ -203,10 +205,8 @@ void Rigidbody::PreStep() {
     if (!inWorld_)
         return;
     ApplySettings();
-    if (watch_.Changed(transform())) {
-        watch_.Reset();
+    if (poseChanged_)
         TakeObjectPose();
-    }
 }
 
 void Rigidbody::PostStep() {
@@ -214,7 +214,9 @@ void Rigidbody::PostStep() {
         return;
     const btTransform& pose = body_->getWorldTransform();
     transform()->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-    watch_.Changed(transform());
+    // The body's own move is not news to it; the colliders it queued still follow (SyncMembers).
+    poseChanged_ = false;
+    transform()->TakeChange();
 }
 
 void Rigidbody::SyncMembers(PhysicsWorld& world) {

@@ -8,7 +8,6 @@
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "engine/physics/PoseWatch.h"
 
 #include <memory>
 #include <vector>
@@ -109,7 +108,9 @@ private:
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btCollisionShape> empty_;
     PhysicsWorld* world_ = nullptr;
-    PoseWatch watch_;
+    // Set by the physics world when the object's world pose may have changed (it watches the
+    // transform, as it does for colliders); the next step then takes the object's pose.
+    bool poseChanged_ = true;
     /// Colliders of the object that move with this body (their Body() points here).
     std::vector<Collider*> members_;
     Collider* primary_ = nullptr;

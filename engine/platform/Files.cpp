@@ -160,6 +160,14 @@ public:
     }
 
     Status WriteAllText(const std::filesystem::path& path, std::string_view text) override {
+        return Write(path, text, true);
+    }
+
+    Status WriteAllTextUnflushed(const std::filesystem::path& path, std::string_view text) override {
+        return Write(path, text, false);
+    }
+
+    Status Write(const std::filesystem::path& path, std::string_view text, bool toDisk) {
         FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
         if (file.Get() < 0)
             return MakeError(errno, "open for writing", path);
@@ -176,7 +184,7 @@ public:
             left -= static_cast<std::size_t>(count);
         }
         // The save files are read back and verified right after; fsync makes that check mean the disk.
-        if (::fsync(file.Get()) != 0 && errno != EINVAL)
+        if (toDisk && ::fsync(file.Get()) != 0 && errno != EINVAL)
             return MakeError(errno, "flush to disk", path);
         if (::close(file.Release()) != 0)
             return MakeError(errno, "close", path);
@@ -192,6 +200,14 @@ public:
     }
 
     Status Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        return Move(from, to, true);
+    }
+
+    Status RenameUnflushed(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        return Move(from, to, false);
+    }
+
+    Status Move(const std::filesystem::path& from, const std::filesystem::path& to, bool toDisk) {
         if (std::rename(from.c_str(), to.c_str()) != 0) {
             int error = errno;
             std::string reason = std::error_code(error, std::generic_category()).message();
@@ -199,7 +215,8 @@ public:
                 FileErrorKindFromErrno(error),
                 fmt::format("cannot rename '{}' to '{}': {}", from.string(), to.string(), reason), error};
         }
-        SyncDirectoryOf(to);
+        if (toDisk)
+            SyncDirectoryOf(to);
         return {};
     }
 

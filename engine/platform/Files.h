@@ -97,11 +97,22 @@ public:
     virtual Result<std::string> ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes);
     /// Creates or truncates the file and writes `text`; flushed to the disk (fsync) before it closes.
     virtual Status WriteAllText(const std::filesystem::path& path, std::string_view text) = 0;
+    /// As WriteAllText, but returns once the system holds the text, without waiting for the disk:
+    /// for a file whose loss in a power cut costs nothing (it would be made again the same way).
+    /// The default writes through to the disk.
+    virtual Status WriteAllTextUnflushed(const std::filesystem::path& path, std::string_view text) {
+        return WriteAllText(path, text);
+    }
     /// Removes a file (or an empty directory); the value is false when there was nothing to remove,
     /// which still counts as success.
     virtual Result<bool> Delete(const std::filesystem::path& path) = 0;
     /// Renames `from` to `to`, atomically replacing any file at `to`, then syncs the directory of `to`.
     virtual Status Rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    /// As Rename, without syncing the directory (the same kind of file as WriteAllTextUnflushed).
+    /// The default syncs it.
+    virtual Status RenameUnflushed(const std::filesystem::path& from, const std::filesystem::path& to) {
+        return Rename(from, to);
+    }
     /// The names (not paths) of the entries in a directory, sorted.
     virtual Result<std::vector<std::string>> ListDirectory(const std::filesystem::path& path) = 0;
 };

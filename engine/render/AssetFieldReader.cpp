@@ -2,16 +2,12 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
+#include "engine/scene/DataError.h"
 
 namespace engine {
 
 void AssetFieldReader::Error(std::string_view message) {
-    std::string text = "Asset '" + path_ + "'";
-    if (!field.empty())
-        text += ", field '" + field + "'";
-    text += ": ";
-    text += message;
-    Log::Error(text);
+    Log::Error(DataErrorText("Asset", path_, {.field = field}, message));
     ++errors;
 }
 

@@ -4,11 +4,14 @@
 #include "engine/assets/Prefab.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LifeCycle.h"
 #include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/platform/Files.h"
+#include "engine/scene/DataError.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -43,16 +46,7 @@ struct BuildBudget {
 
 void LogDataError(std::string_view file, std::string_view objectPath, std::string_view component,
                   std::string_view field, std::string_view message) {
-    std::string text = "Scene data '" + std::string(file) + "'";
-    if (!objectPath.empty())
-        text += ", object '" + std::string(objectPath) + "'";
-    if (!component.empty())
-        text += ", component '" + std::string(component) + "'";
-    if (!field.empty())
-        text += ", field '" + std::string(field) + "'";
-    text += ": ";
-    text += message;
-    Log::Error(text);
+    Log::Error(DataErrorText("Scene data", file, {objectPath, component, field}, message));
 }
 
 /// Reports every required field the load left unset, once, after the file's and the placed
@@ -424,32 +418,6 @@ void RemapTree(GameObject* copy, const RemapFn& fn) {
         RemapTree(child->gameObject(), fn);
 }
 
-/// Finds where the parser stops in a text it refuses: the line (from 1) of the failing token.
-size_t ErrorLine(const std::string& text) {
-    struct Locator : nlohmann::json_sax<nlohmann::json> {
-        bool null() override { return true; }
-        bool boolean(bool) override { return true; }
-        bool number_integer(number_integer_t) override { return true; }
-        bool number_unsigned(number_unsigned_t) override { return true; }
-        bool number_float(number_float_t, const string_t&) override { return true; }
-        bool string(string_t&) override { return true; }
-        bool binary(binary_t&) override { return true; }
-        bool start_object(std::size_t) override { return true; }
-        bool key(string_t&) override { return true; }
-        bool end_object() override { return true; }
-        bool start_array(std::size_t) override { return true; }
-        bool end_array() override { return true; }
-        bool parse_error(std::size_t at, const std::string&, const nlohmann::detail::exception&) override {
-            position = at;
-            return false;
-        }
-        size_t position = 0;
-    } locator;
-    nlohmann::json::sax_parse(text, &locator);
-    size_t end = std::min(locator.position, text.size());
-    return 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<long>(end), '\n'));
-}
-
 } // namespace
 
 void SceneLoader::SetObjectLimit(size_t limit) {
@@ -495,32 +463,39 @@ GameObject* SceneLoader::CloneTree(const GameObject* original, Transform* parent
     return copy;
 }
 
-bool SceneLoader::ReadSceneFile(const std::string& file, nlohmann::json& out) {
+std::vector<GameObject*> SceneLoader::BuildSceneText(const std::string& text, const std::string& file,
+                                                     Scene* scene, bool& readable) {
+    BuildBudget budget;
+    FileContext ctx(file, budget);
+    SceneText::Shape shape;
+    std::string fault = SceneText::ForEachObject(
+        text, [&](const nlohmann::json& node) { BuildNode(node, ctx, scene, nullptr, "", 0); }, shape);
+    readable = fault.empty();
+    if (!readable) {
+        // A file that is not whole JSON loads nothing: what was built before the fault goes again,
+        // never awake, so no handler of it has run.
+        Log::Error(DataErrorText("Scene data", file, {}, fault));
+        for (GameObject* root : ctx.roots)
+            Engine::Current().Life().DestroyNow(root);
+        return {};
+    }
+    if (shape.hasObjects && !shape.objectsKind.empty()) {
+        ctx.field = "objects";
+        ctx.Error("expected an array of objects");
+        return {};
+    }
+    ctx.RunFixups();
+    ReportUnsetRequired(budget);
+    return ctx.roots;
+}
+
+bool SceneLoader::ReadSceneText(const std::string& file, std::string& out) {
     auto text = Files::ReadAllText(file);
     if (!text.ok()) {
-        Log::Error("Scene data '" + file + "': " + text.error().message);
+        Log::Error(DataErrorText("Scene data", file, {}, text.error().message));
         return false;
     }
-    try {
-        out = nlohmann::json::parse(text.value());
-    } catch (const nlohmann::json::parse_error& e) {
-        // The parser's message gives the line and column.
-        Log::Error("Scene data '" + file + "': malformed JSON: " + e.what());
-        return false;
-    } catch (const std::exception& e) {
-        // A number beyond range and the like: their messages give no place, so find the line.
-        Log::Error("Scene data '" + file + "': malformed JSON at line " +
-                   std::to_string(ErrorLine(text.value())) + ": " + e.what());
-        out = nullptr;
-        return false;
-    }
-    if (!out.is_object()) {
-        Log::Error("Scene data '" + file + "': expected a JSON object {\"objects\": [...]}, got " +
-                   detail::JsonKind(out));
-        return false;
-    }
-    if (!out.contains("objects"))
-        out["objects"] = nlohmann::json::array();
+    out = std::move(text).value();
     return true;
 }
 

@@ -36,8 +36,13 @@ public:
     /// data that multiplies itself stops there with one error instead of exhausting memory.
     static constexpr size_t kDefaultObjectLimit = 1'000'000;
     static void SetObjectLimit(size_t limit);
-    /// Parses a scene file: {"objects": [...]}; null json (and an error) when it cannot be read.
-    static bool ReadSceneFile(const std::string& file, nlohmann::json& out);
+    /// Builds the objects of a scene file's text ({"objects": [...]}) as roots of `scene`, reading
+    /// the text once and each object's data only while that object is built. A text that is not
+    /// JSON with an object at its top builds nothing: one error naming the file, `readable` false.
+    static std::vector<GameObject*> BuildSceneText(const std::string& text, const std::string& file,
+                                                   Scene* scene, bool& readable);
+    /// Reads a scene file's text; false (and one error naming the file) when it cannot be read.
+    static bool ReadSceneText(const std::string& file, std::string& out);
 };
 
 } // namespace engine

@@ -193,11 +193,13 @@ void SceneManagerState::Activate(SceneLoadOperation& op) {
     scenes_.push_back(std::make_unique<Scene>(op.sceneName, op.scenePath, op.buildIndex, nextHandle_++));
     Scene* scene = scenes_.back().get();
     op.scene = scene;
-    auto data = std::static_pointer_cast<const nlohmann::json>(op.parsedData);
+    auto text = std::static_pointer_cast<const std::string>(op.parsedData);
     std::vector<GameObject*> roots;
-    if (data)
-        roots = SceneLoader::BuildScene((*data)["objects"], engine_.Config().dataPath + "/" + op.scenePath,
-                                        scene);
+    if (text) {
+        bool readable = true;
+        roots = SceneLoader::BuildSceneText(*text, engine_.Config().dataPath + "/" + op.scenePath, scene, readable);
+        op.failed = op.failed || !readable;
+    }
     scene->SetLoaded(true);
     if (op.mode == LoadSceneMode::Single || !active_ || active_->name() == "Untitled")
         active_ = scene;
@@ -222,9 +224,9 @@ void SceneManagerState::EndOfFrame() {
         auto op = loads_[i];
         if (!op->parsed) {
             op->parsed = true;
-            auto data = std::make_shared<nlohmann::json>();
-            if (SceneLoader::ReadSceneFile(engine_.Config().dataPath + "/" + op->scenePath, *data))
-                op->parsedData = data;
+            auto text = std::make_shared<std::string>();
+            if (SceneLoader::ReadSceneText(engine_.Config().dataPath + "/" + op->scenePath, *text))
+                op->parsedData = text;
             else
                 op->failed = true;
             op->Advance(op->immediate ? 0.9f : 0.5f);

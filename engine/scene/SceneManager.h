@@ -44,10 +44,11 @@ public:
     LoadSceneMode mode = LoadSceneMode::Additive;
     int framesWaited = 0;
     bool parsed = false;
-    /// The scene file could not be read or parsed: the scene activates empty.
+    /// The scene file could not be read (known once read) or parsed (known once activated): the
+    /// scene activates empty.
     bool failed = false;
     bool immediate = false;                 // LoadScene: read and activate at the end of this frame
-    std::shared_ptr<const void> parsedData; // the parsed scene file
+    std::shared_ptr<const void> parsedData; // the scene file's text
     Scene* scene = nullptr;
     void Finish() { Complete(); }
     void Advance(float p) { SetProgress(p); }

@@ -14,6 +14,8 @@ void Button::Reflect(TypeBuilder<Button>& t) {
 void Button::Press() {
     if (!IsActive() || !IsInteractable())
         return;
+    // A call may destroy this object at once: that waits until the event is through.
+    GameObject::DeliveryScope scope(*gameObject());
     onClick.Invoke();
 }
 

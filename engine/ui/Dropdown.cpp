@@ -33,8 +33,11 @@ void Dropdown::Set(int v, bool notify) {
         return;
     value_ = clamped;
     RefreshShownValue();
-    if (notify)
+    if (notify) {
+        // A call may destroy this object at once: that waits until the event is through.
+        GameObject::DeliveryScope scope(*gameObject());
         onValueChanged.Invoke(value_);
+    }
 }
 
 void Dropdown::SetValue(int v) {

@@ -16,7 +16,9 @@ void EventTrigger::Reflect(TypeBuilder<EventTrigger>& t) {
 }
 
 void EventTrigger::Fire(EventTriggerType type) {
-    // An entry's call may change the list; go by index over the current size.
+    // An entry's call may change the list; go by index over the current size. One may destroy
+    // this object at once: that waits until the loop is through.
+    GameObject::DeliveryScope scope(*gameObject());
     for (size_t i = 0; i < triggers.size(); ++i)
         if (triggers[i].eventID == type)
             triggers[i].callback.Invoke();

@@ -142,11 +142,23 @@ void PersistentCallList::InvokeOne(PersistentCall& call, const Value& eventValue
                        arg.KindName());
         return;
     }
-    for (Component* c : Receivers(call)) {
-        const Handler* handler = c->GetType().FindHandler(call.method);
-        if (!handler)
-            continue;
-        if (!handler->Call(*c, arg)) {
+    // Counted as a delivery, as a message is: a handler that destroys its object (or the sender)
+    // at once has the destroy wait until the call has returned.
+    GameObject* target = call.target.Get();
+    GameObject::DeliveryScope scope(*target);
+    Component* receiver = nullptr;
+    const Handler* handler = nullptr;
+    if (call.component.empty()) {
+        for (auto& c : target->Components())
+            if ((handler = c->GetType().FindHandler(call.method))) {
+                receiver = c.get();
+                break;
+            }
+    } else if ((receiver = detail::FindComponentByTypeName(target, call.component))) {
+        handler = receiver->GetType().FindHandler(call.method);
+    }
+    if (receiver && handler) {
+        if (!handler->Call(*receiver, arg)) {
             // The value's kind is the same at every call: report it once and skip the call.
             Log::Error("UI call {} method '{}': cannot pass a {} to a parameter of type {}", Describe(call),
                        call.method.Str(), arg.KindName(), handler->ParameterType());

@@ -9,6 +9,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/StandaloneInputModule.h"
 
+#include <algorithm>
+
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(RectTransform)
@@ -18,6 +20,15 @@ std::uint64_t RectTransform::epoch_ = 1;
 bool RectTransform::trusting_ = false;
 std::uint64_t RectTransform::nextStamp_ = 0;
 std::uint64_t RectTransform::partsEpoch_ = 1;
+std::uint64_t RectTransform::rectsEpoch_ = 1;
+
+RectTransform::RectTransform() {
+    ++rectsEpoch_;
+}
+
+RectTransform::~RectTransform() {
+    ++rectsEpoch_;
+}
 
 void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
     ENGINE_FIELD(anchorMin);
@@ -222,10 +233,52 @@ void RectTransform::ReadInputs(Inputs& in, RectTransform* parent, int siblingInd
     }
 }
 
+// The common case of a frame, a rectangle under another whose inputs have not moved, checked in
+// place against the cache: the same reads as ReadInputs, stopping at the first difference, for a
+// rectangle without a canvas and with at most one of each other part. Anything else (or any
+// difference) takes the full read, which decides.
+bool RectTransform::Unchanged(const RectTransform* parent, int siblingIndex) const {
+    const Inputs& in = inputs_;
+    if (!parent || in.parentRect != parent || in.parentStamp != parent->stamp_ || in.siblingIndex != siblingIndex)
+        return false;
+    if (in.anchorMin != anchorMin || in.anchorMax != anchorMax || in.pivot != pivot ||
+        in.anchoredPosition != anchoredPosition || in.sizeDelta != sizeDelta)
+        return false;
+    const Transform* t = gameObject()->transform(); // inline, unlike Component::transform()
+    if (in.parent != t->parent() || in.localPosition != t->localPosition() || in.localRotation != t->localRotation() ||
+        in.localScale != t->localScale() || in.activeSelf != gameObject()->activeSelf())
+        return false;
+    FindParts();
+    if (parts_.canvas || parts_.crowded || in.canvas)
+        return false;
+    if (const CanvasGroup* group = parts_.group; group && group->enabled()) {
+        if (in.groupAlpha != group->alpha() || in.groupInteractable != group->interactable ||
+            in.groupBlocks != group->blocksRaycasts || in.groupStops != group->ignoreParentGroups)
+            return false;
+    } else if (in.groupAlpha != 1.0f || !in.groupInteractable || !in.groupBlocks || in.groupStops) {
+        return false;
+    }
+    if (in.raycasterOff != (parts_.raycaster && !parts_.raycaster->enabled()))
+        return false;
+    if (const Graphic* g = parts_.graphic) {
+        if (in.graphicTargets != (g->raycastTarget && g->enabled()) ||
+            in.graphicAlpha != g->color.a * g->tint().a * g->crossFadeAlpha())
+            return false;
+        Graphic::HitInputs hit = g->RaycastInputs();
+        if (in.hitThreshold != hit.threshold || in.sprite != hit.sprite)
+            return false;
+    } else if (in.graphicTargets || in.graphicAlpha != 1.0f || in.hitThreshold != 0.0f || in.sprite) {
+        return false;
+    }
+    return true;
+}
+
 bool RectTransform::Refresh(RectTransform* parent, int siblingIndex) {
+    checkedEpoch_ = epoch_;
+    if (cached_ && Unchanged(parent, siblingIndex))
+        return false;
     Inputs now;
     ReadInputs(now, parent, siblingIndex);
-    checkedEpoch_ = epoch_;
     if (cached_ && now == inputs_)
         return false;
     const Inputs before = inputs_;
@@ -414,12 +467,28 @@ void RectTransform::SyncLayout() {
     Placed();
 }
 
+void RectTransform::FindChildRects(const std::vector<Transform*>& children) {
+    childrenSeen_.assign(children.begin(), children.end());
+    childRects_.resize(children.size());
+    for (size_t i = 0; i < children.size(); ++i)
+        childRects_[i] = children[i]->gameObject()->GetComponent<RectTransform>();
+    childRectsEpoch_ = rectsEpoch_;
+}
+
 void RectTransform::RefreshTree(RectTransform* parent, int siblingIndex) {
     Refresh(parent, siblingIndex);
-    const std::vector<Transform*>& children = transform()->Children();
-    for (size_t i = 0; i < children.size(); ++i)
-        if (auto* r = children[i]->gameObject()->GetComponent<RectTransform>())
+    // The layout writes no hierarchy, so the children found here stay valid through the loop.
+    const std::vector<Transform*>& children = gameObject()->transform()->Children();
+    if (childRectsEpoch_ != rectsEpoch_ || childrenSeen_.size() != children.size() ||
+        !std::equal(children.begin(), children.end(), childrenSeen_.begin()))
+        FindChildRects(children);
+    for (size_t i = 0; i < childRects_.size(); ++i) {
+        RectTransform* r = childRects_[i];
+        if (r && r->IsDestroyRequested()) // on its way out: ask the object, as a lookup would
+            r = children[i]->gameObject()->GetComponent<RectTransform>();
+        if (r)
             r->RefreshTree(this, static_cast<int>(i));
+    }
 }
 
 void RectTransform::SyncTree() {

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -33,6 +34,8 @@ enum class RectAxis { Horizontal, Vertical };
 class RectTransform : public Component {
     ENGINE_COMPONENT(RectTransform, Component)
 public:
+    RectTransform();
+    ~RectTransform() override;
     static void Reflect(TypeBuilder<RectTransform>& t);
 
     /// Lower-left anchor as a fraction of the parent's rectangle.
@@ -164,6 +167,8 @@ private:
     Vector2 computedSize() const;
     /// Fills `in` from the current state (the parent has been brought up to date).
     void ReadInputs(Inputs& in, RectTransform* parent, int siblingIndex) const;
+    /// True when a quick look finds the inputs as cached; false when it cannot tell.
+    bool Unchanged(const RectTransform* parent, int siblingIndex) const;
     /// Recomputes when the inputs differ; true when it did.
     bool Refresh(RectTransform* parent, int siblingIndex);
     /// The sibling index the inputs keep (-1 at the top of a chain).
@@ -172,6 +177,8 @@ private:
     /// The cache matches the current state, for this one and the chain above (writes nothing).
     bool Fresh() const;
     void RefreshTree(RectTransform* parent, int siblingIndex);
+    /// Finds the rectangles of the Transform's children again.
+    void FindChildRects(const std::vector<Transform*>& children);
 
     Vector2 lastWritten_{0.0f, 0.0f};
     bool written_ = false;
@@ -185,6 +192,13 @@ private:
     Placement placement_;
     std::uint64_t stamp_ = 0;
     std::uint64_t checkedEpoch_ = 0;
+
+    // The children's rectangles (null where a child has none), as the pass last found them for the
+    // children it saw; found again when those differ or a rectangle came or went anywhere.
+    std::vector<RectTransform*> childRects_;
+    std::vector<const Transform*> childrenSeen_;
+    std::uint64_t childRectsEpoch_ = 0;
+    static std::uint64_t rectsEpoch_;
 
     mutable Parts parts_;
     mutable std::uint64_t partsSeen_ = 0;

@@ -101,8 +101,11 @@ void ScrollRect::MoveContent(Vector2 delta) {
         }
     }
     Vector2 after = normalizedPosition();
-    if (after != before)
+    if (after != before) {
+        // A call may destroy this object at once: that waits until the event is through.
+        GameObject::DeliveryScope scope(*gameObject());
         onValueChanged.Invoke(after);
+    }
 }
 
 void ScrollRect::OnScroll(PointerEventData& e) {

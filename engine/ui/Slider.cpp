@@ -35,8 +35,11 @@ void Slider::Set(float v, bool notify) {
         return;
     value_ = clamped;
     UpdateVisuals();
-    if (notify)
+    if (notify) {
+        // A call may destroy this object at once: that waits until the event is through.
+        GameObject::DeliveryScope scope(*gameObject());
         onValueChanged.Invoke(value_);
+    }
 }
 
 void Slider::SetValue(float v) {

@@ -38,8 +38,11 @@ void Toggle::Set(bool value, bool notify) {
     if (value && g && isActiveAndEnabled())
         g->NotifyToggleOn(this, notify);
     PlayEffect();
-    if (notify)
+    if (notify) {
+        // A call may destroy this object at once: that waits until the event is through.
+        GameObject::DeliveryScope scope(*gameObject());
         onValueChanged.Invoke(isOn_);
+    }
 }
 
 void Toggle::SetGroup(ToggleGroup* g) {

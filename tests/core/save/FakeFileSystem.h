@@ -143,6 +143,24 @@ public:
         unreadable_.erase(Key(path));
         return {};
     }
+    // The writes that do not wait for the disk are the same writes; they are also noted apart.
+    engine::Status WriteAllTextUnflushed(const std::filesystem::path& path, std::string_view text) override {
+        NoteUnflushed("write " + Key(path));
+        return WriteAllText(path, text);
+    }
+    engine::Status RenameUnflushed(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        NoteUnflushed("rename " + Key(from) + " -> " + Key(to));
+        return Rename(from, to);
+    }
+    /// The writes and renames (as Calls() names them) made without waiting for the disk.
+    std::vector<std::string> UnflushedCalls() const {
+        std::lock_guard lock(mutex_);
+        return unflushed_;
+    }
+    void NoteUnflushed(std::string call) {
+        std::lock_guard lock(mutex_);
+        unflushed_.push_back(std::move(call));
+    }
     engine::Result<bool> Delete(const std::filesystem::path& path) override {
         std::lock_guard lock(mutex_);
         calls_.push_back("delete " + Key(path));
@@ -195,6 +213,7 @@ private:
     std::map<std::string, std::string> files_;
     std::set<std::string> dirs_;
     std::vector<std::string> calls_;
+    std::vector<std::string> unflushed_;
     std::set<std::string> unreadable_;
     std::map<std::string, int> corruptReads_;
     std::map<std::string, int> lockedDeletes_;

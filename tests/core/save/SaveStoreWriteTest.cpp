@@ -47,6 +47,33 @@ TEST_F(SaveStoreWrite, ManySavesMakeOneCheckedWriteRenamedOverProfile) {
         log_.Contains("[IOSSerializer] Writing 14 bytes to /saves/Serializer/Profile.\nInit%1#\n#A%19#"));
 }
 
+TEST(SaveStoreFlush, OnlyANewFileInPlaceOfNoneSkipsTheWaitForTheDisk) {
+    SaveStoreReset reset;
+    FakeFileSystem files;
+    auto store = OpenStore(files);
+    const std::vector<std::string> created = {"write " + kBack.string(),
+                                              "rename " + kBack.string() + " -> " + kProfile.string()};
+    EXPECT_EQ(files.UnflushedCalls(), created) << "the fresh file holds nothing a power cut could lose";
+    EXPECT_EQ(store->SerializedText(), "Init%1#\n");
+
+    store->OnSave("A", 1);
+    store->SaveBufferTimerElapsed();
+    EXPECT_EQ(files.Text(kProfile), "Init%1#\n#A%1#\n");
+    EXPECT_EQ(files.UnflushedCalls(), created) << "a save waits for the disk";
+
+    // An empty "Profile" counts as none; a real one is only ever replaced through the disk.
+    FakeFileSystem again;
+    again.Put(kProfile, "");
+    OpenStore(again);
+    EXPECT_EQ(again.UnflushedCalls().size(), 2u);
+    FakeFileSystem kept;
+    kept.Put(kProfile, "Init%1#\n#A%1#\n");
+    auto existing = OpenStore(kept);
+    existing->OnSave("A", 2);
+    existing->SaveBufferTimerElapsed();
+    EXPECT_TRUE(kept.UnflushedCalls().empty());
+}
+
 TEST_F(SaveStoreWrite, AReadBackMismatchKeepsTheOldFileAndIsRetriedAtTheNextTick) {
     auto store = OpenStore(files_);
     store->OnSave("A", 2);

@@ -14,7 +14,8 @@ using ::testing::ElementsAre;
 
 namespace {
 
-std::vector<std::string> Devices(const std::vector<InputEvent>& events) {
+template <class Events>
+std::vector<std::string> Devices(const Events& events) {
     std::vector<std::string> out;
     for (const InputEvent& e : events)
         out.push_back(e.device + "@" + std::to_string(e.line));

@@ -58,6 +58,38 @@ TEST_F(MessagesTest, BroadcastReachesActiveDescendants) {
     EXPECT_EQ(parentA->got.size(), 2u);
 }
 
+/// Answers "Outer" by broadcasting "Inner" from its own object, inside the outer broadcast.
+class CoreRelay : public Component {
+    ENGINE_COMPONENT(CoreRelay, Component)
+public:
+    static void Reflect(TypeBuilder<CoreRelay>& t) {
+        t.Handler("Outer", &CoreRelay::Outer);
+        t.Handler("Inner", &CoreRelay::Inner);
+    }
+    static inline std::vector<std::string> heard;
+    void Outer() {
+        heard.push_back("Outer@" + gameObject()->name());
+        if (relays)
+            gameObject()->BroadcastMessage("Inner");
+    }
+    void Inner() { heard.push_back("Inner@" + gameObject()->name()); }
+    bool relays = false;
+};
+ENGINE_REGISTER_COMPONENT(CoreRelay)
+
+TEST_F(MessagesTest, ABroadcastInsideABroadcastKeepsBothTargetLists) {
+    parent->AddComponent<CoreRelay>();
+    child->AddComponent<CoreRelay>()->relays = true;
+    grandchild->AddComponent<CoreRelay>()->relays = true;
+    CoreRelay::heard.clear();
+    parent->BroadcastMessage("Outer");
+    EXPECT_THAT(CoreRelay::heard, ElementsAre("Outer@Parent", "Outer@Child", "Inner@Child", "Inner@Grandchild",
+                                              "Outer@Grandchild", "Inner@Grandchild"));
+    CoreRelay::heard.clear();
+    parent->BroadcastMessage("Outer"); // the kept lists start empty again
+    EXPECT_EQ(CoreRelay::heard.size(), 6u);
+}
+
 TEST_F(MessagesTest, InactiveObjectsGetNoMessages) {
     parent->SetActive(false);
     child->SendMessage("Ping");

@@ -103,6 +103,40 @@ TEST_F(RigidbodyTest, MovingTheObjectTeleportsTheBody) {
     EXPECT_NEAR(rb->position().z, 5.0f, 1e-3f);
 }
 
+TEST_F(RigidbodyTest, TheBodyFollowsMovesOfItsObjectFromAnywhere) {
+    // Moves reach the body by being heard, not polled: through a parent, on an object whose
+    // colliders sit on a child, and after the body has moved by itself.
+    struct Case {
+        const char* name;
+        bool colliderOnChild;
+        bool moveParent;
+    } cases[] = {{"own object", false, false}, {"parent", false, true}, {"collider on a child", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeEngine({});
+        GameObject* holder = GameObject::Create("Holder");
+        GameObject* go = c.colliderOnChild ? GameObject::Create("Body") : Box("Body", {0, 0, 0}, {1, 1, 1});
+        go->transform()->SetParent(holder->transform());
+        if (c.colliderOnChild) {
+            GameObject* shape = Box("Shape", {0, 0, 0}, {1, 1, 1});
+            shape->transform()->SetParent(go->transform(), false);
+        }
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->useGravity = false;
+        Seconds(0.1f);
+        rb->SetVelocity({1, 0, 0});
+        Seconds(0.1f); // the body has moved its object by itself
+        Transform* moved = c.moveParent ? holder->transform() : go->transform();
+        moved->SetPosition(moved->position() + Vector3(0, 0, 5));
+        Seconds(0.02f);
+        EXPECT_NEAR(rb->position().z, 5.0f, 1e-3f);
+        EXPECT_NEAR(go->transform()->position().z, 5.0f, 1e-3f);
+        moved->SetPosition(moved->position() + Vector3(0, 0, 5)); // and again: the next move is heard too
+        Seconds(0.02f);
+        EXPECT_NEAR(rb->position().z, 10.0f, 1e-3f);
+    }
+}
+
 TEST_F(RigidbodyTest, IgnoredLayersFallThroughEachOther) {
     Ground(); // layer 8
     Rigidbody* ghost = Crate({0, 2, 0}, 9);

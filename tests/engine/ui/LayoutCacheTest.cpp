@@ -123,6 +123,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "Play",
                   nullptr,
                   [] { RectOf("Menu/Panel/Play")->anchoredPosition = Vector2(0, -300); }},
+        CacheCase{"ChildAdded",
+                  "Menu/Panel/Fresh",
+                  {960, 240},
+                  "",
+                  "Fresh",
+                  nullptr,
+                  [] {
+                      GameObject* fresh = GameObject::Create("Fresh");
+                      auto* rt = fresh->AddComponent<RectTransform>();
+                      fresh->AddComponent<Image>();
+                      fresh->transform()->SetParent(GameObject::Find("Menu/Panel")->transform(), false);
+                      rt->anchoredPosition = Vector2(0, -300);
+                      rt->sizeDelta = Vector2(200, 50);
+                  }},
         CacheCase{"SizeDelta",
                   "Menu/Panel/Options",
                   {960, 600},
@@ -211,6 +225,40 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   nullptr,
                   [] { GameObject::Find("Menu/Panel")->SetActive(false); }},
+        // What a graphic or a group on the watched object itself gives the pointer.
+        CacheCase{"GraphicNoLongerATarget",
+                  "Menu/Panel/Play",
+                  {960, 640},
+                  "Play",
+                  "",
+                  nullptr,
+                  [] { GameObject::Find("Menu/Panel/Play")->GetComponent<Image>()->raycastTarget = false; }},
+        CacheCase{"GraphicDisabled",
+                  "Menu/Panel/Play",
+                  {960, 640},
+                  "Play",
+                  "",
+                  nullptr,
+                  [] { GameObject::Find("Menu/Panel/Play")->GetComponent<Image>()->SetEnabled(false); }},
+        CacheCase{"ImageFadedUnderItsHitThreshold",
+                  "Menu/Panel/Play",
+                  {960, 640},
+                  "Play",
+                  "",
+                  [](UiTest&) {
+                      GameObject::Find("Menu/Panel/Play")->GetComponent<Image>()->alphaHitTestMinimumThreshold =
+                          0.5f;
+                  },
+                  [] { GameObject::Find("Menu/Panel/Play")->GetComponent<Image>()->color.a = 0.2f; }},
+        CacheCase{"OwnGroupSwitchedOff",
+                  "Menu/Panel/Play",
+                  {960, 640},
+                  "",
+                  "Play",
+                  [](UiTest&) {
+                      GameObject::Find("Menu/Panel/Play")->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+                  },
+                  [] { GameObject::Find("Menu/Panel/Play")->GetComponent<CanvasGroup>()->SetEnabled(false); }},
         CacheCase{
             "TransformMoved",
             "Menu/Panel/Play",

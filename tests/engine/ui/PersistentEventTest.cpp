@@ -16,6 +16,21 @@ namespace {
 
 using PersistentEventTest = UiTest;
 
+/// Destroys its own object at once when called, then still reads itself.
+class UiVanisher : public Component {
+    ENGINE_COMPONENT(UiVanisher, Component)
+public:
+    static void Reflect(TypeBuilder<UiVanisher>& t) { t.Handler("Vanish", &UiVanisher::Vanish); }
+    int calls = 0;
+    void Vanish() {
+        DestroyImmediate(gameObject());
+        ++calls; // the object must still be here until the event is through
+        seen = gameObject()->name();
+    }
+    static inline std::string seen;
+};
+ENGINE_REGISTER_COMPONENT(UiVanisher)
+
 nlohmann::json Probe() {
     return {{"name", "Menu"}, {"components", {{{"type", "UiProbe"}}}}};
 }
@@ -100,6 +115,25 @@ TEST_F(PersistentEventTest, CallsPassTheirFixedArgumentOrTheEventValue) {
     Find("Close")->GetComponent<Button>()->Press();
     EXPECT_EQ(log_.Count(LogLevel::Error), 1) << "a mismatched call is reported once, then skipped";
     EXPECT_EQ(probe->flags.size(), 1u);
+}
+
+TEST_F(PersistentEventTest, ACallThatDestroysTheWidgetsObjectAtOnceWaitsForTheEventToEnd) {
+    // The widget, its event and the called component all live on the object that goes.
+    Build(nlohmann::json::parse(R"([
+      {"name": "Menu", "components": [{"type": "UiProbe"}]},
+      {"name": "Self", "components": [{"type": "UiVanisher"}, {"type": "Button", "onClick": [
+          {"target": "Self", "component": "UiVanisher", "method": "Vanish"},
+          {"target": "Menu", "component": "UiProbe", "method": "OnPlay"}]}]}])"));
+    auto* button = Find("Self")->GetComponent<Button>();
+    int listened = 0;
+    button->onClick.AddListener([&] { ++listened; });
+    UiVanisher::seen.clear();
+    button->Press();
+    EXPECT_EQ(UiVanisher::seen, "Self");
+    EXPECT_EQ(Find("Menu")->GetComponent<UiProbe>()->plays, 1) << "the rest of the event still runs";
+    EXPECT_EQ(listened, 1);
+    EXPECT_EQ(GameObject::Find("Self"), nullptr) << "gone once the event is through";
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
 }
 
 TEST_F(PersistentEventTest, CodeListenersRunAfterBoundCallsAndCanBeRemoved) {

@@ -1,0 +1,32 @@
+#pragma once
+// A scene file's text read straight into objects: one pass over the text hands each entry of the
+// file's "objects" array over as a small JSON value of its own, which the caller builds and drops
+// before the next is read. The whole file never stands in memory as one tree, so the objects a
+// load creates lie together instead of scattered among a parse tree's nodes.
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class SceneText {
+public:
+    /// What the pass over the objects found besides them.
+    struct Shape {
+        /// The top object has an "objects" key.
+        bool hasObjects = false;
+        /// ... whose value is not an array (no entry was handed over); its kind ("int", "object" ...).
+        std::string objectsKind;
+    };
+    /// Hands each entry of the top object's "objects" array to `onEntry`, in order, in one pass over
+    /// the text. "" when the text was read to its end as JSON with an object at its top; otherwise
+    /// why not, as it is logged: the parser's line and column, the line of a number out of range, or
+    /// what stands at the top. Entries before a fault have been handed over all the same.
+    static std::string ForEachObject(std::string_view text, const std::function<void(const nlohmann::json&)>& onEntry,
+                                     Shape& shape);
+};
+
+} // namespace engine

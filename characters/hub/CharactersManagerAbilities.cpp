@@ -424,8 +424,10 @@ void CharactersManager::UpdateJumping() {
             const engine::Vector3 landing = jumpTo->transform()->position();
             if (movement)
                 movement->SetGroundDestination(landing, jumpTo->transform()->rotation(), false);
+            // The state goes back to Idle below, before the movement could turn him on arrival: he
+            // takes the landing spot's heading here.
             if (engine::GameObject* body = ReduzeBody())
-                body->transform()->SetPosition(landing);
+                body->transform()->SetPositionAndRotation(landing, jumpTo->transform()->rotation());
         }
     }
     CurrentCharacterState = E_CharacterStates::Idle;

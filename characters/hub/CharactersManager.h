@@ -96,7 +96,7 @@ public:
     void OnUseAbilityRovuza(E_RovuzaAbility _ability);
     /// Adds the HUD object's ability button to AllButtons; an object without one is skipped.
     void OnAssignButtons(engine::GameObject* _buttonScript);
-    /// Forgets every registered button (a HUD that starts again registers them anew).
+    /// Rebuilds AllButtons from every ability button under the HUD.
     void OnAssignButtons();
 
     // Reduze's abilities as timed sequences: each runs its progress from 0 to 1 over its time, fires

@@ -282,6 +282,8 @@ void CharactersManager::OnPickUpByObject(AbilityResult_PickUp_Component* _object
         LogError("OnPickUpByObject: '{}' has no pickup template for {}; nothing is carried",
                  _object ? _object->gameObject()->name() : std::string("none"),
                  _object ? std::string(engine::EnumName(_object->Pickupable)) : std::string("-"));
+        PlayAt(AudioPickupNoPickup, ReduzeLocation ? ReduzeLocation->Front.Get() : nullptr, 0.25f);
+        SetAgentStopped(true);
     } else {
         engine::GameObject* copy = engine::Instantiate(*item, transform());
         copy->AddComponent<PickupObjectDrop>()->OnAddInfo(_object->pickupInfo);
@@ -717,6 +719,13 @@ void CharactersManager::OnAssignButtons(engine::GameObject* _buttonScript) {
 
 void CharactersManager::OnAssignButtons() {
     AllButtons.clear();
+    const GameUIController* hud = Hud();
+    if (!hud) {
+        LogWarning("OnAssignButtons: no HUD to take the ability buttons from; the button groups are empty");
+        return;
+    }
+    for (ReduzeAbility_Button* button : hud->gameObject()->GetComponentsInChildren<ReduzeAbility_Button>(true))
+        AllButtons.emplace_back(button);
 }
 
 void CharactersManager::DisableAllReduzeButtons() {

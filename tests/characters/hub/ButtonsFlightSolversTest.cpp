@@ -86,6 +86,20 @@ TEST_F(ButtonsFlightSolversTest, AButtonObjectWithoutItsScriptIsLeftOutWithAWarn
     EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0);
 }
 
+TEST_F(ButtonsFlightSolversTest, TheButtonGroupsCanBeRebuiltFromTheHudsButtons) {
+    for (const char* name : {"PushButton", "NoiseButtonRadial"}) {
+        engine::GameObject* object = Child(hud_->gameObject(), name);
+        object->AddComponent<engine::Button>();
+        object->AddComponent<ReduzeAbility_Button>()->Ability =
+            name[0] == 'P' ? E_ReduzeAbility::Push : E_ReduzeAbility::Noise;
+    }
+    hub_->OnAssignButtons();
+    ASSERT_EQ(hub_->AllButtons.size(), 2u);
+    hub_->DisableOnlyAudioReduzeButtons();
+    EXPECT_TRUE(hub_->AllButtons[0]->GetComponent<engine::Button>()->interactable());
+    EXPECT_FALSE(hub_->AllButtons[1]->GetComponent<engine::Button>()->interactable());
+}
+
 TEST_F(ButtonsFlightSolversTest, FlightKeepsOnlyTheAudioButtonsAndLandingGivesEveryButtonBack) {
     anchors_->Root->transform()->SetLocalPosition({0, 1.5f, 0});
     hub_->OnUseAbility(E_ReduzeAbility::Fly, 0);

@@ -147,6 +147,7 @@ TEST_F(CarryingTest, ASourceWithoutAnItemTemplateCarriesNothingAndStillGivesTheB
     EXPECT_EQ(log_.Count(engine::LogLevel::Error, "OddWool"), 1);
     EXPECT_EQ(hub_->CurrentPickedUpObject.Get(), nullptr);
     EXPECT_TRUE(hub_->pickUp) << "the empty-handed pick-up plays";
+    EXPECT_EQ(Playing(hub_->AudioPickupNoPickup), 1);
     Frames(kSequenceFrames + 2);
     EXPECT_THAT(DisabledReduzeButtons(), IsEmpty());
     EXPECT_EQ(State(), E_CharacterStates::Idle);

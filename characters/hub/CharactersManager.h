@@ -10,11 +10,11 @@
 #include "characters/hub/E_CharacterStates.h"
 #include "characters/hub/E_RovuzaCharacterStates.h"
 #include "characters/movement/E_ControlScheme.h"
-#include "engine/core/SingletonRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SingletonRef.h"
 #include "engine/math/Curve.h"
 
 #include <memory>
@@ -385,8 +385,8 @@ private:
     void CreateEffect(const engine::Ref<engine::GameObject>& effect, const engine::GameObject* anchor,
                       const engine::Vector3& offset = engine::Vector3{0.0f}) const;
     /// A positional sound at `anchor`.
-    void PlayAt(const std::shared_ptr<engine::AudioClip>& clip, const engine::GameObject* anchor, float volume,
-                bool pitchShift = true) const;
+    void PlayAt(const std::shared_ptr<engine::AudioClip>& clip, const engine::GameObject* anchor,
+                float volume, bool pitchShift = true) const;
     /// The ability music.
     static void AwesomeMusic();
     /// Restarts the 3 s ability watchdog.

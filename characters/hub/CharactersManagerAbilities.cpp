@@ -91,15 +91,16 @@ void CharactersManager::SetAgentStopped(bool value) const {
         agent->SetIsStopped(value);
 }
 
-void CharactersManager::CreateEffect(const engine::Ref<engine::GameObject>& effect, const engine::GameObject* anchor,
-                                     const engine::Vector3& offset) const {
+void CharactersManager::CreateEffect(const engine::Ref<engine::GameObject>& effect,
+                                     const engine::GameObject* anchor, const engine::Vector3& offset) const {
     if (!effect || !anchor)
         return;
-    engine::Instantiate(effect.Get(), anchor->transform()->position() + offset, engine::QuaternionMath::Identity());
+    engine::Instantiate(effect.Get(), anchor->transform()->position() + offset,
+                        engine::QuaternionMath::Identity());
 }
 
-void CharactersManager::PlayAt(const std::shared_ptr<engine::AudioClip>& clip, const engine::GameObject* anchor,
-                               float volume, bool pitchShift) const {
+void CharactersManager::PlayAt(const std::shared_ptr<engine::AudioClip>& clip,
+                               const engine::GameObject* anchor, float volume, bool pitchShift) const {
     AudioManager* audio = AudioManager::Instance.Get();
     if (!audio || !clip || !anchor)
         return;
@@ -121,7 +122,8 @@ void CharactersManager::LocationNotFound() {
         movement->OnForceFinishAbility();
 }
 
-void CharactersManager::EndSequence(float& progress, bool& runningFlag, bool& onceFlag, bool releaseOnlyWhenEnabled) {
+void CharactersManager::EndSequence(float& progress, bool& runningFlag, bool& onceFlag,
+                                    bool releaseOnlyWhenEnabled) {
     EnableAllReduzeButtons();
     CancelInvoke("LocationNotFound");
     if (PlayerMovementController* movement = ReduzeMovement())
@@ -297,7 +299,8 @@ void CharactersManager::OnPickUpByObject(AbilityResult_PickUp_Component* _object
 void CharactersManager::Drop() {
     auto dropInTheOpen = [this] {
         Invoke("EnableAllReduzeButtons", 1.0f);
-        if (auto* carried = CurrentPickedUpObject ? CurrentPickedUpObject->GetComponent<PickupObjectDrop>() : nullptr)
+        if (auto* carried =
+                CurrentPickedUpObject ? CurrentPickedUpObject->GetComponent<PickupObjectDrop>() : nullptr)
             carried->OnDrop();
         CurrentPickedUpObject.Reset();
     };
@@ -350,7 +353,8 @@ void CharactersManager::Jump() {
 
 void CharactersManager::UpdateJumpingAtJumpSpot(engine::GameObject* _jumpFrom, engine::GameObject* _jumpTo) {
     if (!_jumpFrom || !_jumpTo) {
-        LogError("UpdateJumpingAtJumpSpot without {}; Reduze jumps on the spot", !_jumpFrom ? "jumpFrom" : "jumpTo");
+        LogError("UpdateJumpingAtJumpSpot without {}; Reduze jumps on the spot",
+                 !_jumpFrom ? "jumpFrom" : "jumpTo");
     }
     jumpSpot = _jumpFrom && _jumpTo;
     jumpFrom = _jumpFrom;
@@ -371,8 +375,8 @@ void CharactersManager::Noise() {
     if (Noice_Audio.empty())
         Last_Noice_Audio.reset();
     else
-        Last_Noice_Audio =
-            Noice_Audio[static_cast<size_t>(engine::Random::Global().Range(0, static_cast<int>(Noice_Audio.size())))];
+        Last_Noice_Audio = Noice_Audio[static_cast<size_t>(
+            engine::Random::Global().Range(0, static_cast<int>(Noice_Audio.size())))];
     noise = true;
 }
 
@@ -657,13 +661,15 @@ void CharactersManager::OnSetupReduzeAbilities() {
 
 void CharactersManager::DisableLimbIK() {
     if (ReduzeLocation && ReduzeLocation->Root)
-        for (engine::LimbSolver* solver : ReduzeLocation->Root->GetComponentsInChildren<engine::LimbSolver>(true))
+        for (engine::LimbSolver* solver :
+             ReduzeLocation->Root->GetComponentsInChildren<engine::LimbSolver>(true))
             solver->restorePose = false;
 }
 
 void CharactersManager::EnableLimbIK() {
     if (ReduzeLocation && ReduzeLocation->Root)
-        for (engine::LimbSolver* solver : ReduzeLocation->Root->GetComponentsInChildren<engine::LimbSolver>(true))
+        for (engine::LimbSolver* solver :
+             ReduzeLocation->Root->GetComponentsInChildren<engine::LimbSolver>(true))
             solver->restorePose = true;
 }
 
@@ -724,7 +730,8 @@ void CharactersManager::OnAssignButtons() {
         LogWarning("OnAssignButtons: no HUD to take the ability buttons from; the button groups are empty");
         return;
     }
-    for (ReduzeAbility_Button* button : hud->gameObject()->GetComponentsInChildren<ReduzeAbility_Button>(true))
+    for (ReduzeAbility_Button* button :
+         hud->gameObject()->GetComponentsInChildren<ReduzeAbility_Button>(true))
         AllButtons.emplace_back(button);
 }
 
@@ -795,8 +802,10 @@ void CharactersManager::EnableAllRovuzaButtons() {
 namespace {
 
 bool InMachine(E_CharacterStates state) {
-    return state == E_CharacterStates::EnteringKnittingMachine || state == E_CharacterStates::InKnittingMachine ||
-           state == E_CharacterStates::EnteringBluePrintMachine || state == E_CharacterStates::InBluePrintMachine;
+    return state == E_CharacterStates::EnteringKnittingMachine ||
+           state == E_CharacterStates::InKnittingMachine ||
+           state == E_CharacterStates::EnteringBluePrintMachine ||
+           state == E_CharacterStates::InBluePrintMachine;
 }
 
 bool Shows(const FeedBackIcon* slot, const std::shared_ptr<engine::Sprite>& icon) {
@@ -823,7 +832,8 @@ void CharactersManager::UpdateCheckAbility() {
         FeedBackIcon* slot = i < FeedBackIcons.size() ? FeedBackIcons[i].Get() : nullptr;
         if (!slot)
             continue;
-        std::shared_ptr<engine::Sprite> icon = abilities ? abilities->OnGetIconReduze(marker->AbilityNeeded) : nullptr;
+        std::shared_ptr<engine::Sprite> icon =
+            abilities ? abilities->OnGetIconReduze(marker->AbilityNeeded) : nullptr;
         const bool sameAsPrevious = i > 0 && Shows(FeedBackIcons[i - 1].Get(), icon);
         if (!sameAsPrevious)
             slot->OnTriggerFeedBackIcon(icon, stay);
@@ -839,7 +849,8 @@ void CharactersManager::UpdateCheckAbility() {
 void CharactersManager::UpdateCheckAbilityRovuza() {
     if (RovuzaAbilityObjects.empty())
         return;
-    if (CurrentCharacterState != E_CharacterStates::Idle && CurrentCharacterState != E_CharacterStates::Moving &&
+    if (CurrentCharacterState != E_CharacterStates::Idle &&
+        CurrentCharacterState != E_CharacterStates::Moving &&
         CurrentCharacterState != E_CharacterStates::Flying)
         return;
     const AbilitiesDatabase* abilities = AbilitiesDatabase::Instance.Get();
@@ -855,7 +866,8 @@ void CharactersManager::UpdateCheckAbilityRovuza() {
         FeedBackIcon* slot = slotIndex < FeedBackIcons.size() ? FeedBackIcons[slotIndex].Get() : nullptr;
         if (!slot)
             continue;
-        std::shared_ptr<engine::Sprite> icon = abilities ? abilities->OnGetIconRovuza(marker->AbilityNeeded) : nullptr;
+        std::shared_ptr<engine::Sprite> icon =
+            abilities ? abilities->OnGetIconRovuza(marker->AbilityNeeded) : nullptr;
         // The neighbour is the slot just before this icon's own, which may hold Reduze's last icon.
         if (i > 0 && Shows(FeedBackIcons[slotIndex - 1].Get(), icon))
             continue;

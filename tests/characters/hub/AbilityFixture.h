@@ -86,7 +86,8 @@ protected:
         anchors_->Front->transform()->SetLocalPosition({0, 0, 1});
         anchors_->Stamp = Child(reduze_, "StampPoint");
 
-        for (auto [field, name] : std::initializer_list<std::pair<engine::Ref<engine::GameObject>*, const char*>>{
+        for (auto [field, name] :
+             std::initializer_list<std::pair<engine::Ref<engine::GameObject>*, const char*>>{
                  {&hub_->StampAndJumpEffect, "StampAndJumpEffect"},
                  {&hub_->PushEffect, "PushEffect"},
                  {&hub_->NoiseEffect, "NoiseEffect"},
@@ -97,7 +98,8 @@ protected:
             effect->SetActive(false);
             *field = effect;
         }
-        for (auto [field, name] : std::initializer_list<std::pair<std::shared_ptr<engine::AudioClip>*, const char*>>{
+        for (auto [field, name] :
+             std::initializer_list<std::pair<std::shared_ptr<engine::AudioClip>*, const char*>>{
                  {&hub_->AudioJumpUp, "JumpUp"},
                  {&hub_->AudioJumpDown, "JumpDown"},
                  {&hub_->AudioStamp, "Stamp"},
@@ -110,7 +112,8 @@ protected:
                  {&hub_->Note2_Audio, "Note2"},
                  {&hub_->Note3_Audio, "Note3"}})
             *field = engine::AudioClip::Create(name, 10.0);
-        hub_->Noice_Audio = {engine::AudioClip::Create("Noise1", 10.0), engine::AudioClip::Create("Noise2", 10.0)};
+        hub_->Noice_Audio = {engine::AudioClip::Create("Noise1", 10.0),
+                             engine::AudioClip::Create("Noise2", 10.0)};
         hub_->jumpCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
         hub_->jumpFromToCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
 
@@ -123,7 +126,8 @@ protected:
              {E_ReduzeAbility::Run, E_ReduzeAbility::Use, E_ReduzeAbility::Push, E_ReduzeAbility::Fly,
               E_ReduzeAbility::Jump, E_ReduzeAbility::Stamp, E_ReduzeAbility::PickUp, E_ReduzeAbility::Noise,
               E_ReduzeAbility::Sing}) {
-            engine::GameObject* object = engine::GameObject::Create(std::string(engine::EnumName(ability)) + "Button");
+            engine::GameObject* object =
+                engine::GameObject::Create(std::string(engine::EnumName(ability)) + "Button");
             object->AddComponent<engine::Button>();
             auto* button = object->AddComponent<ReduzeAbility_Button>();
             button->Ability = ability;
@@ -132,8 +136,10 @@ protected:
             buttons_[ability] = button;
             hub_->OnAssignButtons(object);
         }
-        for (E_RovuzaAbility ability : {E_RovuzaAbility::Scan, E_RovuzaAbility::BigLight, E_RovuzaAbility::Activate}) {
-            engine::GameObject* object = engine::GameObject::Create(std::string(engine::EnumName(ability)) + "Rovuza");
+        for (E_RovuzaAbility ability :
+             {E_RovuzaAbility::Scan, E_RovuzaAbility::BigLight, E_RovuzaAbility::Activate}) {
+            engine::GameObject* object =
+                engine::GameObject::Create(std::string(engine::EnumName(ability)) + "Rovuza");
             object->AddComponent<engine::Button>();
             auto* button = object->AddComponent<RovuzaAbility_Button>();
             button->Ability = ability;
@@ -159,7 +165,8 @@ protected:
     }
     /// A pickup source (or drop place) marker whose item is a prefab named `item`; no prefab when
     /// `item` is empty (the all-zero record of a type without definition).
-    AbilityResult_PickUp_Component* PickupPlace(MarkerProbe* marker, const std::string& item, bool dropPlace = false) {
+    AbilityResult_PickUp_Component* PickupPlace(MarkerProbe* marker, const std::string& item,
+                                                bool dropPlace = false) {
         auto* place = marker->gameObject()->AddComponent<AbilityResult_PickUp_Component>();
         place->isDropLocation = dropPlace;
         if (!item.empty()) {

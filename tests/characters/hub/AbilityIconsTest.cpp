@@ -6,8 +6,8 @@
 #include "creature/feedback/FeedBackIcon.h"
 #include "tests/characters/hub/AbilityFixture.h"
 
-#include "engine/ui/Sprite.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -25,7 +25,8 @@ protected:
         for (E_ReduzeAbility ability : {E_ReduzeAbility::Push, E_ReduzeAbility::Use, E_ReduzeAbility::Jump,
                                         E_ReduzeAbility::PickUp, E_ReduzeAbility::Noise})
             database_->ReduzeAbilities.push_back({ability, Sprite(engine::EnumName(ability)), true});
-        for (E_RovuzaAbility ability : {E_RovuzaAbility::Scan, E_RovuzaAbility::BigLight, E_RovuzaAbility::Activate})
+        for (E_RovuzaAbility ability :
+             {E_RovuzaAbility::Scan, E_RovuzaAbility::BigLight, E_RovuzaAbility::Activate})
             database_->RovuzaAbilities.push_back({ability, Sprite(engine::EnumName(ability)), false, true});
         hud_->DropIcon = Sprite("Drop");
         for (int i = 0; i < 3; ++i) {
@@ -64,8 +65,10 @@ protected:
 TEST_F(AbilityIconsTest, TheNearestThreeMarkersShowTheirIconsAndAdjacentTwinsShowOne) {
     MarkerProbe* secret = Marker("Secret", E_ReduzeAbility::Noise, {-10, 0, -9});
     secret->GetComponent<ReduzeAbility_Object>()->Secret = true;
-    List({Marker("Crate", E_ReduzeAbility::Push, {-10, 0, -9}), Marker("PanelA", E_ReduzeAbility::Use, {-10, 0, -9}),
-          Marker("PanelB", E_ReduzeAbility::Use, {-10, 0, -9}), Marker("Ledge", E_ReduzeAbility::Jump, {-10, 0, -9})});
+    List({Marker("Crate", E_ReduzeAbility::Push, {-10, 0, -9}),
+          Marker("PanelA", E_ReduzeAbility::Use, {-10, 0, -9}),
+          Marker("PanelB", E_ReduzeAbility::Use, {-10, 0, -9}),
+          Marker("Ledge", E_ReduzeAbility::Jump, {-10, 0, -9})});
     Frames(1);
     EXPECT_THAT(Slots(), ElementsAre("Push+", "Use+", "-")) << "the twin and the fourth marker show nothing";
 
@@ -73,7 +76,8 @@ TEST_F(AbilityIconsTest, TheNearestThreeMarkersShowTheirIconsAndAdjacentTwinsSho
     PickupPlace(pump, "", true);
     List({secret, pump});
     Frames(1);
-    EXPECT_THAT(Slots(), ElementsAre("Push+", "Drop+", "-")) << "no icon for a secret marker; a drop place's own";
+    EXPECT_THAT(Slots(), ElementsAre("Push+", "Drop+", "-"))
+        << "no icon for a secret marker; a drop place's own";
 
     // Unlisted icons fade out once their stay has passed.
     hub_->ReduzeAbilityObjects.clear();
@@ -105,8 +109,8 @@ TEST_F(AbilityIconsTest, RovuzasIconsTakeOnlyTheSlotsThatReduzesLeaveFree) {
 
     // Not while Reduze is busy.
     hub_->ReduzeAbilityObjects.clear();
-    for (E_CharacterStates state : {E_CharacterStates::Rotating, E_CharacterStates::UsingAbility,
-                                    E_CharacterStates::InCinematic}) {
+    for (E_CharacterStates state :
+         {E_CharacterStates::Rotating, E_CharacterStates::UsingAbility, E_CharacterStates::InCinematic}) {
         hub_->CurrentCharacterState = state;
         Frames(90);
         EXPECT_THAT(Slots(), ElementsAre("Push", "Use", "Jump")) << engine::EnumName(state);

@@ -225,7 +225,8 @@ TEST_F(AbilitySequencesTest, AJumpOnTheSpotTakesOffAtAFifthAndLandsAtFourFifths)
     Frames(4);
     EXPECT_EQ(Effects(hub_->StampAndJumpEffect), 1);
     EXPECT_EQ(Playing(hub_->AudioJumpUp), 1);
-    EXPECT_NEAR(anchors_->Root->transform()->localPosition().y, 26.0f / kSequenceFrames, 0.02f) << "the curve";
+    EXPECT_NEAR(anchors_->Root->transform()->localPosition().y, 26.0f / kSequenceFrames, 0.02f)
+        << "the curve";
     Frames(68);
     EXPECT_EQ(Effects(hub_->StampAndJumpEffect), 1);
     Frames(4);

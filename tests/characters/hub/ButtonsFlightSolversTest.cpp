@@ -40,7 +40,8 @@ protected:
 TEST_F(ButtonsFlightSolversTest, EachButtonGroupTouchesOnlyItsButtons) {
     using R = E_ReduzeAbility;
     using V = E_RovuzaAbility;
-    const std::vector<R> allReduze = {R::Run, R::Use, R::Push, R::Fly, R::Jump, R::Stamp, R::PickUp, R::Noise, R::Sing};
+    const std::vector<R> allReduze = {R::Run,   R::Use,    R::Push,  R::Fly, R::Jump,
+                                      R::Stamp, R::PickUp, R::Noise, R::Sing};
     const std::vector<V> allRovuza = {V::Scan, V::BigLight, V::Activate};
     struct Case {
         const char* name;
@@ -50,15 +51,28 @@ TEST_F(ButtonsFlightSolversTest, EachButtonGroupTouchesOnlyItsButtons) {
         std::vector<V> rovuzaDisabledAfter;
     };
     const Case cases[] = {
-        {"DisableAllReduzeButtons", &CharactersManager::DisableAllReduzeButtons, true, allReduze, {V::Activate}},
+        {"DisableAllReduzeButtons",
+         &CharactersManager::DisableAllReduzeButtons,
+         true,
+         allReduze,
+         {V::Activate}},
         {"EnableAllReduzeButtons", &CharactersManager::EnableAllReduzeButtons, false, {}, {}},
-        {"DisableAllButAudioReduzeButtons", &CharactersManager::DisableAllButAudioReduzeButtons, true,
-         {R::Run, R::Use, R::Push, R::Fly, R::Jump, R::Stamp, R::PickUp}, {}},
-        {"DisableOnlyAudioReduzeButtons", &CharactersManager::DisableOnlyAudioReduzeButtons, true,
-         {R::Noise, R::Sing}, {}},
+        {"DisableAllButAudioReduzeButtons",
+         &CharactersManager::DisableAllButAudioReduzeButtons,
+         true,
+         {R::Run, R::Use, R::Push, R::Fly, R::Jump, R::Stamp, R::PickUp},
+         {}},
+        {"DisableOnlyAudioReduzeButtons",
+         &CharactersManager::DisableOnlyAudioReduzeButtons,
+         true,
+         {R::Noise, R::Sing},
+         {}},
         {"OnDisableFlyButton", &CharactersManager::OnDisableFlyButton, true, {R::Fly}, {}},
-        {"OnEnableFlyButton", &CharactersManager::OnEnableFlyButton, false,
-         {R::Run, R::Use, R::Push, R::Jump, R::Stamp, R::PickUp, R::Noise, R::Sing}, allRovuza},
+        {"OnEnableFlyButton",
+         &CharactersManager::OnEnableFlyButton,
+         false,
+         {R::Run, R::Use, R::Push, R::Jump, R::Stamp, R::PickUp, R::Noise, R::Sing},
+         allRovuza},
         {"DisableAllRovuzaButtons", &CharactersManager::DisableAllRovuzaButtons, true, {}, allRovuza},
         {"EnableAllRovuzaButtons", &CharactersManager::EnableAllRovuzaButtons, false, allReduze, {}},
     };

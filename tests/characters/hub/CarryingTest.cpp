@@ -15,7 +15,8 @@ using ::testing::SizeIs;
 class CarryingTest : public AbilityTest {
 protected:
     PickupObjectDrop* Carried() const {
-        return hub_->CurrentPickedUpObject ? hub_->CurrentPickedUpObject->GetComponent<PickupObjectDrop>() : nullptr;
+        return hub_->CurrentPickedUpObject ? hub_->CurrentPickedUpObject->GetComponent<PickupObjectDrop>()
+                                           : nullptr;
     }
 };
 
@@ -67,7 +68,8 @@ TEST_F(CarryingTest, ADropInTheOpenLetsTheItemFallWithoutASequenceAndGivesTheBut
     for (bool listed : {false, true}) {
         SCOPED_TRACE(listed ? "a push marker listed" : "nothing listed");
         if (listed) {
-            hub_->OnPickUpByObject(PickupPlace(Marker("Again", E_ReduzeAbility::PickUp, {0, 0, 0}), "RedBall"));
+            hub_->OnPickUpByObject(
+                PickupPlace(Marker("Again", E_ReduzeAbility::PickUp, {0, 0, 0}), "RedBall"));
             Frames(kSequenceFrames + 2);
             item = Carried();
             List({crate});

@@ -28,6 +28,16 @@ public:
     float TimeOutTime = 4.0f;
 
     static void Reflect(engine::TypeBuilder<ReduzeAbility_Object>& t);
+
+    /// Sends the responders "GoToLocation" when this marker needs `_ability` and is ready.
+    void GoTo(E_ReduzeAbility _ability);
+    /// Fires the responders ("OnActivateAbility") and spends the marker, when it needs `_ability` and
+    /// is ready; with AutoReset it re-arms after TimeOutTime.
+    void Activate(E_ReduzeAbility _ability);
+    /// As Activate, with "OnActivateAbilitySing1" to "OnActivateAbilitySing3" for notes 0 to 2.
+    void ActivateSing(E_ReduzeAbility _ability, int _id);
+    /// Re-arms the marker and tells the responders ("OnDeactivateAbility").
+    void TimeOut();
 };
 
 } // namespace brisal

@@ -1,6 +1,7 @@
 #include "characters/hub/CharactersManager.h"
 
 #include "abilities/lights/KeepInFocus.h"
+#include "abilities/buttons/ReduzeAbility_Button.h"
 #include "abilities/markers/ReduzeAbility_Object.h"
 #include "abilities/markers/RovuzaAbility_Object.h"
 #include "abilities/markers/RovuzaLocations.h"
@@ -18,6 +19,7 @@
 #include "core/sound/MusicManager.h"
 #include "core/sound/SubtitleManager.h"
 #include "creature/fabrics/FabricDatabase.h"
+#include "creature/feedback/FeedBackIcon.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
@@ -124,6 +126,49 @@ void CharactersManager::Reflect(engine::TypeBuilder<CharactersManager>& t) {
     ENGINE_HANDLER(OnEnableCinematicEvent);
     ENGINE_HANDLER(OnDisableCinematicEvent);
     ENGINE_HANDLER(UpdateRovuzaStates);
+
+    // Abilities, flight, run mode, solvers, buttons and icons.
+    ENGINE_FIELD(JumpTweenTime);
+    ENGINE_FIELD(StampTweenTime);
+    ENGINE_FIELD(PickUpTweenTime);
+    ENGINE_FIELD(PushTweenTime);
+    ENGINE_FIELD(UseTweenTime);
+    ENGINE_FIELD(NoiseTweenTime);
+    ENGINE_FIELD(SingTweenTime);
+    ENGINE_FIELD(jumpCurve);
+    ENGINE_FIELD(jumpFromToCurve);
+    ENGINE_FIELD(StampAndJumpEffect);
+    ENGINE_FIELD(PushEffect);
+    ENGINE_FIELD(NoiseEffect);
+    ENGINE_FIELD(SingEffect1);
+    ENGINE_FIELD(SingEffect2);
+    ENGINE_FIELD(SingEffect3);
+    ENGINE_FIELD(AudioJumpUp);
+    ENGINE_FIELD(AudioJumpDown);
+    ENGINE_FIELD(AudioStamp);
+    ENGINE_FIELD(AudioPush);
+    ENGINE_FIELD(AudioUse);
+    ENGINE_FIELD(AudioPickup);
+    ENGINE_FIELD(AudioPickupNoPickup);
+    ENGINE_FIELD(AudioPickupDrop);
+    ENGINE_FIELD(Note1_Audio);
+    ENGINE_FIELD(Note2_Audio);
+    ENGINE_FIELD(Note3_Audio);
+    ENGINE_FIELD(Noice_Audio);
+    ENGINE_FIELD(AllButtonsRovuza);
+    ENGINE_FIELD(FeedBackIcons);
+    ENGINE_HANDLER(LocationNotFound);
+    ENGINE_HANDLER(PickupDelay);
+    ENGINE_HANDLER(EnableAllReduzeButtons);
+    ENGINE_HANDLER(DisableAllReduzeButtons);
+    ENGINE_HANDLER(Sing);
+    ENGINE_HANDLER(OnToggleFly);
+    ENGINE_HANDLER(ToggleRunning);
+    ENGINE_HANDLER(OnForceRunning);
+    ENGINE_HANDLER(OnForceWalking);
+    ENGINE_HANDLER_OF(OnAssignButtons, engine::GameObject*);
+    ENGINE_HANDLER(OnPushByObject);
+    ENGINE_HANDLER(OnUseByObject);
 }
 
 void CharactersManager::Awake() {
@@ -156,12 +201,19 @@ void CharactersManager::OnDestroy() {
 }
 
 void CharactersManager::Update() {
-    // Reduze's ability sequences and their icons (UpdateCheckAbility, UpdateJumping, UpdateStamping,
-    // UpdatePickUp, UpdateDrop, UpdatePush, UpdateUse, UpdateNoise, UpdateSing) run here first once
-    // the abilities exist.
+    UpdateCheckAbility();
+    UpdateJumping();
+    UpdateStamping();
+    UpdatePickUp();
+    UpdateDrop();
+    UpdatePush();
+    UpdateUse();
+    UpdateNoise();
+    UpdateSing();
     UpdateRovuzaStates();
-    // Then Rovuza's: UpdateCheckAbilityRovuza, UpdateBigLight, UpdateScanning, and
-    // UpdateRovuzaRotating while a main camera exists.
+    UpdateCheckAbilityRovuza();
+    // Then Rovuza's: UpdateBigLight, UpdateScanning, and UpdateRovuzaRotating while a main camera
+    // exists.
     UpdateGeneralNarration();
 }
 
@@ -212,31 +264,9 @@ bool CharactersManager::OnIsFlying() const {
     return movement && movement->isFlying;
 }
 
-void CharactersManager::OnToggleFly() {}
-
-void CharactersManager::ToggleRunning() {}
-
-void CharactersManager::OnEnableFlyButton() {}
-
-void CharactersManager::OnDisableFlyButton() {}
-
 void CharactersManager::OnBigLight() {}
 
-void CharactersManager::OnUseAbility(E_ReduzeAbility, int) {}
-
 void CharactersManager::OnUseAbilityRovuza(E_RovuzaAbility) {}
-
-void CharactersManager::OnAssignButtons() {}
-
-void CharactersManager::OnDisableFootIK() {}
-
-void CharactersManager::OnEnableFootIK() {}
-
-void CharactersManager::LocationNotFound() {
-    if (PlayerMovementController* movement =
-            ReduzeLocation ? ReduzeLocation->GetComponent<PlayerMovementController>() : nullptr)
-        movement->OnForceFinishAbility();
-}
 
 // --- Placement -----------------------------------------------------------------------------------
 

@@ -2,7 +2,8 @@
 // The hub of the two player characters, one component on the persistent root, reached through
 // Instance: the characters' shared state, the proximity pulse around Reduze's head, placing the
 // characters at a region load, the cinematic lock onto a moving object, and the idle narration.
-// The ability sequences, icons and Rovuza's pointing add to this class later.
+// Reduze's ability sequences, flight, run mode, the body solvers, the button groups and the hint
+// icons are in CharactersManagerAbilities.cpp; Rovuza's abilities and pointing add to it later.
 
 #include "abilities/registry/E_ReduzeAbility.h"
 #include "characters/camera/E_CameraStates.h"
@@ -12,7 +13,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SingletonRef.h"
+#include "engine/math/Curve.h"
 
 #include <memory>
 #include <vector>
@@ -20,6 +23,7 @@
 namespace engine {
 class AudioClip;
 class Camera;
+class FootPlacementSolver;
 class Collider;
 class NavMeshAgent;
 class ParticleSystem;
@@ -29,8 +33,12 @@ class Transform;
 
 namespace brisal {
 
+class AbilityResult_PickUp_Component;
+class FeedBackIcon;
 class PlayerMovementController;
+class ReduzeAbility_Button;
 class ReduzeLocations;
+class RovuzaAbility_Button;
 class RovuzaLocations;
 class SaveFeedback;
 
@@ -66,12 +74,15 @@ public:
     std::shared_ptr<engine::AudioClip> PositiveMovementSFX;
     std::shared_ptr<engine::AudioClip> NegativeMovementSFX;
 
-    // Operations of the abilities, flight and run mode that movement and the cinematic lock call.
-    // So far they do nothing; the abilities complete them.
-    /// Starts or ends flying.
+    // Flight and run mode, called by movement, the cinematic lock and the cinematic volumes.
+    /// Starts flying (only the audio buttons stay usable, the feet let go) or lands.
     void OnToggleFly();
-    /// Flips run mode.
+    /// Flips run mode: the agent's speed, the movement's flag and the Run buttons' toggle marks.
     void ToggleRunning();
+    /// Run mode on, or off (also after every build of Reduze).
+    void OnForceRunning();
+    void OnForceWalking();
+    void OnSetupReduzeAbilities();
     /// Enables or disables the fly buttons (the landing check while flying).
     void OnEnableFlyButton();
     void OnDisableFlyButton();
@@ -83,8 +94,139 @@ public:
     void OnUseAbility(E_ReduzeAbility _ability, int _singId);
     /// Runs one of Rovuza's abilities.
     void OnUseAbilityRovuza(E_RovuzaAbility _ability);
-    /// Rebuilds the button groups from the HUD's buttons.
+    /// Adds the HUD object's ability button to AllButtons; an object without one is skipped.
+    void OnAssignButtons(engine::GameObject* _buttonScript);
+    /// Rebuilds AllButtons from every ability button under the HUD.
     void OnAssignButtons();
+
+    // Reduze's abilities as timed sequences: each runs its progress from 0 to 1 over its time, fires
+    // its effect once at a fixed fraction and ends on the first frame at or past 1.
+    float JumpTweenTime = 2.0f;
+    float StampTweenTime = 2.0f;
+    float PickUpTweenTime = 2.0f;
+    float PushTweenTime = 2.0f;
+    float UseTweenTime = 2.0f;
+    float NoiseTweenTime = 2.0f;
+    float SingTweenTime = 2.0f;
+    float currentJumpTween = 0.0f;
+    float currentStampTween = 0.0f;
+    /// Shared by the pick-up and the drop.
+    float currentPickUpTween = 0.0f;
+    float currentPushTween = 0.0f;
+    float currentUseTween = 0.0f;
+    float currentNoiseTween = 0.0f;
+    float currentSingTween = 0.0f;
+    bool jumping = false;
+    bool stamping = false;
+    bool pickUp = false;
+    bool drop = false;
+    bool push = false;
+    bool use = false;
+    bool noise = false;
+    bool sing = false;
+    /// 0 nothing fired, 1 take-off fired, 2 landing fired.
+    int jumpEffect = 0;
+    bool stampOnce = false;
+    bool pickUpOnce = false;
+    bool dropOnce = false;
+    bool pushOnce = false;
+    bool useOnce = false;
+    bool noiseOnce = false;
+    bool singOnce = false;
+
+    /// The push object Reduze was sent to; only it is pushed.
+    engine::Ref<engine::Transform> currentAbilityObject;
+    /// The carried pickup copy; none when Reduze carries nothing.
+    engine::Ref<engine::GameObject> CurrentPickedUpObject;
+    /// The note of the sing sequence (0, 1, 2).
+    int singId = 0;
+    /// The current jump goes from jumpFrom to jumpTo.
+    bool jumpSpot = false;
+    engine::Ref<engine::GameObject> jumpFrom;
+    engine::Ref<engine::GameObject> jumpTo;
+    /// Height of Root over the jump's progress; share of the way from jumpFrom to jumpTo.
+    engine::AnimationCurve jumpCurve;
+    engine::AnimationCurve jumpFromToCurve;
+    /// Effect templates, created at their anchor.
+    engine::Ref<engine::GameObject> StampAndJumpEffect;
+    engine::Ref<engine::GameObject> PushEffect;
+    engine::Ref<engine::GameObject> NoiseEffect;
+    engine::Ref<engine::GameObject> SingEffect1;
+    engine::Ref<engine::GameObject> SingEffect2;
+    engine::Ref<engine::GameObject> SingEffect3;
+    std::shared_ptr<engine::AudioClip> AudioJumpUp;
+    std::shared_ptr<engine::AudioClip> AudioJumpDown;
+    std::shared_ptr<engine::AudioClip> AudioStamp;
+    std::shared_ptr<engine::AudioClip> AudioPush;
+    std::shared_ptr<engine::AudioClip> AudioUse;
+    std::shared_ptr<engine::AudioClip> AudioPickup;
+    std::shared_ptr<engine::AudioClip> AudioPickupNoPickup;
+    std::shared_ptr<engine::AudioClip> AudioPickupDrop;
+    std::shared_ptr<engine::AudioClip> Note1_Audio;
+    std::shared_ptr<engine::AudioClip> Note2_Audio;
+    std::shared_ptr<engine::AudioClip> Note3_Audio;
+    /// One is drawn per noise.
+    std::vector<std::shared_ptr<engine::AudioClip>> Noice_Audio;
+    /// The noise sound of the running noise sequence; none when Noice_Audio is empty.
+    std::shared_ptr<engine::AudioClip> Last_Noice_Audio;
+
+    /// Responders on arrival: the push, use, pick-up and drop sequences start.
+    void OnPushByObject();
+    void OnUseByObject();
+    /// Carries a copy of the source's item (an item already carried is exchanged).
+    void OnPickUpByObject(AbilityResult_PickUp_Component* _object);
+    /// The drop place has taken the item.
+    void OnDropObject(AbilityResult_PickUp_Component* _object);
+    /// The jump responder on arrival, and the turtles: a jump from spot to spot.
+    void UpdateJumpingAtJumpSpot(engine::GameObject* _jumpFrom, engine::GameObject* _jumpTo);
+    /// Delayed call of a pick-up: its sound.
+    void PickupDelay();
+    /// The presses.
+    void Jump();
+    void Stamp();
+    void PickUp();
+    void Drop();
+    void Push();
+    void Use();
+    void Noise();
+    void Sing(int _id);
+    /// The per-frame steps of the sequences.
+    void UpdateJumping();
+    void UpdateStamping();
+    void UpdatePickUp();
+    void UpdateDrop();
+    void UpdatePush();
+    void UpdateUse();
+    void UpdateNoise();
+    void UpdateSing();
+
+    // The ability buttons, registered by the HUD, and their groups.
+    std::vector<engine::Ref<ReduzeAbility_Button>> AllButtons;
+    std::vector<engine::Ref<RovuzaAbility_Button>> AllButtonsRovuza;
+    /// The ability-available icon slots; three are used.
+    std::vector<engine::Ref<FeedBackIcon>> FeedBackIcons;
+    /// Run mode.
+    bool running = false;
+    /// The running foot-placement weight ramps, one per solver.
+    std::vector<engine::Coroutine> EnableFootIKWeight;
+    void DisableAllReduzeButtons();
+    void EnableAllReduzeButtons();
+    void DisableAllButAudioReduzeButtons();
+    void DisableOnlyAudioReduzeButtons();
+    void DisableActivateRovuzaButtons();
+    void DisableAllRovuzaButtons();
+    void EnableAllRovuzaButtons();
+
+    // The solvers of Reduze's body, found under ReduzeLocation.Root.
+    /// The limb solvers' bone-restoring switch off / on.
+    void DisableLimbIK();
+    void EnableLimbIK();
+    /// Feet barely placed (flight): every ramp stopped, the weights low; the limbs as they are.
+    void LimbIKFly();
+
+    /// The hint icons of the ability objects near Reduze, and of Rovuza's in the slots left free.
+    void UpdateCheckAbility();
+    void UpdateCheckAbilityRovuza();
 
     // Read by the sound, subtitles and tutorial prompts.
     /// The input scheme; only the controls option writes it.
@@ -205,7 +347,8 @@ public:
     /// A scene is about to unload: when the holder hangs under one of its objects (a lock still in
     /// force), it goes back under the root with its pose, so the characters survive.
     void OnSceneUnloading(engine::Scene& _scene);
-    /// Ground fitting of the feet off and on; the body solvers complete them.
+    /// Feet barely placed and the limbs free (jumps between spots, the cinematic lock); or the feet
+    /// ramped back to full placement over about a second.
     void OnDisableFootIK();
     void OnEnableFootIK();
 
@@ -236,6 +379,28 @@ private:
     engine::GameObject* PersistentRoot() const;
     /// Places the holder at `start`'s pose with Reduze at its origin.
     void PlaceAtStart(engine::GameObject& start);
+    /// Stops or releases Reduze's navigation agent (when it is on the mesh).
+    void SetAgentStopped(bool value) const;
+    /// The effect template created at `anchor`'s position (offset), when both are set.
+    void CreateEffect(const engine::Ref<engine::GameObject>& effect, const engine::GameObject* anchor,
+                      const engine::Vector3& offset = engine::Vector3{0.0f}) const;
+    /// A positional sound at `anchor`.
+    void PlayAt(const std::shared_ptr<engine::AudioClip>& clip, const engine::GameObject* anchor,
+                float volume, bool pitchShift = true) const;
+    /// The ability music.
+    static void AwesomeMusic();
+    /// Restarts the 3 s ability watchdog.
+    void StartWatchdog();
+    /// The end shared by the push, use, pick-up and drop sequences.
+    void EndSequence(float& progress, bool& runningFlag, bool& onceFlag, bool releaseOnlyWhenEnabled);
+    /// Enables the Noise and Sing buttons (the end of a noise or sing).
+    void EnableAudioButtons();
+    /// A weight ramp of one foot-placement solver.
+    engine::Routine FootIKWeightRamp(engine::Ref<engine::FootPlacementSolver> solver);
+    /// Shows the carried item's shrink and its HUD icon (the pick-up and drop effects).
+    void ShowCarried();
+    /// The short icon list has been reported.
+    bool warnedIconSlots_ = false;
 };
 
 } // namespace brisal

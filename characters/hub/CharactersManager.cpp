@@ -605,4 +605,6 @@ void CharactersManager::PulseTriggers() {
     }
 }
 
+void CharactersManager::OnAssignButtons(engine::GameObject*) {}
+
 } // namespace brisal

@@ -176,6 +176,15 @@ void AimPointer(const engine::Ref<engine::GameObject>& pointer, engine::Vector2 
 // --- Start: the buttons go to the hub --------------------------------------------------------------
 
 void GameUIController::Start() {
+    // The bar and the wheels are switched on and off by scheme: on the HUD's own object that would
+    // switch the HUD itself off for good.
+    for (auto* group : {&AbilitiesCanvasGroup, &AbilitiesControllerCanvasGroup}) {
+        if (*group && (*group)->gameObject() == gameObject()) {
+            LogError("{} is on the HUD's own object; it must be a child group: not used",
+                     group == &AbilitiesCanvasGroup ? "AbilitiesCanvasGroup" : "AbilitiesControllerCanvasGroup");
+            group->Reset();
+        }
+    }
     RegisterButtons();
 }
 

@@ -78,6 +78,14 @@ TEST_F(GameUIControllerTest, ButtonsMissingOrWithoutTheirAbilityButtonAreLeftOut
     EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0);
 }
 
+TEST_F(GameUIControllerTest, AWheelGroupOnTheHudsOwnObjectIsRefusedSoTheHudStaysOn) {
+    hud_->AbilitiesControllerCanvasGroup = hudObject_->AddComponent<engine::CanvasGroup>();
+    StartHud();
+    Frames(2); // mouse scheme: the wheels' object would be switched off
+    EXPECT_TRUE(hudObject_->activeSelf());
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error, "AbilitiesControllerCanvasGroup is on the HUD's own object"), 1);
+}
+
 TEST_F(GameUIControllerTest, VisibilityModes) {
     StartHud();
     const float step = 2.0f * engine::Time::deltaTime();

@@ -1,6 +1,7 @@
 // The camouflage badge: the query puzzles and engagements ask, and the badge's pop in and out.
 
 #include "characters/hud/CamouflageUIController.h"
+#include "tests/core/sound/SoundFixture.h"
 #include "tests/support/EngineFixture.h"
 
 #include "engine/core/GameObject.h"
@@ -81,6 +82,27 @@ TEST_F(CamouflageUIControllerTest, TheBadgePopsInOverTwoSecondsAndOutAgain) {
     // A hide while not camouflaged does not pop anything.
     badge_->OnHideCamouflage();
     EXPECT_FALSE(badge_->animating);
+}
+
+class CamouflageSoundTest : public SoundTest {};
+
+TEST_F(CamouflageSoundTest, TheChangeIsHeardOnlyInTheKnittingMachine) {
+    auto* badge = engine::GameObject::Create("Camouflage")->AddComponent<CamouflageUIController>();
+    badge->CamouflagedFX = engine::AudioClip::Create("Camouflaged", 1.0);
+    badge->UnCamouflagedFX = engine::AudioClip::Create("UnCamouflaged", 1.0);
+    Frames(1);
+
+    badge->OnShowCamouflage(std::make_shared<engine::Texture2D>(4, 4), "Green knit", "Knitted12");
+    badge->OnHideCamouflage();
+    EXPECT_FALSE(sfx_->isPlaying());
+
+    hub_->CurrentCharacterState = E_CharacterStates::InKnittingMachine;
+    badge->OnShowCamouflage(std::make_shared<engine::Texture2D>(4, 4), "Green knit", "Knitted12");
+    EXPECT_TRUE(sfx_->isPlaying());
+    Frames(70);
+    ASSERT_FALSE(sfx_->isPlaying());
+    badge->OnHideCamouflage();
+    EXPECT_TRUE(sfx_->isPlaying());
 }
 
 } // namespace

@@ -637,4 +637,6 @@ void CharactersManager::PulseTriggers() {
     }
 }
 
+void CharactersManager::OnAssignButtons(engine::GameObject*) {}
+
 } // namespace brisal

@@ -38,7 +38,8 @@ public:
     /// Seconds left before the system pointer hides under the controller scheme.
     float HideMouseTimer = 0.0f;
 
-    /// Fields: the five pictures and `cursorOffset`; handlers "OnToggleMouseCursor", "OnUpdateLockState".
+    /// Fields: the five pictures and `cursorOffset`; handlers "OnToggleMouseCursor", "OnUpdateLockState",
+    /// "Delay".
     static void Reflect(engine::TypeBuilder<CursorManager>& t);
 
     /// Shows the look of `cursorState`; the look already shown is left alone. Locked in a
@@ -48,10 +49,16 @@ public:
     void OnToggleMouseCursor(bool _toggle);
     /// Sets the lock mode to none and back to the mode it had, so the window applies it again.
     void OnUpdateLockState();
+    /// Places the controller highlight and confines the pointer again (called 0.1 s after the
+    /// pointer hid under the controller scheme).
+    void Delay();
 
 protected:
     void Awake() override;
     void Start() override;
+    /// Under the controller scheme: a mouse movement shows the pointer for a second and hides the
+    /// controller highlight; then the pointer hides and the highlight returns.
+    void Update() override;
     void OnDestroy() override;
 };
 

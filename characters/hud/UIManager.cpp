@@ -2,6 +2,7 @@
 
 #include "characters/hud/CamouflageUIController.h"
 #include "characters/hud/GameUIController.h"
+#include "creature/knitting/KnittingMachineUIController.h"
 
 #include "engine/core/Reflection.h"
 #include "engine/ui/RawImage.h"
@@ -16,6 +17,7 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
     ENGINE_FIELD(ControllerFeedbackImage);
     ENGINE_FIELD(GameUIController);
     ENGINE_FIELD(CamouflageUIController);
+    ENGINE_FIELD(KnittingMachineUIController);
     ENGINE_HANDLER(OnForceHideRovuzaUI);
     ENGINE_HANDLER(OnForceNormalRovuzaUI);
     ENGINE_HANDLER(OnForceHideReduzeUI);
@@ -73,6 +75,11 @@ void UIManager::OnPlayMouseClickFX() {}
 void UIManager::ShowConsoleCursor() {
     if (ControllerFeedbackImage)
         ControllerFeedbackImage->gameObject()->SetActive(true);
+}
+
+void UIManager::OnForceShowGameUI() {
+    if (GameUIController)
+        GameUIController->OnForceShowUI();
 }
 
 } // namespace brisal

@@ -19,6 +19,7 @@ namespace brisal {
 class CamouflageUIController;
 class GameUIController;
 class KnittingMachineController;
+class KnittingMachineUIController;
 
 class UIManager : public engine::Behaviour {
     ENGINE_COMPONENT(UIManager, engine::Behaviour)
@@ -65,6 +66,11 @@ public:
     engine::Ref<engine::GameObject> prevSelected;
     /// The camouflage badge.
     engine::Ref<::brisal::CamouflageUIController> CamouflageUIController;
+
+    /// The HUD is shown whatever the game state.
+    void OnForceShowGameUI();
+    /// The knitting machine's screen.
+    engine::Ref<::brisal::KnittingMachineUIController> KnittingMachineUIController;
 
 protected:
     void Awake() override;

@@ -126,6 +126,7 @@ TEST_F(InputMovementTest, InputIsIgnoredWhileSomethingElseHasReduze) {
         {"in a menu", E_ControlScheme::Keyboard, [&] { game_->CurrentGameState = GameState::IsMainMenu; },
          E_CharacterStates::Idle},
     };
+    hud_->SetEnabled(false); // the wheels' state is set by hand here, with no trigger held
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         hub_->IsCaptured = false;

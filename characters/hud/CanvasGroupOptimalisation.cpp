@@ -1,0 +1,30 @@
+#include "characters/hud/CanvasGroupOptimalisation.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/math/Random.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace brisal {
+
+ENGINE_REGISTER_COMPONENT(CanvasGroupOptimalisation)
+
+void CanvasGroupOptimalisation::Reflect(engine::TypeBuilder<CanvasGroupOptimalisation>& t) {
+    ENGINE_HANDLER(SlowUpdate);
+}
+
+void CanvasGroupOptimalisation::Start() {
+    thisGroup = GetComponent<engine::CanvasGroup>();
+    if (!thisGroup) {
+        LogWarning("no CanvasGroup on this object: nothing to switch");
+        return;
+    }
+    // Both ends included.
+    InvokeRepeating("SlowUpdate", 0.0f, engine::Random::Global().Range(0.101f, 0.201f));
+}
+
+void CanvasGroupOptimalisation::SlowUpdate() {
+    if (thisGroup)
+        thisGroup->interactable = thisGroup->alpha() > 0.0f;
+}
+
+} // namespace brisal

@@ -1,0 +1,21 @@
+#include "creature/parts/BodyPartDatabase.h"
+
+#include "engine/core/Reflection.h"
+
+namespace brisal {
+
+ENGINE_REGISTER_COMPONENT(BodyPartDatabase)
+
+engine::SingletonRef<BodyPartDatabase> BodyPartDatabase::Instance;
+
+void BodyPartDatabase::Reflect(engine::TypeBuilder<BodyPartDatabase>&) {}
+
+void BodyPartDatabase::Awake() {
+    Instance.Claim(this);
+}
+
+void BodyPartDatabase::OnDestroy() {
+    Instance.Release(this);
+}
+
+} // namespace brisal

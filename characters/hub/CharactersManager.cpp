@@ -637,6 +637,4 @@ void CharactersManager::PulseTriggers() {
     }
 }
 
-void CharactersManager::OnAssignButtons(engine::GameObject*) {}
-
 } // namespace brisal

@@ -363,8 +363,6 @@ public:
     PlayerMovementController* ReduzeMovement() const;
     engine::NavMeshAgent* ReduzeAgent() const;
 
-    /// Registers one of the HUD's buttons: appends its ReduzeAbility_Button to the hub's buttons.
-    void OnAssignButtons(engine::GameObject* _buttonScript);
 
 protected:
     void Awake() override;

@@ -605,4 +605,16 @@ void CharactersManager::PulseTriggers() {
     }
 }
 
+void CharactersManager::OnPushByObject() {}
+
+void CharactersManager::OnUseByObject() {}
+
+void CharactersManager::OnPickUpByObject(AbilityResult_PickUp_Component*) {}
+
+void CharactersManager::OnDropObject(AbilityResult_PickUp_Component*) {
+    CurrentPickedUpObject.Reset();
+}
+
+void CharactersManager::UpdateJumpingAtJumpSpot(engine::GameObject*, engine::GameObject*) {}
+
 } // namespace brisal

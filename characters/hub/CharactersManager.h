@@ -29,6 +29,7 @@ class Transform;
 
 namespace brisal {
 
+class AbilityResult_PickUp_Component;
 class PlayerMovementController;
 class ReduzeLocations;
 class RovuzaLocations;
@@ -219,6 +220,19 @@ public:
     /// Reduze's movement controller and navigation agent; null when missing.
     PlayerMovementController* ReduzeMovement() const;
     engine::NavMeshAgent* ReduzeAgent() const;
+
+    // Called by the ability responders when Reduze stands at their mark; the ability sequences
+    // complete them.
+    /// Plays the push, or the use, at the pending marker.
+    void OnPushByObject();
+    void OnUseByObject();
+    /// Picks up the item of a pickup source; plays the drop at a drop place.
+    void OnPickUpByObject(AbilityResult_PickUp_Component* _object);
+    void OnDropObject(AbilityResult_PickUp_Component* _object);
+    /// Jumps from spot to spot.
+    void UpdateJumpingAtJumpSpot(engine::GameObject* _jumpFrom, engine::GameObject* _jumpTo);
+    /// The carried pickup copy; none when Reduze carries nothing.
+    engine::Ref<engine::GameObject> CurrentPickedUpObject;
 
 protected:
     void Awake() override;

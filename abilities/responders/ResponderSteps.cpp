@@ -58,6 +58,10 @@ void ResponderSteps::Await(const engine::Component& self, engine::Component* mar
 
 void ResponderSteps::SpawnEffect(const engine::Component& self, const std::shared_ptr<engine::Prefab>& effect,
                                  const engine::GameObject* place, const char* placeField) {
+    if (!effect) {
+        self.LogWarning("field 'Effect' is not set; no effect is shown");
+        return;
+    }
     if (!place) {
         self.LogError("field '{}' is not set; the effect is not shown", placeField);
         return;

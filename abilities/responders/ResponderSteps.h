@@ -30,7 +30,8 @@ public:
                        const engine::Quaternion& rotation, engine::Component* marker);
     /// Makes `marker` the pending ability object without a walk (Reduze answers where he stands).
     static void Await(const engine::Component& self, engine::Component* marker);
-    /// A copy of `effect` at `place`'s world position; a missing template or place is reported.
+    /// A copy of `effect` at `place`'s world position; a missing template is warned of, a missing
+    /// place (with a template) reported as an error.
     static void SpawnEffect(const engine::Component& self, const std::shared_ptr<engine::Prefab>& effect,
                             const engine::GameObject* place, const char* placeField);
     /// A copy of `effect` at `position`.

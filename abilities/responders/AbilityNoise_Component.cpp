@@ -118,6 +118,9 @@ void AbilityResult_LureToReduze_Component::Update() {
     if (!target || !ObjectThatsLured)
         return;
     engine::Transform* lured = ObjectThatsLured->transform();
+    const engine::Vector3 offset = target->position() - lured->position();
+    if (offset.x * offset.x + offset.y * offset.y + offset.z * offset.z < 1e-10f)
+        return; // at rest: the transform is left alone
     lured->SetPosition(
         engine::VectorMath::Lerp(lured->position(), target->position(), engine::Time::deltaTime() * 0.3f));
 }

@@ -8,6 +8,9 @@
 #include "abilities/responders/Flower_Component.h"
 #include "tests/abilities/AbilityFixture.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -235,6 +238,30 @@ TEST_F(WalkAndEffectTest, APushPanelPlaysItsPushWhenReduzeArrives) {
     marker->gameObject()->BroadcastMessage("OnTriggerAbility", marker, engine::SendMessageOptions::RequireReceiver);
     EXPECT_TRUE(panel->PanelAnimator->GetBool("Push"));
     EXPECT_FALSE(log_.Contains("has no receiver"));
+}
+
+TEST_F(WalkAndEffectTest, PanelsPlayTheirClipsAtThePanelOrAtTheEffectPlace) {
+    auto clip = engine::AudioClip::Create("Clunk", 1.0);
+    auto soundAt = [&]() -> engine::Vector3 {
+        EXPECT_EQ(sfx_->transform()->childCount(), 1);
+        return sfx_->transform()->childCount() ? sfx_->transform()->GetChild(0)->position() : engine::Vector3(0.0f);
+    };
+
+    ReduzeAbility_Object* lever = Marker("Lever", E_ReduzeAbility::Push, {3, 0, 0});
+    auto* push = lever->gameObject()->AddComponent<Ability_PushPanel_Component>();
+    push->UsingObjectScript = lever->gameObject();
+    push->LeverAudio = clip;
+    lever->Activate(E_ReduzeAbility::Push);
+    EXPECT_EQ(soundAt(), engine::Vector3(3, 0, 0));
+    engine::DestroyImmediate(sfx_->transform()->GetChild(0)->gameObject());
+
+    ReduzeAbility_Object* wheel = Marker("Wheel", E_ReduzeAbility::Use, {0, 0, 3});
+    auto* use = wheel->gameObject()->AddComponent<Ability_UsePanel_Component>();
+    use->Activate = clip;
+    use->EffectSpawnLocation = Child(wheel->gameObject(), "Spout");
+    use->EffectSpawnLocation->transform()->SetLocalPosition({0, 1, 0});
+    wheel->gameObject()->BroadcastMessage("OnTriggerAbility", wheel);
+    EXPECT_EQ(soundAt(), engine::Vector3(0, 1, 3));
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "abilities/markers/ReduzeAbility_Object.h"
 #include "abilities/responders/ResponderSteps.h"
 #include "abilities/scan/ScanableObject.h"
-#include "characters/hub/CharactersManager.h"
 
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
@@ -24,18 +23,6 @@ void Spend(ReduzeAbility_Object* marker, brisal::ScanableObject* target) {
 }
 
 } // namespace
-
-void PlayByMarkerAbility(const engine::Component& self, const ReduzeAbility_Object* marker) {
-    if (!marker)
-        return;
-    CharactersManager* hub = ResponderSteps::Hub(self);
-    if (!hub)
-        return;
-    if (marker->AbilityNeeded == E_ReduzeAbility::Use)
-        hub->OnUseByObject();
-    else if (marker->AbilityNeeded == E_ReduzeAbility::Push)
-        hub->OnPushByObject();
-}
 
 void AbilityNoise_Component::Reflect(engine::TypeBuilder<AbilityNoise_Component>& t) {
     ENGINE_FIELD(ScanableObject);
@@ -59,7 +46,7 @@ void AbilityNoise_Component::GoToLocation(engine::Component* _marker) {
 }
 
 void AbilityNoise_Component::OnTriggerAbility(ReduzeAbility_Object* _marker) {
-    PlayByMarkerAbility(*this, _marker);
+    ResponderSteps::PlayByMarkerAbility(*this, _marker);
 }
 
 void AbilityNoise_Component::OnActivateAbility(ReduzeAbility_Object* _marker) {
@@ -130,7 +117,7 @@ void AbilityResult_LureToReduze_Component::GoToLocation(engine::Component* _mark
 }
 
 void AbilityResult_LureToReduze_Component::OnTriggerAbility(ReduzeAbility_Object* _marker) {
-    PlayByMarkerAbility(*this, _marker);
+    ResponderSteps::PlayByMarkerAbility(*this, _marker);
 }
 
 void AbilityResult_LureToReduze_Component::OnActivateAbility(ReduzeAbility_Object* _marker) {

@@ -72,8 +72,4 @@ protected:
     void Update() override;
 };
 
-/// The hub's answer to a noise-like marker on arrival: use for a use marker, push for a push
-/// marker, nothing for any other.
-void PlayByMarkerAbility(const engine::Component& self, const ReduzeAbility_Object* marker);
-
 } // namespace brisal

@@ -1,7 +1,6 @@
 #include "abilities/responders/Flower_Component.h"
 
 #include "abilities/markers/ReduzeAbility_Object.h"
-#include "abilities/responders/AbilityNoise_Component.h"
 #include "abilities/responders/ResponderSteps.h"
 #include "abilities/scan/ScanableObject.h"
 #include "core/save/Serializer.h"
@@ -81,7 +80,7 @@ void Flower_Component::GoToLocation(engine::Component* _marker) {
 }
 
 void Flower_Component::OnTriggerAbility(ReduzeAbility_Object* _marker) {
-    PlayByMarkerAbility(*this, _marker);
+    ResponderSteps::PlayByMarkerAbility(*this, _marker);
 }
 
 void Flower_Component::Open(ReduzeAbility_Object* marker, bool wakeAnimators) {

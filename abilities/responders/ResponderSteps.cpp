@@ -1,5 +1,6 @@
 #include "abilities/responders/ResponderSteps.h"
 
+#include "abilities/markers/ReduzeAbility_Object.h"
 #include "abilities/scan/ScanableObject.h"
 #include "characters/hub/CharactersManager.h"
 #include "characters/hub/E_CharacterStates.h"
@@ -76,6 +77,18 @@ void ResponderSteps::SpawnEffect(const engine::Component& self, const std::share
         return;
     }
     engine::Instantiate(*effect, position, engine::QuaternionMath::Identity());
+}
+
+void ResponderSteps::PlayByMarkerAbility(const engine::Component& self, const ReduzeAbility_Object* marker) {
+    if (!marker)
+        return;
+    CharactersManager* hub = Hub(self);
+    if (!hub)
+        return;
+    if (marker->AbilityNeeded == E_ReduzeAbility::Use)
+        hub->OnUseByObject();
+    else if (marker->AbilityNeeded == E_ReduzeAbility::Push)
+        hub->OnPushByObject();
 }
 
 void ResponderSteps::SetScanTarget(ScanableObject* target, bool enabled) {

@@ -17,6 +17,7 @@ namespace brisal {
 
 class CharactersManager;
 class PlayerMovementController;
+class ReduzeAbility_Object;
 class ScanableObject;
 
 class ResponderSteps {
@@ -37,6 +38,9 @@ public:
     /// A copy of `effect` at `position`.
     static void SpawnEffect(const engine::Component& self, const std::shared_ptr<engine::Prefab>& effect,
                             const engine::Vector3& position);
+    /// The hub's answer to a marker on Reduze's arrival, by the marker's ability: the use for a use
+    /// marker, the push for a push marker, nothing for any other (or no marker).
+    static void PlayByMarkerAbility(const engine::Component& self, const ReduzeAbility_Object* marker);
     /// Enables or disables the scan target when there is one.
     static void SetScanTarget(ScanableObject* target, bool enabled);
 

@@ -4,7 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 
 namespace brisal {
 
@@ -33,6 +35,16 @@ void ReduzeAbility_Button::Reflect(engine::TypeBuilder<ReduzeAbility_Button>& t)
     ENGINE_HANDLER(OnPressButton);
 }
 
+void ReduzeAbility_Button::Start() {
+    if (!singMouseException)
+        return;
+    // The sing buttons overlap on the wheel: each takes clicks only where its own image is drawn.
+    if (engine::Transform* parent = transform()->parent())
+        parent->SetLocalScale({1.1f, 1.1f, 0.0f});
+    if (auto* image = GetComponent<engine::Image>())
+        image->alphaHitTestMinimumThreshold = 0.01f;
+}
+
 void ReduzeAbility_Button::OnPressButton() {
     if (CharactersManager* hub = CharactersManager::Instance.Get())
         hub->OnUseAbility(Ability, SingId);
@@ -54,6 +66,12 @@ void RovuzaAbility_Button::Reflect(engine::TypeBuilder<RovuzaAbility_Button>& t)
     ENGINE_FIELD(Ability);
     ENGINE_FIELD(ToggleEffect);
     ENGINE_HANDLER(OnPressButton);
+    ENGINE_HANDLER(TriggerEnter);
+}
+
+void RovuzaAbility_Button::TriggerEnter(engine::GameObject*) {
+    if (CharactersManager* hub = CharactersManager::Instance.Get())
+        hub->OnSavePlayerLocation();
 }
 
 void RovuzaAbility_Button::OnPressButton() {

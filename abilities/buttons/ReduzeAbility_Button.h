@@ -34,6 +34,9 @@ public:
     void OnDisableButton();
     /// Shows or hides the toggle mark.
     void OnToggle(bool _value);
+
+protected:
+    void Start() override;
 };
 
 class RovuzaAbility_Button : public engine::Behaviour {
@@ -48,6 +51,8 @@ public:
     void OnEnableButton();
     void OnDisableButton();
     void OnToggle(bool _value);
+    /// The proximity pulse found Reduze near (a button placed in the world): saves his location.
+    void TriggerEnter(engine::GameObject* _other);
 };
 
 } // namespace brisal

@@ -1,7 +1,8 @@
 #pragma once
-// Marks a world object that answers one of Reduze's abilities. So far its fields, which the
-// characters hub and the puzzles read; relaying the ability's steps to the object's responders
-// comes with the ability registry.
+// Marks a world object that answers one of Reduze's abilities. The characters hub drives it; it
+// relays each step of the ability as a message broadcast to its own object and children, where the
+// responders carry the outcome: "GoToLocation", "OnActivateAbility" (or one of the three sing
+// notes) and, when it re-arms itself, "OnDeactivateAbility".
 
 #include "abilities/registry/E_ReduzeAbility.h"
 #include "engine/core/Component.h"
@@ -29,15 +30,24 @@ public:
 
     static void Reflect(engine::TypeBuilder<ReduzeAbility_Object>& t);
 
-    /// Sends the responders "GoToLocation" when this marker needs `_ability` and is ready.
+    /// When ready for `_ability`: asks the responders to walk Reduze to their mark. Stays ready.
     void GoTo(E_ReduzeAbility _ability);
-    /// Fires the responders ("OnActivateAbility") and spends the marker, when it needs `_ability` and
-    /// is ready; with AutoReset it re-arms after TimeOutTime.
+    /// When ready for `_ability`: fires ("OnActivateAbility") and, with AutoReset, re-arms later.
     void Activate(E_ReduzeAbility _ability);
-    /// As Activate, with "OnActivateAbilitySing1" to "OnActivateAbilitySing3" for notes 0 to 2.
+    /// As Activate for a sung note: `_id` 0, 1, 2 sends "OnActivateAbilitySing1" to "...Sing3";
+    /// any other id sends nothing, but the marker is spent and re-armed all the same.
     void ActivateSing(E_ReduzeAbility _ability, int _id);
-    /// Re-arms the marker and tells the responders ("OnDeactivateAbility").
+    /// Arms or disarms the marker (the message "OnSetIsReady").
+    void OnSetIsReady(bool _value);
+    /// The scheduled re-arm: ready again, and "OnDeactivateAbility" to the responders.
     void TimeOut();
+
+protected:
+    void Start() override;
+
+private:
+    bool Accepts(E_ReduzeAbility ability) const { return ability == AbilityNeeded && IsReady; }
+    void Fire(const char* message);
 };
 
 } // namespace brisal

@@ -1,10 +1,20 @@
 #include "abilities/markers/RovuzaAbility_Object.h"
 
+#include "characters/hub/CharactersManager.h"
+#include "core/save/Serializer.h"
+#include "core/save/UniqueID.h"
+
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 
 namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(RovuzaAbility_Object)
+
+namespace {
+/// The layer ray queries skip by default; the hub's sphere queries still find the marker there.
+constexpr int kIgnoreRaycastLayer = 2;
+} // namespace
 
 void RovuzaAbility_Object::Reflect(engine::TypeBuilder<RovuzaAbility_Object>& t) {
     ENGINE_FIELD(AbilityNeeded);
@@ -13,6 +23,45 @@ void RovuzaAbility_Object::Reflect(engine::TypeBuilder<RovuzaAbility_Object>& t)
     ENGINE_FIELD(AutoReset);
     ENGINE_FIELD(TimeOutTime);
     ENGINE_FIELD(SavePlayerLocation);
+    ENGINE_HANDLER(TimeOut);
+    ENGINE_HANDLER(TriggerEnter);
+}
+
+void RovuzaAbility_Object::Start() {
+    gameObject()->SetLayer(kIgnoreRaycastLayer);
+    if (AutoReset || !Serializer::OnLoadBool(UniqueID::GetUniqueString(this)))
+        return;
+    // Fired before the last save: the responders replay their end state.
+    IsReady = false;
+    BroadcastMessage("OnActivateAbility", this);
+}
+
+void RovuzaAbility_Object::Activate(E_RovuzaAbility _ability) {
+    if (_ability != AbilityNeeded || !IsReady)
+        return;
+    IsReady = false;
+    BroadcastMessage("OnActivateAbility", this);
+    if (AutoReset)
+        Invoke("TimeOut", TimeOutTime);
+    else
+        Serializer::OnSave(UniqueID::GetUniqueString(this), true);
+}
+
+void RovuzaAbility_Object::GoTo(E_RovuzaAbility _ability) {
+    if (_ability != AbilityNeeded || !IsReady)
+        return;
+    BroadcastMessage("GoToLocation", this);
+}
+
+void RovuzaAbility_Object::TimeOut() {
+    IsReady = true;
+}
+
+void RovuzaAbility_Object::TriggerEnter(engine::GameObject*) {
+    if (!SavePlayerLocation)
+        return;
+    if (CharactersManager* hub = CharactersManager::Instance.Get())
+        hub->OnSavePlayerLocation();
 }
 
 } // namespace brisal

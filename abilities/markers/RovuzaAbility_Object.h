@@ -1,12 +1,14 @@
 #pragma once
-// Marks a world object that answers one of Rovuza's abilities (scan, big light, the machines).
-// So far its fields, which the characters hub reads; driving the object comes with the ability
-// registry.
+// Marks a world object that answers one of Rovuza's abilities (scan, big light, the machines). Its
+// firing relays "OnActivateAbility" to its own object and children; without AutoReset the firing is
+// saved under the object's key and replayed at the next load, so the responders show their end
+// state again.
 
 #include "abilities/registry/E_ReduzeAbility.h"
 #include "engine/core/Component.h"
 
 namespace engine {
+class GameObject;
 template <class T>
 class TypeBuilder;
 } // namespace engine
@@ -30,6 +32,19 @@ public:
     bool SavePlayerLocation = true;
 
     static void Reflect(engine::TypeBuilder<RovuzaAbility_Object>& t);
+
+    /// When ready for `_ability`: fires; then re-arms after TimeOutTime with AutoReset, otherwise
+    /// saves the firing under the object's key.
+    void Activate(E_RovuzaAbility _ability);
+    /// When ready for `_ability`: "GoToLocation" to the responders.
+    void GoTo(E_RovuzaAbility _ability);
+    /// The scheduled re-arm; sends nothing.
+    void TimeOut();
+    /// The proximity pulse found Reduze near.
+    void TriggerEnter(engine::GameObject* _other);
+
+protected:
+    void Start() override;
 };
 
 } // namespace brisal

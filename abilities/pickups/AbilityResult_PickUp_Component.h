@@ -1,13 +1,15 @@
 #pragma once
-// A pickup source or drop place answering Reduze's pick-up ability. So far the fields the characters
-// hub reads; walking Reduze there and the drop message come with the responders.
+// A pickup source or a drop place. At a source Reduze picks up a copy of the item; at a drop place
+// the carried item is offered ("OnDropPickup" with the wanted and the carried type) and then
+// destroyed, whatever the receiver makes of it.
 
+#include "abilities/registry/E_ReduzeAbility.h"
 #include "abilities/registry/PickupInfo.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 
 namespace engine {
-class GameObject;
 template <class T>
 class TypeBuilder;
 } // namespace engine
@@ -17,16 +19,23 @@ namespace brisal {
 class AbilityResult_PickUp_Component : public engine::Behaviour {
     ENGINE_COMPONENT(AbilityResult_PickUp_Component, engine::Behaviour)
 public:
-    /// Where Reduze stands to pick up or drop; empty: where he is.
+    /// Where Reduze stands; when empty he answers where he is.
     engine::Ref<engine::GameObject> PickupOrDropLocation;
-    /// A drop place (true) or a pickup source (false).
+    /// A drop place rather than a source.
     bool isDropLocation = false;
-    /// What the source gives or the drop place wants.
+    /// The item given (source) or wanted (drop place).
     E_PickUpable Pickupable = E_PickUpable::WoolRed;
-    /// The record of Pickupable.
+    /// The item's record, taken from the pickup table at the first frame.
     PickupInfo pickupInfo;
 
     static void Reflect(engine::TypeBuilder<AbilityResult_PickUp_Component>& t);
+
+    void GoToLocation(engine::Component* _marker);
+    /// Reduze is there: picks up, or hands over what he carries.
+    void OnTriggerAbility();
+
+protected:
+    void Start() override;
 };
 
 } // namespace brisal

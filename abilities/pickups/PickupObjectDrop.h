@@ -1,9 +1,11 @@
 #pragma once
-// The item Reduze carries: a copy of a pickup's template under the characters hub. So far its record
-// and the three calls of the hub; the shrinking and falling come with the responders.
+// The carried copy of a pickup. Picked up, it shrinks away and waits hidden under the hub; dropped
+// in the open, it reappears at Reduze's front, grows back while it falls, and is gone 5 s later.
 
 #include "abilities/registry/PickupInfo.h"
 #include "engine/core/Component.h"
+#include "engine/math/Curve.h"
+#include "engine/math/Types.h"
 
 namespace engine {
 template <class T>
@@ -18,16 +20,26 @@ public:
     PickupInfo thisPickupInfo;
     bool isDropped = false;
     bool isPickedUp = false;
+    /// Units per second of the fall after a drop.
+    float fallSpeed = 2.0f;
+    engine::AnimationCurve thisCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+    /// Progress of the shrink or the growth, 0 to 1 over `duration`.
     float t = 0.0f;
+    float duration = 0.35f;
+    /// The item's own local scale, taken at the first frame.
+    engine::Vector3 size{1.0f, 1.0f, 1.0f};
 
     static void Reflect(engine::TypeBuilder<PickupObjectDrop>& t);
 
-    /// Keeps a copy of the carried item's record.
-    void OnAddInfo(PickupInfo _info);
-    /// The item goes into Reduze's hands.
+    void OnAddInfo(const PickupInfo& _info);
+    /// The item shrinks away and is hidden.
     void OnPickUp();
-    /// The item is let go in the open at Reduze's front and gone 5 s later.
+    /// The item shows again at Reduze's front, falls, and is destroyed 5 s later.
     void OnDrop();
+
+protected:
+    void Start() override;
+    void Update() override;
 };
 
 } // namespace brisal

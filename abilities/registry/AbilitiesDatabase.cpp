@@ -1,6 +1,15 @@
 #include "abilities/registry/AbilitiesDatabase.h"
 
+#include "abilities/registry/ReduzeAbility.h"
+#include "core/save/Serializer.h"
+
+#include "engine/core/Enum.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Sprite.h"
+
+#include <algorithm>
 
 namespace brisal {
 
@@ -8,14 +17,77 @@ ENGINE_REGISTER_COMPONENT(AbilitiesDatabase)
 
 engine::SingletonRef<AbilitiesDatabase> AbilitiesDatabase::Instance;
 
+namespace {
+constexpr const char* kSavedKey = "savedKnownAbilities";
+} // namespace
+
 void AbilitiesDatabase::Reflect(engine::TypeBuilder<AbilitiesDatabase>&) {}
 
 void AbilitiesDatabase::Awake() {
     Instance.Claim(this);
+
+    savedKnownAbilities = Serializer::OnLoadString(kSavedKey);
+    knownAbilities = SplitKnown(savedKnownAbilities);
+
+    // Copy the children first: switching a child off must not disturb the walk.
+    const std::vector<engine::Transform*> children = transform()->Children();
+    for (engine::Transform* child : children) {
+        engine::GameObject* object = child->gameObject();
+        if (auto* reduze = object->GetComponent<ReduzeAbility>()) {
+            const std::string name = engine::EnumName(reduze->Name);
+            const bool known = std::find(knownAbilities.begin(), knownAbilities.end(), name) != knownAbilities.end();
+            ReduzeAbilities.push_back({reduze->Name, reduze->Icon, known});
+        } else if (auto* rovuza = object->GetComponent<RovuzaAbility>()) {
+            RovuzaAbilities.push_back({rovuza->Name, rovuza->Icon, false, false});
+        }
+    }
+    for (engine::Transform* child : children)
+        child->gameObject()->SetActive(false);
 }
 
 void AbilitiesDatabase::OnDestroy() {
     Instance.Release(this);
+}
+
+std::vector<std::string> AbilitiesDatabase::SplitKnown(std::string_view text) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(';', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        if (end > start)
+            names.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
+std::string AbilitiesDatabase::JoinKnown(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) {
+        if (name.empty())
+            continue;
+        text += name;
+        text += ';';
+    }
+    return text;
+}
+
+void AbilitiesDatabase::OnAddKnown(const std::string& _name) {
+    // Every record of that name becomes known, so that a second definition of the same ability
+    // agrees with the first (as it does after a reload).
+    bool found = false;
+    for (ReduzeAbilityInfo& info : ReduzeAbilities) {
+        if (engine::EnumName(info.Name) == _name) {
+            info.Known = true;
+            found = true;
+        }
+    }
+    if (!found || std::find(knownAbilities.begin(), knownAbilities.end(), _name) != knownAbilities.end())
+        return;
+    knownAbilities.push_back(_name);
+    Serializer::OnSave(kSavedKey, JoinKnown(knownAbilities));
 }
 
 std::shared_ptr<engine::Sprite> AbilitiesDatabase::OnGetIconReduze(E_ReduzeAbility ability) const {

@@ -1,7 +1,7 @@
 #pragma once
-// The registry of both characters' abilities and of the Reduze abilities known so far. So far the
-// records and the icon lookups; filling them from the children and the known list's saving come with
-// the registry itself.
+// The registry of both characters' abilities and of the Reduze abilities known so far. At creation it
+// reads the known list from the progress store and copies its children's definitions into records;
+// the body-part registry adds to the known list as parts are found.
 
 #include "abilities/registry/E_ReduzeAbility.h"
 #include "engine/core/Component.h"
@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -41,6 +42,8 @@ public:
 
     std::vector<ReduzeAbilityInfo> ReduzeAbilities;
     std::vector<RovuzaAbilityInfo> RovuzaAbilities;
+    /// The known list exactly as read from "savedKnownAbilities" at creation; not updated afterwards.
+    std::string savedKnownAbilities;
     /// The names of the known Reduze abilities, in the order learned.
     std::vector<std::string> knownAbilities;
 
@@ -49,6 +52,15 @@ public:
     /// The icon of the last record of that name; none when there is none.
     std::shared_ptr<engine::Sprite> OnGetIconReduze(E_ReduzeAbility ability) const;
     std::shared_ptr<engine::Sprite> OnGetIconRovuza(E_RovuzaAbility ability) const;
+
+    /// Marks the Reduze ability of that value name known; the first time, appends it to the known
+    /// list and saves the list. A name no record has changes nothing.
+    void OnAddKnown(const std::string& _name);
+
+    /// The text "savedKnownAbilities" holds for `names`: each non-empty name followed by ";".
+    static std::string JoinKnown(const std::vector<std::string>& names);
+    /// The non-empty pieces of `text` between ";", in order (duplicates stay).
+    static std::vector<std::string> SplitKnown(std::string_view text);
 
 protected:
     void Awake() override;

@@ -1,5 +1,6 @@
 #include "creature/parts/BodyPartDatabase.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 
 namespace brisal {
@@ -8,7 +9,9 @@ ENGINE_REGISTER_COMPONENT(BodyPartDatabase)
 
 engine::SingletonRef<BodyPartDatabase> BodyPartDatabase::Instance;
 
-void BodyPartDatabase::Reflect(engine::TypeBuilder<BodyPartDatabase>&) {}
+void BodyPartDatabase::Reflect(engine::TypeBuilder<BodyPartDatabase>& t) {
+    ENGINE_FIELD(CurrentAbilities);
+}
 
 void BodyPartDatabase::Awake() {
     Instance.Claim(this);
@@ -16,6 +19,10 @@ void BodyPartDatabase::Awake() {
 
 void BodyPartDatabase::OnDestroy() {
     Instance.Release(this);
+}
+
+engine::GameObject* BodyPartDatabase::OnGetCurrentBodyPart(E_BodyPart) const {
+    return nullptr;
 }
 
 } // namespace brisal

@@ -10,6 +10,7 @@
 #include "abilities/markers/ReduzeAbility_Object.h"
 #include "abilities/pickups/AbilityResult_PickUp_Component.h"
 #include "abilities/pickups/PickupObjectDrop.h"
+#include "abilities/registry/PickupDatabase.h"
 #include "core/sound/AudioManager.h"
 #include "tests/characters/movement/MovementFixture.h"
 
@@ -167,13 +168,18 @@ protected:
     /// `item` is empty (the all-zero record of a type without definition).
     AbilityResult_PickUp_Component* PickupPlace(MarkerProbe* marker, const std::string& item,
                                                 bool dropPlace = false) {
+        // Each item gets a type of its own in the pickup table, which the place reads at its first frame.
+        if (!pickupTable_)
+            pickupTable_ = engine::GameObject::Create("PickupTable")->AddComponent<PickupDatabase>();
         auto* place = marker->gameObject()->AddComponent<AbilityResult_PickUp_Component>();
         place->isDropLocation = dropPlace;
+        place->Pickupable = static_cast<E_PickUpable>(nextPickupType_++);
         if (!item.empty()) {
             place->pickupInfo.PickupName = item;
-            place->pickupInfo.PickupType = E_PickUpable::WoolBlue;
+            place->pickupInfo.PickupType = place->Pickupable;
             place->pickupInfo.PickupPrefab =
                 std::make_shared<engine::Prefab>(nlohmann::json{{"name", item}}, "code");
+            pickupTable_->Pickups.push_back(place->pickupInfo);
         }
         return place;
     }
@@ -215,6 +221,8 @@ protected:
     std::vector<engine::LimbSolver*> limbs_;
     std::map<E_ReduzeAbility, ReduzeAbility_Button*> buttons_;
     std::map<E_RovuzaAbility, RovuzaAbility_Button*> rovuzaButtons_;
+    PickupDatabase* pickupTable_ = nullptr;
+    int nextPickupType_ = 0;
 };
 
 } // namespace brisal::test

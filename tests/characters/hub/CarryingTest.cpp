@@ -22,7 +22,7 @@ protected:
 
 TEST_F(CarryingTest, APickUpAtASourceCarriesACopyAndAnotherSourceExchangesIt) {
     MarkerProbe* source = Marker("RedWool", E_ReduzeAbility::PickUp, {-10, 0, -9});
-    AbilityResult_PickUp_Component* red = PickupPlace(source, "RedBall");
+    PickupPlace(source, "RedBall");
     List({source});
     hub_->OnUseAbility(E_ReduzeAbility::PickUp, 0);
     EXPECT_EQ(source->Count("GoToLocation"), 1);
@@ -30,14 +30,15 @@ TEST_F(CarryingTest, APickUpAtASourceCarriesACopyAndAnotherSourceExchangesIt) {
     Frames(62);
     EXPECT_EQ(Playing(hub_->AudioPickup), 1) << "the pick-up sound a second after the press";
 
-    hub_->OnPickUpByObject(red);
+    // Reduze has arrived: the place itself hands the hub its item.
     ASSERT_NE(Carried(), nullptr);
     engine::GameObject* first = hub_->CurrentPickedUpObject.Get();
     EXPECT_EQ(first->transform()->parent(), hub_->transform());
     EXPECT_EQ(Carried()->thisPickupInfo.PickupName, "RedBall");
-    EXPECT_EQ(LimbID(creature_->armLeft), 0) << "only the limbs that pick up";
+    EXPECT_EQ(LimbID(creature_->armLeft), 8) << "the place starts the pick-up on every limb";
+    List({source});
     Frames(kSequenceFrames / 2);
-    EXPECT_TRUE(Carried()->isPickedUp) << "into Reduze's hands at 0.3";
+    EXPECT_FALSE(Carried()->gameObject()->activeSelf()) << "shrunk into Reduze's hands from 0.3 on";
     EXPECT_EQ(source->Count("OnActivateAbility"), 1);
     Frames(kSequenceFrames / 2 + 2);
     EXPECT_THAT(DisabledReduzeButtons(), IsEmpty());

@@ -258,9 +258,9 @@ const RaycastResult& EventSystem::PointerRaycast(Vector2 position, bool buttonsC
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     if (pointerId < 0) {
+        // Asked every frame by the movement; the memo answers while pointer and UI stand still.
         Vector3 m = Input::mousePosition();
-        Cast(Vector2(m.x, m.y), scratch_);
-        return !scratch_.empty();
+        return const_cast<EventSystem*>(this)->PointerRaycast(Vector2(m.x, m.y), false, pointerOverMemo_).graphic != nullptr;
     }
     for (int i = 0; i < Input::touchCount(); ++i) {
         Touch t = Input::GetTouch(i);

@@ -70,6 +70,8 @@ private:
     // Kept between casts so a cast allocates nothing once they have grown.
     mutable std::vector<Hit> hits_;
     mutable std::vector<RaycastResult> scratch_;
+    /// The last answer of IsPointerOverGameObject for the mouse pointer.
+    mutable RaycastMemo pointerOverMemo_;
     // The last cast read only rectangles the layout pass keeps and no camera: it can be reused.
     mutable bool reusable_ = false;
     Ref<GameObject> selected_;

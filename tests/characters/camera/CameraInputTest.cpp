@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace brisal::test {
 namespace {
@@ -183,7 +184,7 @@ TEST_F(CameraInputTest, EachShakeSetsItsStrengthAndFringeAndTheFieldOfViewStaysW
     auto& fringe = volume_->profile->chromaticAberration.intensity;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        (controller_->*c.request)(2.0f);
+        std::invoke(c.request, controller_, 2.0f); // not ->*: GCC 12's UBSan misreads that call
         EXPECT_TRUE(controller_->isShake);
         EXPECT_FLOAT_EQ(controller_->shakeAmount, c.amount);
         EXPECT_FLOAT_EQ(fringe, c.fringe);

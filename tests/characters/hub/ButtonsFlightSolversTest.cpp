@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 namespace brisal::test {
@@ -82,7 +83,7 @@ TEST_F(ButtonsFlightSolversTest, EachButtonGroupTouchesOnlyItsButtons) {
             EnableEverything();
         else
             DisableEverything();
-        (hub_->*c.group)();
+        std::invoke(c.group, hub_); // not (hub_->*c.group)(): GCC 12's UBSan misreads that call
         EXPECT_THAT(DisabledReduzeButtons(), UnorderedElementsAreArray(c.reduzeDisabledAfter));
         EXPECT_THAT(DisabledRovuzaButtons(), UnorderedElementsAreArray(c.rovuzaDisabledAfter));
     }

@@ -2,13 +2,19 @@
 
 #include "engine/base/Log.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <memory>
+#include <mutex>
 
 namespace engine {
 
 std::string Md5Hex(std::string_view bytes) {
+    // Without its exit handler OpenSSL stays usable to the end of the process: the last save, written
+    // from another exit handler, still needs its digest.
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr); });
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;

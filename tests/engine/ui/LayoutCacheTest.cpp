@@ -4,6 +4,7 @@
 
 #include "tests/engine/ui/UiTestScene.h"
 
+#include "engine/core/Engine.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -259,6 +260,28 @@ INSTANTIATE_TEST_SUITE_P(
                       GameObject::Find("Menu/Panel/Play")->AddComponent<CanvasGroup>()->blocksRaycasts = false;
                   },
                   [] { GameObject::Find("Menu/Panel/Play")->GetComponent<CanvasGroup>()->SetEnabled(false); }},
+        // A change seen by a frame's quick look, then another: the second is not missed.
+        CacheCase{"SecondChangeAfterAQuickLook",
+                  "Menu/Panel/Play",
+                  {960, 240},
+                  "",
+                  "Play",
+                  [](UiTest&) {
+                      Engine::Current().RunFrames(2);
+                      RectOf("Menu/Panel/Options")->sizeDelta = Vector2(160, 40);
+                      Engine::Current().RunFrames(1);
+                  },
+                  [] { RectOf("Menu/Panel/Play")->anchoredPosition = Vector2(0, -300); }},
+        CacheCase{"NestedTransformMoved",
+                  "Menu/Panel/Play",
+                  {960, 240},
+                  "",
+                  "Play",
+                  nullptr,
+                  [] {
+                      Transform* panel = GameObject::Find("Menu/Panel")->transform();
+                      panel->SetLocalPosition(panel->localPosition() + Vector3(0, -400, 0));
+                  }},
         CacheCase{
             "TransformMoved",
             "Menu/Panel/Play",

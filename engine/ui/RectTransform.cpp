@@ -556,10 +556,11 @@ bool RectTransform::CheckSincePass() {
     // rectangles and their parts are not, so those are looked at one by one.
     if (!passValid_ || !(CurrentMark() == passMark_))
         return false;
-    // The list is in pass order, parents before children: a subtree brought up to date below is
-    // marked checked, and its members are skipped when the loop reaches them.
+    // The list is in pass order, parents before children: inside a trust window a subtree brought
+    // up to date below is marked checked, and its members are skipped when the loop reaches them.
+    // Outside one the mark proves nothing (no window opened since), so each is looked at.
     for (RectTransform* r : passRects_) {
-        if (r->checkedEpoch_ == epoch_)
+        if (trusting_ && r->checkedEpoch_ == epoch_)
             continue;
         if (r->IsDestroyRequested()) {
             ++epoch_; // the full pass decides what replaces it; none marked so far is trusted

@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiModule.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,20 @@ TEST_P(LayoutCacheTest, QueriesAndTheStillPointerSeeTheChange) {
     Frames(1);
     EXPECT_EQ(HitName(system->Processor().Pointer(-1)->pointerCurrentRaycast), c.after);
     EXPECT_EQ(system->IsPointerOverGameObject(), std::string(c.after) != "");
+}
+
+class LayoutPassTest : public UiTest {};
+
+TEST_F(LayoutPassTest, AValidationOutsideTheRenderStepSeesAChangeSinceTheLastOne) {
+    Build(MenuScene());
+    Frames(2);
+    UiModule* ui = UiModule::Current();
+    ASSERT_NE(ui, nullptr);
+    ui->ValidateLayout();
+    RectTransform* play = RectOf("Menu/Panel/Play");
+    play->anchoredPosition = Vector2(0, -300);
+    ui->ValidateLayout();
+    EXPECT_NEAR(play->transform()->position().y, 240.0f, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(

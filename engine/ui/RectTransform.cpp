@@ -112,9 +112,14 @@ int RectTransform::SiblingIndexUnder(const RectTransform* parent) const {
 }
 
 void RectTransform::FindParts() const {
+    // Asked for every rectangle each frame: the common answer stays small enough to inline.
     if (partsSeen_ == partsEpoch_ && !Gone(parts_.canvas) && !Gone(parts_.scaler) && !Gone(parts_.group) &&
         !Gone(parts_.raycaster) && !Gone(parts_.graphic))
         return;
+    FindPartsAgain();
+}
+
+void RectTransform::FindPartsAgain() const {
     partsSeen_ = partsEpoch_;
     parts_ = Parts{};
     static const TypeInfo& canvasType = Canvas::StaticType();

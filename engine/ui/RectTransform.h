@@ -168,6 +168,7 @@ private:
         bool crowded = false; // more than one group, raycaster or graphic: read them all each time
     };
     void FindParts() const;
+    void FindPartsAgain() const;
     static void ReadCanvas(const Canvas* canvas, Inputs& in);
     static void ReadGroup(const CanvasGroup* group, Inputs& in);
     static void ReadGraphic(const Graphic* graphic, Inputs& in);

@@ -24,11 +24,14 @@ Quaternion Normalized(const Quaternion& q) {
 }
 } // namespace
 
+std::uint64_t Transform::uiChanges_ = 0;
+
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_)
         return;
     if (parent && (parent == this || parent->IsChildOf(this)))
         return; // a transform cannot become its own descendant
+    NoteUiChange();
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
@@ -73,6 +76,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 void Transform::AddChild(Transform* child) {
+    NoteUiChange();
     child->siblingIndex_ = children_.size();
     children_.push_back(child);
 }
@@ -81,6 +85,7 @@ void Transform::RemoveChild(Transform* child) {
     size_t index = child->siblingIndex_;
     if (index >= children_.size() || children_[index] != child)
         return;
+    NoteUiChange();
     children_.erase(children_.begin() + static_cast<long>(index));
     Renumber(index);
 }
@@ -130,6 +135,8 @@ void Transform::SetSiblingIndex(int index) {
             Engine::Current().Host().SetRootIndex(*scene, gameObject(), index);
         return;
     }
+    NoteUiChange();
+    parent_->NoteUiChange();
     auto& list = parent_->children_;
     size_t from = siblingIndex_;
     size_t to = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size()) - 1));
@@ -162,6 +169,7 @@ void Transform::SetLocalPosition(const Vector3& p) {
     if (p == localPosition_)
         return;
     localPosition_ = p;
+    NoteUiChange();
     ReportChange();
 }
 
@@ -170,6 +178,7 @@ void Transform::SetLocalRotation(const Quaternion& q) {
     if (r == localRotation_)
         return;
     localRotation_ = r;
+    NoteUiChange();
     ReportChange();
 }
 
@@ -177,6 +186,7 @@ void Transform::SetLocalScale(const Vector3& s) {
     if (s == localScale_)
         return;
     localScale_ = s;
+    NoteUiChange();
     ReportChange();
 }
 
@@ -188,6 +198,7 @@ void Transform::SetLocalEulerAngles(const Vector3& degrees) {
     if (r == localRotation_)
         return;
     localRotation_ = r;
+    NoteUiChange();
     ReportChange();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -93,6 +94,11 @@ public:
     bool ChangeReported() const { return changeReported_; }
     /// The observer has looked at the pose; the next change is reported again.
     void TakeChange() { changeReported_ = false; }
+    /// Counts the changes to the local pose and the place in the hierarchy of transforms the UI
+    /// layout watches (and to their lists of children), so a frame where the count stands still
+    /// can skip looking at every rectangle's Transform.
+    void WatchForUi() { uiWatched_ = true; }
+    static std::uint64_t UiChanges() { return uiChanges_; }
 
 private:
     friend class GameObject;
@@ -121,6 +127,12 @@ private:
     // branches someone watches: a moved character skips its bones.
     int observedBelow_ = 0;
     bool changeReported_ = false;
+    bool uiWatched_ = false;
+    void NoteUiChange() const {
+        if (uiWatched_)
+            ++uiChanges_;
+    }
+    static std::uint64_t uiChanges_;
 };
 
 } // namespace engine

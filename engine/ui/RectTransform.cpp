@@ -10,6 +10,7 @@
 #include "engine/ui/StandaloneInputModule.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace engine {
 
@@ -21,6 +22,11 @@ bool RectTransform::trusting_ = false;
 std::uint64_t RectTransform::nextStamp_ = 0;
 std::uint64_t RectTransform::partsEpoch_ = 1;
 std::uint64_t RectTransform::rectsEpoch_ = 1;
+std::vector<RectTransform*> RectTransform::passRects_;
+RectTransform::PassMark RectTransform::passMark_;
+bool RectTransform::passing_ = false;
+bool RectTransform::passWatchable_ = false;
+bool RectTransform::passValid_ = false;
 
 RectTransform::RectTransform() {
     ++rectsEpoch_;
@@ -106,9 +112,14 @@ int RectTransform::SiblingIndexUnder(const RectTransform* parent) const {
 }
 
 void RectTransform::FindParts() const {
+    // Asked for every rectangle each frame: the common answer stays small enough to inline.
     if (partsSeen_ == partsEpoch_ && !Gone(parts_.canvas) && !Gone(parts_.scaler) && !Gone(parts_.group) &&
         !Gone(parts_.raycaster) && !Gone(parts_.graphic))
         return;
+    FindPartsAgain();
+}
+
+void RectTransform::FindPartsAgain() const {
     partsSeen_ = partsEpoch_;
     parts_ = Parts{};
     static const TypeInfo& canvasType = Canvas::StaticType();
@@ -251,6 +262,11 @@ bool RectTransform::Unchanged(const RectTransform* parent, int siblingIndex) con
     FindParts();
     if (parts_.canvas || parts_.crowded || in.canvas)
         return false;
+    return PartsUnchanged();
+}
+
+bool RectTransform::PartsUnchanged() const {
+    const Inputs& in = inputs_;
     if (const CanvasGroup* group = parts_.group; group && group->enabled()) {
         if (in.groupAlpha != group->alpha() || in.groupInteractable != group->interactable ||
             in.groupBlocks != group->blocksRaycasts || in.groupStops != group->ignoreParentGroups)
@@ -477,6 +493,10 @@ void RectTransform::FindChildRects(const std::vector<Transform*>& children) {
 
 void RectTransform::RefreshTree(RectTransform* parent, int siblingIndex) {
     Refresh(parent, siblingIndex);
+    if (passing_) {
+        passRects_.push_back(this);
+        transform()->WatchForUi();
+    }
     // The layout writes no hierarchy, so the children found here stay valid through the loop.
     const std::vector<Transform*>& children = gameObject()->transform()->Children();
     if (childRectsEpoch_ != rectsEpoch_ || childrenSeen_.size() != children.size() ||
@@ -493,9 +513,71 @@ void RectTransform::RefreshTree(RectTransform* parent, int siblingIndex) {
 
 void RectTransform::SyncTree() {
     RectTransform* parent = parentRect();
-    if (parent)
+    if (parent) {
         parent->Placed();
+        passWatchable_ = false; // the chain above is checked outside the pass's list
+    }
     RefreshTree(parent, SiblingIndexUnder(parent));
+}
+
+RectTransform::PassMark RectTransform::CurrentMark() {
+    return PassMark{Transform::UiChanges(), revision_, nextStamp_, rectsEpoch_, partsEpoch_};
+}
+
+void RectTransform::BeginPass() {
+    passRects_.clear();
+    passing_ = true;
+    passWatchable_ = true;
+}
+
+void RectTransform::EndPass() {
+    passing_ = false;
+    passValid_ = passWatchable_;
+    passMark_ = CurrentMark();
+}
+
+bool RectTransform::FieldsAsPassed() const {
+    const Inputs& in = inputs_;
+    // Compared as bits: cheaper than five float pairs, and a NaN kept as it was counts as kept.
+    auto same = [](Vector2 a, Vector2 b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    if (!same(in.anchorMin, anchorMin) || !same(in.anchorMax, anchorMax) || !same(in.pivot, pivot) ||
+        !same(in.anchoredPosition, anchoredPosition) || !same(in.sizeDelta, sizeDelta) ||
+        in.activeSelf != gameObject()->activeSelf())
+        return false;
+    FindParts();
+    if (parts_.canvas || parts_.crowded || in.canvas || !in.parentRect) {
+        // Canvases read the screen and scaler, tops what lies above the tree: read all of it.
+        Inputs now;
+        ReadInputs(now, const_cast<RectTransform*>(in.parentRect), in.siblingIndex);
+        return now == inputs_;
+    }
+    return PartsUnchanged();
+}
+
+bool RectTransform::CheckSincePass() {
+    // Transforms, hierarchy, recomputes and members are counted; the public fields of the
+    // rectangles and their parts are not, so those are looked at one by one.
+    if (!passValid_ || !(CurrentMark() == passMark_))
+        return false;
+    // The list is in pass order, parents before children: inside a trust window a subtree brought
+    // up to date below is marked checked, and its members are skipped when the loop reaches them.
+    // Outside one the mark proves nothing (no window opened since), so each is looked at.
+    for (RectTransform* r : passRects_) {
+        if (trusting_ && r->checkedEpoch_ == epoch_)
+            continue;
+        if (r->IsDestroyRequested()) {
+            ++epoch_; // the full pass decides what replaces it; none marked so far is trusted
+            return false;
+        }
+        if (r->FieldsAsPassed())
+            r->checkedEpoch_ = epoch_;
+        else
+            r->RefreshTree(const_cast<RectTransform*>(r->inputs_.parentRect), r->inputs_.siblingIndex);
+    }
+    passMark_ = CurrentMark();
+    return true;
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() {

@@ -112,6 +112,18 @@ public:
     /// rectangle looks at its object's components again.
     static void PartsChanged() { ++partsEpoch_; }
 
+    /// The render step's pass over every root canvas's tree: begun, one SyncTree per tree, ended.
+    /// The rectangles it checked are kept in a list, so the next pass can first ask whether any
+    /// of them could have changed.
+    static void BeginPass();
+    static void EndPass();
+    /// Brings the trees of the last pass up to date without walking them, when nothing they are
+    /// built from has changed shape since: no Transform the pass watches was written, no
+    /// rectangle was recomputed elsewhere, no member came or went. Each rectangle's own fields and
+    /// parts (public, so not counted) get a cheap look; one that differs is brought up to date
+    /// with its subtree. False when a full pass is needed.
+    static bool CheckSincePass();
+
 private:
     /// Everything the cached layout was computed from; a difference means recompute.
     struct Inputs {
@@ -156,6 +168,7 @@ private:
         bool crowded = false; // more than one group, raycaster or graphic: read them all each time
     };
     void FindParts() const;
+    void FindPartsAgain() const;
     static void ReadCanvas(const Canvas* canvas, Inputs& in);
     static void ReadGroup(const CanvasGroup* group, Inputs& in);
     static void ReadGraphic(const Graphic* graphic, Inputs& in);
@@ -169,6 +182,10 @@ private:
     void ReadInputs(Inputs& in, RectTransform* parent, int siblingIndex) const;
     /// True when a quick look finds the inputs as cached; false when it cannot tell.
     bool Unchanged(const RectTransform* parent, int siblingIndex) const;
+    /// The group, raycaster and graphic parts read as cached (no canvas, no crowding).
+    bool PartsUnchanged() const;
+    /// What CheckSincePass asks of each rectangle, its Transform and chain known unchanged.
+    bool FieldsAsPassed() const;
     /// Recomputes when the inputs differ; true when it did.
     bool Refresh(RectTransform* parent, int siblingIndex);
     /// The sibling index the inputs keep (-1 at the top of a chain).
@@ -202,6 +219,18 @@ private:
 
     mutable Parts parts_;
     mutable std::uint64_t partsSeen_ = 0;
+
+    /// What the last pass saw; a difference in any of them means a full pass.
+    struct PassMark {
+        std::uint64_t transforms = 0, revision = 0, stamps = 0, rects = 0, parts = 0;
+        bool operator==(const PassMark&) const = default;
+    };
+    static PassMark CurrentMark();
+    static std::vector<RectTransform*> passRects_;
+    static PassMark passMark_;
+    static bool passing_;
+    static bool passWatchable_; // every rectangle the pass read is in passRects_
+    static bool passValid_;
 
     static std::uint64_t revision_;
     static std::uint64_t partsEpoch_;

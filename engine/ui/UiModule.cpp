@@ -33,10 +33,14 @@ void UiModule::PollInput() {
 
 void UiModule::ValidateLayout() {
     // The layout writes only Transforms and tints run no handlers, so the lists stay as they are.
+    if (RectTransform::CheckSincePass())
+        return;
+    RectTransform::BeginPass();
     for (Canvas* c : canvases_)
         if (c->isRootCanvas())
             if (auto* rt = c->GetComponent<RectTransform>())
                 rt->SyncTree();
+    RectTransform::EndPass();
 }
 
 void UiModule::Render() {

@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +203,31 @@ TEST_F(EventSystemTest, AWorldSpaceCanvasIsHitThroughTheMainCamera) {
     EXPECT_TRUE(EventSystem::current()->RaycastAll(Vector2(100, 100)).empty());
     Find("Sign")->transform()->SetPosition(Vector3(0, 0, -10));
     EXPECT_TRUE(EventSystem::current()->RaycastAll(onSign).empty()) << "behind the camera";
+}
+
+TEST_F(EventSystemTest, AWorldSpaceCanvasCarriedByAPlainObjectFollowsItAtTheNextFrame) {
+    // The holder is outside every UI tree: its moves are not counted by the layout, which must
+    // still see them when it skips the walk over an unchanged UI.
+    Build(nlohmann::json::parse(R"([
+      {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+      {"name": "Holder", "position": [0, 0, 10], "children": [
+        {"name": "Sign", "components": [
+          {"type": "RectTransform", "sizeDelta": [2, 2]}, {"type": "Canvas", "renderMode": "WorldSpace"}],
+         "children": [{"name": "Face", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+          {"type": "Image"}]}]}]}])"));
+    ASSERT_EQ(log_.Count(LogLevel::Error), 0);
+    const Vector2 onSign(960, 600);
+    In().SetMousePosition(onSign);
+    Frames(3);
+    EventSystem& es = *EventSystem::current();
+    EXPECT_EQ(es.Processor().Pointer(-1)->pointerCurrentRaycast.gameObject.Get(), Find("Holder/Sign/Face"));
+    Find("Holder")->transform()->SetPosition(Vector3(5, 0, 10));
+    Frames(1);
+    EXPECT_EQ(es.Processor().Pointer(-1)->pointerCurrentRaycast.gameObject.Get(), nullptr);
+    auto corners = Find("Holder/Sign/Face")->GetComponent<RectTransform>()->GetWorldCorners();
+    EXPECT_NEAR(corners[0].x, 4.0f, 1e-4f);
+    EXPECT_NEAR(corners[2].x, 6.0f, 1e-4f);
 }
 
 TEST_F(EventSystemTest, ArrowKeysNavigateWithRepeatAndSubmitPresses) {

@@ -4,6 +4,7 @@
 
 #include "tests/engine/ui/UiTestScene.h"
 
+#include "engine/core/Engine.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiModule.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,20 @@ TEST_P(LayoutCacheTest, QueriesAndTheStillPointerSeeTheChange) {
     Frames(1);
     EXPECT_EQ(HitName(system->Processor().Pointer(-1)->pointerCurrentRaycast), c.after);
     EXPECT_EQ(system->IsPointerOverGameObject(), std::string(c.after) != "");
+}
+
+class LayoutPassTest : public UiTest {};
+
+TEST_F(LayoutPassTest, AValidationOutsideTheRenderStepSeesAChangeSinceTheLastOne) {
+    Build(MenuScene());
+    Frames(2);
+    UiModule* ui = UiModule::Current();
+    ASSERT_NE(ui, nullptr);
+    ui->ValidateLayout();
+    RectTransform* play = RectOf("Menu/Panel/Play");
+    play->anchoredPosition = Vector2(0, -300);
+    ui->ValidateLayout();
+    EXPECT_NEAR(play->transform()->position().y, 240.0f, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -259,6 +275,28 @@ INSTANTIATE_TEST_SUITE_P(
                       GameObject::Find("Menu/Panel/Play")->AddComponent<CanvasGroup>()->blocksRaycasts = false;
                   },
                   [] { GameObject::Find("Menu/Panel/Play")->GetComponent<CanvasGroup>()->SetEnabled(false); }},
+        // A change seen by a frame's quick look, then another: the second is not missed.
+        CacheCase{"SecondChangeAfterAQuickLook",
+                  "Menu/Panel/Play",
+                  {960, 240},
+                  "",
+                  "Play",
+                  [](UiTest&) {
+                      Engine::Current().RunFrames(2);
+                      RectOf("Menu/Panel/Options")->sizeDelta = Vector2(160, 40);
+                      Engine::Current().RunFrames(1);
+                  },
+                  [] { RectOf("Menu/Panel/Play")->anchoredPosition = Vector2(0, -300); }},
+        CacheCase{"NestedTransformMoved",
+                  "Menu/Panel/Play",
+                  {960, 240},
+                  "",
+                  "Play",
+                  nullptr,
+                  [] {
+                      Transform* panel = GameObject::Find("Menu/Panel")->transform();
+                      panel->SetLocalPosition(panel->localPosition() + Vector3(0, -400, 0));
+                  }},
         CacheCase{
             "TransformMoved",
             "Menu/Panel/Play",

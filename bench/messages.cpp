@@ -22,7 +22,8 @@ class BenchReceiver : public engine::Behaviour {
     ENGINE_COMPONENT(BenchReceiver, engine::Behaviour)
 public:
     long sum = 0;
-    static void Reflect(engine::TypeBuilder<BenchReceiver>& t) { t.Handler("OnHit", &BenchReceiver::OnHit); }
+    // Registered as game code registers its handlers.
+    static void Reflect(engine::TypeBuilder<BenchReceiver>& t) { ENGINE_HANDLER(OnHit); }
     [[gnu::noinline]] virtual void OnHit(int amount) { sum += amount; }
 };
 ENGINE_REGISTER_COMPONENT(BenchReceiver)

@@ -5,6 +5,9 @@
 #include "engine/base/Log.h"
 #include "engine/core/SceneHost.h"
 
+#include <algorithm>
+#include <array>
+
 namespace engine {
 
 GameObject::GameObject(std::string name, Scene* scene) {
@@ -16,9 +19,12 @@ GameObject::GameObject(std::string name, Scene* scene) {
     components_.push_back(std::move(transform));
     SetName(std::move(name));
     scene_ = scene;
+    HierarchyChanged();
 }
 
 GameObject::~GameObject() {
+    // A kept Find answer may point here.
+    HierarchyChanged();
     Detach();
     for (auto& c : components_)
         c->Detach();
@@ -38,6 +44,7 @@ void GameObject::SetName(std::string name) {
     for (auto& c : components_)
         c->Object::SetName(name);
     Object::SetName(std::move(name));
+    HierarchyChanged();
 }
 
 void GameObject::SetLayer(int layer) {
@@ -48,11 +55,14 @@ void GameObject::SetLayer(int layer) {
     layer_ = layer;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->gameObject()->activeSelf_)
-            return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = transform_->parent();
+    const bool value = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
+    if (value == activeInHierarchy_)
+        return; // the subtree below already agrees
+    activeInHierarchy_ = value;
+    for (Transform* child : transform_->Children())
+        child->gameObject()->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool value) {
@@ -60,6 +70,9 @@ void GameObject::SetActive(bool value) {
         return;
     bool parentActive = !transform_->parent() || transform_->parent()->gameObject()->activeInHierarchy();
     activeSelf_ = value;
+    // The whole subtree agrees before any OnEnable or OnDisable runs.
+    RefreshActiveInHierarchy();
+    HierarchyChanged();
     if (!awakeDone_ || !parentActive || !Engine::TryCurrent())
         return;
     if (value)
@@ -154,32 +167,64 @@ GameObject::DeliveryScope::~DeliveryScope() {
     object_.EndDelivery();
 }
 
+void GameObject::ForgetRuns() {
+    runTable_.clear();
+    runs_ = &kNoRuns;
+    runMask_ = 0;
+    runCount_ = 0;
+}
+
 void GameObject::ComponentsChanged() {
+    ForgetRuns();
     if (deliveryDepth_ > 0) {
+        // A running delivery still reads its run by index: the entries stay until it ends.
         receiversStale_ = true;
         return;
     }
     receiversStale_ = false;
     receivers_.clear();
-    receiverRuns_.clear();
 }
 
-GameObject::ReceiverRun GameObject::Receivers(Name message) {
+const GameObject::ReceiverRun& GameObject::FindOrBuildRun(Name message) {
     const uint32_t id = message.Id();
-    if (!receiversStale_)
-        for (const ReceiverRun& run : receiverRuns_)
+    if (runCount_ > 0)
+        for (uint32_t slot = id & runMask_;; slot = (slot + 1) & runMask_) {
+            const ReceiverRun& run = runTable_[slot];
             if (run.message == id)
                 return run;
-    ReceiverRun run{id, static_cast<uint32_t>(receivers_.size()), 0};
+            if (run.message == kNoMessage)
+                break;
+        }
+    ReceiverRun run{id, static_cast<uint32_t>(receivers_.size()), 0, {}};
     for (auto& c : components_)
         if (const Handler* handler = c->TypeOf().FindHandler(message)) {
-            receivers_.push_back({c.get(), handler});
+            receivers_.push_back({c.get(), handler->call, handler});
             ++run.count;
         }
-    // A stale list only serves the delivery that asked; it is rebuilt once deliveries end.
-    if (!receiversStale_)
-        receiverRuns_.push_back(run);
-    return run;
+    if (run.count > 0)
+        run.first = receivers_[run.begin];
+    // At most half full, so a probe soon meets an empty slot.
+    if (2 * (runCount_ + 1) > runTable_.size()) {
+        std::vector<ReceiverRun> old = std::move(runTable_);
+        runTable_.assign(std::max<size_t>(8, 2 * old.size()), kNoRuns);
+        runMask_ = static_cast<uint32_t>(runTable_.size() - 1);
+        runCount_ = 0;
+        for (const ReceiverRun& r : old)
+            if (r.message != kNoMessage) {
+                uint32_t slot = r.message & runMask_;
+                while (runTable_[slot].message != kNoMessage)
+                    slot = (slot + 1) & runMask_;
+                runTable_[slot] = r;
+                ++runCount_;
+            }
+        runs_ = runTable_.data();
+    }
+    uint32_t slot = id & runMask_;
+    while (runTable_[slot].message != kNoMessage)
+        slot = (slot + 1) & runMask_;
+    runTable_[slot] = run;
+    ++runCount_;
+    return runTable_[slot];
 }
 
 namespace {
@@ -204,40 +249,44 @@ namespace {
         ~Scope() { object.EndDelivery(); }
         GameObject& object;
     } scope(*this);
-    ReceiverRun run{};
-    bool found = false;
-    if (!receiversStale_) [[likely]]
-        for (const ReceiverRun& r : receiverRuns_)
-            if (r.message == message.Id()) {
-                run = r;
-                found = true;
-                break;
-            }
-    if (!found)
-        run = Receivers(message);
+    const ReceiverRun* found = &runs_[message.Id() & runMask_];
+    if (found->message != message.Id()) [[unlikely]]
+        found = &FindOrBuildRun(message);
+    // Read before any handler runs: one may send further messages here, which adds runs (and
+    // may move them). Components a handler adds are not reached; ones it destroys are marked
+    // and skipped.
+    const uint32_t count = found->count;
+    if (count == 1) [[likely]] {
+        const Receiver r = found->first;
+        if (r.component->IsDestroyRequested()) [[unlikely]]
+            return false;
+        if (!r.call(*r.component, *r.handler, arg)) [[unlikely]]
+            ReportArgumentMismatch(message, *this, *r.component, *r.handler, arg);
+        return true;
+    }
+    const uint32_t begin = found->begin;
     bool answered = false;
-    // By index: a handler may send further messages here, which adds runs (and may move them).
-    // Components a handler adds are not reached; ones it destroys are marked and skipped.
-    for (uint32_t i = 0; i < run.count; ++i) {
-        const Receiver r = receivers_[run.begin + i];
-        if (r.component->IsDestroyRequested())
+    // By index, for the same reason.
+    for (uint32_t i = 0; i < count; ++i) {
+        const Receiver r = receivers_[begin + i];
+        if (r.component->IsDestroyRequested()) [[unlikely]]
             continue;
         answered = true;
-        if (!r.handler->Call(*r.component, arg)) [[unlikely]]
+        if (!r.call(*r.component, *r.handler, arg)) [[unlikely]]
             ReportArgumentMismatch(message, *this, *r.component, *r.handler, arg);
     }
     return answered;
 }
 
 void GameObject::SendMessage(Name message, const Value& arg, SendMessageOptions options) {
-    bool answered = activeInHierarchy() && Deliver(message, arg);
+    bool answered = activeInHierarchy_ && Deliver(message, arg);
     if (!answered && options == SendMessageOptions::RequireReceiver) [[unlikely]]
         ReportNoReceiver("SendMessage", message, *this);
 }
 
 bool GameObject::ForEachReceiver(Name message, const std::function<void(Component&, const Handler&)>& fn) {
     DeliveryScope scope(*this);
-    const ReceiverRun run = Receivers(message);
+    const ReceiverRun run = FindOrBuildRun(message);
     bool answered = false;
     for (uint32_t i = 0; i < run.count; ++i) {
         const Receiver r = receivers_[run.begin + i];
@@ -362,7 +411,46 @@ void VisitAll(Visit&& visit) {
 }
 } // namespace
 
-GameObject* GameObject::Find(std::string_view name) {
+namespace {
+/// The last few answers of Find on this thread, valid while the hierarchy generation and the
+/// engine they were found in stay the same. Per-frame lookups of the same few names (including
+/// names nothing answers) then cost a string compare each.
+class FindCache {
+public:
+    GameObject** Lookup(const Engine* engine, std::string_view name) {
+        if (engine != engine_ || GameObject::HierarchyGeneration() != generation_)
+            return nullptr;
+        for (size_t i = 0; i < used_; ++i)
+            if (entries_[i].name == name)
+                return &entries_[i].found;
+        return nullptr;
+    }
+    void Keep(const Engine* engine, std::string_view name, GameObject* found) {
+        if (engine != engine_ || GameObject::HierarchyGeneration() != generation_) {
+            engine_ = engine;
+            generation_ = GameObject::HierarchyGeneration();
+            used_ = 0;
+        }
+        Entry& entry = entries_[used_ < kEntries ? used_++ : next_++ % kEntries];
+        entry.name.assign(name); // reuses the text's buffer: steady lookups allocate nothing
+        entry.found = found;
+    }
+
+private:
+    static constexpr size_t kEntries = 8;
+    struct Entry {
+        std::string name;
+        GameObject* found = nullptr;
+    };
+    std::array<Entry, kEntries> entries_;
+    size_t used_ = 0;
+    size_t next_ = 0;
+    const Engine* engine_ = nullptr;
+    uint64_t generation_ = 0;
+};
+thread_local FindCache findCache;
+
+GameObject* FindUncached(std::string_view name) {
     size_t slash = name.find('/');
     SceneHost& host = Engine::Current().Host();
     for (Scene* scene : host.SearchableScenes()) {
@@ -382,6 +470,16 @@ GameObject* GameObject::Find(std::string_view name) {
         }
     }
     return nullptr;
+}
+} // namespace
+
+GameObject* GameObject::Find(std::string_view name) {
+    const Engine* engine = &Engine::Current();
+    if (GameObject** kept = findCache.Lookup(engine, name))
+        return *kept;
+    GameObject* found = FindUncached(name);
+    findCache.Keep(engine, name, found);
+    return found;
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {

@@ -38,7 +38,8 @@ public:
     void SetLayer(int layer);
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    /// Active itself and every ancestor; kept up to date by SetActive and reparenting.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool value);
 
     /// Components in order; the transform is the first.
@@ -77,12 +78,19 @@ public:
     bool ForEachReceiver(Name message, const std::function<void(Component&, const Handler&)>& fn);
 
     /// The first active object of that name in the loaded scenes ("A/B" finds child B of root A).
+    /// Asking again for the same name costs a lookup while nothing that decides the answer changed.
     static GameObject* Find(std::string_view name);
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
     // Engine-internal.
     void SetSceneRecursive(Scene* scene);
+    /// Something that can change what Find answers happened on this thread: an object made or
+    /// freed, renamed, switched on or off, reparented, moved among its siblings, marked for
+    /// destroy, or a scene's roots or loaded state changed. Forgets the answers Find kept.
+    static void HierarchyChanged() { ++hierarchyGeneration_; }
+    /// Counts HierarchyChanged calls on this thread.
+    static uint64_t HierarchyGeneration() { return hierarchyGeneration_; }
     bool IsAwakeDone() const { return awakeDone_; }
     /// True while a message is being delivered to this object: an immediate destroy of it or of
     /// one of its components waits until the delivery ends, so the delivery never meets freed memory.
@@ -112,18 +120,31 @@ private:
     friend class Transform;
     friend class Component;
     Component* AttachComponent(std::unique_ptr<Component> component);
+    /// Recomputes activeInHierarchy from the parent's and passes a change down the subtree;
+    /// called whenever activeSelf or the parent changes.
+    void RefreshActiveInHierarchy();
 
-    /// The components that answer one message: a run of `receivers_`.
+    /// One component that answers a message, with its handler's thunk beside it so a delivery
+    /// reaches the call without reading the handler entry first.
     struct Receiver {
         Component* component;
+        HandlerThunk call;
         const Handler* handler;
     };
+    /// The components that answer one message: a run of `receivers_`, its first one copied
+    /// beside it, as most messages reach a single component.
     struct ReceiverRun {
         uint32_t message;
         uint32_t begin;
         uint32_t count;
+        Receiver first;
     };
-    ReceiverRun Receivers(Name message);
+    static constexpr uint32_t kNoMessage = ~uint32_t{0};
+    static constexpr ReceiverRun kNoRuns{kNoMessage, 0, 0, {}};
+    /// The run for a message not found at its home slot: probes, then builds the run. Valid
+    /// until the next handler runs (which may add runs).
+    const ReceiverRun& FindOrBuildRun(Name message);
+    void ForgetRuns();
     void BeginDelivery();
     void EndDelivery();
     /// Delivers without the receiver-required check; true when some component answered.
@@ -132,6 +153,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool awakeDone_ = false;
     bool destroying_ = false; // its tree's OnDestroy calls ran or are running
     Scene* scene_ = nullptr;
@@ -144,12 +166,20 @@ private:
     friend class Scene;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
-    // Filled on demand, one run per message sent here; cleared when the component list changes
-    // (once no delivery to this object runs: runs are only added to while one does).
+    // Filled on demand, one run per message sent here. The runs sit in an open-addressed table
+    // keyed by message id (`runs_` points at it, or at one empty slot while there is none), so a
+    // message finds its run at its home slot. When the component list changes the table is
+    // emptied at once; `receivers_` only grows while a delivery runs (it reads runs by index)
+    // and is cleared once the outermost one ends.
     std::vector<Receiver> receivers_;
-    std::vector<ReceiverRun> receiverRuns_;
+    std::vector<ReceiverRun> runTable_;
+    const ReceiverRun* runs_ = &kNoRuns;
+    uint32_t runMask_ = 0;
+    uint32_t runCount_ = 0;
     uint32_t deliveryDepth_ = 0;
     bool receiversStale_ = false;
+
+    static inline thread_local uint64_t hierarchyGeneration_ = 0;
 };
 
 /// Copies an object with its children and components (references inside the copy point into it).

@@ -262,6 +262,7 @@ size_t LifeCycle::TickCount(Tick tick) const {
 
 void LifeCycle::MarkTree(GameObject* object) {
     object->MarkDestroyRequested();
+    GameObject::HierarchyChanged(); // Find no longer answers it
     for (auto& c : object->components_)
         MarkRequested(c.get());
     for (Transform* child : object->transform_->children_)
@@ -459,6 +460,7 @@ void LifeCycle::ReleaseTree(GameObject* object) {
     if (Transform* parent = t->parent_) {
         parent->RemoveChild(t);
         t->parent_ = nullptr;
+        object->RefreshActiveInHierarchy();
     } else if (object->scene_) {
         Engine::Current().Host().RemoveRoot(*object->scene_, object);
     }

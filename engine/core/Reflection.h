@@ -498,6 +498,21 @@ constexpr ParamKind ParamKindOf() {
         return ParamKind::EnumPair;
 }
 
+/// The class and parameter of a handler method known at compile time (none or one parameter).
+template <class M>
+struct MethodTraits;
+template <class C, class R>
+struct MethodTraits<R (C::*)()> {
+    using Class = C;
+    static constexpr int kArity = 0;
+};
+template <class C, class R, class A>
+struct MethodTraits<R (C::*)(A)> {
+    using Class = C;
+    using Arg = A;
+    static constexpr int kArity = 1;
+};
+
 /// The member function a handler entry keeps; read back by the thunk of the same signature.
 template <class M>
 M HandlerMethod(const Handler& h) {
@@ -612,6 +627,19 @@ public:
     TypeBuilder& Handler(const char* name, R (C::*method)()) {
         return Handler<C, R>(name, method);
     }
+    /// As Handler, with the method known at compile time (ENGINE_HANDLER): its thunk calls the
+    /// method directly instead of through a member pointer read from the entry.
+    template <auto Method>
+    TypeBuilder& MethodHandler(const char* name) {
+        using Traits = detail::MethodTraits<decltype(Method)>;
+        static_assert(std::is_base_of_v<typename Traits::Class, T>);
+        if constexpr (Traits::kArity == 0)
+            info_.AddHandler(detail::MakeHandler(name, Method, &CallMethod<Method>, ParamKind::None));
+        else
+            info_.AddHandler(detail::MakeHandler(name, Method, &CallMethod<Method>,
+                                                 detail::ParamKindOf<typename Traits::Arg>()));
+        return *this;
+    }
 
 private:
     template <class R, class C>
@@ -625,6 +653,20 @@ private:
         if (!v.TryAs(arg))
             return false;
         (static_cast<T&>(c).*detail::HandlerMethod<R (C::*)(A)>(h))(arg);
+        return true;
+    }
+
+    template <auto Method>
+    static bool CallMethod(Component& c, const engine::Handler&, const Value& v) {
+        using Traits = detail::MethodTraits<decltype(Method)>;
+        if constexpr (Traits::kArity == 0) {
+            (static_cast<T&>(c).*Method)();
+        } else {
+            std::remove_cvref_t<typename Traits::Arg> arg{};
+            if (!v.TryAs(arg)) [[unlikely]]
+                return false;
+            (static_cast<T&>(c).*Method)(arg);
+        }
         return true;
     }
 
@@ -663,6 +705,6 @@ const TypeInfo& TypeInfo::Declare(const char* name) {
 /// Inside `Reflect(StructBuilder<Struct>& s)`: the member `member`, named in the data as in the code.
 #define ENGINE_STRUCT_FIELD(member) s.Field(#member, &::engine::BuiltClass<decltype(s)>::member)
 /// Inside `Reflect(TypeBuilder<Class>& t)`: the handler `member`, answering the message of its name.
-#define ENGINE_HANDLER(member) t.Handler(#member, &::engine::BuiltClass<decltype(t)>::member)
+#define ENGINE_HANDLER(member) t.template MethodHandler<&::engine::BuiltClass<decltype(t)>::member>(#member)
 /// As ENGINE_HANDLER, for the overload of `member` taking an `Arg` (`void`: none).
 #define ENGINE_HANDLER_OF(member, Arg) t.Handler<Arg>(#member, &::engine::BuiltClass<decltype(t)>::member)

@@ -54,6 +54,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     } else if (object->scene()) {
         Engine::Current().Host().AddRoot(*object->scene(), object);
     }
+    object->RefreshActiveInHierarchy();
+    GameObject::HierarchyChanged();
 
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -129,6 +131,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+    GameObject::HierarchyChanged(); // Find answers the first in sibling order
     if (!parent_) {
         // Roots are ordered in their scene.
         if (Scene* scene = gameObject()->scene())

@@ -16,9 +16,16 @@ long Scene::SlotOf(const GameObject* object) const {
     return slot < roots_.size() && roots_[slot] == object ? static_cast<long>(slot) : -1;
 }
 
+// Every change to which roots a search meets, and in what order, forgets Find's kept answers.
+void Scene::SetLoaded(bool loaded) {
+    isLoaded_ = loaded;
+    GameObject::HierarchyChanged();
+}
+
 void Scene::AddRoot(GameObject* object) {
     if (SlotOf(object) >= 0)
         return;
+    GameObject::HierarchyChanged();
     object->rootSlot_ = roots_.size();
     roots_.push_back(object);
     ++count_;
@@ -28,6 +35,7 @@ void Scene::RemoveRoot(GameObject* object) {
     const long slot = SlotOf(object);
     if (slot < 0)
         return;
+    GameObject::HierarchyChanged();
     roots_[static_cast<size_t>(slot)] = nullptr;
     object->rootSlot_ = GameObject::kNoSlot;
     ++gaps_;
@@ -60,6 +68,7 @@ void Scene::SetRootIndex(GameObject* object, int index) {
     int from = RootIndex(object);
     if (from < 0)
         return;
+    GameObject::HierarchyChanged();
     int to = std::clamp(index, 0, static_cast<int>(roots_.size()) - 1);
     auto first = roots_.begin();
     if (from < to)

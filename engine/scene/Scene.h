@@ -25,7 +25,7 @@ public:
     const std::vector<GameObject*>& GetRootGameObjects() const;
 
     // Engine-internal.
-    void SetLoaded(bool loaded) { isLoaded_ = loaded; }
+    void SetLoaded(bool loaded);
     void AddRoot(GameObject* object);
     void RemoveRoot(GameObject* object);
     /// Moves a root to `index` among the roots (clamped).

@@ -170,3 +170,33 @@ TEST(NameTest, TextAtTheSameAddressIsReadAgainWhenItChanges) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DeliveryTest, ManyMessageNamesOnOneObjectEachFindTheirOwnReceivers) {
+    auto* single = object->AddComponent<CoreReceiver>();
+    TakeJournal();
+    // Enough names, most answered by nobody, that their runs share home slots and the table grows
+    // while the answered ones are kept.
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 40; ++i) {
+            object->SendMessage(Name("Unheard" + std::to_string(i)));
+            if (i % 13 == 0) {
+                object->SendMessage("Hit");
+                object->SendMessage("Ping");
+            }
+        }
+    EXPECT_EQ(single->got, std::vector<std::string>(8, "Ping"));
+    EXPECT_EQ(TakeJournal().size(), 8u * 3u) << "each Hit reached all three probes";
+}
+
+TEST_F(DeliveryTest, ASingleReceiverMarkedForDestroyIsPassedBy) {
+    auto* single = object->AddComponent<CoreReceiver>();
+    object->SendMessage("Ping");
+    Destroy(single);
+    object->SendMessage("Ping", {}, SendMessageOptions::RequireReceiver);
+    EXPECT_EQ(single->got, std::vector<std::string>{"Ping"});
+    EXPECT_EQ(log_.Count(LogLevel::Error, "SendMessage Ping has no receiver! (object Target)"), 1);
+}
+
+} // namespace

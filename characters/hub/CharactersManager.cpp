@@ -259,8 +259,7 @@ void CharactersManager::OnSavePlayerLocation() {
 }
 
 bool CharactersManager::OnIsFlying() const {
-    PlayerMovementController* movement =
-        ReduzeLocation ? ReduzeLocation->GetComponent<PlayerMovementController>() : nullptr;
+    PlayerMovementController* movement = ReduzeMovement();
     return movement && movement->isFlying;
 }
 

@@ -96,8 +96,6 @@ public:
     void OnUseAbilityRovuza(E_RovuzaAbility _ability);
     /// Adds the HUD object's ability button to AllButtons; an object without one is skipped.
     void OnAssignButtons(engine::GameObject* _buttonScript);
-    /// Rebuilds AllButtons from every ability button under the HUD.
-    void OnAssignButtons();
 
     // Reduze's abilities as timed sequences: each runs its progress from 0 to 1 over its time, fires
     // its effect once at a fixed fraction and ends on the first frame at or past 1.

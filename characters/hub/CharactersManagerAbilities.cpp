@@ -723,18 +723,6 @@ void CharactersManager::OnAssignButtons(engine::GameObject* _buttonScript) {
     AllButtons.emplace_back(button);
 }
 
-void CharactersManager::OnAssignButtons() {
-    AllButtons.clear();
-    const GameUIController* hud = Hud();
-    if (!hud) {
-        LogWarning("OnAssignButtons: no HUD to take the ability buttons from; the button groups are empty");
-        return;
-    }
-    for (ReduzeAbility_Button* button :
-         hud->gameObject()->GetComponentsInChildren<ReduzeAbility_Button>(true))
-        AllButtons.emplace_back(button);
-}
-
 void CharactersManager::DisableAllReduzeButtons() {
     for (const auto& button : AllButtons)
         if (button)

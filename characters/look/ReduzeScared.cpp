@@ -3,7 +3,6 @@
 #include "characters/camera/CameraController.h"
 #include "characters/camera/E_CameraStates.h"
 #include "characters/hub/CharactersManager.h"
-#include "characters/hub/ReduzeLocations.h"
 #include "characters/movement/PlayerMovementController.h"
 
 #include "engine/core/GameObject.h"
@@ -32,7 +31,7 @@ void ReduzeScared::TriggerEnter() {
     else
         LogError("no CameraController on the main camera for the scared shot");
     CharactersManager* hub = CharactersManager::Instance.Get();
-    auto* movement = hub && hub->ReduzeLocation ? hub->ReduzeLocation->GetComponent<PlayerMovementController>() : nullptr;
+    PlayerMovementController* movement = hub ? hub->ReduzeMovement() : nullptr;
     if (!movement) {
         LogError("no PlayerMovementController on Reduze for the scared run");
         return;

@@ -102,13 +102,14 @@ TEST_F(ButtonsFlightSolversTest, AButtonObjectWithoutItsScriptIsLeftOutWithAWarn
 }
 
 TEST_F(ButtonsFlightSolversTest, TheButtonGroupsCanBeRebuiltFromTheHudsButtons) {
+    hub_->AllButtons.clear();
     for (const char* name : {"PushButton", "NoiseButtonRadial"}) {
         engine::GameObject* object = Child(hud_->gameObject(), name);
         object->AddComponent<engine::Button>();
         object->AddComponent<ReduzeAbility_Button>()->Ability =
             name[0] == 'P' ? E_ReduzeAbility::Push : E_ReduzeAbility::Noise;
+        hub_->OnAssignButtons(object);
     }
-    hub_->OnAssignButtons();
     ASSERT_EQ(hub_->AllButtons.size(), 2u);
     hub_->DisableOnlyAudioReduzeButtons();
     EXPECT_TRUE(hub_->AllButtons[0]->GetComponent<engine::Button>()->interactable());

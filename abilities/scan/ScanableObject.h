@@ -1,11 +1,16 @@
 #pragma once
-// A scan target: an object that shows a fabric Rovuza can scan to learn. So far the two fields the
-// characters hub reads to list it; dressing the object and the scan's outcome come later.
+// A scan target: an object that shows a fabric Rovuza can scan to learn. It dresses its object in
+// that fabric and remembers, under its per-object key, that it was scanned.
 
 #include "creature/fabrics/E_AllFabrics.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+#include <vector>
 
 namespace engine {
+class Collider;
+class Renderer;
 template <class T>
 class TypeBuilder;
 } // namespace engine
@@ -15,12 +20,27 @@ namespace brisal {
 class ScanableObject : public engine::Behaviour {
     ENGINE_COMPONENT(ScanableObject, engine::Behaviour)
 public:
+    /// The renderer to dress; the object's own renderer when empty.
+    engine::Ref<engine::Renderer> thisRenderer;
+    /// The scan's size: the wave's final distance and the scan's length in seconds.
+    float ObjectSize = 2.0f;
     /// The object may be scanned now.
     bool Scanable = true;
     /// The fabric granted and shown.
     E_AllFabrics FabricReward = E_AllFabrics::Simple1;
+    /// Set by the characters hub while the scan wave covers the object.
+    bool BeingScanned = false;
+    /// The colliders of its own object, found at the first frame.
+    std::vector<engine::Ref<engine::Collider>> allColliders;
+    /// The object was scanned; saved.
+    bool isComplete = false;
 
     static void Reflect(engine::TypeBuilder<ScanableObject>& t);
+
+    /// A scan of this object ended well: complete, saved, its look-at marker off.
+    void OnScanningComplete();
+    /// Switches off the first look-at marker on the object or below.
+    void RemoveLookat();
 };
 
 } // namespace brisal

@@ -263,10 +263,6 @@ bool CharactersManager::OnIsFlying() const {
     return movement && movement->isFlying;
 }
 
-void CharactersManager::OnBigLight() {}
-
-void CharactersManager::OnUseAbilityRovuza(E_RovuzaAbility) {}
-
 // --- Placement -----------------------------------------------------------------------------------
 
 void CharactersManager::PlaceAtStart(engine::GameObject& start) {

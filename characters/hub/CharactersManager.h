@@ -3,7 +3,8 @@
 // Instance: the characters' shared state, the proximity pulse around Reduze's head, placing the
 // characters at a region load, the cinematic lock onto a moving object, and the idle narration.
 // Reduze's ability sequences, flight, run mode, the body solvers, the button groups and the hint
-// icons are in CharactersManagerAbilities.cpp; Rovuza's abilities and pointing add to it later.
+// icons are in CharactersManagerAbilities.cpp; Rovuza's abilities, pointing and machine poses in
+// CharactersManagerRovuza.cpp.
 
 #include "abilities/registry/E_ReduzeAbility.h"
 #include "characters/camera/E_CameraStates.h"
@@ -354,6 +355,39 @@ public:
     void UpdateRovuzaStates();
     /// The idle narration's timer; plays a random line of the region when due.
     void UpdateGeneralNarration();
+
+    // Rovuza's abilities: activate (the machines), big light and scan.
+    /// Opens the first machine among the Rovuza ability objects near Reduze.
+    void OnActivate();
+    /// Big-light look and state on; the same look without the state (inside machines); off.
+    void EnableBigLight();
+    void SemiEnableBigLight();
+    void DisableBigLight();
+    /// Starts a scan of the first scan target near Reduze; ResetScanner ends it.
+    void OnScanObject();
+    void ResetScanner();
+    /// The tutorial's entry into the knitting machine and its exit.
+    void OnTutorialActivate();
+    void OnTutorialDeactivate();
+    /// Appends Rovuza's three ability records (after every build of Reduze).
+    void OnSetupAbilitiesRovuza();
+    /// The per-frame steps of the big light and the scan.
+    void UpdateBigLight();
+    void UpdateScanning();
+
+    // Rovuza's pointing and its side of the machine visits.
+    /// Rovuza's pose by its state, every frame while a main camera exists.
+    void UpdateRovuzaRotating();
+    /// Reduze has arrived in a machine: Rovuza's in-machine look and Reduze busy.
+    void OnEnteredKnittingMachine();
+    void OnEnteredBluePrintMachine();
+    void OnEnteredMemoryMachine();
+    void OnEnteredMagnetMachine();
+    /// Leaving a machine: Rovuza's normal look back and Reduze idle.
+    void OnExitKnittingMachine();
+    void OnExitBluePrintMachine();
+    void OnExitMemoryMachine();
+    void OnExitMagnetMachine();
 
     /// Reduze's body object (ReduzeLocation.Reduze, else the anchors' own object); null without anchors.
     engine::GameObject* ReduzeBody() const;

@@ -1,10 +1,26 @@
 #include "characters/hud/UIManager.h"
 
+#include "characters/camera/CameraController.h"
 #include "characters/hud/CamouflageUIController.h"
 #include "characters/hud/GameUIController.h"
+#include "characters/movement/PlayerMovementController.h"
+#include "core/flow/FadeController.h"
+#include "core/menus/MenuController.h"
+#include "creature/assembly/CreatureController.h"
+#include "creature/blueprint/BluePrintMachineController.h"
+#include "creature/blueprint/BluePrintMachineUIController.h"
+#include "creature/fabrics/Fabric.h"
+#include "creature/feedback/FeedbackUIController.h"
+#include "creature/knitting/KnittingMachineController.h"
 #include "creature/knitting/KnittingMachineUIController.h"
+#include "creature/magnet/MagnetMachineController.h"
+#include "creature/magnet/MagnetMachineUIController.h"
+#include "creature/memory/MemoryMachineController.h"
+#include "creature/memory/MoonMemoryMachineController.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Reflection.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/RawImage.h"
 
 namespace brisal {
@@ -14,10 +30,18 @@ ENGINE_REGISTER_COMPONENT(UIManager)
 engine::SingletonRef<UIManager> UIManager::Instance;
 
 void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
-    ENGINE_FIELD(ControllerFeedbackImage);
     ENGINE_FIELD(GameUIController);
-    ENGINE_FIELD(CamouflageUIController);
+    ENGINE_FIELD(MenuController);
+    ENGINE_FIELD(MouseEnterFX);
+    ENGINE_FIELD(MouseClickFX);
+    ENGINE_FIELD(MainCameraController);
     ENGINE_FIELD(KnittingMachineUIController);
+    ENGINE_FIELD(CamouflageUIController);
+    ENGINE_FIELD(BluePrintMachineUIController);
+    ENGINE_FIELD(MagnetMachineUIController);
+    ENGINE_FIELD(FadeController);
+    ENGINE_FIELD(FeedbackController);
+    ENGINE_FIELD(ControllerFeedbackImage);
     ENGINE_HANDLER(OnForceHideRovuzaUI);
     ENGINE_HANDLER(OnForceNormalRovuzaUI);
     ENGINE_HANDLER(OnForceHideReduzeUI);
@@ -62,15 +86,90 @@ void UIManager::OnforceNormalReduzeUI() {
         GameUIController->OnForceNormalReduzeUI();
 }
 
-void UIManager::OnEnteredKnittingMachineComplete() {}
+// The machine protocol and the pointer feedback are filled in by the machine visits' work.
+void UIManager::Start() {}
 
-void UIManager::OnEnteredBluePrintMachineComplete() {}
+void UIManager::LateUpdate() {}
 
-void UIManager::OnEnteredMagnetMachineComplete() {}
+void UIManager::OnUpdateReduzeAbilityButtons() {}
+
+void UIManager::OnTriggerFabricFeedBack(Fabric*) {}
+
+void UIManager::OnTriggerAnimalReward(std::string, std::shared_ptr<engine::Texture2D>) {}
+
+void UIManager::OnTriggerMemoryReward(std::string) {}
+
+void UIManager::OnTriggerCaveReward(std::string) {}
+
+void UIManager::OnTriggerFoundNewSnake(std::string) {}
+
+void UIManager::OnFadeOut(float) {}
+
+void UIManager::OnFadeIn(float) {}
+
+void UIManager::OnPlayMouseOverFX() {}
+
+void UIManager::OnPlayMouseClickFX() {}
 
 void UIManager::OnToggleKnittingMachine(KnittingMachineController*) {}
 
-void UIManager::OnPlayMouseClickFX() {}
+void UIManager::OnEnteredKnittingMachineComplete() {}
+
+void UIManager::OnEnterTutorialKnittingMachine(KnittingMachineController*) {}
+
+void UIManager::OnExitTutorialKnittingMachine() {}
+
+void UIManager::OnFakeKnittingMachineActivateMachine() {}
+
+void UIManager::OnFakeKnittingMachineFixReduze() {}
+
+void UIManager::OnEndCreditsVideo() {}
+
+void UIManager::OnToggleBluePrintMachine(BluePrintMachineController*) {}
+
+void UIManager::OnEnteredBluePrintMachineComplete() {}
+
+void UIManager::OnInitializedBluePrintMachine() {}
+
+void UIManager::OnFinishedBluePrintMachine() {}
+
+void UIManager::OnForceExitBluePrintMachine() {}
+
+void UIManager::OnBluePrintMachineButton(int) {}
+
+void UIManager::OnToggleMemoryMachine(MemoryMachineController*) {}
+
+void UIManager::OnEnteredMemoryMachineComplete() {}
+
+void UIManager::OnToggleMoonMemoryMachine(MoonMemoryMachineController*) {}
+
+void UIManager::OnEnteredMoonMemoryMachineComplete() {}
+
+void UIManager::OnToggleMagnetMachine(MagnetMachineController*) {}
+
+void UIManager::OnEnteredMagnetMachineComplete() {}
+
+void UIManager::OnEnteredMagnetMachineCameraComplete() {}
+
+void UIManager::OnInitializedMagnetMachine() {}
+
+void UIManager::OnSuccesMagnetMachine() {}
+
+void UIManager::OnForceExitMagnetMachine() {}
+
+void UIManager::OnMagnetMachineButton(int) {}
+
+void UIManager::UpdateMouse() {}
+
+void UIManager::UpdateController() {}
+
+bool UIManager::CheckForButton(engine::GameObject*) const {
+    return false;
+}
+
+bool UIManager::CheckForUI(engine::GameObject*) const {
+    return false;
+}
 
 void UIManager::ShowConsoleCursor() {
     if (ControllerFeedbackImage)

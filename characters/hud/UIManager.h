@@ -1,25 +1,48 @@
 #pragma once
-// The HUD mediator on the persistent root. So far only the controller highlight that the controls
-// option hides; the HUD modes and the machine protocol come later.
+// The HUD mediator on the persistent root: every subsystem reaches the in-game HUD through it, and
+// Reduze and Rovuza enter and leave the machines through it. A visit is a toggle (entry, or exit
+// while a visit of that kind runs), a completion once Reduze stands at the machine, and the
+// machine's own play, which ends with the toggle called with none. At the end of every frame it
+// runs the pointer hover and click feedback of the screen buttons and, under the controller scheme,
+// the highlight of the selected button.
 
 #include "characters/hud/E_RadialMenuState.h"
-#include "engine/core/SingletonRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/SingletonRef.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
+class AudioClip;
 class GameObject;
 class RawImage;
+class Texture2D;
 template <class T>
 class TypeBuilder;
 } // namespace engine
 
 namespace brisal {
 
+class BluePrintMachineController;
+class BluePrintMachineUIController;
+class CameraController;
 class CamouflageUIController;
+class CreatureController;
+class Fabric;
+class FadeController;
+class FeedbackUIController;
 class GameUIController;
 class KnittingMachineController;
 class KnittingMachineUIController;
+class MagnetMachineController;
+class MagnetMachineUIController;
+class MemoryMachineController;
+class MenuController;
+class MoonMemoryMachineController;
+class PlayerMovementController;
 
 class UIManager : public engine::Behaviour {
     ENGINE_COMPONENT(UIManager, engine::Behaviour)
@@ -27,53 +50,126 @@ public:
     /// The registered mediator: the first one created.
     static engine::SingletonRef<UIManager> Instance;
 
-    /// The controller highlight placed at the selected button while a controller navigates.
-    engine::Ref<engine::RawImage> ControllerFeedbackImage;
     /// The in-game HUD; the subtitle bars and the videos call it directly.
     engine::Ref<::brisal::GameUIController> GameUIController;
+    /// The menu screen; not used by the mediator itself.
+    engine::Ref<::brisal::MenuController> MenuController;
+    /// Hover and click sounds of the screen buttons.
+    std::shared_ptr<engine::AudioClip> MouseEnterFX;
+    std::shared_ptr<engine::AudioClip> MouseClickFX;
+    /// The gameplay camera.
+    engine::Ref<CameraController> MainCameraController;
+    /// The knitting machine's screen.
+    engine::Ref<::brisal::KnittingMachineUIController> KnittingMachineUIController;
+    /// The camouflage badge.
+    engine::Ref<::brisal::CamouflageUIController> CamouflageUIController;
+    /// The knitting machine of the running visit, or none.
+    engine::Ref<KnittingMachineController> CurrentKnittingMachine;
+    /// Reduze's movement and creature components, found at the first frame.
+    engine::Ref<PlayerMovementController> reduzeMovementController;
+    engine::Ref<CreatureController> reduzeCreatureController;
+    /// The blueprint machine's screen, and the blueprint machine of the running visit.
+    engine::Ref<::brisal::BluePrintMachineUIController> BluePrintMachineUIController;
+    engine::Ref<BluePrintMachineController> CurrentBluePrintMachine;
+    /// The memory and moon memory machines of the running visits.
+    engine::Ref<MemoryMachineController> CurrentMemoryMachine;
+    engine::Ref<MoonMemoryMachineController> CurrentMoonMemoryMachine;
+    /// The magnet machine's screen, and the magnet control stand of the running visit.
+    engine::Ref<::brisal::MagnetMachineUIController> MagnetMachineUIController;
+    engine::Ref<MagnetMachineController> CurrentMagnetMachine;
+    /// The full-screen fade.
+    engine::Ref<::brisal::FadeController> FadeController;
+    /// The collection reward popup.
+    engine::Ref<FeedbackUIController> FeedbackController;
+    /// State of the controller radial menus; written by the HUD.
+    E_RadialMenuState CurrentRadialMenuState = E_RadialMenuState::closed;
+    /// The controller highlight placed at the selected button while a controller navigates.
+    engine::Ref<engine::RawImage> ControllerFeedbackImage;
+    /// The button under the pointer, or none.
+    engine::Ref<engine::GameObject> currentSelected;
+    /// The pointer is over a button: no ground click then.
+    bool onMouseHover = false;
+    /// The last button selected by controller navigation, or none.
+    engine::Ref<engine::GameObject> prevSelected;
 
     static void Reflect(engine::TypeBuilder<UIManager>& t);
 
-    // Used by the game flow and the menus.
+    // HUD requests, forwarded to GameUIController.
     /// The HUD is hidden whatever the game state.
     void OnForceHideGameUI();
     /// The HUD is back to normal: shown in play, hidden in menus.
     void OnForceNormalGameUI();
-    /// Shows the controller highlight (the pause menu opened with a controller).
-    void ShowConsoleCursor();
-
-    // Used by the characters hub, movement and controller buttons. The machine completions do
-    // nothing so far; the machine protocol completes them.
-    /// The pointer is over a HUD button: no ground click then.
-    bool onMouseHover = false;
-    /// State of the controller radial menus.
-    E_RadialMenuState CurrentRadialMenuState = E_RadialMenuState::closed;
-    /// Rovuza's and Reduze's button groups (bar and wheel) hidden or back to normal, through the
-    /// HUD. The lower-case f of OnforceNormalReduzeUI is the operation's name.
+    /// The HUD is shown whatever the game state.
+    void OnForceShowGameUI();
+    /// Rovuza's and Reduze's button groups (bar and wheel) hidden or back to normal. The lower-case
+    /// f of OnforceNormalReduzeUI is the operation's name.
     void OnForceHideRovuzaUI();
     void OnForceNormalRovuzaUI();
     void OnForceHideReduzeUI();
     void OnforceNormalReduzeUI();
+    /// Reduze's buttons rebuilt from the current body parts' abilities.
+    void OnUpdateReduzeAbilityButtons();
+
+    // Reward popups, forwarded to FeedbackController; the animal, memory and cave popups get the
+    // empty text as name.
+    void OnTriggerFabricFeedBack(Fabric* _fabric);
+    void OnTriggerAnimalReward(std::string _animalName, std::shared_ptr<engine::Texture2D> _texture);
+    void OnTriggerMemoryReward(std::string _memoryName);
+    void OnTriggerCaveReward(std::string _caveName);
+    void OnTriggerFoundNewSnake(std::string _snakeName);
+
+    // Fades and sounds, for scene data.
+    void OnFadeOut(float _speed);
+    void OnFadeIn(float _speed);
+    void OnPlayMouseOverFX();
+    void OnPlayMouseClickFX();
+
+    // The machine visits.
+    /// Enters the knitting machine, or leaves it while a knitting visit runs.
+    void OnToggleKnittingMachine(KnittingMachineController* _KnittingMachine);
     /// Reduze has reached the machine's mark (or the ability watchdog ran out).
     void OnEnteredKnittingMachineComplete();
+    /// The scripted first visit: the entry without touching Reduze's and the camera's states, and
+    /// the full exit.
+    void OnEnterTutorialKnittingMachine(KnittingMachineController* _KnittingMachine);
+    void OnExitTutorialKnittingMachine();
+    /// For the knitting cinematics: the current machine's arm effects on; the tutorial repair.
+    void OnFakeKnittingMachineActivateMachine();
+    void OnFakeKnittingMachineFixReduze();
+    /// Bound in the scene to the end of the credits video: Reduze rebuilt at random.
+    void OnEndCreditsVideo();
+    void OnToggleBluePrintMachine(BluePrintMachineController* _blueprintMachine);
     void OnEnteredBluePrintMachineComplete();
+    void OnInitializedBluePrintMachine();
+    void OnFinishedBluePrintMachine();
+    void OnForceExitBluePrintMachine();
+    void OnBluePrintMachineButton(int _value);
+    void OnToggleMemoryMachine(MemoryMachineController* _memoryMachine);
+    void OnEnteredMemoryMachineComplete();
+    void OnToggleMoonMemoryMachine(MoonMemoryMachineController* _memoryMachine);
+    void OnEnteredMoonMemoryMachineComplete();
+    void OnToggleMagnetMachine(MagnetMachineController* _magnetMachine);
     void OnEnteredMagnetMachineComplete();
-    /// Enters the knitting machine, or leaves it when called with none.
-    void OnToggleKnittingMachine(KnittingMachineController* _machine);
-    /// The HUD click sound.
-    void OnPlayMouseClickFX();
-    /// The last button selected by controller navigation, or none.
-    engine::Ref<engine::GameObject> prevSelected;
-    /// The camouflage badge.
-    engine::Ref<::brisal::CamouflageUIController> CamouflageUIController;
+    void OnEnteredMagnetMachineCameraComplete();
+    void OnInitializedMagnetMachine();
+    void OnSuccesMagnetMachine();
+    void OnForceExitMagnetMachine();
+    void OnMagnetMachineButton(int _value);
 
-    /// The HUD is shown whatever the game state.
-    void OnForceShowGameUI();
-    /// The knitting machine's screen.
-    engine::Ref<::brisal::KnittingMachineUIController> KnittingMachineUIController;
+    // The end-of-frame pointer and controller feedback.
+    void UpdateMouse();
+    void UpdateController();
+    /// An interactable button, a toggle, or an object named "Selected" or "Focus".
+    bool CheckForButton(engine::GameObject* _hit) const;
+    /// Any screen element: an image, a canvas, a text, a rectangle, or a disabled button.
+    bool CheckForUI(engine::GameObject* _hit) const;
+    /// Shows the controller highlight at the selected button's lower right corner.
+    void ShowConsoleCursor();
 
 protected:
     void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 };
 

@@ -64,4 +64,8 @@ void CreatureController::SetEmotion(E_ObjectEmotionTypes _emotion) {
         animator->SetInteger("AnimationID", value);
 }
 
+void CreatureController::OnEnterKnittingMachine() {}
+
+void CreatureController::OnExitKnittingMachine() {}
+
 } // namespace brisal

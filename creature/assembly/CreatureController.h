@@ -46,6 +46,11 @@ public:
     BodyPart* GetRightArmInfo() const;
     /// A new emotion goes to the head animator's "AnimationID".
     void SetEmotion(E_ObjectEmotionTypes _emotion);
+    /// The parts can be pointed at on the knitting screen: spring bones off, colliders on.
+    void OnEnterKnittingMachine();
+    /// Back to play: spring bones on (when the physics option allows), colliders off, Reduze no
+    /// longer busy; saves his location, parts and fabrics.
+    void OnExitKnittingMachine();
 };
 
 } // namespace brisal

@@ -11,7 +11,7 @@ ENGINE_REGISTER_COMPONENT(FabricDatabase)
 engine::SingletonRef<FabricDatabase> FabricDatabase::Instance;
 
 void FabricDatabase::Reflect(engine::TypeBuilder<FabricDatabase>& t) {
-    ENGINE_FIELD(knownFabrics);
+    ENGINE_FIELD(knownFabricsList);
 }
 
 void FabricDatabase::Awake() {
@@ -23,7 +23,16 @@ void FabricDatabase::OnDestroy() {
 }
 
 bool FabricDatabase::OnCheckKnown(std::string_view _name) const {
-    return std::find(knownFabrics.begin(), knownFabrics.end(), _name) != knownFabrics.end();
+    return std::find(knownFabricsList.begin(), knownFabricsList.end(), _name) != knownFabricsList.end();
+}
+
+void FabricDatabase::OnAddKnown(std::string_view _name) {
+    if (!OnCheckKnown(_name))
+        knownFabricsList.emplace_back(_name);
+}
+
+FabricInfo FabricDatabase::OnReturnFabric(std::string_view) const {
+    return {};
 }
 
 } // namespace brisal

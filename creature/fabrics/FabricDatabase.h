@@ -1,7 +1,8 @@
 #pragma once
-// The fabric registry on the persistent root. So far only the question the characters hub asks of
-// it: is this fabric known? The catalogue, its saved knowledge and the rewards come later.
+// The fabric catalogue on the persistent root: one record per child fabric object, in child order,
+// and the fabrics the player knows, saved as "savedKnownFabrics" (each id followed by ";").
 
+#include "creature/fabrics/FabricInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/SingletonRef.h"
 
@@ -22,13 +23,22 @@ public:
     /// The registered database: the first one created.
     static engine::SingletonRef<FabricDatabase> Instance;
 
-    /// Ids of the fabrics known so far ("Knitted12").
-    std::vector<std::string> knownFabrics;
+    /// One record per child fabric object, in child order.
+    std::vector<FabricInfo> Fabrics;
+    /// Ids of the known fabrics ("Knitted12") in the order they became known.
+    std::vector<std::string> knownFabricsList;
+    /// The stored text as read at creation.
+    std::string savedKnownFabrics;
 
     static void Reflect(engine::TypeBuilder<FabricDatabase>& t);
 
     /// True when the fabric with that id is known; false for an id no fabric has. No side effect.
     bool OnCheckKnown(std::string_view _name) const;
+    /// Marks the fabric with that id known; the first time also lists and saves it. An id no
+    /// fabric has changes nothing.
+    void OnAddKnown(std::string_view _name);
+    /// A copy of the first record whose fabric object is named `_name`; the empty record when none.
+    FabricInfo OnReturnFabric(std::string_view _name) const;
 
 protected:
     void Awake() override;

@@ -13,4 +13,26 @@ engine::Routine KnittingMachineUIController::OnSetNewTextureController(std::stri
     co_return;
 }
 
+void KnittingMachineUIController::OnEngageKnittingMachineUI(engine::GameObject*) {}
+
+void KnittingMachineUIController::OnDisengageKnittingMachineUI() {}
+
+engine::Routine KnittingMachineUIController::OnFixTutorialReduze() {
+    co_return;
+}
+
+engine::Routine KnittingMachineUIController::OnBuildRandomAnimal() {
+    co_return;
+}
+
+void KnittingMachineUIController::OnPointerEnterBlueprint(engine::GameObject*) {}
+
+void KnittingMachineUIController::OnPointerEnterSpecificBlueprint(engine::GameObject*) {}
+
+void KnittingMachineUIController::OnPointerExitSpecificBlueprint() {}
+
+void KnittingMachineUIController::OnPointerEnterAbility(engine::GameObject*) {}
+
+void KnittingMachineUIController::OnPointerExitAbility() {}
+
 } // namespace brisal

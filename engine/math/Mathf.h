@@ -33,8 +33,8 @@ public:
     /// `value` limited to 0..1.
     static constexpr float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 
-    /// a + (b - a) * t with `t` clamped to 0..1.
-    static constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+    /// a + (b - a) * t with `t` clamped to 0..1; exactly b at t >= 1.
+    static constexpr float Lerp(float a, float b, float t) { return t >= 1.0f ? b : a + (b - a) * Clamp01(t); }
     /// a + (b - a) * t for any `t`.
     static constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
     /// Where `value` lies between a and b, clamped to 0..1; 0 when a == b.

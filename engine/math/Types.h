@@ -48,9 +48,12 @@ struct Color {
     /// Colour from (x, y, z, w) as (r, g, b, a).
     static constexpr Color FromVector4(const Vector4& v) { return Color(v.x, v.y, v.z, v.w); }
 
-    /// Channel-wise blend from `from` to `to`; `t` is clamped to 0..1.
+    /// Channel-wise blend from `from` to `to`; `t` is clamped to 0..1, and at 1 or beyond the
+    /// answer is `to` itself (the blend's arithmetic need not land on it exactly).
     static constexpr Color Lerp(const Color& from, const Color& to, float t) {
-        return LerpUnclamped(from, to, t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t));
+        if (t >= 1.0f)
+            return to;
+        return LerpUnclamped(from, to, t < 0.0f ? 0.0f : t);
     }
     /// Channel-wise blend without clamping `t`.
     static constexpr Color LerpUnclamped(const Color& from, const Color& to, float t) {

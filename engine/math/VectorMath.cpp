@@ -54,11 +54,16 @@ V NormalizeImpl(const V& v) {
 
 } // namespace
 
+// At t >= 1 the clamped blends answer the end value itself: a + (b - a) * 1 need not equal b.
 Vector3 VectorMath::Lerp(const Vector3& a, const Vector3& b, float t) {
+    if (t >= 1.0f)
+        return b;
     return LerpUnclamped(a, b, Mathf::Clamp01(t));
 }
 
 Vector2 VectorMath::Lerp(const Vector2& a, const Vector2& b, float t) {
+    if (t >= 1.0f)
+        return b;
     return LerpUnclamped(a, b, Mathf::Clamp01(t));
 }
 

@@ -183,7 +183,7 @@ TEST_F(ProximityPulseTest, PhasesTwoToSixCollectWhatTheirMarkersAsk) {
     object("Lamp", {4.5f, 1, 0})->AddComponent<RovuzaAbility_Object>()->AbilityNeeded =
         E_RovuzaAbility::BigLight;
     auto* fabrics = Child(root_, "Fabrics")->AddComponent<FabricDatabase>();
-    fabrics->knownFabrics = {"Knitted12"};
+    fabrics->knownFabricsList = {"Knitted12"};
 
     auto names = [](const std::vector<engine::Ref<engine::Transform>>& list) {
         Names out;

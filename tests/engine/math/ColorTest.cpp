@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/math/Mathf.h"
 #include "engine/math/Types.h"
+#include "engine/math/VectorMath.h"
 
 namespace engine {
 namespace {
@@ -22,6 +24,17 @@ TEST(ColorTest, LerpClampsUnlessAskedNotTo) {
     EXPECT_EQ(Color::Lerp(Color::Black, Color::White, 0.5f), Color(0.5f, 0.5f, 0.5f, 1));
     EXPECT_EQ(Color::Lerp(Color::Black, Color::White, 4.0f), Color::White);
     EXPECT_EQ(Color::LerpUnclamped(Color::Black, Color::White, 2.0f), Color(2, 2, 2, 1));
+}
+
+// from + (to - from) * 1 need not be `to` in floats; callers compare the end value exactly.
+TEST(ColorTest, ClampedBlendsEndExactlyOnTheirTarget) {
+    const Color from(0.011f, 0.011f, 0.011f, 0.011f);
+    const Color to(0.2f, 0.2f, 0.2f, 0.2f);
+    ASSERT_NE(Color::LerpUnclamped(from, to, 1.0f), to) << "the fixture no longer shows the rounding";
+    EXPECT_EQ(Color::Lerp(from, to, 1.0f), to);
+    EXPECT_EQ(Color::Lerp(from, to, 1.5f), to);
+    EXPECT_EQ(Mathf::Lerp(0.011f, 0.2f, 1.0f), 0.2f);
+    EXPECT_EQ(VectorMath::Lerp(Vector3(0.011f), Vector3(0.2f), 1.0f), Vector3(0.2f));
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// A fabric definition, one per child object of the fabric catalogue (named by its id, "Leather27").
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "creature/fabrics/E_FabricType.h"
+#include <memory>
+#include <string>
+
+namespace engine {
+class Texture2D;
+template <class T>
+class TypeBuilder;
+} // namespace engine
+
+namespace brisal {
+
+class Fabric : public engine::Behaviour {
+    ENGINE_COMPONENT(Fabric, engine::Behaviour)
+public:
+    /// The text shown to the player.
+    std::string Name;
+    /// The kind of fabric.
+    E_FabricType Type = E_FabricType::Plain;
+    /// Its textures.
+    std::shared_ptr<engine::Texture2D> Albedo;
+    std::shared_ptr<engine::Texture2D> Normal;
+    std::shared_ptr<engine::Texture2D> Smoothness;
+
+    static void Reflect(engine::TypeBuilder<Fabric>& t);
+};
+
+} // namespace brisal

@@ -1,0 +1,41 @@
+#pragma once
+// The knitting machine in the world: the marks of a visit (where Reduze stands and leaves, what the
+// camera looks at, Rovuza's spot) and the machine's working effects.
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class AudioSource;
+class Animator;
+class GameObject;
+template <class T>
+class TypeBuilder;
+} // namespace engine
+
+namespace brisal {
+
+class KnittingMachineController : public engine::Behaviour {
+    ENGINE_COMPONENT(KnittingMachineController, engine::Behaviour)
+public:
+    /// Where Reduze stands in the machine (position and heading).
+    engine::Ref<engine::GameObject> ReduzeEnterObject;
+    /// Where Reduze walks on leaving.
+    engine::Ref<engine::GameObject> ReduzeExitObject;
+    /// What the gameplay camera looks at during the visit.
+    engine::Ref<engine::GameObject> CameraPosition;
+    /// Rovuza's spot and heading at the machine.
+    engine::Ref<engine::GameObject> RovuzaEnterObject;
+    /// The working effects: the machine's sound, its animator, the arm and swish particles.
+    engine::Ref<engine::AudioSource> MachineAudio;
+    engine::Ref<engine::Animator> MachineAnimator;
+    engine::Ref<engine::GameObject> ArmParticles;
+    engine::Ref<engine::GameObject> SwishParticles;
+
+    /// Switches the working effects on (sound at half the effect volume) or off.
+    void OnToggleParticleSystemArm(bool _value);
+
+    static void Reflect(engine::TypeBuilder<KnittingMachineController>& t);
+};
+
+} // namespace brisal

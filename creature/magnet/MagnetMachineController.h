@@ -1,0 +1,28 @@
+#pragma once
+// The magnet control stand that rides on the Desert train.
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+template <class T>
+class TypeBuilder;
+} // namespace engine
+
+namespace brisal {
+
+class Puzzle_TrainMovement;
+
+class MagnetMachineController : public engine::Behaviour {
+    ENGINE_COMPONENT(MagnetMachineController, engine::Behaviour)
+public:
+    /// Rovuza's spot and heading at the stand.
+    engine::Ref<engine::GameObject> RovuzaEnterObject;
+    /// The train, whose current stop names the magnet machine in use.
+    engine::Ref<Puzzle_TrainMovement> MagnetMachineBehaviour;
+
+    static void Reflect(engine::TypeBuilder<MagnetMachineController>& t);
+};
+
+} // namespace brisal

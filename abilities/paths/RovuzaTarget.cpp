@@ -75,7 +75,8 @@ void RovuzaTarget::Update() {
     else if (speedMultiplier > 1.0f)
         speedMultiplier -= dt * kSlowDownPerSecond;
     speedMultiplier = engine::Mathf::Clamp(speedMultiplier, 0.0f, kMaxSpeed);
-    transform()->SetPosition(engine::VectorMath::Lerp(position, goal, speedMultiplier * speedMultiplier * dt));
+    transform()->SetPosition(
+        engine::VectorMath::Lerp(position, goal, speedMultiplier * speedMultiplier * dt));
 }
 
 } // namespace brisal

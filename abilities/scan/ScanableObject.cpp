@@ -71,7 +71,8 @@ void ScanableObject::DressInFabric() {
     }
     const std::shared_ptr<engine::Material> material = renderer->material();
     if (!material) {
-        LogWarning("renderer '{}' has no material to dress in fabric '{}'", renderer->gameObject()->name(), id);
+        LogWarning("renderer '{}' has no material to dress in fabric '{}'", renderer->gameObject()->name(),
+                   id);
         return;
     }
     material->SetColor("_Color", engine::Color(1.0f, 1.0f, 1.0f, 1.0f));

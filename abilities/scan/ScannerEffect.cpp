@@ -40,8 +40,9 @@ std::array<engine::Vector3, 4> ScannerEffect::CornerRays(const engine::Camera& c
     const engine::Vector3 toTop = t->up() * tanHalf;
     // Every corner ray is as long as the top-left one, scaled so that a depth of 1 is the far plane.
     const float scale = glm::length(forward - toRight + toTop) * camera.farClipPlane;
-    return {glm::normalize(forward - toRight - toTop) * scale, glm::normalize(forward + toRight - toTop) * scale,
-            glm::normalize(forward + toRight + toTop) * scale, glm::normalize(forward - toRight + toTop) * scale};
+    return {
+        glm::normalize(forward - toRight - toTop) * scale, glm::normalize(forward + toRight - toTop) * scale,
+        glm::normalize(forward + toRight + toTop) * scale, glm::normalize(forward - toRight + toTop) * scale};
 }
 
 void ScannerEffect::OnRenderImage(engine::RenderTexture* source, engine::RenderTexture* destination) {

@@ -87,7 +87,8 @@ float Camera::aspect() const {
 }
 
 void Camera::RequestDepthTexture(DepthTextureMode mode) {
-    depthTextureMode = static_cast<DepthTextureMode>(static_cast<int>(depthTextureMode) | static_cast<int>(mode));
+    const int bits = static_cast<int>(depthTextureMode) | static_cast<int>(mode);
+    depthTextureMode = static_cast<DepthTextureMode>(bits);
 }
 
 bool Camera::RendersDepthTexture(DepthTextureMode mode) const {

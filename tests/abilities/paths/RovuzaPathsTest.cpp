@@ -3,6 +3,7 @@
 
 #include "abilities/paths/RovuzaOnlyPath.h"
 #include "abilities/paths/RovuzaTarget.h"
+#include "abilities/scan/ScanableObject.h"
 #include "core/save/UniqueID.h"
 #include "tests/abilities/AbilityFixture.h"
 #include "tests/support/LogLines.h"
@@ -78,6 +79,30 @@ TEST_F(RovuzaOnlyPathTest, WithoutAnObstacleOneErrorAndTheCompletionIsStillSaved
     EXPECT_TRUE(Serializer::OnLoadBool(UniqueID::GetUniqueString(path)));
 }
 
+TEST_F(RovuzaOnlyPathTest, ScanAndPathComponentsReadTheirFieldsFromSceneData) {
+    const nlohmann::json node = nlohmann::json::parse(R"({
+        "name": "Ledge",
+        "components": [
+            {"type": "RovuzaOnlyPath", "NavmeshObstacle": "Ledge/Obstacle"},
+            {"type": "RovuzaTarget", "YOffset": 1.25, "speedMultiplier": 2},
+            {"type": "ScanableObject", "FabricReward": "Leather27", "ObjectSize": 3.5, "Scanable": false}
+        ],
+        "children": [{"name": "Obstacle", "active": false}]
+    })");
+    engine::Prefab prefab(node, "ledge");
+    engine::GameObject* ledge = engine::Instantiate(prefab);
+    ASSERT_NE(ledge, nullptr);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0);
+    EXPECT_EQ(ledge->GetComponent<RovuzaOnlyPath>()->NavmeshObstacle.Get(),
+              ledge->transform()->GetChild(0)->gameObject());
+    EXPECT_FLOAT_EQ(ledge->GetComponent<RovuzaTarget>()->YOffset, 1.25f);
+    EXPECT_FLOAT_EQ(ledge->GetComponent<RovuzaTarget>()->speedMultiplier, 2.0f);
+    auto* scan = ledge->GetComponent<ScanableObject>();
+    EXPECT_EQ(scan->FabricReward, E_AllFabrics::Leather27);
+    EXPECT_FLOAT_EQ(scan->ObjectSize, 3.5f);
+    EXPECT_FALSE(scan->Scanable);
+}
+
 class RovuzaTargetTest : public AbilityTest {
 protected:
     void SetUp() override {
@@ -136,10 +161,18 @@ TEST_F(RovuzaTargetTest, AtAMachineItHoldsAndWaitsTwoSecondsAfterwards) {
         bool holds;
     };
     const Case cases[] = {
-        {S::Idle, false},           {S::LookAtMouse, false},        {S::BigLight, false},
-        {S::Scanning, false},       {S::EnteringKnittingMachine, true}, {S::InKnittingMachine, true},
-        {S::EnteringBluePrintMachine, true}, {S::InBluePrintMachine, true}, {S::LockedCinematic, false},
-        {S::EnteringMemoryMachine, true}, {S::InMemoryMachine, true}, {S::EnteringMagnetMachine, true},
+        {S::Idle, false},
+        {S::LookAtMouse, false},
+        {S::BigLight, false},
+        {S::Scanning, false},
+        {S::EnteringKnittingMachine, true},
+        {S::InKnittingMachine, true},
+        {S::EnteringBluePrintMachine, true},
+        {S::InBluePrintMachine, true},
+        {S::LockedCinematic, false},
+        {S::EnteringMemoryMachine, true},
+        {S::InMemoryMachine, true},
+        {S::EnteringMagnetMachine, true},
         {S::InMagnetMachine, true},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,8 @@
 #include "tests/creature/fabrics/FabricFixture.h"
 #include "tests/support/LogLines.h"
 
+#include "engine/assets/Prefab.h"
+
 #include <gtest/gtest.h>
 
 namespace brisal::test {
@@ -134,6 +136,27 @@ TEST_F(FabricDatabaseTest, EachSlotChannelStoresItsFabricUnderSlotAndChannel) {
     EXPECT_EQ(Serializer::OnLoadString("LegsRed"), "Knitted3");
     EXPECT_EQ(db->OnLoadUsedFabrics("ArmLeft", "Green"), "Leather27");
     EXPECT_EQ(db->OnLoadUsedFabrics("Legs", "Green"), "");
+}
+
+TEST_F(FabricDatabaseTest, FromSceneDataTheChildrenAreThereWhenTheCatalogueIsBuilt) {
+    Serializer::OnSave(kKey, "Leather2;");
+    const nlohmann::json node = nlohmann::json::parse(R"({
+        "name": "FabricDatabase",
+        "components": [{"type": "FabricDatabase"}],
+        "children": [
+            {"name": "Simple4", "components": [{"type": "Fabric", "Name": "Cotton", "Type": "Plain"}]},
+            {"name": "Leather2", "components": [{"type": "Fabric", "Name": "Brown", "Type": "Leather"}]}
+        ]
+    })");
+    engine::Prefab prefab(node, "fabrics");
+    engine::GameObject* object = engine::Instantiate(prefab);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0);
+    auto* db = object->GetComponent<FabricDatabase>();
+    ASSERT_EQ(db->Fabrics.size(), 2u);
+    EXPECT_EQ(db->Fabrics[0].Name, "Cotton");
+    EXPECT_EQ(db->Fabrics[1].Fabric->Type, E_FabricType::Leather);
+    EXPECT_EQ(KnownFlags(*db), (std::vector<bool>{false, true}));
 }
 
 } // namespace

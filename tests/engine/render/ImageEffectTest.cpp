@@ -1,11 +1,11 @@
 // The render step's image-effect pass: which effects get a camera's image, in which order, with
 // which images; the camera's depth-texture request; and the immediate-mode screen quad's record.
 
+#include "engine/render/ImageEffect.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
-#include "engine/render/ImageEffect.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderWorld.h"

@@ -1,11 +1,13 @@
 #pragma once
-// A scan target: an object that shows a fabric Rovuza can scan to learn. It dresses its object in
-// that fabric and remembers, under its per-object key, that it was scanned.
+// A scan target: an object that shows a fabric Rovuza can scan to learn. At its first frame (or
+// when first switched on) it dresses its renderer's own material in that fabric, turns its
+// colliders into triggers unless it has a mesh collider, and reads whether it was scanned before.
 
 #include "creature/fabrics/E_AllFabrics.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -41,6 +43,18 @@ public:
     void OnScanningComplete();
     /// Switches off the first look-at marker on the object or below.
     void RemoveLookat();
+
+protected:
+    void Start() override;
+
+private:
+    void MakeCollidersTriggers();
+    void DressInFabric();
+    const std::string& SaveKey();
+
+    // Taken at the first frame: a target that moves (a creature) is saved where the next load
+    // finds it, at its starting place.
+    std::string saveKey_;
 };
 
 } // namespace brisal

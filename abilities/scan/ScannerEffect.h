@@ -1,23 +1,27 @@
 #pragma once
 // The scan wave over the main camera's image: a full-screen pass while the characters hub keeps it
-// switched on during a scan.
+// switched on during a scan. The scan material reads the camera's depth texture and the four view
+// rays to the far plane, so it can place every pixel in the world and draw the wave around Origin.
 
-#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Types.h"
+#include "engine/render/ImageEffect.h"
+
+#include <array>
 #include <memory>
 
 namespace engine {
 class Camera;
 class Material;
+class RenderTexture;
 template <class T>
 class TypeBuilder;
 } // namespace engine
 
 namespace brisal {
 
-class ScannerEffect : public engine::Behaviour {
-    ENGINE_COMPONENT(ScannerEffect, engine::Behaviour)
+class ScannerEffect : public engine::ImageEffect {
+    ENGINE_COMPONENT(ScannerEffect, engine::ImageEffect)
 public:
     /// World centre of the wave.
     engine::Vector3 Origin{0.0f};
@@ -32,6 +36,16 @@ public:
     std::shared_ptr<engine::Material> GetMaterial() const { return Material; }
 
     static void Reflect(engine::TypeBuilder<ScannerEffect>& t);
+
+    /// The view rays of `camera` to its far plane through the corners of the image, in the order
+    /// bottom-left, bottom-right, top-right, top-left.
+    static std::array<engine::Vector3, 4> CornerRays(const engine::Camera& camera);
+
+    /// Writes the wave's centre and radius to the material and draws it over the image.
+    void OnRenderImage(engine::RenderTexture* source, engine::RenderTexture* destination) override;
+
+protected:
+    void OnEnable() override;
 };
 
 } // namespace brisal

@@ -1,6 +1,7 @@
 #pragma once
 // The fabric catalogue on the persistent root: one record per child fabric object, in child order,
-// and the fabrics the player knows, saved as "savedKnownFabrics" (each id followed by ";").
+// and the fabrics the player knows, saved as "savedKnownFabrics" (each id followed by ";"). It also
+// keeps, for the creature's dressing, which fabric each slot's colour channel wears.
 
 #include "creature/fabrics/FabricInfo.h"
 #include "engine/core/Component.h"
@@ -39,10 +40,29 @@ public:
     void OnAddKnown(std::string_view _name);
     /// A copy of the first record whose fabric object is named `_name`; the empty record when none.
     FabricInfo OnReturnFabric(std::string_view _name) const;
+    /// Copies of the known records, in catalogue order.
+    std::vector<FabricInfo> OnReturnFabrics() const;
+    /// Makes every fabric known; saves the list once.
+    void OnAddAllFabrics();
+    /// The id of the fabric stored for a slot's channel ("Legs", "Red"); "" when none is stored.
+    std::string OnLoadUsedFabrics(std::string_view bodyPart, std::string_view RGBMask) const;
+    /// Stores the fabric id `fabricName` for a slot's channel.
+    void OnSaveUsedFabrics(std::string_view bodyPart, std::string_view RGBMask, std::string_view fabricName);
+
+    /// The ids of a stored list: its text split at ";", empty pieces dropped.
+    static std::vector<std::string> SplitKnown(std::string_view text);
+    /// The stored text of a list: each non-empty id followed by ";".
+    static std::string JoinKnown(const std::vector<std::string>& ids);
 
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    /// The id of a record: its fabric object's name; "" when the fabric is gone.
+    static std::string_view IdOf(const FabricInfo& info);
+    bool Listed(std::string_view id) const;
+    void SaveKnown() const;
 };
 
 } // namespace brisal

@@ -45,6 +45,7 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
     ENGINE_FIELD(orthographic);
     ENGINE_FIELD(orthographicSize);
     ENGINE_FIELD(rect);
+    ENGINE_FIELD(depthTextureMode);
 }
 
 Camera* Camera::main() {
@@ -83,6 +84,16 @@ float Camera::aspect() const {
     if (fixedAspect_ > 0.0f)
         return fixedAspect_;
     return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
+
+void Camera::RequestDepthTexture(DepthTextureMode mode) {
+    const int bits = static_cast<int>(depthTextureMode) | static_cast<int>(mode);
+    depthTextureMode = static_cast<DepthTextureMode>(bits);
+}
+
+bool Camera::RendersDepthTexture(DepthTextureMode mode) const {
+    const int wanted = static_cast<int>(mode);
+    return (static_cast<int>(depthTextureMode) & wanted) == wanted;
 }
 
 void Camera::SetAspect(float value) {

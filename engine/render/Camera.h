@@ -20,6 +20,8 @@ template <class S>
 class StructBuilder;
 
 ENGINE_ENUM(CameraClearFlags, Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4)
+/// The textures a camera renders besides its image, as bits: image effects read them.
+ENGINE_ENUM(DepthTextureMode, None = 0, Depth = 1, DepthNormals = 2, MotionVectors = 4)
 
 /// The part of the target a camera draws into, in viewport units (0..1).
 struct ViewportRect {
@@ -63,6 +65,8 @@ public:
     float orthographicSize = 5.0f;
     /// The part of the target drawn into.
     ViewportRect rect;
+    /// Bits of DepthTextureMode: the extra textures the camera renders for its image effects.
+    DepthTextureMode depthTextureMode = DepthTextureMode::None;
 
     /// Scene data: every field above by its name.
     static void Reflect(TypeBuilder<Camera>& t);
@@ -74,6 +78,11 @@ public:
 
     /// Width over height: the screen's (or target texture's) unless set explicitly.
     float aspect() const;
+    /// Adds the textures of `mode` to those the camera renders; what was asked before stays.
+    void RequestDepthTexture(DepthTextureMode mode);
+    /// True while every bit of `mode` is asked for.
+    bool RendersDepthTexture(DepthTextureMode mode = DepthTextureMode::Depth) const;
+
     /// Fixes the aspect ratio until ResetAspect.
     void SetAspect(float value);
     /// Follows the target's shape again.

@@ -1,6 +1,7 @@
 #include "engine/render/Graphics.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Texture.h"
@@ -86,6 +87,23 @@ void Graphics::Blit(const Texture* source, RenderTexture* dest, const Material* 
                     from->Sample((static_cast<float>(x) + 0.5f) / w, (static_cast<float>(y) + 0.5f) / h));
 }
 
+void Graphics::DrawScreenQuad(const Texture* source, RenderTexture* dest, const Material& material, int pass,
+                              const std::array<QuadVertex, 4>& corners) {
+    if (pass < 0) {
+        Log::Error("Graphics.DrawScreenQuad: material {} has no pass {} (target {})", material.name(), pass,
+                   dest ? NameOf(*dest) : "screen");
+        return;
+    }
+    GraphicsState& state = State();
+    ++state.screenQuads;
+    ScreenQuadRecord& record = state.lastScreenQuad;
+    record.corners = corners;
+    record.material = &material;
+    record.pass = pass;
+    record.mainTexture = source ? source : material.mainTexture().get();
+    record.destination = dest;
+}
+
 void Graphics::CopyTexture(const Texture& source, Texture& dest) {
     if (source.elementCount() != dest.elementCount() || source.mipmapCount() != dest.mipmapCount()) {
         Log::Error("Graphics.CopyTexture: {} has {} elements and {} mips, {} has {} and {}", NameOf(source),
@@ -126,6 +144,12 @@ int Graphics::copyCount() {
 }
 const Material* Graphics::lastBlitMaterial() {
     return State().lastBlitMaterial;
+}
+int Graphics::screenQuadCount() {
+    return State().screenQuads;
+}
+const ScreenQuadRecord& Graphics::lastScreenQuad() {
+    return State().lastScreenQuad;
 }
 
 } // namespace engine

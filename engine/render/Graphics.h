@@ -1,7 +1,11 @@
 #pragma once
 // Drawing between textures on CPU pixels: Blit scales a texture into a render target, CopyTexture
-// copies levels between textures of the same size. Counters record what was asked.
+// copies levels between textures of the same size, DrawScreenQuad draws one full-screen quad in
+// immediate mode. Counters and the last quad record what was asked.
 
+#include "engine/math/Types.h"
+
+#include <array>
 #include <memory>
 
 namespace engine {
@@ -10,6 +14,28 @@ class Material;
 class RenderTexture;
 class Texture;
 
+/// One corner of an immediate-mode screen quad.
+struct QuadVertex {
+    /// Orthographic position: x and y from 0 to 1 across the target, origin bottom-left.
+    Vector3 position{0.0f};
+    /// First texture coordinate set (the screen uv, as a rule).
+    Vector2 texcoord0{0.0f};
+    /// Second texture coordinate set (free for the shader: a view ray, say).
+    Vector3 texcoord1{0.0f};
+};
+
+/// What a screen quad drew. No shader runs headless, so this is all there is to see.
+struct ScreenQuadRecord {
+    /// In the order given, which is the order the quad is wound.
+    std::array<QuadVertex, 4> corners{};
+    const Material* material = nullptr;
+    int pass = 0;
+    /// The texture bound as "_MainTex" for the draw.
+    const Texture* mainTexture = nullptr;
+    /// Null for the screen.
+    const RenderTexture* destination = nullptr;
+};
+
 class Graphics {
 public:
     /// Draws `source` over the whole of `dest`, scaled with bilinear filtering; a null `dest` is
@@ -17,6 +43,12 @@ public:
     static void Blit(const Texture* source, RenderTexture* dest);
     /// As Blit; the material is recorded but no shader runs, so the pixels are copied as they are.
     static void Blit(const Texture* source, RenderTexture* dest, const Material* material, int pass = -1);
+
+    /// Draws one quad into `dest` (null: the screen) in orthographic projection with `pass` of
+    /// `material`, `source` bound as its "_MainTex" for this draw only (null: the material's own);
+    /// the corners go in winding order. A negative pass draws nothing and logs an error.
+    static void DrawScreenQuad(const Texture* source, RenderTexture* dest, const Material& material, int pass,
+                               const std::array<QuadVertex, 4>& corners);
 
     /// Copies every element and mip level; sizes, element and level counts must match.
     static void CopyTexture(const Texture& source, Texture& dest);
@@ -37,6 +69,10 @@ public:
     static int copyCount();
     /// The material of the last Blit that had one; null otherwise.
     static const Material* lastBlitMaterial();
+    /// Screen quads drawn.
+    static int screenQuadCount();
+    /// The last screen quad drawn; all empty before the first.
+    static const ScreenQuadRecord& lastScreenQuad();
 };
 
 /// The drawing counters one engine keeps.
@@ -46,6 +82,8 @@ struct GraphicsState {
     int screenBlits = 0;
     int copies = 0;
     const Material* lastBlitMaterial = nullptr;
+    int screenQuads = 0;
+    ScreenQuadRecord lastScreenQuad;
 };
 
 } // namespace engine

@@ -5,9 +5,12 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
+#include "engine/render/ImageEffect.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
+
+#include <fmt/format.h>
 
 #include <memory>
 
@@ -68,6 +71,65 @@ void RenderWorld::Render() {
     for (TrailRenderer* trail : std::vector<TrailRenderer*>(trails.Items()))
         trail->Step(dt);
     UpdateVisibility();
+    RenderImageEffects();
+}
+
+void RenderWorld::RenderImageEffects() {
+    if (imageEffects.Items().empty())
+        return;
+    effectCameras_.clear();
+    for (Camera* camera : cameras.Items()) {
+        // Insertion by depth, keeping the enable order among equal depths.
+        auto at = effectCameras_.end();
+        while (at != effectCameras_.begin() && (*(at - 1))->depth > camera->depth)
+            --at;
+        effectCameras_.insert(at, camera);
+    }
+    // An effect may switch cameras off; the copy keeps the walk stable, the check skips them.
+    for (size_t i = 0; i < effectCameras_.size(); ++i)
+        if (cameras.Contains(effectCameras_[i]))
+            RunEffects(*effectCameras_[i]);
+}
+
+void RenderWorld::RunEffects(Camera& camera) {
+    const TypeInfo& effectType = ImageEffect::StaticType();
+    chain_.clear();
+    for (const auto& component : camera.gameObject()->Components()) {
+        if (!component->TypeOf().IsA(effectType))
+            continue;
+        auto* effect = static_cast<ImageEffect*>(component.get());
+        if (imageEffects.Contains(effect))
+            chain_.push_back(effect);
+    }
+    if (chain_.empty())
+        return;
+
+    ImagePair& images = ImagesOfSize(camera.pixelWidth(), camera.pixelHeight());
+    RenderTexture* finalImage = camera.targetTexture.get(); // null: the screen
+    RenderTexture* source = images.image.get();
+    for (size_t i = 0; i < chain_.size(); ++i) {
+        ImageEffect* effect = chain_[i];
+        // One switched off (or destroyed) by an earlier effect this frame is left out.
+        if (!imageEffects.Contains(effect))
+            continue;
+        const bool last = i + 1 == chain_.size();
+        RenderTexture* destination =
+            last ? finalImage : (source == images.image.get() ? images.between.get() : images.image.get());
+        effect->OnRenderImage(source, destination);
+        source = destination;
+    }
+}
+
+RenderWorld::ImagePair& RenderWorld::ImagesOfSize(int width, int height) {
+    for (ImagePair& pair : images_)
+        if (pair.width == width && pair.height == height)
+            return pair;
+    ImagePair pair{width, height, std::make_shared<RenderTexture>(width, height, 24),
+                   std::make_shared<RenderTexture>(width, height, 0)};
+    pair.image->SetName(fmt::format("CameraImage {}x{}", width, height));
+    pair.between->SetName(fmt::format("CameraImageBetween {}x{}", width, height));
+    images_.push_back(std::move(pair));
+    return images_.back();
 }
 
 void RenderWorld::UpdateVisibility() {

@@ -1,7 +1,8 @@
 #pragma once
 // The recorded rendering state of one engine: screen, quality and render settings, the active
 // render target, and the live cameras, renderers and effects. Its render step (frame step 7)
-// advances particles and trails, then works out which renderers the main camera sees.
+// advances particles and trails, works out which renderers the main camera sees, then hands each
+// camera's image to the image effects on the camera's object.
 
 #include "engine/core/Engine.h"
 #include "engine/render/ComponentList.h"
@@ -14,6 +15,7 @@
 namespace engine {
 
 class Camera;
+class ImageEffect;
 class Renderer;
 class ParticleSystem;
 class TrailRenderer;
@@ -34,6 +36,9 @@ public:
     void Render() override;
     /// Sets every renderer's `isVisible` from the main camera's view (none visible without one).
     void UpdateVisibility();
+    /// Runs the image effects of every camera, cameras in ascending depth, each camera's effects
+    /// in their component order.
+    void RenderImageEffects();
     /// Render passes run so far.
     int frameCount() const { return frames_; }
 
@@ -49,9 +54,25 @@ public:
     ComponentList<ParticleSystem> particleSystems;
     ComponentList<TrailRenderer> trails;
     ComponentList<Terrain> terrains;
+    ComponentList<ImageEffect> imageEffects;
 
 private:
+    /// The stand-in images of one camera size: the camera's image and the one between two effects.
+    /// Headless nothing draws the scene, so they are not created until an effect draws into them.
+    struct ImagePair {
+        int width = 0;
+        int height = 0;
+        std::shared_ptr<RenderTexture> image;
+        std::shared_ptr<RenderTexture> between;
+    };
+    ImagePair& ImagesOfSize(int width, int height);
+    void RunEffects(Camera& camera);
+
     int frames_ = 0;
+    // Kept between frames so that the effect pass allocates nothing once warm.
+    std::vector<Camera*> effectCameras_;
+    std::vector<ImageEffect*> chain_;
+    std::vector<ImagePair> images_;
 };
 
 } // namespace engine

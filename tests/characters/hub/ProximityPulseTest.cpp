@@ -5,6 +5,7 @@
 #include "abilities/markers/RovuzaAbility_Object.h"
 #include "abilities/scan/ScanableObject.h"
 #include "characters/look/ReduzeLookAtComponent.h"
+#include "creature/fabrics/Fabric.h"
 #include "creature/fabrics/FabricDatabase.h"
 #include "tests/characters/hub/HubFixture.h"
 
@@ -182,8 +183,9 @@ TEST_F(ProximityPulseTest, PhasesTwoToSixCollectWhatTheirMarkersAsk) {
         E_RovuzaAbility::Activate;
     object("Lamp", {4.5f, 1, 0})->AddComponent<RovuzaAbility_Object>()->AbilityNeeded =
         E_RovuzaAbility::BigLight;
-    auto* fabrics = Child(root_, "Fabrics")->AddComponent<FabricDatabase>();
-    fabrics->knownFabricsList = {"Knitted12"};
+    engine::GameObject* catalogue = Child(root_, "Fabrics");
+    Child(catalogue, "Knitted12")->AddComponent<Fabric>();
+    catalogue->AddComponent<FabricDatabase>()->OnAddKnown("Knitted12");
 
     auto names = [](const std::vector<engine::Ref<engine::Transform>>& list) {
         Names out;

@@ -1,0 +1,60 @@
+#pragma once
+// The rules every ambient creature walks by, each with its own parameters: the ground probe straight
+// down, the path test before a path is taken, switching the animator off while no camera sees the
+// creature, and random chatter.
+
+#include "engine/core/Object.h"
+#include "engine/math/Types.h"
+#include "engine/physics/PhysicsTypes.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Animator;
+class AudioClip;
+class GameObject;
+class NavMeshAgent;
+class Random;
+class Renderer;
+} // namespace engine
+
+namespace brisal::wander {
+
+/// The ground below `start`: a ray cast straight down for `length` against `layerMask`; true with
+/// `hit` filled on a hit.
+bool GroundProbe(const engine::Vector3& start, float length, int layerMask, engine::RaycastHit& hit,
+                 engine::QueryTriggerInteraction triggers = engine::QueryTriggerInteraction::UseGlobal);
+
+/// How much of a path a creature accepts.
+enum class PathAcceptance { CompleteOnly, CompleteOrPartial };
+
+/// The agent computes a path to `point`; an accepted path is given to the agent. True when taken.
+bool TakePath(engine::NavMeshAgent& agent, const engine::Vector3& point, PathAcceptance acceptance);
+
+/// Whether any camera sees the creature's first renderer, remembered so the creature acts only when
+/// that changes.
+class VisibilityWatch {
+public:
+    /// Takes the first renderer on `creature` or below it.
+    void Find(engine::GameObject& creature);
+    /// True once per change of visibility, with `visible` the new state; false while it holds or
+    /// without a renderer (the creature then stays as it is).
+    bool Changed(bool& visible);
+    engine::Renderer* renderer() const;
+
+private:
+    engine::Ref<engine::Renderer> renderer_;
+    bool visible_ = true;
+};
+
+/// Draws r from 0 to `n` - 1; when r indexes `clips`, plays that clip at `position` with `volume` as a
+/// positional sound (no echo, not forced, no pitch shift, no parent). An empty list or n <= 0 stays
+/// silent. True when a clip played.
+bool RandomChatter(engine::Random& random, int n, const std::vector<std::shared_ptr<engine::AudioClip>>& clips,
+                   float volume, const engine::Vector3& position);
+
+/// A positional sound at `position`: the form every ambient creature uses.
+void PlayAt(const std::shared_ptr<engine::AudioClip>& clip, float volume, const engine::Vector3& position);
+
+} // namespace brisal::wander

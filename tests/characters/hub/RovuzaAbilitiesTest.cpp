@@ -232,7 +232,6 @@ TEST_F(ScanTest, TheFadeEndsOnOpaqueBlackWhateverTheColoursAndTheFadeRate) {
         EXPECT_TRUE(target->isComplete);
         EXPECT_TRUE(RovuzaButtonsEnabled()) << "the buttons come back";
         EXPECT_NE(RovuzaState(), E_RovuzaCharacterStates::Scanning);
-        fabrics_->knownFabricsList.clear();
     }
 }
 

@@ -35,6 +35,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture2D.h"
@@ -247,6 +248,9 @@ void UIManager::PlaceReduzeAt(const engine::GameObject* mark) {
         return;
     body->transform()->SetRotation(mark->transform()->rotation());
     body->transform()->SetPosition(mark->transform()->position());
+    // The agent would pull him back to where it stood.
+    if (engine::NavMeshAgent* agent = body->GetComponent<engine::NavMeshAgent>(); agent && agent->isOnNavMesh())
+        agent->Warp(mark->transform()->position());
 }
 
 // --- HUD and rewards -----------------------------------------------------------------------------

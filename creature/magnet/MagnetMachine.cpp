@@ -43,9 +43,11 @@ void MagnetMachine::OnActivate() {
     if (GotPower)
         return;
     MachineActive = false;
-    const bool narrated = AudioObject && AudioObject->AudioClip &&
-                          AudioFileObjectClass::PlayNarration(AudioObject.get(), "MagnetMachine");
-    if (!narrated)
+    // The narration's length times the quit, also when no voice can be played.
+    const bool narrated = AudioObject && AudioObject->AudioClip;
+    if (narrated)
+        AudioFileObjectClass::PlayNarration(AudioObject.get(), "MagnetMachine");
+    else
         LogError("field 'AudioObject' has no narration clip: an unpowered machine sends Reduze out at once");
     CancelInvoke(kAutoQuit);
     Invoke(kAutoQuit, narrated ? AudioObject->AudioClip->length() : 0.0f);

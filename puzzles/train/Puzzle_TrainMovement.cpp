@@ -5,6 +5,7 @@
 #include "core/save/UniqueID.h"
 #include "core/sound/AudioFileObjectClass.h"
 #include "creature/magnet/MagnetMachine.h"
+#include "creature/magnet/MagnetMachineController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -54,7 +55,13 @@ void Puzzle_TrainMovement::OnActivateMagnetMachine() {
     Invoke(kActivateDelayName, kActivateDelay);
 }
 
+// Acts only while a magnet visit of this train runs: a visit left before the delay ran out does not
+// wake the machine (nor show its screen) afterwards.
 void Puzzle_TrainMovement::ActivateDelay() {
+    const UIManager* ui = UIManager::Instance;
+    const MagnetMachineController* stand = ui ? ui->CurrentMagnetMachine.Get() : nullptr;
+    if (!stand || stand->MagnetMachineBehaviour.Get() != this)
+        return;
     if (TriggerScorpionActivate)
         TriggerScorpionActivate->SetActive(false);
     MagnetMachine* machine = CurrentMachine();

@@ -170,7 +170,8 @@ void SetStates(CharactersManager& hub, E_CharacterStates character, E_RovuzaChar
 
 bool InGameOrLoading() {
     const GameManager* game = GameManager::Instance;
-    return !game || game->CurrentGameState == GameState::IsGame || game->CurrentGameState == GameState::IsLoading;
+    return !game || game->CurrentGameState == GameState::IsGame ||
+           game->CurrentGameState == GameState::IsLoading;
 }
 
 float HideMouseTimer() {
@@ -237,19 +238,22 @@ void UIManager::StopReduze() {
 }
 
 void UIManager::SetReduzeCollider(bool value) {
-    engine::GameObject* body = CharactersManager::Instance ? CharactersManager::Instance->ReduzeBody() : nullptr;
+    engine::GameObject* body =
+        CharactersManager::Instance ? CharactersManager::Instance->ReduzeBody() : nullptr;
     if (engine::CapsuleCollider* capsule = body ? body->GetComponent<engine::CapsuleCollider>() : nullptr)
         capsule->SetEnabled(value);
 }
 
 void UIManager::PlaceReduzeAt(const engine::GameObject* mark) {
-    engine::GameObject* body = CharactersManager::Instance ? CharactersManager::Instance->ReduzeBody() : nullptr;
+    engine::GameObject* body =
+        CharactersManager::Instance ? CharactersManager::Instance->ReduzeBody() : nullptr;
     if (!body || !mark)
         return;
     body->transform()->SetRotation(mark->transform()->rotation());
     body->transform()->SetPosition(mark->transform()->position());
     // The agent would pull him back to where it stood.
-    if (engine::NavMeshAgent* agent = body->GetComponent<engine::NavMeshAgent>(); agent && agent->isOnNavMesh())
+    if (engine::NavMeshAgent* agent = body->GetComponent<engine::NavMeshAgent>();
+        agent && agent->isOnNavMesh())
         agent->Warp(mark->transform()->position());
 }
 
@@ -316,7 +320,8 @@ void UIManager::OnToggleKnittingMachine(KnittingMachineController* _KnittingMach
     if (!hub)
         return;
     const E_CharacterStates state = hub->CurrentCharacterState;
-    if (state == E_CharacterStates::EnteringKnittingMachine || state == E_CharacterStates::InKnittingMachine) {
+    if (state == E_CharacterStates::EnteringKnittingMachine ||
+        state == E_CharacterStates::InKnittingMachine) {
         ExitKnittingMachine();
         return;
     }
@@ -329,7 +334,8 @@ void UIManager::OnToggleKnittingMachine(KnittingMachineController* _KnittingMach
     hub->CurrentCharacterState = E_CharacterStates::EnteringKnittingMachine;
     hub->CurrentRovuzaCharacterState = E_RovuzaCharacterStates::EnteringKnittingMachine;
     if (CameraController* camera = Camera())
-        camera->KnittingMachineLookAt = machine->CameraPosition ? machine->CameraPosition->transform() : nullptr;
+        camera->KnittingMachineLookAt =
+            machine->CameraPosition ? machine->CameraPosition->transform() : nullptr;
     WalkTo(machine->ReduzeEnterObject);
     SetReduzeCollider(false);
     if (GameUIController)
@@ -387,7 +393,8 @@ void UIManager::OnEnterTutorialKnittingMachine(KnittingMachineController* _Knitt
     engine::Log::Info("[UIManager] Enter TutorialKnittingMachine {}", machine->name());
     hub->CurrentRovuzaCharacterState = E_RovuzaCharacterStates::EnteringKnittingMachine;
     if (CameraController* camera = Camera())
-        camera->KnittingMachineLookAt = machine->CameraPosition ? machine->CameraPosition->transform() : nullptr;
+        camera->KnittingMachineLookAt =
+            machine->CameraPosition ? machine->CameraPosition->transform() : nullptr;
     WalkTo(machine->ReduzeEnterObject);
     SetReduzeCollider(false);
     if (GameUIController)
@@ -423,7 +430,8 @@ void UIManager::OnToggleBluePrintMachine(BluePrintMachineController* _blueprintM
         return;
     BluePrintMachineController* machine = CurrentBluePrintMachine;
     const E_CharacterStates state = hub->CurrentCharacterState;
-    if (state == E_CharacterStates::EnteringBluePrintMachine || state == E_CharacterStates::InBluePrintMachine) {
+    if (state == E_CharacterStates::EnteringBluePrintMachine ||
+        state == E_CharacterStates::InBluePrintMachine) {
         engine::Log::Info("[UIManager] Exit BluePrintMachine");
         SetStates(*hub, E_CharacterStates::Moving, E_RovuzaCharacterStates::Idle, E_CameraStates::Reduze);
         hub->OnExitBluePrintMachine();
@@ -440,10 +448,11 @@ void UIManager::OnToggleBluePrintMachine(BluePrintMachineController* _blueprintM
         return;
     engine::Log::Info("[UIManager] Enter BluePrintMachine {}", machine->name());
     FlyOff();
-    SetStates(*hub, E_CharacterStates::EnteringBluePrintMachine, E_RovuzaCharacterStates::EnteringBluePrintMachine,
-              E_CameraStates::Rovuza);
+    SetStates(*hub, E_CharacterStates::EnteringBluePrintMachine,
+              E_RovuzaCharacterStates::EnteringBluePrintMachine, E_CameraStates::Rovuza);
     if (CameraController* camera = Camera())
-        camera->BluePrintMachineLookAt = machine->CameraPosition ? machine->CameraPosition->transform() : nullptr;
+        camera->BluePrintMachineLookAt =
+            machine->CameraPosition ? machine->CameraPosition->transform() : nullptr;
     WalkTo(machine->ReduzeEnterObject);
     if (GameUIController)
         GameUIController->OnForceHideUI();
@@ -484,11 +493,20 @@ void UIManager::OnBluePrintMachineButton(int _value) {
     if (!behaviour || behaviour->IsSuccess)
         return;
     switch (_value) {
-    case 0: behaviour->OnPressButton1(); break;
-    case 1: behaviour->OnPressButton2(); break;
-    case 2: behaviour->OnPressButton3(); break;
-    case 3: behaviour->OnPressButton4(); break;
-    default: break;
+    case 0:
+        behaviour->OnPressButton1();
+        break;
+    case 1:
+        behaviour->OnPressButton2();
+        break;
+    case 2:
+        behaviour->OnPressButton3();
+        break;
+    case 3:
+        behaviour->OnPressButton4();
+        break;
+    default:
+        break;
     }
 }
 
@@ -509,8 +527,8 @@ void UIManager::OnToggleMemoryMachine(MemoryMachineController* _memoryMachine) {
             return;
         engine::Log::Info("[UIManager] Enter MemoryMachine {}", CurrentMemoryMachine->name());
         FlyOff();
-        SetStates(*hub, E_CharacterStates::EnteringMemoryMachine, E_RovuzaCharacterStates::EnteringMemoryMachine,
-                  E_CameraStates::Rovuza);
+        SetStates(*hub, E_CharacterStates::EnteringMemoryMachine,
+                  E_RovuzaCharacterStates::EnteringMemoryMachine, E_CameraStates::Rovuza);
         // A second toggle while Reduze stands Idle is another entry: one completion stays pending.
         CancelInvoke(kMemoryComplete);
         Invoke(kMemoryComplete, kCompletionDelay);
@@ -593,18 +611,21 @@ void UIManager::OnEnteredMoonMemoryMachineComplete() {
 engine::GameObject* UIManager::MagnetCameraTarget(const MagnetMachineController& stand) const {
     const Puzzle_TrainMovement* train = stand.MagnetMachineBehaviour;
     if (!train) {
-        engine::Log::Error("[UIManager] MagnetMachine '{}': no train (MagnetMachineBehaviour); the camera keeps "
-                           "no machine target",
-                           stand.name());
+        engine::Log::Error(
+            "[UIManager] MagnetMachine '{}': no train (MagnetMachineBehaviour); the camera keeps "
+            "no machine target",
+            stand.name());
         return nullptr;
     }
     const int stop = train->CurrentStop;
-    const MagnetMachine* machine =
-        stop >= 0 && stop < static_cast<int>(train->MagnetMachines.size()) ? train->MagnetMachines[stop].Get() : nullptr;
+    const MagnetMachine* machine = stop >= 0 && stop < static_cast<int>(train->MagnetMachines.size())
+                                       ? train->MagnetMachines[stop].Get()
+                                       : nullptr;
     if (!machine) {
-        engine::Log::Error("[UIManager] MagnetMachine '{}': train '{}' has no magnet machine at stop {} ({} listed); "
-                           "the camera keeps no machine target",
-                           stand.name(), train->name(), stop, train->MagnetMachines.size());
+        engine::Log::Error(
+            "[UIManager] MagnetMachine '{}': train '{}' has no magnet machine at stop {} ({} listed); "
+            "the camera keeps no machine target",
+            stand.name(), train->name(), stop, train->MagnetMachines.size());
         return nullptr;
     }
     return machine->CameraStaticLocation;
@@ -622,8 +643,8 @@ void UIManager::OnToggleMagnetMachine(MagnetMachineController* _magnetMachine) {
             return;
         engine::Log::Info("[UIManager] Enter MagnetMachine {}", stand->name());
         FlyOff();
-        SetStates(*hub, E_CharacterStates::EnteringMagnetMachine, E_RovuzaCharacterStates::EnteringMagnetMachine,
-                  E_CameraStates::Rovuza);
+        SetStates(*hub, E_CharacterStates::EnteringMagnetMachine,
+                  E_RovuzaCharacterStates::EnteringMagnetMachine, E_CameraStates::Rovuza);
         engine::GameObject* target = MagnetCameraTarget(*stand);
         if (CameraController* camera = Camera())
             camera->MagnetMachineLookAt = target ? target->transform() : nullptr;
@@ -698,14 +719,22 @@ void UIManager::OnForceExitMagnetMachine() {
 }
 
 void UIManager::OnMagnetMachineButton(int _value) {
-    Puzzle_TrainMovement* train = CurrentMagnetMachine ? CurrentMagnetMachine->MagnetMachineBehaviour.Get() : nullptr;
+    Puzzle_TrainMovement* train =
+        CurrentMagnetMachine ? CurrentMagnetMachine->MagnetMachineBehaviour.Get() : nullptr;
     if (!train)
         return;
     switch (_value) {
-    case 0: train->OnPressedLeft(); break;
-    case 1: train->OnPressedCurrent(); break;
-    case 2: train->OnPressedRight(); break;
-    default: break;
+    case 0:
+        train->OnPressedLeft();
+        break;
+    case 1:
+        train->OnPressedCurrent();
+        break;
+    case 2:
+        train->OnPressedRight();
+        break;
+    default:
+        break;
     }
 }
 
@@ -772,9 +801,11 @@ void UIManager::UpdateController() {
     }
 
     const CharactersManager* hub = CharactersManager::Instance;
-    const E_RovuzaCharacterStates rovuza = hub ? hub->CurrentRovuzaCharacterState : E_RovuzaCharacterStates::Idle;
+    const E_RovuzaCharacterStates rovuza =
+        hub ? hub->CurrentRovuzaCharacterState : E_RovuzaCharacterStates::Idle;
     const bool inKnitting = rovuza == E_RovuzaCharacterStates::InKnittingMachine;
-    const bool onScreen = !InGameOrLoading() || inKnitting || rovuza == E_RovuzaCharacterStates::InBluePrintMachine ||
+    const bool onScreen = !InGameOrLoading() || inKnitting ||
+                          rovuza == E_RovuzaCharacterStates::InBluePrintMachine ||
                           rovuza == E_RovuzaCharacterStates::InMagnetMachine;
     if (!onScreen) {
         // In play a controller steers Reduze: no on-screen selection survives.
@@ -819,7 +850,8 @@ bool UIManager::CheckForButton(engine::GameObject* _hit) const {
 bool UIManager::CheckForUI(engine::GameObject* _hit) const {
     if (!_hit)
         return false;
-    if (const engine::Button* button = _hit->GetComponent<engine::Button>(); button && !button->interactable())
+    if (const engine::Button* button = _hit->GetComponent<engine::Button>();
+        button && !button->interactable())
         return true;
     return _hit->GetComponent<engine::Image>() || _hit->GetComponent<engine::Canvas>() ||
            _hit->GetComponent<engine::Text>() || _hit->GetComponent<engine::RectTransform>();

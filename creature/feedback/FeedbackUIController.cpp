@@ -28,15 +28,17 @@ constexpr int kRegions = FeedbackUIController::kRegions;
 
 // Save keys, the counters' own names, by kind and region.
 constexpr std::array<std::array<const char*, kRegions>, kKinds> kKeys{{
-    {"fabricsFoundMeadows", "fabricsFoundPinkHills", "fabricsFoundBeach", "fabricsFoundJungle", "fabricsFoundDesert"},
-    {"animalsFoundMeadows", "animalsFoundPinkHills", "animalsFoundBeach", "animalsFoundJungle", "animalsFoundDesert"},
+    {"fabricsFoundMeadows", "fabricsFoundPinkHills", "fabricsFoundBeach", "fabricsFoundJungle",
+     "fabricsFoundDesert"},
+    {"animalsFoundMeadows", "animalsFoundPinkHills", "animalsFoundBeach", "animalsFoundJungle",
+     "animalsFoundDesert"},
     {"memoriesFoundMeadows", "memoriesFoundPinkHills", "memoriesFoundBeach", "memoriesFoundJungle",
      "memoriesFoundDesert"},
     {"cavesFoundMeadows", "cavesFoundPinkHills", "cavesFoundBeach", "cavesFoundJungle", "cavesFoundDesert"},
 }};
 constexpr const char* kSnakesKey = "snakesFound";
-constexpr std::array<const char*, kKinds> kTypeTexts{"DynamicNewPattern", "DynamicNewBlueprint", "DynamicNewMemory",
-                                                     "DynamicNewCave"};
+constexpr std::array<const char*, kKinds> kTypeTexts{"DynamicNewPattern", "DynamicNewBlueprint",
+                                                     "DynamicNewMemory", "DynamicNewCave"};
 constexpr float kSoundVolume = 0.6f;
 
 using Id = achievementIDs;
@@ -109,17 +111,18 @@ int FeedbackUIController::CurrentRegion() {
     const GameManager* game = GameManager::Instance;
     if (!game)
         return -1;
-    const int index = static_cast<int>(game->CurrentProgressionState) - static_cast<int>(ProgressionState::Meadows);
+    const int index =
+        static_cast<int>(game->CurrentProgressionState) - static_cast<int>(ProgressionState::Meadows);
     return index >= 0 && index < kRegions ? index : -1;
 }
 
 template <class Self>
 auto& FeedbackUIController::CounterOf(Self& self, Kind kind, int region) {
     decltype(&self.fabricsFoundMeadows) table[kKinds][kRegions] = {
-        {&self.fabricsFoundMeadows, &self.fabricsFoundPinkHills, &self.fabricsFoundBeach, &self.fabricsFoundJungle,
-         &self.fabricsFoundDesert},
-        {&self.animalsFoundMeadows, &self.animalsFoundPinkHills, &self.animalsFoundBeach, &self.animalsFoundJungle,
-         &self.animalsFoundDesert},
+        {&self.fabricsFoundMeadows, &self.fabricsFoundPinkHills, &self.fabricsFoundBeach,
+         &self.fabricsFoundJungle, &self.fabricsFoundDesert},
+        {&self.animalsFoundMeadows, &self.animalsFoundPinkHills, &self.animalsFoundBeach,
+         &self.animalsFoundJungle, &self.animalsFoundDesert},
         {&self.memoriesFoundMeadows, &self.memoriesFoundPinkHills, &self.memoriesFoundBeach,
          &self.memoriesFoundJungle, &self.memoriesFoundDesert},
         {&self.cavesFoundMeadows, &self.cavesFoundPinkHills, &self.cavesFoundBeach, &self.cavesFoundJungle,
@@ -130,10 +133,10 @@ auto& FeedbackUIController::CounterOf(Self& self, Kind kind, int region) {
 
 int FeedbackUIController::Total(Kind kind, int region) const {
     const int table[kKinds][kRegions] = {
-        {CollectableMeadowsFabrics, CollectablePinkHillsFabrics, CollectableBeachFabrics, CollectableJungleFabrics,
-         CollectableDesertFabrics},
-        {CollectableMeadowsAnimals, CollectablePinkHillsAnimals, CollectableBeachAnimals, CollectableJungleAnimals,
-         CollectableDesertAnimals},
+        {CollectableMeadowsFabrics, CollectablePinkHillsFabrics, CollectableBeachFabrics,
+         CollectableJungleFabrics, CollectableDesertFabrics},
+        {CollectableMeadowsAnimals, CollectablePinkHillsAnimals, CollectableBeachAnimals,
+         CollectableJungleAnimals, CollectableDesertAnimals},
         {CollectableMeadowsMemories, CollectablePinkHillsMemories, CollectableBeachMemories,
          CollectableJungleMemories, CollectableDesertMemories},
         {CollectableMeadowsCaves, CollectablePinkHillsCaves, CollectableBeachCaves, CollectableJungleCaves,
@@ -159,7 +162,8 @@ int FeedbackUIController::GetTotalCount(Kind kind) const {
     return region < 0 ? 0 : Total(kind, region);
 }
 
-void FeedbackUIController::Collect(Kind kind, const std::string& name, std::shared_ptr<engine::Texture> picture) {
+void FeedbackUIController::Collect(Kind kind, const std::string& name,
+                                   std::shared_ptr<engine::Texture> picture) {
     const int k = static_cast<int>(kind);
     const int region = CurrentRegion();
     if (region >= 0) {
@@ -175,7 +179,8 @@ void FeedbackUIController::Collect(Kind kind, const std::string& name, std::shar
     if (CollectableName)
         CollectableName->text = name;
     if (CollectableCount)
-        CollectableCount->text = std::to_string(count) + " " + Localised("DynamicOutOf") + " " + std::to_string(total);
+        CollectableCount->text =
+            std::to_string(count) + " " + Localised("DynamicOutOf") + " " + std::to_string(total);
     if (CollectableImage)
         CollectableImage->texture = std::move(picture);
     if (TextDrop)
@@ -207,10 +212,12 @@ void FeedbackUIController::Collect(Kind kind, const std::string& name, std::shar
 }
 
 void FeedbackUIController::OnCollectNewFabric(Fabric* _newFabric) {
-    Collect(Kind::Fabric, _newFabric ? _newFabric->Name : std::string(), _newFabric ? _newFabric->Albedo : nullptr);
+    Collect(Kind::Fabric, _newFabric ? _newFabric->Name : std::string(),
+            _newFabric ? _newFabric->Albedo : nullptr);
 }
 
-void FeedbackUIController::OnCollectNewAnimal(std::string _animalName, std::shared_ptr<engine::Texture2D> _texture) {
+void FeedbackUIController::OnCollectNewAnimal(std::string _animalName,
+                                              std::shared_ptr<engine::Texture2D> _texture) {
     Collect(Kind::Animal, _animalName, std::move(_texture));
 }
 

@@ -67,7 +67,8 @@ public:
     int CollectableAllSnakes = 5;
     /// The counters, each saved under its own name.
     int fabricsFoundMeadows = 0, animalsFoundMeadows = 0, memoriesFoundMeadows = 0, cavesFoundMeadows = 0;
-    int fabricsFoundPinkHills = 0, animalsFoundPinkHills = 0, memoriesFoundPinkHills = 0, cavesFoundPinkHills = 0;
+    int fabricsFoundPinkHills = 0, animalsFoundPinkHills = 0, memoriesFoundPinkHills = 0,
+        cavesFoundPinkHills = 0;
     int fabricsFoundBeach = 0, animalsFoundBeach = 0, memoriesFoundBeach = 0, cavesFoundBeach = 0;
     int fabricsFoundJungle = 0, animalsFoundJungle = 0, memoriesFoundJungle = 0, cavesFoundJungle = 0;
     int fabricsFoundDesert = 0, animalsFoundDesert = 0, memoriesFoundDesert = 0, cavesFoundDesert = 0;

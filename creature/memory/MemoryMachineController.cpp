@@ -4,8 +4,8 @@
 #include "characters/hud/UIManager.h"
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
-#include "core/sound/AudioManager.h"
 #include "core/sound/AudioFileObjectClass.h"
+#include "core/sound/AudioManager.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"

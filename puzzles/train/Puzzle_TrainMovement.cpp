@@ -40,7 +40,8 @@ MagnetMachine* Puzzle_TrainMovement::CurrentMachine() const {
                                  ? MagnetMachines[static_cast<size_t>(CurrentStop)].Get()
                                  : nullptr;
     if (!machine)
-        LogError("field 'MagnetMachines' has no machine at stop {} ({} listed)", CurrentStop, MagnetMachines.size());
+        LogError("field 'MagnetMachines' has no machine at stop {} ({} listed)", CurrentStop,
+                 MagnetMachines.size());
     return machine;
 }
 

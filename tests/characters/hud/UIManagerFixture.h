@@ -42,18 +42,22 @@ protected:
         knitting_->CameraPosition = Mark("KnittingCamera", {-10, 2, 4}, 0);
         knitting_->ArmParticles = Mark("KnittingArm", {-10, 2, 3}, 0);
         knitting_->ArmParticles->SetActive(false);
-        knittingScreen_ = engine::GameObject::Create("KnittingScreen")->AddComponent<KnittingMachineUIController>();
+        knittingScreen_ =
+            engine::GameObject::Create("KnittingScreen")->AddComponent<KnittingMachineUIController>();
         knittingScreen_->GeneralPanel = knittingScreen_->gameObject()->AddComponent<engine::CanvasGroup>();
         ui_->KnittingMachineUIController = knittingScreen_;
 
-        blueprint_ = engine::GameObject::Create("BluePrintMachine")->AddComponent<BluePrintMachineController>();
+        blueprint_ =
+            engine::GameObject::Create("BluePrintMachine")->AddComponent<BluePrintMachineController>();
         blueprint_->ReduzeEnterObject = Mark("BluePrintEnter", {-6, 0, 2}, 180);
         blueprint_->ReduzeExitObject = Mark("BluePrintExit", {-6, 0, -4}, 0);
         blueprint_->CameraPosition = Mark("BluePrintCamera", {-6, 2, 4}, 0);
         game_mini_ = blueprint_->gameObject()->AddComponent<BluePrintMachine>();
         blueprint_->BluePrintMachineBehaviour = game_mini_;
-        blueprintScreen_ = engine::GameObject::Create("BluePrintScreen")->AddComponent<BluePrintMachineUIController>();
-        blueprintScreen_->thisCanvasGroup = blueprintScreen_->gameObject()->AddComponent<engine::CanvasGroup>();
+        blueprintScreen_ =
+            engine::GameObject::Create("BluePrintScreen")->AddComponent<BluePrintMachineUIController>();
+        blueprintScreen_->thisCanvasGroup =
+            blueprintScreen_->gameObject()->AddComponent<engine::CanvasGroup>();
         ui_->BluePrintMachineUIController = blueprintScreen_;
 
         memory_ = engine::GameObject::Create("MemoryMachine")->AddComponent<MemoryMachineController>();
@@ -96,7 +100,8 @@ protected:
     }
     /// Reduze off the mesh: a stop then leaves his state as it is.
     void OffTheMesh() { agent_->SetEnabled(false); }
-    void ExpectStates(E_CharacterStates character, E_RovuzaCharacterStates rovuza, E_CameraStates camera) const {
+    void ExpectStates(E_CharacterStates character, E_RovuzaCharacterStates rovuza,
+                      E_CameraStates camera) const {
         EXPECT_EQ(hub_->CurrentCharacterState, character);
         EXPECT_EQ(hub_->CurrentRovuzaCharacterState, rovuza);
         EXPECT_EQ(hub_->CurrentCameraState, camera);

@@ -28,7 +28,8 @@ TEST_F(MachinesTest, AKnittingVisitWalksInOpensTheScreenAndTheExitButtonLeaves) 
     ASSERT_TRUE(ArriveIn(Char::InKnittingMachine)); // the walk, the turn to the mark's heading
     ExpectStates(Char::InKnittingMachine, Rov::InKnittingMachine, Cam::EnteredKnittingMachine);
     const engine::Vector3 mark = knitting_->ReduzeEnterObject->transform()->position();
-    EXPECT_LT(glm::distance(engine::Vector2(Position().x, Position().z), engine::Vector2(mark.x, mark.z)), 0.01f);
+    EXPECT_LT(glm::distance(engine::Vector2(Position().x, Position().z), engine::Vector2(mark.x, mark.z)),
+              0.01f);
     EXPECT_NEAR(reduze_->transform()->eulerAngles().y, 90.0f, 0.5f);
     EXPECT_TRUE(knittingScreen_->GeneralPanel->interactable);
     EXPECT_EQ(knittingScreen_->reduzeObject.Get(), reduze_);
@@ -150,7 +151,8 @@ TEST_F(MachinesTest, MemoryVisitsCompleteAfterTwoSecondsAndTheMachineLeavesByIts
         const char* exit;
     };
     const Case cases[] = {
-        {false, Cam::Rovuza, "[UIManager] Enter MemoryMachine MemoryMachine", "[UIManager] Exit MemoryMachine"},
+        {false, Cam::Rovuza, "[UIManager] Enter MemoryMachine MemoryMachine",
+         "[UIManager] Exit MemoryMachine"},
         {true, Cam::Idle, "[UIManager] Enter MoonMemoryMachine MoonMemoryMachine",
          "[UIManager] Exit MoonMemoryMachine"},
     };

@@ -31,22 +31,24 @@ using Look = CursorManager::cursorStates;
 // disabled one "Locked", a button "Options" under its own text label, and a bare image "Panel".
 nlohmann::json Screen() {
     auto node = [](const char* name, float y, nlohmann::json extra) {
-        nlohmann::json components = {{{"type", "RectTransform"}, {"anchoredPosition", {0, y}}, {"sizeDelta", {200, 50}}},
-                                     {{"type", "Image"}}};
+        nlohmann::json components = {
+            {{"type", "RectTransform"}, {"anchoredPosition", {0, y}}, {"sizeDelta", {200, 50}}},
+            {{"type", "Image"}}};
         for (auto& c : extra)
             components.push_back(c);
         return nlohmann::json{{"name", name}, {"components", components}};
     };
     nlohmann::json options = node("Options", -100, {{{"type", "Button"}}});
-    options["children"] = {{{"name", "Label"},
-                            {"components",
-                             {{{"type", "RectTransform"}, {"sizeDelta", {200, 50}}}, {{"type", "Text"}, {"text", "Options"}}}}}};
-    return nlohmann::json::array(
-        {{{"name", "Canvas"},
-          {"components", {{{"type", "RectTransform"}}, {{"type", "Canvas"}}}},
-          {"children",
-           {node("Play", 100, {{{"type", "Button"}}}), node("Locked", 0, {{{"type", "Button"}, {"interactable", false}}}),
-            options, node("Panel", -200, nlohmann::json::array())}}}});
+    options["children"] = {
+        {{"name", "Label"},
+         {"components",
+          {{{"type", "RectTransform"}, {"sizeDelta", {200, 50}}}, {{"type", "Text"}, {"text", "Options"}}}}}};
+    return nlohmann::json::array({{{"name", "Canvas"},
+                                   {"components", {{{"type", "RectTransform"}}, {{"type", "Canvas"}}}},
+                                   {"children",
+                                    {node("Play", 100, {{{"type", "Button"}}}),
+                                     node("Locked", 0, {{{"type", "Button"}, {"interactable", false}}}),
+                                     options, node("Panel", -200, nlohmann::json::array())}}}});
 }
 
 constexpr engine::Vector2 kPlay{960, 640};

@@ -6,6 +6,7 @@
 #include "abilities/markers/RovuzaAbility_Object.h"
 #include "abilities/markers/RovuzaLocations.h"
 #include "abilities/scan/ScanableObject.h"
+#include "abilities/scan/ScannerEffect.h"
 #include "characters/camera/CameraController.h"
 #include "characters/hub/ReduzeLocations.h"
 #include "characters/hud/UIManager.h"
@@ -21,6 +22,7 @@
 #include "creature/fabrics/FabricDatabase.h"
 #include "creature/feedback/FeedBackIcon.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Log.h"
@@ -169,15 +171,44 @@ void CharactersManager::Reflect(engine::TypeBuilder<CharactersManager>& t) {
     ENGINE_HANDLER_OF(OnAssignButtons, engine::GameObject*);
     ENGINE_HANDLER(OnPushByObject);
     ENGINE_HANDLER(OnUseByObject);
+
+    // Rovuza's abilities and pointing; the story moments and cinematics call the light and the
+    // tutorial entry by name.
+    ENGINE_FIELD(RovuzaAnimator);
+    ENGINE_FIELD(BigLightTweenTime);
+    ENGINE_FIELD(pulseSpeed);
+    ENGINE_FIELD(ScanFadeOutSpeed);
+    ENGINE_FIELD(Leading);
+    ENGINE_FIELD(Middle);
+    ENGINE_FIELD(Trail);
+    ENGINE_FIELD(HorizontalBar);
+    ENGINE_FIELD(LeadingError);
+    ENGINE_FIELD(MiddleError);
+    ENGINE_FIELD(TrailError);
+    ENGINE_FIELD(HorizontalBarError);
+    ENGINE_FIELD(RovuzaScanStart);
+    ENGINE_FIELD(RovuzaScanNegative);
+    ENGINE_FIELD(ScanBeam);
+    ENGINE_HANDLER(OnBigLight);
+    ENGINE_HANDLER(EnableBigLight);
+    ENGINE_HANDLER(SemiEnableBigLight);
+    ENGINE_HANDLER(DisableBigLight);
+    ENGINE_HANDLER(OnTutorialActivate);
+    ENGINE_HANDLER(OnTutorialDeactivate);
 }
 
 void CharactersManager::Awake() {
     Instance.Claim(this);
-    // The scan beam and the scan image effect belong to Rovuza's abilities, which come later.
+    if (ScanBeam)
+        ScanBeam->emission.enabled = false;
     mainCamera = engine::Camera::main();
+    if (mainCamera)
+        Scanner = mainCamera->GetComponent<ScannerEffect>();
 }
 
 void CharactersManager::Start() {
+    if (ScannerEffect* scanner = ScanEffect())
+        scanner->SetEnabled(false);
     timerEnd = engine::Random::Global().Range(30.0f, 120.0f);
     if (!GameManager::Instance)
         return;
@@ -212,8 +243,10 @@ void CharactersManager::Update() {
     UpdateSing();
     UpdateRovuzaStates();
     UpdateCheckAbilityRovuza();
-    // Then Rovuza's: UpdateBigLight, UpdateScanning, and UpdateRovuzaRotating while a main camera
-    // exists.
+    UpdateBigLight();
+    UpdateScanning();
+    if (MainCam())
+        UpdateRovuzaRotating();
     UpdateGeneralNarration();
 }
 

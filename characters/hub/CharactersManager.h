@@ -6,6 +6,7 @@
 // icons are in CharactersManagerAbilities.cpp; Rovuza's abilities, pointing and machine poses in
 // CharactersManagerRovuza.cpp.
 
+#include "abilities/registry/AbilitiesDatabase.h"
 #include "abilities/registry/E_ReduzeAbility.h"
 #include "characters/camera/E_CameraStates.h"
 #include "characters/hub/E_CharacterStates.h"
@@ -22,6 +23,7 @@
 #include <vector>
 
 namespace engine {
+class Animator;
 class AudioClip;
 class Camera;
 class FootPlacementSolver;
@@ -42,6 +44,8 @@ class ReduzeLocations;
 class RovuzaAbility_Button;
 class RovuzaLocations;
 class SaveFeedback;
+class ScanableObject;
+class ScannerEffect;
 
 class CharactersManager : public engine::Behaviour {
     ENGINE_COMPONENT(CharactersManager, engine::Behaviour)
@@ -375,6 +379,58 @@ public:
     void UpdateBigLight();
     void UpdateScanning();
 
+    /// Rovuza's animator; its bool "BigLight" shows the big-light look.
+    engine::Ref<engine::Animator> RovuzaAnimator;
+    /// Progress of the turn straight down at the start of the big light, and the rotator's rotation
+    /// the turn starts from.
+    float bigLightTime = 0.0f;
+    engine::Quaternion bigLightQuat{1.0f, 0.0f, 0.0f, 0.0f};
+    /// Seconds of the big light's build-up, and its progress (0 to 1).
+    float BigLightTweenTime = 2.0f;
+    float currentBigLightTween = 0.0f;
+    /// The scan image effect on the main camera.
+    engine::Ref<ScannerEffect> Scanner;
+    /// The scan target under Rovuza's attention (the first one listed near Reduze); during a scan,
+    /// the target chosen at the press.
+    engine::Ref<ScanableObject> scanableObject;
+    /// The object of the target chosen at the press; its fabric is the reward.
+    engine::Ref<engine::GameObject> focusObject;
+    /// The target whose position is watched during the scan.
+    engine::Ref<engine::GameObject> currentScanObject;
+    /// The target's position at the press.
+    engine::Vector3 startScanLocation{0.0f};
+    /// Seconds since the scan began.
+    float currentScanTime = 0.0f;
+    /// The target's size: the wave's final distance and the scan's length in seconds.
+    float scanSizeAndTime = 2.0f;
+    /// Speed of the scan band's width pulsation, and the band's current width.
+    float pulseSpeed = 2.0f;
+    float scanWidth = 1.0f;
+    /// Rate per second of the scan colours' fade to black, and the fade so far.
+    float ScanFadeOutSpeed = 1.0f;
+    float fadeSpeed = 0.0f;
+    bool scanFailed = false;
+    bool scanSucces = false;
+    /// Scan colours of a running or succeeded scan, and of a failed one.
+    engine::Color Leading;
+    engine::Color Middle;
+    engine::Color Trail;
+    engine::Color HorizontalBar;
+    engine::Color LeadingError;
+    engine::Color MiddleError;
+    engine::Color TrailError;
+    engine::Color HorizontalBarError;
+    /// The colours written to the scan effect.
+    engine::Color lerp_Leading = engine::Color::Black;
+    engine::Color lerp_Middle = engine::Color::Black;
+    engine::Color lerp_Trail = engine::Color::Black;
+    engine::Color lerp_HorizontalBar = engine::Color::Black;
+    /// Scan start and scan failure sounds.
+    std::shared_ptr<engine::AudioClip> RovuzaScanStart;
+    std::shared_ptr<engine::AudioClip> RovuzaScanNegative;
+    /// Rovuza's abilities, recorded after every build of Reduze.
+    std::vector<RovuzaAbilityInfo> CurrentAbilitiesRovuza;
+
     // Rovuza's pointing and its side of the machine visits.
     /// Rovuza's pose by its state, every frame while a main camera exists.
     void UpdateRovuzaRotating();
@@ -388,6 +444,15 @@ public:
     void OnExitBluePrintMachine();
     void OnExitMemoryMachine();
     void OnExitMagnetMachine();
+
+    /// The scan beam; it emits only while Rovuza scans.
+    engine::Ref<engine::ParticleSystem> ScanBeam;
+    /// Turning rate of the pointing blend (set every frame).
+    float rotationSpeed = 4.0f;
+    /// The spot angle Rovuza's light widens or narrows to (set every frame).
+    float rovuzaLightAngle = 10.0f;
+    /// The current idle look direction, or the look-at direction in a cinematic lock.
+    engine::Quaternion newRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
     /// Reduze's body object (ReduzeLocation.Reduze, else the anchors' own object); null without anchors.
     engine::GameObject* ReduzeBody() const;
@@ -434,6 +499,25 @@ private:
     void ShowCarried();
     /// The short icon list has been reported.
     bool warnedIconSlots_ = false;
+
+    // Rovuza's side (CharactersManagerRovuza.cpp).
+    /// The scan effect: the one found at creation, else the one on the current main camera.
+    ScannerEffect* ScanEffect();
+    /// The first failure of a scan: the effect off, the target released, the failure sound.
+    void FailScan();
+    /// Every big-light object listed near Reduze answers once.
+    void ActivateBigLightObjects();
+    /// Shows or hides the BigLight buttons' toggle marks.
+    void ToggleBigLightButtons(bool value);
+    /// Enables or disables Rovuza's spot light.
+    void SetMainLightEnabled(bool value) const;
+    /// The poses of the pointing, the idle look and the machines.
+    void PointAtMouse(float dt);
+    void IdleLook(float dt);
+    void PoseInMachine(float dt);
+    /// The Rovuza spot of the machine Rovuza is entering or is in; null when none of that kind is
+    /// current.
+    engine::GameObject* CurrentMachineSpot() const;
 };
 
 } // namespace brisal

@@ -1,27 +1,54 @@
 #include "characters/hud/UIManager.h"
 
+#include "abilities/markers/RovuzaAbility_Object.h"
 #include "characters/camera/CameraController.h"
+#include "characters/hub/CharactersManager.h"
 #include "characters/hud/CamouflageUIController.h"
+#include "characters/hud/CursorManager.h"
 #include "characters/hud/GameUIController.h"
+#include "characters/hud/MouseEnterTween.h"
 #include "characters/movement/PlayerMovementController.h"
 #include "core/flow/FadeController.h"
+#include "core/flow/GameManager.h"
 #include "core/menus/MenuController.h"
+#include "core/sound/AudioManager.h"
 #include "creature/assembly/CreatureController.h"
+#include "creature/blueprint/BluePrintMachine.h"
 #include "creature/blueprint/BluePrintMachineController.h"
 #include "creature/blueprint/BluePrintMachineUIController.h"
 #include "creature/fabrics/Fabric.h"
 #include "creature/feedback/FeedbackUIController.h"
+#include "creature/knitting/KnittingMachineAbilityImageState.h"
+#include "creature/knitting/KnittingMachineAnimalBlueprint.h"
 #include "creature/knitting/KnittingMachineController.h"
 #include "creature/knitting/KnittingMachineUIController.h"
+#include "creature/magnet/MagnetMachine.h"
 #include "creature/magnet/MagnetMachineController.h"
 #include "creature/magnet/MagnetMachineUIController.h"
 #include "creature/memory/MemoryMachineController.h"
 #include "creature/memory/MoonMemoryMachineController.h"
+#include "puzzles/train/Puzzle_TrainMovement.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+#include <array>
 
 namespace brisal {
 
@@ -42,10 +69,48 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
     ENGINE_FIELD(FadeController);
     ENGINE_FIELD(FeedbackController);
     ENGINE_FIELD(ControllerFeedbackImage);
+    ENGINE_HANDLER(OnForceHideGameUI);
+    ENGINE_HANDLER(OnForceNormalGameUI);
+    ENGINE_HANDLER(OnForceShowGameUI);
     ENGINE_HANDLER(OnForceHideRovuzaUI);
     ENGINE_HANDLER(OnForceNormalRovuzaUI);
     ENGINE_HANDLER(OnForceHideReduzeUI);
     ENGINE_HANDLER(OnforceNormalReduzeUI);
+    ENGINE_HANDLER(OnUpdateReduzeAbilityButtons);
+    ENGINE_HANDLER(OnTriggerFabricFeedBack);
+    ENGINE_HANDLER(OnTriggerMemoryReward);
+    ENGINE_HANDLER(OnTriggerCaveReward);
+    ENGINE_HANDLER(OnTriggerFoundNewSnake);
+    ENGINE_HANDLER(OnFadeOut);
+    ENGINE_HANDLER(OnFadeIn);
+    ENGINE_HANDLER(OnPlayMouseOverFX);
+    ENGINE_HANDLER(OnPlayMouseClickFX);
+    // Scene data binds the screens' buttons to these (a toggle with no argument leaves).
+    ENGINE_HANDLER(OnToggleKnittingMachine);
+    ENGINE_HANDLER(OnEnteredKnittingMachineComplete);
+    ENGINE_HANDLER(OnEnterTutorialKnittingMachine);
+    ENGINE_HANDLER(OnExitTutorialKnittingMachine);
+    ENGINE_HANDLER(OnFakeKnittingMachineActivateMachine);
+    ENGINE_HANDLER(OnFakeKnittingMachineFixReduze);
+    ENGINE_HANDLER(OnEndCreditsVideo);
+    ENGINE_HANDLER(OnToggleBluePrintMachine);
+    ENGINE_HANDLER(OnEnteredBluePrintMachineComplete);
+    ENGINE_HANDLER(OnInitializedBluePrintMachine);
+    ENGINE_HANDLER(OnFinishedBluePrintMachine);
+    ENGINE_HANDLER(OnForceExitBluePrintMachine);
+    ENGINE_HANDLER(OnBluePrintMachineButton);
+    ENGINE_HANDLER(OnToggleMemoryMachine);
+    ENGINE_HANDLER(OnToggleMoonMemoryMachine);
+    ENGINE_HANDLER(OnToggleMagnetMachine);
+    ENGINE_HANDLER(OnInitializedMagnetMachine);
+    ENGINE_HANDLER(OnSuccesMagnetMachine);
+    ENGINE_HANDLER(OnForceExitMagnetMachine);
+    ENGINE_HANDLER(OnMagnetMachineButton);
+    // The delayed completions, called by name.
+    ENGINE_HANDLER(OnEnteredMemoryMachineComplete);
+    ENGINE_HANDLER(OnEnteredMoonMemoryMachineComplete);
+    ENGINE_HANDLER(OnEnteredMagnetMachineComplete);
+    ENGINE_HANDLER(OnEnteredMagnetMachineCameraComplete);
 }
 
 void UIManager::Awake() {
@@ -86,94 +151,726 @@ void UIManager::OnforceNormalReduzeUI() {
         GameUIController->OnForceNormalReduzeUI();
 }
 
-// The machine protocol and the pointer feedback are filled in by the machine visits' work.
-void UIManager::Start() {}
+namespace {
 
-void UIManager::LateUpdate() {}
+// Delayed calls by name on the mediator: each completion of a visit that is not an arrival.
+const engine::Name kMemoryComplete("OnEnteredMemoryMachineComplete");
+const engine::Name kMoonMemoryComplete("OnEnteredMoonMemoryMachineComplete");
+const engine::Name kMagnetComplete("OnEnteredMagnetMachineComplete");
+const engine::Name kMagnetCameraComplete("OnEnteredMagnetMachineCameraComplete");
+constexpr float kCompletionDelay = 2.0f;
+constexpr float kMagnetCameraDelay = 3.0f;
 
-void UIManager::OnUpdateReduzeAbilityButtons() {}
-
-void UIManager::OnTriggerFabricFeedBack(Fabric*) {}
-
-void UIManager::OnTriggerAnimalReward(std::string, std::shared_ptr<engine::Texture2D>) {}
-
-void UIManager::OnTriggerMemoryReward(std::string) {}
-
-void UIManager::OnTriggerCaveReward(std::string) {}
-
-void UIManager::OnTriggerFoundNewSnake(std::string) {}
-
-void UIManager::OnFadeOut(float) {}
-
-void UIManager::OnFadeIn(float) {}
-
-void UIManager::OnPlayMouseOverFX() {}
-
-void UIManager::OnPlayMouseClickFX() {}
-
-void UIManager::OnToggleKnittingMachine(KnittingMachineController*) {}
-
-void UIManager::OnEnteredKnittingMachineComplete() {}
-
-void UIManager::OnEnterTutorialKnittingMachine(KnittingMachineController*) {}
-
-void UIManager::OnExitTutorialKnittingMachine() {}
-
-void UIManager::OnFakeKnittingMachineActivateMachine() {}
-
-void UIManager::OnFakeKnittingMachineFixReduze() {}
-
-void UIManager::OnEndCreditsVideo() {}
-
-void UIManager::OnToggleBluePrintMachine(BluePrintMachineController*) {}
-
-void UIManager::OnEnteredBluePrintMachineComplete() {}
-
-void UIManager::OnInitializedBluePrintMachine() {}
-
-void UIManager::OnFinishedBluePrintMachine() {}
-
-void UIManager::OnForceExitBluePrintMachine() {}
-
-void UIManager::OnBluePrintMachineButton(int) {}
-
-void UIManager::OnToggleMemoryMachine(MemoryMachineController*) {}
-
-void UIManager::OnEnteredMemoryMachineComplete() {}
-
-void UIManager::OnToggleMoonMemoryMachine(MoonMemoryMachineController*) {}
-
-void UIManager::OnEnteredMoonMemoryMachineComplete() {}
-
-void UIManager::OnToggleMagnetMachine(MagnetMachineController*) {}
-
-void UIManager::OnEnteredMagnetMachineComplete() {}
-
-void UIManager::OnEnteredMagnetMachineCameraComplete() {}
-
-void UIManager::OnInitializedMagnetMachine() {}
-
-void UIManager::OnSuccesMagnetMachine() {}
-
-void UIManager::OnForceExitMagnetMachine() {}
-
-void UIManager::OnMagnetMachineButton(int) {}
-
-void UIManager::UpdateMouse() {}
-
-void UIManager::UpdateController() {}
-
-bool UIManager::CheckForButton(engine::GameObject*) const {
-    return false;
+void SetStates(CharactersManager& hub, E_CharacterStates character, E_RovuzaCharacterStates rovuza,
+               E_CameraStates camera) {
+    hub.CurrentCharacterState = character;
+    hub.CurrentRovuzaCharacterState = rovuza;
+    hub.CurrentCameraState = camera;
 }
 
-bool UIManager::CheckForUI(engine::GameObject*) const {
-    return false;
+bool InGameOrLoading() {
+    const GameManager* game = GameManager::Instance;
+    return !game || game->CurrentGameState == GameState::IsGame ||
+           game->CurrentGameState == GameState::IsLoading;
+}
+
+float HideMouseTimer() {
+    const CursorManager* cursor = CursorManager::instance.Get();
+    return cursor ? cursor->HideMouseTimer : 0.0f;
+}
+
+void SetCursor(CursorManager::cursorStates state) {
+    if (CursorManager* cursor = CursorManager::instance.Get())
+        cursor->SetCursor(state);
+}
+
+void Squeeze(engine::GameObject& target) {
+    if (!target.GetComponent<MouseEnterTween>())
+        target.AddComponent<MouseEnterTween>();
+}
+
+} // namespace
+
+void UIManager::Start() {
+    Movement();
+    Creature();
+}
+
+// --- Collaborators -------------------------------------------------------------------------------
+
+PlayerMovementController* UIManager::Movement() {
+    if (!reduzeMovementController && CharactersManager::Instance)
+        reduzeMovementController = CharactersManager::Instance->ReduzeMovement();
+    return reduzeMovementController;
+}
+
+CreatureController* UIManager::Creature() {
+    if (!reduzeCreatureController && CharactersManager::Instance)
+        if (engine::GameObject* body = CharactersManager::Instance->ReduzeBody())
+            reduzeCreatureController = body->GetComponent<CreatureController>();
+    return reduzeCreatureController;
+}
+
+CameraController* UIManager::Camera() {
+    if (MainCameraController)
+        return MainCameraController;
+    if (const PlayerMovementController* movement = Movement(); movement && movement->CamController)
+        return movement->CamController;
+    engine::Camera* main = engine::Camera::main();
+    return main ? main->GetComponent<CameraController>() : nullptr;
+}
+
+void UIManager::FlyOff() {
+    const PlayerMovementController* movement = Movement();
+    if (movement && movement->isFlying && CharactersManager::Instance)
+        CharactersManager::Instance->OnToggleFly();
+}
+
+void UIManager::WalkTo(const engine::GameObject* mark) {
+    PlayerMovementController* movement = Movement();
+    if (movement && mark)
+        movement->SetGroundDestination(mark->transform()->position(), mark->transform()->rotation(), false);
+}
+
+void UIManager::StopReduze() {
+    if (PlayerMovementController* movement = Movement())
+        movement->StopMovement();
+}
+
+void UIManager::SetReduzeCollider(bool value) {
+    engine::GameObject* body =
+        CharactersManager::Instance ? CharactersManager::Instance->ReduzeBody() : nullptr;
+    if (engine::CapsuleCollider* capsule = body ? body->GetComponent<engine::CapsuleCollider>() : nullptr)
+        capsule->SetEnabled(value);
+}
+
+void UIManager::PlaceReduzeAt(const engine::GameObject* mark) {
+    engine::GameObject* body =
+        CharactersManager::Instance ? CharactersManager::Instance->ReduzeBody() : nullptr;
+    if (!body || !mark)
+        return;
+    body->transform()->SetRotation(mark->transform()->rotation());
+    body->transform()->SetPosition(mark->transform()->position());
+    // The agent would pull him back to where it stood.
+    if (engine::NavMeshAgent* agent = body->GetComponent<engine::NavMeshAgent>();
+        agent && agent->isOnNavMesh())
+        agent->Warp(mark->transform()->position());
+}
+
+// --- HUD and rewards -----------------------------------------------------------------------------
+
+void UIManager::OnUpdateReduzeAbilityButtons() {
+    if (GameUIController)
+        GameUIController->OnUpdateReduzeAbilityButtons();
+}
+
+void UIManager::OnTriggerFabricFeedBack(Fabric* _fabric) {
+    if (FeedbackController)
+        FeedbackController->OnCollectNewFabric(_fabric);
+}
+
+// The names of animals, memories and caves are not shown: the popup gets the empty text and hides
+// its name line.
+void UIManager::OnTriggerAnimalReward(std::string, std::shared_ptr<engine::Texture2D> _texture) {
+    if (FeedbackController)
+        FeedbackController->OnCollectNewAnimal("", std::move(_texture));
+}
+
+void UIManager::OnTriggerMemoryReward(std::string) {
+    if (FeedbackController)
+        FeedbackController->OnCollectNewMemory("");
+}
+
+void UIManager::OnTriggerCaveReward(std::string) {
+    if (FeedbackController)
+        FeedbackController->OnCollectNewCave("");
+}
+
+void UIManager::OnTriggerFoundNewSnake(std::string) {
+    if (FeedbackController)
+        FeedbackController->OnCollectNewSnake();
+}
+
+void UIManager::OnFadeOut(float _speed) {
+    if (FadeController)
+        FadeController->OnFadeToBlack(_speed);
+}
+
+void UIManager::OnFadeIn(float _speed) {
+    if (FadeController)
+        FadeController->OnFadeToGame(_speed);
+}
+
+void UIManager::OnPlayMouseOverFX() {
+    if (AudioManager::Instance && MouseEnterFX)
+        AudioManager::Instance->OnPlaySFX(MouseEnterFX, 1.0f);
+}
+
+void UIManager::OnPlayMouseClickFX() {
+    if (AudioManager::Instance && MouseClickFX)
+        AudioManager::Instance->OnPlaySFX(MouseClickFX, 1.0f);
+}
+
+// --- Knitting machine ----------------------------------------------------------------------------
+
+void UIManager::OnToggleKnittingMachine(KnittingMachineController* _KnittingMachine) {
+    if (_KnittingMachine)
+        CurrentKnittingMachine = _KnittingMachine;
+    CharactersManager* hub = CharactersManager::Instance;
+    if (!hub)
+        return;
+    const E_CharacterStates state = hub->CurrentCharacterState;
+    if (state == E_CharacterStates::EnteringKnittingMachine ||
+        state == E_CharacterStates::InKnittingMachine) {
+        ExitKnittingMachine();
+        return;
+    }
+    KnittingMachineController* machine = CurrentKnittingMachine;
+    if (!machine)
+        return;
+    engine::Log::Info("[UIManager] Enter KnittingMachine {}", machine->name());
+    FlyOff();
+    hub->CurrentCameraState = E_CameraStates::Rovuza;
+    hub->CurrentCharacterState = E_CharacterStates::EnteringKnittingMachine;
+    hub->CurrentRovuzaCharacterState = E_RovuzaCharacterStates::EnteringKnittingMachine;
+    if (CameraController* camera = Camera())
+        camera->KnittingMachineLookAt =
+            machine->CameraPosition ? machine->CameraPosition->transform() : nullptr;
+    WalkTo(machine->ReduzeEnterObject);
+    SetReduzeCollider(false);
+    if (GameUIController)
+        GameUIController->OnForceHideUI();
+}
+
+void UIManager::ExitKnittingMachine() {
+    engine::Log::Info("[UIManager] Exit KnittingMachine");
+    KnittingMachineController* machine = CurrentKnittingMachine;
+    if (CharactersManager* hub = CharactersManager::Instance) {
+        SetStates(*hub, E_CharacterStates::Moving, E_RovuzaCharacterStates::Idle, E_CameraStates::Reduze);
+        hub->OnExitKnittingMachine();
+    }
+    if (machine)
+        WalkTo(machine->ReduzeExitObject);
+    if (CreatureController* creature = Creature())
+        creature->OnExitKnittingMachine();
+    SetReduzeCollider(true);
+    if (KnittingMachineUIController)
+        KnittingMachineUIController->OnDisengageKnittingMachineUI();
+    if (GameUIController) {
+        GameUIController->OnNormalUI();
+        GameUIController->OnUpdateReduzeAbilityButtons();
+    }
+    if (machine)
+        machine->OnToggleParticleSystemArm(false);
+    CurrentKnittingMachine.Reset();
+}
+
+void UIManager::OnEnteredKnittingMachineComplete() {
+    KnittingMachineController* machine = CurrentKnittingMachine;
+    CharactersManager* hub = CharactersManager::Instance;
+    if (!machine || !hub)
+        return;
+    PlaceReduzeAt(machine->ReduzeEnterObject);
+    if (KnittingMachineUIController)
+        KnittingMachineUIController->OnEngageKnittingMachineUI(hub->ReduzeBody());
+    SetStates(*hub, E_CharacterStates::InKnittingMachine, E_RovuzaCharacterStates::InKnittingMachine,
+              E_CameraStates::EnteredKnittingMachine);
+    hub->OnEnteredKnittingMachine();
+    machine->OnToggleParticleSystemArm(true);
+    if (CreatureController* creature = Creature())
+        creature->OnEnterKnittingMachine();
+}
+
+// The scripted first visit sets only Rovuza's state, so Reduze's arrival does not complete it: the
+// tutorial's own sequence does the rest.
+void UIManager::OnEnterTutorialKnittingMachine(KnittingMachineController* _KnittingMachine) {
+    if (_KnittingMachine)
+        CurrentKnittingMachine = _KnittingMachine;
+    KnittingMachineController* machine = CurrentKnittingMachine;
+    CharactersManager* hub = CharactersManager::Instance;
+    if (!machine || !hub)
+        return;
+    engine::Log::Info("[UIManager] Enter TutorialKnittingMachine {}", machine->name());
+    hub->CurrentRovuzaCharacterState = E_RovuzaCharacterStates::EnteringKnittingMachine;
+    if (CameraController* camera = Camera())
+        camera->KnittingMachineLookAt =
+            machine->CameraPosition ? machine->CameraPosition->transform() : nullptr;
+    WalkTo(machine->ReduzeEnterObject);
+    SetReduzeCollider(false);
+    if (GameUIController)
+        GameUIController->OnForceHideUI();
+}
+
+void UIManager::OnExitTutorialKnittingMachine() {
+    ExitKnittingMachine();
+}
+
+void UIManager::OnFakeKnittingMachineActivateMachine() {
+    if (CurrentKnittingMachine)
+        CurrentKnittingMachine->OnToggleParticleSystemArm(true);
+}
+
+void UIManager::OnFakeKnittingMachineFixReduze() {
+    if (KnittingMachineUIController)
+        StartCoroutine(KnittingMachineUIController->OnFixTutorialReduze());
+}
+
+void UIManager::OnEndCreditsVideo() {
+    if (KnittingMachineUIController)
+        StartCoroutine(KnittingMachineUIController->OnBuildRandomAnimal());
+}
+
+// --- Blueprint machine ---------------------------------------------------------------------------
+
+void UIManager::OnToggleBluePrintMachine(BluePrintMachineController* _blueprintMachine) {
+    if (_blueprintMachine)
+        CurrentBluePrintMachine = _blueprintMachine;
+    CharactersManager* hub = CharactersManager::Instance;
+    if (!hub)
+        return;
+    BluePrintMachineController* machine = CurrentBluePrintMachine;
+    const E_CharacterStates state = hub->CurrentCharacterState;
+    if (state == E_CharacterStates::EnteringBluePrintMachine ||
+        state == E_CharacterStates::InBluePrintMachine) {
+        engine::Log::Info("[UIManager] Exit BluePrintMachine");
+        SetStates(*hub, E_CharacterStates::Moving, E_RovuzaCharacterStates::Idle, E_CameraStates::Reduze);
+        hub->OnExitBluePrintMachine();
+        if (BluePrintMachineUIController)
+            BluePrintMachineUIController->OnReadyBluePrintMachine();
+        if (machine)
+            WalkTo(machine->ReduzeExitObject);
+        if (GameUIController)
+            GameUIController->OnNormalUI();
+        CurrentBluePrintMachine.Reset();
+        return;
+    }
+    if (!machine)
+        return;
+    engine::Log::Info("[UIManager] Enter BluePrintMachine {}", machine->name());
+    FlyOff();
+    SetStates(*hub, E_CharacterStates::EnteringBluePrintMachine,
+              E_RovuzaCharacterStates::EnteringBluePrintMachine, E_CameraStates::Rovuza);
+    if (CameraController* camera = Camera())
+        camera->BluePrintMachineLookAt =
+            machine->CameraPosition ? machine->CameraPosition->transform() : nullptr;
+    WalkTo(machine->ReduzeEnterObject);
+    if (GameUIController)
+        GameUIController->OnForceHideUI();
+}
+
+void UIManager::OnEnteredBluePrintMachineComplete() {
+    BluePrintMachineController* machine = CurrentBluePrintMachine;
+    CharactersManager* hub = CharactersManager::Instance;
+    if (!machine || !hub)
+        return;
+    PlaceReduzeAt(machine->ReduzeEnterObject);
+    hub->CurrentCharacterState = E_CharacterStates::InBluePrintMachine;
+    hub->CurrentRovuzaCharacterState = E_RovuzaCharacterStates::InBluePrintMachine;
+    hub->OnEnteredBluePrintMachine();
+    hub->CurrentCameraState = E_CameraStates::EnteredBluePrintMachine;
+    if (machine->BluePrintMachineBehaviour)
+        machine->BluePrintMachineBehaviour->OnActivateBluePrintMachine();
+}
+
+void UIManager::OnInitializedBluePrintMachine() {
+    if (BluePrintMachineUIController)
+        BluePrintMachineUIController->OnEnteredBluePrintMachine();
+}
+
+void UIManager::OnFinishedBluePrintMachine() {
+    if (BluePrintMachineUIController)
+        BluePrintMachineUIController->OnReadyBluePrintMachine();
+}
+
+void UIManager::OnForceExitBluePrintMachine() {
+    if (CurrentBluePrintMachine && CurrentBluePrintMachine->BluePrintMachineBehaviour)
+        CurrentBluePrintMachine->BluePrintMachineBehaviour->OnDeactivateBluePrintMachine();
+}
+
+void UIManager::OnBluePrintMachineButton(int _value) {
+    BluePrintMachine* behaviour =
+        CurrentBluePrintMachine ? CurrentBluePrintMachine->BluePrintMachineBehaviour.Get() : nullptr;
+    if (!behaviour || behaviour->IsSuccess)
+        return;
+    switch (_value) {
+    case 0:
+        behaviour->OnPressButton1();
+        break;
+    case 1:
+        behaviour->OnPressButton2();
+        break;
+    case 2:
+        behaviour->OnPressButton3();
+        break;
+    case 3:
+        behaviour->OnPressButton4();
+        break;
+    default:
+        break;
+    }
+}
+
+// --- Memory machines -----------------------------------------------------------------------------
+// Reduze does not walk: the machine is used where he stands. The stop leaves him Idle until the
+// completion 2 s later. A completion is cancelled by the exit and acts only while a machine of its
+// kind is current, so a late one never revives a visit that has ended.
+
+void UIManager::OnToggleMemoryMachine(MemoryMachineController* _memoryMachine) {
+    if (_memoryMachine)
+        CurrentMemoryMachine = _memoryMachine;
+    CharactersManager* hub = CharactersManager::Instance;
+    if (!hub)
+        return;
+    const E_CharacterStates state = hub->CurrentCharacterState;
+    if (state != E_CharacterStates::EnteringMemoryMachine && state != E_CharacterStates::InMemoryMachine) {
+        if (!CurrentMemoryMachine)
+            return;
+        engine::Log::Info("[UIManager] Enter MemoryMachine {}", CurrentMemoryMachine->name());
+        FlyOff();
+        SetStates(*hub, E_CharacterStates::EnteringMemoryMachine,
+                  E_RovuzaCharacterStates::EnteringMemoryMachine, E_CameraStates::Rovuza);
+        // A second toggle while Reduze stands Idle is another entry: one completion stays pending.
+        CancelInvoke(kMemoryComplete);
+        Invoke(kMemoryComplete, kCompletionDelay);
+        StopReduze();
+        if (GameUIController)
+            GameUIController->OnForceHideUI();
+        return;
+    }
+    engine::Log::Info("[UIManager] Exit MemoryMachine");
+    CancelInvoke(kMemoryComplete);
+    SetStates(*hub, E_CharacterStates::Moving, E_RovuzaCharacterStates::Idle, E_CameraStates::Reduze);
+    hub->OnExitMemoryMachine();
+    StopReduze();
+    if (GameUIController)
+        GameUIController->OnNormalUI();
+    CurrentMemoryMachine.Reset();
+}
+
+void UIManager::OnEnteredMemoryMachineComplete() {
+    CharactersManager* hub = CharactersManager::Instance;
+    if (!CurrentMemoryMachine || !hub)
+        return;
+    CancelInvoke(kMemoryComplete);
+    hub->CurrentCharacterState = E_CharacterStates::EnteringMemoryMachine;
+    hub->CurrentRovuzaCharacterState = E_RovuzaCharacterStates::EnteringMemoryMachine;
+    hub->OnEnteredMemoryMachine();
+    // Last: the machine may leave at once (no narration), which ends the visit.
+    CurrentMemoryMachine->OnActivateMemoryMachine();
+}
+
+void UIManager::OnToggleMoonMemoryMachine(MoonMemoryMachineController* _memoryMachine) {
+    if (_memoryMachine)
+        CurrentMoonMemoryMachine = _memoryMachine;
+    CharactersManager* hub = CharactersManager::Instance;
+    if (!hub)
+        return;
+    const E_CharacterStates state = hub->CurrentCharacterState;
+    if (state != E_CharacterStates::EnteringMemoryMachine && state != E_CharacterStates::InMemoryMachine) {
+        MoonMemoryMachineController* machine = CurrentMoonMemoryMachine;
+        if (!machine)
+            return;
+        engine::Log::Info("[UIManager] Enter MoonMemoryMachine {}", machine->name());
+        FlyOff();
+        if (RovuzaAbility_Object* marker = machine->GetComponent<RovuzaAbility_Object>())
+            marker->IsReady = false;
+        // The camera is the moon machine's own during the visit.
+        hub->CurrentCharacterState = E_CharacterStates::EnteringMemoryMachine;
+        hub->CurrentRovuzaCharacterState = E_RovuzaCharacterStates::EnteringMemoryMachine;
+        CancelInvoke(kMoonMemoryComplete);
+        Invoke(kMoonMemoryComplete, kCompletionDelay);
+        StopReduze();
+        if (GameUIController)
+            GameUIController->OnForceHideUI();
+        return;
+    }
+    engine::Log::Info("[UIManager] Exit MoonMemoryMachine");
+    CancelInvoke(kMoonMemoryComplete);
+    SetStates(*hub, E_CharacterStates::Moving, E_RovuzaCharacterStates::Idle, E_CameraStates::Reduze);
+    hub->OnExitMemoryMachine();
+    StopReduze();
+    if (GameUIController)
+        GameUIController->OnNormalUI();
+    CurrentMoonMemoryMachine.Reset();
+}
+
+void UIManager::OnEnteredMoonMemoryMachineComplete() {
+    CharactersManager* hub = CharactersManager::Instance;
+    if (!CurrentMoonMemoryMachine || !hub)
+        return;
+    CancelInvoke(kMoonMemoryComplete);
+    hub->CurrentCharacterState = E_CharacterStates::EnteringMemoryMachine;
+    hub->CurrentRovuzaCharacterState = E_RovuzaCharacterStates::EnteringMemoryMachine;
+    hub->OnEnteredMemoryMachine();
+    CurrentMoonMemoryMachine->OnActivateMemoryMachine();
+}
+
+// --- Magnet machines -----------------------------------------------------------------------------
+// Decided by the camera state: the character state stays Idle (after the stop) until 5 s in.
+
+engine::GameObject* UIManager::MagnetCameraTarget(const MagnetMachineController& stand) const {
+    const Puzzle_TrainMovement* train = stand.MagnetMachineBehaviour;
+    if (!train) {
+        engine::Log::Error(
+            "[UIManager] MagnetMachine '{}': no train (MagnetMachineBehaviour); the camera keeps "
+            "no machine target",
+            stand.name());
+        return nullptr;
+    }
+    const int stop = train->CurrentStop;
+    const MagnetMachine* machine = stop >= 0 && stop < static_cast<int>(train->MagnetMachines.size())
+                                       ? train->MagnetMachines[stop].Get()
+                                       : nullptr;
+    if (!machine) {
+        engine::Log::Error(
+            "[UIManager] MagnetMachine '{}': train '{}' has no magnet machine at stop {} ({} listed); "
+            "the camera keeps no machine target",
+            stand.name(), train->name(), stop, train->MagnetMachines.size());
+        return nullptr;
+    }
+    return machine->CameraStaticLocation;
+}
+
+void UIManager::OnToggleMagnetMachine(MagnetMachineController* _magnetMachine) {
+    if (_magnetMachine)
+        CurrentMagnetMachine = _magnetMachine;
+    CharactersManager* hub = CharactersManager::Instance;
+    if (!hub)
+        return;
+    if (hub->CurrentCameraState != E_CameraStates::EnteredMagnetMachine) {
+        MagnetMachineController* stand = CurrentMagnetMachine;
+        if (!stand)
+            return;
+        engine::Log::Info("[UIManager] Enter MagnetMachine {}", stand->name());
+        FlyOff();
+        SetStates(*hub, E_CharacterStates::EnteringMagnetMachine,
+                  E_RovuzaCharacterStates::EnteringMagnetMachine, E_CameraStates::Rovuza);
+        engine::GameObject* target = MagnetCameraTarget(*stand);
+        if (CameraController* camera = Camera())
+            camera->MagnetMachineLookAt = target ? target->transform() : nullptr;
+        magnetVisitCompleted_ = false;
+        CancelInvoke(kMagnetComplete);
+        CancelInvoke(kMagnetCameraComplete);
+        Invoke(kMagnetComplete, kCompletionDelay);
+        StopReduze();
+        if (GameUIController)
+            GameUIController->OnForceHideUI();
+        return;
+    }
+    engine::Log::Info("[UIManager] Exit MagnetMachine");
+    CancelInvoke(kMagnetComplete);
+    CancelInvoke(kMagnetCameraComplete);
+    magnetVisitCompleted_ = false;
+    SetStates(*hub, E_CharacterStates::Moving, E_RovuzaCharacterStates::Idle, E_CameraStates::Reduze);
+    hub->OnExitMagnetMachine();
+    StopReduze();
+    if (MagnetMachineUIController)
+        MagnetMachineUIController->OnReadyMagnetMachine();
+    if (GameUIController)
+        GameUIController->OnNormalUI();
+    CurrentMagnetMachine.Reset();
+    if (CameraController* camera = Camera())
+        camera->MagnetMachineLookAt.Reset();
+}
+
+// Reached by the 2 s delayed call and by the ability watchdog, whichever comes first: a visit is
+// completed once, since a second completion would activate the stop's machine again.
+void UIManager::OnEnteredMagnetMachineComplete() {
+    CharactersManager* hub = CharactersManager::Instance;
+    MagnetMachineController* stand = CurrentMagnetMachine;
+    if (!stand || !hub || magnetVisitCompleted_)
+        return;
+    magnetVisitCompleted_ = true;
+    CancelInvoke(kMagnetComplete);
+    hub->CurrentCameraState = E_CameraStates::EnteredMagnetMachine;
+    hub->CurrentRovuzaCharacterState = E_RovuzaCharacterStates::InMagnetMachine;
+    hub->OnEnteredMagnetMachine();
+    Invoke(kMagnetCameraComplete, kMagnetCameraDelay);
+    // Last: an unpowered machine may send Reduze out again from here.
+    if (stand->MagnetMachineBehaviour)
+        stand->MagnetMachineBehaviour->OnActivateMagnetMachine();
+}
+
+void UIManager::OnEnteredMagnetMachineCameraComplete() {
+    CharactersManager* hub = CharactersManager::Instance;
+    if (!CurrentMagnetMachine || !hub || !magnetVisitCompleted_)
+        return;
+    hub->CurrentCharacterState = E_CharacterStates::InMagnetMachine;
+}
+
+void UIManager::OnInitializedMagnetMachine() {
+    if (MagnetMachineUIController)
+        MagnetMachineUIController->OnEnteredMagnetMachine();
+}
+
+void UIManager::OnSuccesMagnetMachine() {
+    if (MagnetMachineUIController)
+        MagnetMachineUIController->OnReadyMagnetMachine();
+}
+
+// A stand without a train still lets Reduze out: otherwise the exit would leave him in the machine.
+void UIManager::OnForceExitMagnetMachine() {
+    MagnetMachineController* stand = CurrentMagnetMachine;
+    if (!stand)
+        return;
+    if (stand->MagnetMachineBehaviour)
+        stand->MagnetMachineBehaviour->OnDeactivateMagnetMachine();
+    OnToggleMagnetMachine(nullptr);
+}
+
+void UIManager::OnMagnetMachineButton(int _value) {
+    Puzzle_TrainMovement* train =
+        CurrentMagnetMachine ? CurrentMagnetMachine->MagnetMachineBehaviour.Get() : nullptr;
+    if (!train)
+        return;
+    switch (_value) {
+    case 0:
+        train->OnPressedLeft();
+        break;
+    case 1:
+        train->OnPressedCurrent();
+        break;
+    case 2:
+        train->OnPressedRight();
+        break;
+    default:
+        break;
+    }
+}
+
+// --- End-of-frame pointer and controller feedback ------------------------------------------------
+
+void UIManager::LateUpdate() {
+    const CharactersManager* hub = CharactersManager::Instance;
+    if (hub && hub->CurrentControlScheme == E_ControlScheme::Controller)
+        UpdateController();
+    UpdateMouse();
+}
+
+void UIManager::UpdateMouse() {
+    hits.clear();
+    if (engine::EventSystem* events = engine::EventSystem::current()) {
+        const engine::Vector3 mouse = engine::Input::mousePosition();
+        pe.position = engine::Vector2(mouse.x, mouse.y);
+        events->RaycastAll(pe, hits);
+    }
+
+    engine::GameObject* target = nullptr;
+    if (!hits.empty()) {
+        engine::GameObject* first = hits[0].gameObject.Get();
+        if (CheckForButton(first)) {
+            SetCursor(CursorManager::cursorStates::mouseUI);
+            target = first;
+        } else if (hits.size() >= 2) {
+            engine::GameObject* second = hits[1].gameObject.Get();
+            if (CheckForButton(second)) {
+                SetCursor(CursorManager::cursorStates::mouseUI);
+                target = second;
+            }
+        } else if (CheckForUI(first)) {
+            SetCursor(CursorManager::cursorStates::mouseDisabled);
+        }
+    }
+
+    if (!target) {
+        currentSelected.Reset();
+        onMouseHover = false;
+    } else if (target != currentSelected.Get()) {
+        currentSelected = target;
+        Squeeze(*target);
+        onMouseHover = true;
+        OnPlayMouseOverFX();
+    }
+
+    if (engine::Input::GetMouseButtonDown(0) && onMouseHover && CheckForButton(currentSelected))
+        OnPlayMouseClickFX();
+}
+
+void UIManager::UpdateController() {
+    engine::EventSystem* events = engine::EventSystem::current();
+    engine::GameObject* selected = events ? events->currentSelectedGameObject() : nullptr;
+    engine::GameObject* highlight = ControllerFeedbackImage ? ControllerFeedbackImage->gameObject() : nullptr;
+    if (!selected) {
+        if (highlight)
+            highlight->SetActive(false);
+        if (prevSelected && HideMouseTimer() == 0.0f && events) {
+            events->SetSelectedGameObject(prevSelected.Get());
+            prevSelected.Reset();
+        }
+        return;
+    }
+
+    const CharactersManager* hub = CharactersManager::Instance;
+    const E_RovuzaCharacterStates rovuza =
+        hub ? hub->CurrentRovuzaCharacterState : E_RovuzaCharacterStates::Idle;
+    const bool inKnitting = rovuza == E_RovuzaCharacterStates::InKnittingMachine;
+    const bool onScreen = !InGameOrLoading() || inKnitting ||
+                          rovuza == E_RovuzaCharacterStates::InBluePrintMachine ||
+                          rovuza == E_RovuzaCharacterStates::InMagnetMachine;
+    if (!onScreen) {
+        // In play a controller steers Reduze: no on-screen selection survives.
+        if (highlight)
+            highlight->SetActive(false);
+        events->SetSelectedGameObject(nullptr);
+        prevSelected.Reset();
+        return;
+    }
+    if (selected == prevSelected.Get())
+        return;
+    const engine::Button* button = selected->GetComponent<engine::Button>();
+    if (!button || !button->interactable())
+        return;
+    Squeeze(*selected);
+    if (HideMouseTimer() <= 0.0f)
+        ShowConsoleCursor();
+    prevSelected = selected;
+    if (!inKnitting || !KnittingMachineUIController)
+        return;
+    ::brisal::KnittingMachineUIController& screen = *KnittingMachineUIController;
+    screen.OnPointerExitSpecificBlueprint();
+    if (selected->GetComponent<KnittingMachineAnimalBlueprint>()) {
+        if (screen.isBodyPartSelector)
+            screen.OnPointerEnterSpecificBlueprint(selected);
+        else
+            screen.OnPointerEnterBlueprint(selected);
+    }
+    screen.OnPointerExitAbility();
+    if (selected->GetComponent<KnittingMachineAbilityImageState>())
+        screen.OnPointerEnterAbility(selected);
+}
+
+bool UIManager::CheckForButton(engine::GameObject* _hit) const {
+    if (!_hit)
+        return false;
+    if (const engine::Button* button = _hit->GetComponent<engine::Button>(); button && button->interactable())
+        return true;
+    return _hit->GetComponent<engine::Toggle>() || _hit->name() == "Selected" || _hit->name() == "Focus";
+}
+
+bool UIManager::CheckForUI(engine::GameObject* _hit) const {
+    if (!_hit)
+        return false;
+    if (const engine::Button* button = _hit->GetComponent<engine::Button>();
+        button && !button->interactable())
+        return true;
+    return _hit->GetComponent<engine::Image>() || _hit->GetComponent<engine::Canvas>() ||
+           _hit->GetComponent<engine::Text>() || _hit->GetComponent<engine::RectTransform>();
 }
 
 void UIManager::ShowConsoleCursor() {
-    if (ControllerFeedbackImage)
-        ControllerFeedbackImage->gameObject()->SetActive(true);
+    if (!ControllerFeedbackImage)
+        return;
+    ControllerFeedbackImage->gameObject()->SetActive(true);
+    std::array<engine::Vector3, 4> corners{};
+    engine::EventSystem* events = engine::EventSystem::current();
+    engine::GameObject* selected = events ? events->currentSelectedGameObject() : nullptr;
+    if (engine::RectTransform* rect = selected ? selected->GetComponent<engine::RectTransform>() : nullptr) {
+        OnPlayMouseOverFX();
+        corners = rect->GetWorldCorners();
+    }
+    // Corners run bottom-left, top-left, top-right, bottom-right: the highlight sits at the lower
+    // right.
+    ControllerFeedbackImage->transform()->SetPosition(engine::Vector3(corners[3].x, corners[0].y, 0.0f));
 }
 
 void UIManager::OnForceShowGameUI() {

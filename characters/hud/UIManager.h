@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/SingletonRef.h"
+#include "engine/ui/EventData.h"
 
 #include <memory>
 #include <string>
@@ -91,6 +92,9 @@ public:
     bool onMouseHover = false;
     /// The last button selected by controller navigation, or none.
     engine::Ref<engine::GameObject> prevSelected;
+    /// This frame's pointer query and the screen elements under it (kept to be reused each frame).
+    engine::PointerEventData pe;
+    std::vector<engine::RaycastResult> hits;
 
     static void Reflect(engine::TypeBuilder<UIManager>& t);
 
@@ -171,6 +175,29 @@ protected:
     void Start() override;
     void LateUpdate() override;
     void OnDestroy() override;
+
+private:
+    /// Reduze's movement, creature and the gameplay camera; looked up again when the first frame
+    /// found none (Reduze may be placed after the HUD starts).
+    PlayerMovementController* Movement();
+    CreatureController* Creature();
+    CameraController* Camera();
+    /// A flying Reduze lands first.
+    void FlyOff();
+    /// Reduze walks to the mark's position and turns to its heading.
+    void WalkTo(const engine::GameObject* mark);
+    void StopReduze();
+    /// Reduze's capsule collider, off while he stands inside the knitting machine.
+    void SetReduzeCollider(bool value);
+    /// Reduze takes the mark's rotation, then its position.
+    void PlaceReduzeAt(const engine::GameObject* mark);
+    void ExitKnittingMachine();
+    /// The entry's camera target at the stand's train stop; none (and an error) when the stand has
+    /// no train or the stop has no machine.
+    engine::GameObject* MagnetCameraTarget(const MagnetMachineController& stand) const;
+
+    /// The magnet visit under way has had its completion: the watchdog cannot complete it again.
+    bool magnetVisitCompleted_ = false;
 };
 
 } // namespace brisal

@@ -12,6 +12,9 @@
 #include "core/sound/AudioManager.h"
 #include "core/sound/SubtitleManager.h"
 #include "creature/assembly/CreatureController.h"
+#include "creature/blueprint/BluePrintMachineUIController.h"
+#include "creature/knitting/KnittingMachineUIController.h"
+#include "creature/magnet/MagnetMachineUIController.h"
 #include "creature/parts/BodyPart.h"
 
 #include "engine/animation/Animator.h"
@@ -755,10 +758,26 @@ void PlayerMovementController::CancelButton() {
     UIManager* ui = UIManager::Instance;
     if (!hub || !ui)
         return;
-    // The blueprint and magnet machines answer cancel through their own screens, which the HUD
-    // mediator will hold; until then only the knitting machine can be left this way.
-    if (hub->CurrentCharacterState == E_CharacterStates::InKnittingMachine)
-        ui->OnToggleKnittingMachine(nullptr);
+    // Each machine is left the way its own screen leaves it; a knit or patch under way finishes
+    // first.
+    switch (hub->CurrentCharacterState) {
+    case E_CharacterStates::InKnittingMachine: {
+        const KnittingMachineUIController* screen = ui->KnittingMachineUIController;
+        if (!screen || (!screen->runningKnitter && !screen->runningPatcher))
+            ui->OnToggleKnittingMachine(nullptr);
+        break;
+    }
+    case E_CharacterStates::InBluePrintMachine:
+        if (BluePrintMachineUIController* screen = ui->BluePrintMachineUIController; screen && screen->InBluePrintMachine)
+            screen->OnExitBluePrintMachine();
+        break;
+    case E_CharacterStates::InMagnetMachine:
+        if (MagnetMachineUIController* screen = ui->MagnetMachineUIController)
+            screen->OnExitMagnetMachine();
+        break;
+    default:
+        break;
+    }
 }
 
 void PlayerMovementController::AcceptButton() {

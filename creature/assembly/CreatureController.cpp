@@ -1,11 +1,16 @@
 #include "creature/assembly/CreatureController.h"
 
+#include "characters/hub/CharactersManager.h"
+#include "characters/movement/PlayerMovementController.h"
+#include "core/options/GraphicsOptions.h"
 #include "creature/parts/BodyPart.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/solvers/SpringBone.h"
 
 namespace brisal {
 
@@ -64,8 +69,36 @@ void CreatureController::SetEmotion(E_ObjectEmotionTypes _emotion) {
         animator->SetInteger("AnimationID", value);
 }
 
-void CreatureController::OnEnterKnittingMachine() {}
+void CreatureController::ForEachPart(const std::function<void(engine::GameObject&)>& visit) const {
+    for (const engine::Ref<engine::GameObject>* part : {&legs, &body, &armLeft, &armRight, &head})
+        if (engine::GameObject* object = part->Get())
+            visit(*object);
+}
 
-void CreatureController::OnExitKnittingMachine() {}
+// On the knitting screen the player points at the parts: their mesh colliders take the rays and the
+// spring bones hold still.
+void CreatureController::SetPointable(bool pointable, bool springBones) const {
+    ForEachPart([&](engine::GameObject& part) {
+        for (engine::SpringBone* bone : part.GetComponentsInChildren<engine::SpringBone>(true))
+            bone->SetEnabled(springBones);
+        for (engine::MeshCollider* collider : part.GetComponentsInChildren<engine::MeshCollider>(true))
+            collider->SetEnabled(pointable);
+    });
+}
+
+void CreatureController::OnEnterKnittingMachine() {
+    SetPointable(true, false);
+}
+
+// The worn parts and the fabric of each channel are saved by the builder that records them; until it
+// exists the location is what is saved here.
+void CreatureController::OnExitKnittingMachine() {
+    const bool springBones = !GraphicsOptions::Instance || GraphicsOptions::Instance->AllowSpringBones;
+    SetPointable(false, springBones);
+    if (auto* movement = GetComponent<PlayerMovementController>())
+        movement->busyAnimating = false;
+    if (CharactersManager::Instance)
+        CharactersManager::Instance->OnSavePlayerLocation();
+}
 
 } // namespace brisal

@@ -7,6 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+#include <functional>
+
 namespace engine {
 class Animator;
 class GameObject;
@@ -51,6 +53,11 @@ public:
     /// Back to play: spring bones on (when the physics option allows), colliders off, Reduze no
     /// longer busy; saves his location, parts and fabrics.
     void OnExitKnittingMachine();
+
+private:
+    void ForEachPart(const std::function<void(engine::GameObject&)>& visit) const;
+    /// Mesh colliders of every part on or off, their spring bones on or off.
+    void SetPointable(bool pointable, bool springBones) const;
 };
 
 } // namespace brisal

@@ -1,22 +1,74 @@
 #include "creature/blueprint/BluePrintMachineUIController.h"
 
+#include "characters/hud/UIManager.h"
+
 #include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 
 namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(BluePrintMachineUIController)
 
 void BluePrintMachineUIController::Reflect(engine::TypeBuilder<BluePrintMachineUIController>& t) {
+    ENGINE_FIELD(thisCanvasGroup);
+    ENGINE_FIELD(thisExitButton);
+    ENGINE_FIELD(FirstButton);
+    ENGINE_FIELD(speed);
     ENGINE_FIELD(InBluePrintMachine);
     ENGINE_HANDLER(OnEnteredBluePrintMachine);
     ENGINE_HANDLER(OnReadyBluePrintMachine);
     ENGINE_HANDLER(OnExitBluePrintMachine);
+    ENGINE_HANDLER(OnButton);
 }
 
-void BluePrintMachineUIController::OnEnteredBluePrintMachine() {}
+void BluePrintMachineUIController::Start() {
+    OnReadyBluePrintMachine();
+}
 
-void BluePrintMachineUIController::OnReadyBluePrintMachine() {}
+void BluePrintMachineUIController::Update() {
+    engine::CanvasGroup* group = thisCanvasGroup;
+    if (!group)
+        return;
+    const float step = speed * engine::Time::deltaTime();
+    if (showUI && group->alpha() < 1.0f)
+        group->SetAlpha(group->alpha() + step);
+    else if (!showUI && group->alpha() > 0.0f)
+        group->SetAlpha(group->alpha() - step);
+    if (thisExitButton)
+        thisExitButton->SetAlpha(group->alpha());
+}
 
-void BluePrintMachineUIController::OnExitBluePrintMachine() {}
+void BluePrintMachineUIController::OnEnteredBluePrintMachine() {
+    InBluePrintMachine = true;
+    if (engine::EventSystem* events = engine::EventSystem::current(); events && FirstButton)
+        events->SetSelectedGameObject(FirstButton.Get());
+    showUI = true;
+    if (engine::CanvasGroup* group = thisCanvasGroup) {
+        group->interactable = true;
+        group->blocksRaycasts = true;
+    }
+}
+
+void BluePrintMachineUIController::OnReadyBluePrintMachine() {
+    showUI = false;
+    if (engine::CanvasGroup* group = thisCanvasGroup) {
+        group->interactable = false;
+        group->blocksRaycasts = false;
+    }
+}
+
+void BluePrintMachineUIController::OnExitBluePrintMachine() {
+    InBluePrintMachine = false;
+    OnReadyBluePrintMachine();
+    if (UIManager::Instance)
+        UIManager::Instance->OnForceExitBluePrintMachine();
+}
+
+void BluePrintMachineUIController::OnButton(int _value) {
+    if (UIManager::Instance)
+        UIManager::Instance->OnBluePrintMachineButton(_value);
+}
 
 } // namespace brisal

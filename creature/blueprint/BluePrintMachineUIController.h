@@ -5,6 +5,8 @@
 #include "engine/core/Object.h"
 
 namespace engine {
+class CanvasGroup;
+class GameObject;
 template <class T>
 class TypeBuilder;
 } // namespace engine
@@ -14,6 +16,14 @@ namespace brisal {
 class BluePrintMachineUIController : public engine::Behaviour {
     ENGINE_COMPONENT(BluePrintMachineUIController, engine::Behaviour)
 public:
+    /// The overlay and its exit button's panel (set in the scene).
+    engine::Ref<engine::CanvasGroup> thisCanvasGroup;
+    engine::Ref<engine::CanvasGroup> thisExitButton;
+    /// Selected first, for controller navigation (set in the scene).
+    engine::Ref<engine::GameObject> FirstButton;
+    /// The overlay should be visible; it fades at `speed` opacity per second.
+    bool showUI = false;
+    float speed = 2.0f;
     /// The screen is open.
     bool InBluePrintMachine = false;
 
@@ -23,8 +33,14 @@ public:
     void OnReadyBluePrintMachine();
     /// The exit button: the screen closes and the machine is left.
     void OnExitBluePrintMachine();
+    /// The four lane buttons (0 to 3).
+    void OnButton(int _value);
 
     static void Reflect(engine::TypeBuilder<BluePrintMachineUIController>& t);
+
+protected:
+    void Start() override;
+    void Update() override;
 };
 
 } // namespace brisal

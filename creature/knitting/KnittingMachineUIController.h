@@ -1,14 +1,19 @@
 #pragma once
 // The knitting machine's screen: opened and closed by the machine visit, the hover highlights of its
-// blueprints and abilities, and the fabric a tooltip applies to a body part's colour channel.
+// blueprints and abilities, and the fabric a tooltip applies to a body part's colour channel. So far
+// the screen's frame (its panels fading in and out, the exit button, the first-visit narration);
+// the knitter, the patcher and the previews come with the creature builder.
 
 #include "creature/parts/E_BodyPart.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
+#include <memory>
 #include <string>
 
 namespace engine {
+class CanvasGroup;
 class GameObject;
 template <class T>
 class TypeBuilder;
@@ -16,16 +21,35 @@ class TypeBuilder;
 
 namespace brisal {
 
+class AudioFileObjectClass;
 class FabricTooltipController;
 
 class KnittingMachineUIController : public engine::Behaviour {
     ENGINE_COMPONENT(KnittingMachineUIController, engine::Behaviour)
 public:
+    /// The whole screen, and the exit button's panel (set in the scene).
+    engine::Ref<engine::CanvasGroup> GeneralPanel;
+    engine::Ref<engine::CanvasGroup> ExitButtonPanel;
+    /// The narration of the first visit ever (set in the scene).
+    std::shared_ptr<AudioFileObjectClass> AudioObject;
+    /// Reduze's object, written at every engage.
+    engine::Ref<engine::GameObject> reduzeObject;
+    /// Target opacities of the two panels and their approach rates per second.
+    float generalAlphaLerp = 0.0f;
+    float generalPanelSpeed = 0.5f;
+    float exitButtonPanelAlphaLerp = 0.0f;
+    float exitButtonPanelSpeed = 1.5f;
+    /// Copy of the saved first-visit flag ("firstEnter", one for the whole game).
+    bool firstEnter = false;
     /// The body-part selector is open.
     bool isBodyPartSelector = false;
     /// Knitting or patching is in progress; the controller's cancel does not leave then.
     bool runningKnitter = false;
     bool runningPatcher = false;
+    /// The icons highlighted now: an animal blueprint, a slot blueprint, an ability; none when clear.
+    engine::Ref<engine::GameObject> hoveredBlueprint;
+    engine::Ref<engine::GameObject> hoveredSpecificBlueprint;
+    engine::Ref<engine::GameObject> hoveredAbility;
 
     static void Reflect(engine::TypeBuilder<KnittingMachineUIController>& t);
 
@@ -36,6 +60,8 @@ public:
     /// Opens the screen for Reduze; closes it.
     void OnEngageKnittingMachineUI(engine::GameObject* _reduzeObject);
     void OnDisengageKnittingMachineUI();
+    /// The screen's own exit: refused while a knit or patch runs, else the machine is left.
+    void OnExitKnittingMachine();
     /// The scripted repair of the first visit; Reduze built from random known parts and fabrics.
     engine::Routine OnFixTutorialReduze();
     engine::Routine OnBuildRandomAnimal();
@@ -45,6 +71,9 @@ public:
     void OnPointerExitSpecificBlueprint();
     void OnPointerEnterAbility(engine::GameObject* _object);
     void OnPointerExitAbility();
+
+protected:
+    void Update() override;
 };
 
 } // namespace brisal

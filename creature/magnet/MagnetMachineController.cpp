@@ -1,7 +1,7 @@
 #include "creature/magnet/MagnetMachineController.h"
 
-#include "puzzles/train/Puzzle_TrainMovement.h"
 #include "engine/core/Reflection.h"
+#include "puzzles/train/Puzzle_TrainMovement.h"
 
 namespace brisal {
 

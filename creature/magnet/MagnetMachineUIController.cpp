@@ -1,21 +1,77 @@
 #include "creature/magnet/MagnetMachineUIController.h"
 
+#include "characters/hub/CharactersManager.h"
+#include "characters/hud/UIManager.h"
+
 #include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 
 namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(MagnetMachineUIController)
 
 void MagnetMachineUIController::Reflect(engine::TypeBuilder<MagnetMachineUIController>& t) {
+    ENGINE_FIELD(thisCanvasGroup);
+    ENGINE_FIELD(thisExitButton);
+    ENGINE_FIELD(ActivateButton);
+    ENGINE_FIELD(speed);
     ENGINE_HANDLER(OnEnteredMagnetMachine);
     ENGINE_HANDLER(OnReadyMagnetMachine);
     ENGINE_HANDLER(OnExitMagnetMachine);
+    ENGINE_HANDLER(OnButton);
 }
 
-void MagnetMachineUIController::OnEnteredMagnetMachine() {}
+void MagnetMachineUIController::Start() {
+    OnReadyMagnetMachine();
+}
 
-void MagnetMachineUIController::OnReadyMagnetMachine() {}
+void MagnetMachineUIController::Update() {
+    engine::CanvasGroup* group = thisCanvasGroup;
+    if (!group)
+        return;
+    const float step = speed * engine::Time::deltaTime();
+    if (showUI && group->alpha() < 1.0f)
+        group->SetAlpha(group->alpha() + step);
+    else if (!showUI && group->alpha() > 0.0f)
+        group->SetAlpha(group->alpha() - step);
+    if (thisExitButton)
+        thisExitButton->SetAlpha(group->alpha());
+}
 
-void MagnetMachineUIController::OnExitMagnetMachine() {}
+void MagnetMachineUIController::OnEnteredMagnetMachine() {
+    if (engine::EventSystem* events = engine::EventSystem::current(); events && ActivateButton)
+        events->SetSelectedGameObject(ActivateButton.Get());
+    allowExit = true;
+    showUI = true;
+    if (engine::CanvasGroup* group = thisCanvasGroup) {
+        group->interactable = true;
+        group->blocksRaycasts = true;
+    }
+}
+
+void MagnetMachineUIController::OnReadyMagnetMachine() {
+    showUI = false;
+    if (engine::CanvasGroup* group = thisCanvasGroup) {
+        group->interactable = false;
+        group->blocksRaycasts = false;
+    }
+}
+
+void MagnetMachineUIController::OnExitMagnetMachine() {
+    const CharactersManager* hub = CharactersManager::Instance;
+    if (!hub || hub->CurrentCharacterState != E_CharacterStates::InMagnetMachine || !allowExit)
+        return;
+    allowExit = false;
+    OnReadyMagnetMachine();
+    if (UIManager::Instance)
+        UIManager::Instance->OnForceExitMagnetMachine();
+}
+
+void MagnetMachineUIController::OnButton(int _value) {
+    if (UIManager::Instance)
+        UIManager::Instance->OnMagnetMachineButton(_value);
+}
 
 } // namespace brisal

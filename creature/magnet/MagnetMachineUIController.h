@@ -5,6 +5,8 @@
 #include "engine/core/Object.h"
 
 namespace engine {
+class CanvasGroup;
+class GameObject;
 template <class T>
 class TypeBuilder;
 } // namespace engine
@@ -14,14 +16,31 @@ namespace brisal {
 class MagnetMachineUIController : public engine::Behaviour {
     ENGINE_COMPONENT(MagnetMachineUIController, engine::Behaviour)
 public:
+    /// The overlay and its exit button's panel (set in the scene).
+    engine::Ref<engine::CanvasGroup> thisCanvasGroup;
+    engine::Ref<engine::CanvasGroup> thisExitButton;
+    /// The press button, selected on entry for controller navigation (set in the scene).
+    engine::Ref<engine::GameObject> ActivateButton;
+    /// The overlay should be visible; it fades at `speed` opacity per second.
+    bool showUI = false;
+    float speed = 2.0f;
+    /// One exit is allowed per entry.
+    bool allowExit = true;
+
     /// Shown and interactable, its activate button selected, leaving allowed.
     void OnEnteredMagnetMachine();
     /// Hidden and not interactable.
     void OnReadyMagnetMachine();
     /// The exit button: works only once Reduze is in the machine and leaving is allowed.
     void OnExitMagnetMachine();
+    /// The left, press and right buttons (0, 1, 2).
+    void OnButton(int _value);
 
     static void Reflect(engine::TypeBuilder<MagnetMachineUIController>& t);
+
+protected:
+    void Start() override;
+    void Update() override;
 };
 
 } // namespace brisal

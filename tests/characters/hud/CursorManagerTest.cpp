@@ -80,6 +80,7 @@ TEST_F(CursorManagerTest, EachStateHasItsLookAndClickPoint) {
 
 TEST_F(CursorManagerTest, UnderTheControllerAMouseMoveShowsThePointerForASecondThenTheHighlightReturns) {
     hub_->CurrentControlScheme = E_ControlScheme::Controller;
+    game_->CurrentGameState = GameState::IsMainMenu; // in play the HUD clears any selection
     StartCursor();
     EXPECT_FALSE(engine::Cursor::visible());
     ui_->prevSelected = button_;

@@ -35,6 +35,8 @@ protected:
         Frames(1);
     }
     engine::GameObject* Selected() const { return events_->currentSelectedGameObject(); }
+    /// The pad and the buttons steer a menu's selection; in play the HUD clears any selection.
+    void InMenu() { game_->CurrentGameState = GameState::IsMainMenu; }
     bool MenuOpened() const { return log_.Contains("[MenuController] Main menu"); }
 
     engine::Button* buttons_[3] = {};
@@ -77,6 +79,7 @@ TEST_F(MenuButtonsTest, PauseKeysWorkWhileReduzeIsBusy) {
 
 TEST_F(MenuButtonsTest, AcceptPressesTheSelectedButtonAndCancelComesFirst) {
     hub_->CurrentControlScheme = E_ControlScheme::Controller;
+    InMenu();
     Tap(KeyCode::JoystickButton0);
     EXPECT_EQ(clicks_[0], 1);
 
@@ -91,12 +94,14 @@ TEST_F(MenuButtonsTest, AcceptPressesTheSelectedButtonAndCancelComesFirst) {
     EXPECT_FALSE(MenuOpened());
 
     events_->SetSelectedGameObject(nullptr);
+    ui_->prevSelected.Reset(); // else the HUD selects the last button again
     Tap(KeyCode::JoystickButton0); // nothing selected: nothing pressed
     EXPECT_EQ(clicks_[0], 1);
 }
 
 TEST_F(MenuButtonsTest, PadMovesTheSelectionAtOnceThenRepeatsEveryFifteenHundredths) {
     hub_->CurrentControlScheme = E_ControlScheme::Controller;
+    InMenu();
     Input().SetDPad({1, 0});
     Frames(2); // the pad value reaches the controller manager, then the movement
     EXPECT_EQ(Selected(), buttons_[1]->gameObject());
@@ -116,6 +121,7 @@ TEST_F(MenuButtonsTest, PadMovesTheSelectionAtOnceThenRepeatsEveryFifteenHundred
 
 TEST_F(MenuButtonsTest, ADiagonalPadMovesSidewaysNeverUp) {
     hub_->CurrentControlScheme = E_ControlScheme::Controller;
+    InMenu();
     events_->SetSelectedGameObject(buttons_[1]->gameObject());
     Input().SetDPad({1, 1});
     Frames(2);
@@ -124,6 +130,7 @@ TEST_F(MenuButtonsTest, ADiagonalPadMovesSidewaysNeverUp) {
 
 TEST_F(MenuButtonsTest, PadWithoutAButtonSelectedDoesNothing) {
     hub_->CurrentControlScheme = E_ControlScheme::Controller;
+    InMenu();
     events_->SetSelectedGameObject(engine::GameObject::Create("Label"));
     Input().SetDPad({1, 0});
     Frames(3);

@@ -125,6 +125,7 @@ TEST_F(PointerWalkTest, ClicksOverAHudButtonOrEndingACameraDragDoNotWalk) {
         {"at the end of a camera drag", false, true, E_CharacterStates::Idle},
         {"while an ability runs", false, false, E_CharacterStates::UsingAbility},
     };
+    ui_->SetEnabled(false); // the hover flag is set by hand here, not by a button under the pointer
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ui_->onMouseHover = c.hover;
@@ -139,7 +140,6 @@ TEST_F(PointerWalkTest, ClicksOverAHudButtonOrEndingACameraDragDoNotWalk) {
 
 TEST_F(PointerWalkTest, AClickOnAnInterfacePanelDoesNotWalk) {
     PointAt({-4, 0, -10});
-    const Look before = cursor_->_cursor;
     // A panel over the whole screen, as the pause menu's page lies over the world.
     const auto panel = nlohmann::json::parse(R"([{"name": "Canvas", "components": [{"type": "RectTransform"},
         {"type": "Canvas"}], "children": [{"name": "Panel", "components": [{"type": "RectTransform",
@@ -150,7 +150,7 @@ TEST_F(PointerWalkTest, AClickOnAnInterfacePanelDoesNotWalk) {
     Click({0, 10, 59});
     EXPECT_FALSE(agent_->hasPath());
     EXPECT_FALSE(negative_->isPlaying());
-    EXPECT_EQ(cursor_->_cursor, before); // the look stays the interface's business
+    EXPECT_EQ(cursor_->_cursor, Look::mouseDisabled); // the HUD's look over a panel, not a walk look
 }
 
 TEST_F(PointerWalkTest, UnderTheOtherSchemesTheClickDoesNothing) {

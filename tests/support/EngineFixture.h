@@ -4,10 +4,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace brisal::test {
@@ -16,7 +18,13 @@ class EngineTest : public ::testing::Test {
 protected:
     // Reset before any fixture's own SetUp sets a path or a store up, and again once the engine
     // is gone, while the fixture's folders still exist for writers being stopped.
-    EngineTest() { engine::Engine::ResetProcessState(); }
+    EngineTest() {
+        engine::Engine::ResetProcessState();
+        // A test that saves without choosing a folder writes into its own, never the home folder
+        // (tests run side by side would read each other's stores). The variable survives the
+        // process-state resets that fixtures make later.
+        ::setenv("XDG_DATA_HOME", home_.Path().c_str(), 1);
+    }
     void SetUp() override { MakeEngine({}); }
     void TearDown() override {
         engine_.reset();
@@ -33,6 +41,7 @@ protected:
     engine::Engine& Eng() { return *engine_; }
     void Frames(int n) { engine_->RunFrames(n); }
 
+    TempFolder home_;
     engine::LogCapture log_;
     std::unique_ptr<engine::Engine> engine_;
 };

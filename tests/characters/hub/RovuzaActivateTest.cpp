@@ -45,7 +45,7 @@ protected:
     }
 };
 
-TEST_F(RovuzaActivateTest, DISABLED_TheFirstListedMachineOpensAndTheKnittingMachineWinsOnOneObject) {
+TEST_F(RovuzaActivateTest, TheFirstListedMachineOpensAndTheKnittingMachineWinsOnOneObject) {
     Machine("Lantern"); // a Rovuza marker without a machine
     engine::GameObject* shared = Machine("Workshop");
     WithMarks<BluePrintMachineController>(shared);
@@ -57,7 +57,7 @@ TEST_F(RovuzaActivateTest, DISABLED_TheFirstListedMachineOpensAndTheKnittingMach
     EXPECT_FALSE(ui_->CurrentMagnetMachine);
 }
 
-TEST_F(RovuzaActivateTest, DISABLED_ListOrderDecidesBetweenMachinesOnDifferentObjects) {
+TEST_F(RovuzaActivateTest, ListOrderDecidesBetweenMachinesOnDifferentObjects) {
     auto* stand = WithMarks<MagnetMachineController>(Machine("Stand"));
     WithMarks<KnittingMachineController>(Machine("Knitting"));
     hub_->OnUseAbilityRovuza(E_RovuzaAbility::Activate);
@@ -65,7 +65,7 @@ TEST_F(RovuzaActivateTest, DISABLED_ListOrderDecidesBetweenMachinesOnDifferentOb
     EXPECT_FALSE(ui_->CurrentKnittingMachine);
 }
 
-TEST_F(RovuzaActivateTest, DISABLED_TheTutorialEntryTakesOnlyAKnittingMachine) {
+TEST_F(RovuzaActivateTest, TheTutorialEntryTakesOnlyAKnittingMachine) {
     WithMarks<MemoryMachineController>(Machine("Memory"));
     auto* knitting = WithMarks<KnittingMachineController>(Machine("Knitting"));
     hub_->OnTutorialActivate();

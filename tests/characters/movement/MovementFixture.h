@@ -18,6 +18,7 @@
 #include "core/menus/MenuController.h"
 #include "creature/assembly/CreatureController.h"
 #include "creature/parts/BodyPart.h"
+#include "tests/core/save/SaveStoreFixture.h"
 #include "tests/support/EngineFixture.h"
 
 #include "engine/animation/Animator.h"
@@ -48,6 +49,9 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
+        // Saves (the player location, scanned fabrics) go to an in-memory disk, never the home folder.
+        SerializerAPI::SetFileSystemForTests(&files_);
+        engine::Platform::SetPersistentDataPath(kSaveRoot.string());
         engine::GameObject* root = engine::GameObject::Create("DontDestroyOnLoad");
         game_ = Child(root, "Game")->AddComponent<GameManager>();
         game_->SetEnabled(false);
@@ -149,6 +153,8 @@ protected:
             frames);
     }
 
+    FakeFileSystem files_;
+    SaveStoreReset reset_;
     GameManager* game_ = nullptr;
     MenuController* menu_ = nullptr;
     CharactersManager* hub_ = nullptr;

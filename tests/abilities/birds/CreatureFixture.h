@@ -1,0 +1,94 @@
+#pragma once
+// The characters hub with Reduze (HubTest) plus what the ambient creature tests build on: ground on
+// layer 8, clips, animators that know a list of triggers, and a count of the positional sounds of a
+// clip started so far.
+
+#include "tests/characters/hub/HubFixture.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace brisal::test {
+
+class CreatureTest : public HubTest {
+protected:
+    static constexpr int kGroundLayer = 8;
+
+    void SetUp() override {
+        HubTest::SetUp();
+        baseline_ = log_.Lines().size(); // what the hub's own set-up reported is not the creatures'
+    }
+
+    /// A flat box of ground on layer 8 whose top lies at `height`, `size` wide on x and z.
+    static engine::GameObject* Ground(float size = 200.0f, float height = 0.0f,
+                                      const engine::Vector3& centre = {0.0f, 0.0f, 0.0f}) {
+        engine::GameObject* ground = engine::GameObject::Create("Ground");
+        ground->SetLayer(kGroundLayer);
+        ground->transform()->SetPosition(centre + engine::Vector3(0.0f, height - 0.5f, 0.0f));
+        ground->AddComponent<engine::BoxCollider>()->SetSize({size, 1.0f, size});
+        return ground;
+    }
+    static std::shared_ptr<engine::AudioClip> Clip(const std::string& name, double length = 0.5) {
+        return engine::AudioClip::Create(name, length);
+    }
+    /// An animator on `object` with the triggers `triggers`, one state, and clips `clips` (each a
+    /// state of its own, after the first).
+    static engine::Animator* Animated(engine::GameObject* object, const std::vector<std::string>& triggers,
+                                      const std::vector<std::string>& clips = {}) {
+        nlohmann::json data = {{"parameters", nlohmann::json::array()}, {"clips", nlohmann::json::array()}};
+        for (const std::string& name : triggers)
+            data["parameters"].push_back({{"name", name}, {"type", "Trigger"}});
+        nlohmann::json states = nlohmann::json::array({{{"name", "Rest"}}});
+        for (const std::string& clip : clips) {
+            data["clips"].push_back({{"name", clip}, {"length", 1}, {"loop", true}});
+            states.push_back({{"name", clip}, {"clip", clip}});
+        }
+        data["layers"] = nlohmann::json::array({{{"name", "Base Layer"}, {"states", states}}});
+        std::string error;
+        auto* animator = object->AddComponent<engine::Animator>();
+        animator->SetRuntimeAnimatorController(engine::AnimatorController::FromJson(data, "creature", error));
+        return animator;
+    }
+    /// True when `trigger` was set since the last look; clears it.
+    static bool Fired(engine::Animator* animator, const char* trigger) {
+        const bool set = animator->GetBool(trigger);
+        animator->ResetTrigger(trigger);
+        return set;
+    }
+    /// Positional sounds of `clip` alive now (each lasts the clip's length).
+    static int Sounds(const std::shared_ptr<engine::AudioClip>& clip) {
+        int count = 0;
+        for (const engine::AudioSource* source : engine::FindObjectsOfType<engine::AudioSource>())
+            if (source->clip == clip && source->isPlaying())
+                ++count;
+        return count;
+    }
+    static bool Finite(const engine::Vector3& v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    }
+    /// Puts Reduze at `position`.
+    void PlaceReduze(const engine::Vector3& position) { reduze_->transform()->SetPosition(position); }
+    /// Lines logged at warning or error level.
+    std::vector<std::string> Problems() const {
+        std::vector<std::string> lines;
+        const auto all = log_.Lines();
+        for (size_t i = baseline_; i < all.size(); ++i)
+            if (all[i].level != engine::LogLevel::Info)
+                lines.push_back(all[i].text);
+        return lines;
+    }
+
+    size_t baseline_ = 0;
+};
+
+} // namespace brisal::test

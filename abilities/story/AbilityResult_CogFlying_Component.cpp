@@ -71,6 +71,7 @@ engine::Routine AbilityResult_CogFlying_Component::Ride() {
         CogsPath2->Play();
     }
     co_await engine::NextFrame();
+    StoryTimeline timeline;
 
     if (CogsPath2)
         CogsPath2->Stop();
@@ -79,14 +80,14 @@ engine::Routine AbilityResult_CogFlying_Component::Ride() {
     if (SuperTerrain)
         SuperTerrain->SetEnabled(true);
     thisCameraController = StorySteps::Camera(*this);
-    co_await engine::WaitForSeconds(1.5f);
+    co_await timeline.Wait(1.5f);
 
     if (CharactersManager* hub = CharactersManager::Instance.Get())
         hub->DisableBigLight();
     if (Vines)
         Vines->SetTrigger("Leave");
     StorySteps::FixedShot(*this, thisCameraController, StaticCamera0.Get(), "StaticCamera0", E_CameraTransitions::Lerp);
-    co_await engine::WaitForSeconds(4.0f);
+    co_await timeline.Wait(4.0f);
 
     isTriggered = true;
     StorySteps::FixedShot(*this, thisCameraController, StaticCamera1.Get(), "StaticCamera1", E_CameraTransitions::Fade);
@@ -107,10 +108,10 @@ engine::Routine AbilityResult_CogFlying_Component::Ride() {
         startingPos = StaticCamera1->transform()->position();
         startingRot = StaticCamera1->transform()->rotation();
     }
-    co_await engine::WaitForSeconds(2.0f);
+    co_await timeline.Wait(2.0f);
 
     StorySteps::Narrate(*this, AudioObject1.get(), "AudioObject1");
-    co_await engine::WaitForSeconds(15.0f);
+    co_await timeline.Wait(15.0f);
 
     StorySteps::Narrate(*this, AudioObject2.get(), "AudioObject2");
 }

@@ -103,15 +103,16 @@ void AbilityResult_EncounterRovuza_Component::Shot(const engine::Ref<engine::Gam
 }
 
 engine::Routine AbilityResult_EncounterRovuza_Component::Encounter() {
+    StoryTimeline timeline;
     StorySteps::SendReduzeTo(*this, ReduzeLocation0.Get(), "ReduzeLocation0");
     if (thisCollider)
         thisCollider->SetEnabled(false);
     thisCameraController = StorySteps::Camera(*this);
     Shot(StaticCamera0, "StaticCamera0", false);
-    co_await engine::WaitForSeconds(3.0f);
+    co_await timeline.Wait(3.0f);
 
     Shot(StaticCamera1, "StaticCamera1", false);
-    co_await engine::WaitForSeconds(1.0f);
+    co_await timeline.Wait(1.0f);
 
     StartCoroutine(BirdFlight());
     if (RovuzaPlaceholder) {
@@ -122,34 +123,34 @@ engine::Routine AbilityResult_EncounterRovuza_Component::Encounter() {
     } else {
         LogError("field 'RovuzaPlaceholder' is not set; no figure falls");
     }
-    co_await engine::WaitForSeconds(1.75f);
+    co_await timeline.Wait(1.75f);
 
     Shot(StaticCamera2, "StaticCamera2", false);
-    co_await engine::WaitForSeconds(1.1f);
+    co_await timeline.Wait(1.1f);
 
     StorySteps::Shake(*this, thisCameraController, kShakeSeconds);
-    co_await engine::WaitForSeconds(0.45f);
+    co_await timeline.Wait(0.45f);
 
     StorySteps::Shake(*this, thisCameraController, kShakeSeconds);
     StorySteps::Narrate(*this, AudioObject.get(), "AudioObject");
-    co_await engine::WaitForSeconds(15.0f);
+    co_await timeline.Wait(15.0f);
 
     StorySteps::SendReduzeTo(*this, ReduzeLocation1.Get(), "ReduzeLocation1");
-    co_await engine::WaitForSeconds(2.0f);
+    co_await timeline.Wait(2.0f);
 
     Shot(StaticCamera3, "StaticCamera3", false);
-    co_await engine::WaitForSeconds(15.0f);
+    co_await timeline.Wait(15.0f);
 
     Shot(StaticCamera4, "StaticCamera4", false);
-    co_await engine::WaitForSeconds(17.0f);
+    co_await timeline.Wait(17.0f);
 
     ToggleRovuza();
     Shot(StaticCamera5, "StaticCamera5", true);
     StorySteps::Narrate(*this, AudioObject2.get(), "AudioObject2");
-    co_await engine::WaitForSeconds(7.0f);
+    co_await timeline.Wait(7.0f);
 
     Shot(StaticCamera6, "StaticCamera6", false);
-    co_await engine::WaitForSeconds(6.0f);
+    co_await timeline.Wait(6.0f);
 
     StorySteps::EndShot(*this, thisCameraController, E_CameraTransitions::Lerp);
     Serializer::OnSave("RovuzaMainObject", true);

@@ -1,6 +1,7 @@
 #include "abilities/story/CinematicRovuzaSparkLight.h"
 
 #include "abilities/markers/RovuzaLocations.h"
+#include "abilities/story/StorySteps.h"
 #include "characters/hub/CharactersManager.h"
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
@@ -49,14 +50,15 @@ void CinematicRovuzaSparkLight::TriggerEnter(engine::GameObject*) {
 }
 
 engine::Routine CinematicRovuzaSparkLight::Flicker() {
-    co_await engine::WaitForSeconds(kFlickerDelay);
+    StoryTimeline timeline;
+    co_await timeline.Wait(kFlickerDelay);
     if (!MainLight())
         LogError("the hub has no Rovuza main light; the flicker is not seen, its end is still saved");
     for (float seconds : kBlinks) {
         SetLight(true);
-        co_await engine::WaitForSeconds(seconds);
+        co_await timeline.Wait(seconds);
         SetLight(false);
-        co_await engine::WaitForSeconds(seconds);
+        co_await timeline.Wait(seconds);
     }
     SetLight(true);
     isComplete = true;

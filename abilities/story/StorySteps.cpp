@@ -7,10 +7,18 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 
 namespace brisal {
+
+StoryTimeline::StoryTimeline() : start_(engine::Time::timeAsDouble()) {}
+
+engine::detail::WaitAwaiter StoryTimeline::Wait(float seconds) {
+    elapsed_ += seconds;
+    return engine::WaitForSeconds(static_cast<float>(start_ + elapsed_ - engine::Time::timeAsDouble()));
+}
 
 CameraController* StorySteps::Camera(const engine::Component& self) {
     engine::Camera* camera = engine::Camera::main();

@@ -4,6 +4,7 @@
 // which moment is missing and skips that one step; the rest of the moment plays on its timing.
 
 #include "characters/camera/E_CameraStates.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 class Component;
@@ -14,6 +15,20 @@ namespace brisal {
 
 class AudioFileObjectClass;
 class CameraController;
+
+/// The timeline of a moment's steps: each wait ends at its mark counted from the moment's start, so
+/// waits that each end on a frame boundary do not add up to a late end.
+class StoryTimeline {
+public:
+    /// Starts the timeline now.
+    StoryTimeline();
+    /// Waits until `seconds` after the previous mark.
+    engine::detail::WaitAwaiter Wait(float seconds);
+
+private:
+    double start_;
+    double elapsed_ = 0.0;
+};
 
 class StorySteps {
 public:

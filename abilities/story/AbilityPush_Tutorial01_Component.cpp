@@ -59,6 +59,7 @@ void AbilityPush_Tutorial01_Component::OnActivateAbility(engine::Component*) {
     if (isComplete || isFalling)
         return;
     isFalling = true;
+    LogInfo("the tree falls");
     StorySteps::FixedShot(*this, StorySteps::Camera(*this), StaticCamera.Get(), "StaticCamera",
                           E_CameraTransitions::Fade, kShotSeconds);
     if (TreeStanding)
@@ -76,6 +77,7 @@ void AbilityPush_Tutorial01_Component::TreeIsDown() {
         audio->OnPlaySFX(TreeLanding, 1.0f);
     isComplete = true;
     Serializer::OnSave(UniqueID::GetUniqueString(this), true);
+    LogInfo("the tree is down");
     RetireMarker();
 }
 

@@ -61,6 +61,7 @@ void AbilityResult_CogFlying_Component::OnActivateAbility(engine::Component*) {
     if (hasStarted)
         return;
     hasStarted = true;
+    LogInfo("the cogs rise");
     StartCoroutine(Ride());
 }
 
@@ -137,6 +138,7 @@ void AbilityResult_CogFlying_Component::RideStep(float dt) {
         path->speedFactor = std::max(kRideFloorSpeed, path->speedFactor + dt * kDeceleration * multiPlier);
     if (position >= 1.0f) {
         isTriggered = false;
+        LogInfo("the ride is over");
         if (CharactersManager* hub = CharactersManager::Instance.Get())
             hub->OnDisableCinematicEvent(ReduzeLocation.Get());
         if (UIManager* ui = UIManager::Instance.Get())

@@ -73,6 +73,7 @@ void AbilityResult_CollectableCave_Component::Update() {
         if (!isComplete) {
             isComplete = true;
             Serializer::OnSave(UniqueID::GetUniqueString(this), true);
+            LogInfo("cave '{}' found", CollectableCaveName);
             if (UIManager* ui = UIManager::Instance.Get())
                 ui->OnTriggerCaveReward(CollectableCaveName);
             else

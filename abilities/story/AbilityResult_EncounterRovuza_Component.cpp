@@ -89,6 +89,7 @@ void AbilityResult_EncounterRovuza_Component::OnActivateAbility(engine::Componen
     if (isComplete || hasStarted)
         return;
     hasStarted = true;
+    LogInfo("freeing Rovuza");
     if (ThisTutorialController)
         ThisTutorialController->OnTutorial3(false);
     if (UIManager* ui = UIManager::Instance.Get())
@@ -157,6 +158,7 @@ engine::Routine AbilityResult_EncounterRovuza_Component::Encounter() {
     Serializer::OnSave("finishedTutorial", true);
     isComplete = true;
     Serializer::OnSave(UniqueID::GetUniqueString(this), true);
+    LogInfo("Rovuza is free");
     OnFinished();
 }
 

@@ -48,6 +48,7 @@ void ActivateMMByStamp::OnActivateAbility(engine::Component*) {
         return;
     isComplete = true;
     Serializer::OnSave(SaveKey(), true);
+    LogInfo("the memory machine opens");
     Open();
 }
 

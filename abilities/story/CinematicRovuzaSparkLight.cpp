@@ -46,6 +46,7 @@ void CinematicRovuzaSparkLight::TriggerEnter(engine::GameObject*) {
     if (isComplete || hasStarted)
         return;
     hasStarted = true;
+    LogInfo("Rovuza's light flickers in 7 s");
     StartCoroutine(Flicker());
 }
 
@@ -64,6 +65,7 @@ engine::Routine CinematicRovuzaSparkLight::Flicker() {
     isComplete = true;
     Serializer::OnSave(UniqueID::GetUniqueString(this), true);
     Serializer::OnSave(kRovuzaLight, true);
+    LogInfo("Rovuza's light is back");
 }
 
 engine::GameObject* CinematicRovuzaSparkLight::MainLight() {

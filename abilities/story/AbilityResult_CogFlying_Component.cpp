@@ -87,11 +87,13 @@ engine::Routine AbilityResult_CogFlying_Component::Ride() {
         hub->DisableBigLight();
     if (Vines)
         Vines->SetTrigger("Leave");
-    StorySteps::FixedShot(*this, thisCameraController, StaticCamera0.Get(), "StaticCamera0", E_CameraTransitions::Lerp);
+    StorySteps::FixedShot(*this, thisCameraController, StaticCamera0.Get(), "StaticCamera0",
+                          E_CameraTransitions::Lerp);
     co_await timeline.Wait(4.0f);
 
     isTriggered = true;
-    StorySteps::FixedShot(*this, thisCameraController, StaticCamera1.Get(), "StaticCamera1", E_CameraTransitions::Fade);
+    StorySteps::FixedShot(*this, thisCameraController, StaticCamera1.Get(), "StaticCamera1",
+                          E_CameraTransitions::Fade);
     if (CogsPath1) {
         CogsPath1->speedFactor = kRideStartSpeed;
         CogsPath1->SetNormalizedPosition(0.0f);

@@ -24,7 +24,8 @@ const engine::Name kEmissionColor("_EmissionColor");
 constexpr float kDarkIntensity = 0.1f;
 } // namespace
 
-void AbilityResult_CollectableCave_Component::Reflect(engine::TypeBuilder<AbilityResult_CollectableCave_Component>& t) {
+void AbilityResult_CollectableCave_Component::Reflect(
+    engine::TypeBuilder<AbilityResult_CollectableCave_Component>& t) {
     ENGINE_FIELD(AudioObject);
     ENGINE_FIELD(CollectableCaveName);
     ENGINE_FIELD(material);

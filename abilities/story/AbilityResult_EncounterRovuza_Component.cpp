@@ -34,7 +34,8 @@ constexpr float kBirdGoneDistance = 50.0f;
 constexpr float kShakeSeconds = 1.0f;
 } // namespace
 
-void AbilityResult_EncounterRovuza_Component::Reflect(engine::TypeBuilder<AbilityResult_EncounterRovuza_Component>& t) {
+void AbilityResult_EncounterRovuza_Component::Reflect(
+    engine::TypeBuilder<AbilityResult_EncounterRovuza_Component>& t) {
     ENGINE_FIELD(ThisTutorialController);
     ENGINE_FIELD(StaticCamera0);
     ENGINE_FIELD(StaticCamera1);
@@ -119,8 +120,8 @@ engine::Routine AbilityResult_EncounterRovuza_Component::Encounter() {
     if (RovuzaPlaceholder) {
         RovuzaPlaceholder->SetTrigger("Fall");
         if (AudioManager* audio = AudioManager::Instance.Get())
-            audio->OnPlaySFX(RovuzaUnscrew, 1.0f, RovuzaPlaceholder->transform()->position(), false, false, false,
-                             nullptr);
+            audio->OnPlaySFX(RovuzaUnscrew, 1.0f, RovuzaPlaceholder->transform()->position(), false, false,
+                             false, nullptr);
     } else {
         LogError("field 'RovuzaPlaceholder' is not set; no figure falls");
     }

@@ -28,8 +28,9 @@ CameraController* StorySteps::Camera(const engine::Component& self) {
     return controller;
 }
 
-void StorySteps::FixedShot(const engine::Component& self, CameraController* camera, engine::GameObject* viewpoint,
-                           const char* field, E_CameraTransitions transition, float delay) {
+void StorySteps::FixedShot(const engine::Component& self, CameraController* camera,
+                           engine::GameObject* viewpoint, const char* field, E_CameraTransitions transition,
+                           float delay) {
     if (!viewpoint) {
         self.LogError("field '{}' is not set; that shot is skipped", field);
         return;
@@ -43,7 +44,8 @@ void StorySteps::EndShot(const engine::Component&, CameraController* camera, E_C
         camera->OnToggleFixedCinematic(nullptr, transition, 0.0f);
 }
 
-void StorySteps::Narrate(const engine::Component& self, const AudioFileObjectClass* asset, const char* field) {
+void StorySteps::Narrate(const engine::Component& self, const AudioFileObjectClass* asset,
+                         const char* field) {
     if (!asset) {
         self.LogError("field '{}' is not set; that narration is skipped", field);
         return;
@@ -56,7 +58,8 @@ void StorySteps::Shake(const engine::Component&, CameraController* camera, float
         camera->OnShake(seconds);
 }
 
-void StorySteps::SendReduzeTo(const engine::Component& self, const engine::GameObject* mark, const char* field) {
+void StorySteps::SendReduzeTo(const engine::Component& self, const engine::GameObject* mark,
+                              const char* field) {
     if (!mark) {
         self.LogError("field '{}' is not set; Reduze is not sent", field);
         return;

@@ -36,16 +36,19 @@ public:
     static CameraController* Camera(const engine::Component& self);
     /// A fixed shot from `viewpoint`; a delay above 0 ends it by itself. A missing viewpoint or camera
     /// is reported (naming `field`) and no shot starts.
-    static void FixedShot(const engine::Component& self, CameraController* camera, engine::GameObject* viewpoint,
-                          const char* field, E_CameraTransitions transition, float delay = 0.0f);
+    static void FixedShot(const engine::Component& self, CameraController* camera,
+                          engine::GameObject* viewpoint, const char* field, E_CameraTransitions transition,
+                          float delay = 0.0f);
     /// Ends the current fixed shot (it ends with the transition stored at its start).
-    static void EndShot(const engine::Component& self, CameraController* camera, E_CameraTransitions transition);
+    static void EndShot(const engine::Component& self, CameraController* camera,
+                        E_CameraTransitions transition);
     /// The narration pair of `asset`; a missing asset is reported naming `field`.
     static void Narrate(const engine::Component& self, const AudioFileObjectClass* asset, const char* field);
     /// A camera shake of `seconds`.
     static void Shake(const engine::Component& self, CameraController* camera, float seconds);
     /// Sends Reduze walking to `mark`'s position and heading; a missing mark is reported naming `field`.
-    static void SendReduzeTo(const engine::Component& self, const engine::GameObject* mark, const char* field);
+    static void SendReduzeTo(const engine::Component& self, const engine::GameObject* mark,
+                             const char* field);
 };
 
 } // namespace brisal

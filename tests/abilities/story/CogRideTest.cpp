@@ -85,7 +85,8 @@ TEST_F(CogRideTest, ShotsNarrationsAndTheRideOnTheirTimingFromOneBigLight) {
         EXPECT_EQ(recorder_->shots[i].transition, expectedTransitions[i]);
     }
     // The shot glided to its target, and the cogs sped up after it.
-    EXPECT_EQ(cogs_->StaticCamera1->transform()->position(), cogs_->StaticCamera1Lerp->transform()->position());
+    EXPECT_EQ(cogs_->StaticCamera1->transform()->position(),
+              cogs_->StaticCamera1Lerp->transform()->position());
     EXPECT_EQ(cogs_->multiPlier, 20.0f);
 }
 

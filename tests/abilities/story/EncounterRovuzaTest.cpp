@@ -28,10 +28,10 @@ protected:
         collider_ = object->AddComponent<engine::SphereCollider>();
         collider_->SetIsTrigger(true);
         encounter_ = object->AddComponent<AbilityResult_EncounterRovuza_Component>();
-        engine::Ref<engine::GameObject>* views[] = {
-            &encounter_->StaticCamera0, &encounter_->StaticCamera1, &encounter_->StaticCamera2,
-            &encounter_->StaticCamera3, &encounter_->StaticCamera4, &encounter_->StaticCamera5,
-            &encounter_->StaticCamera6};
+        engine::Ref<engine::GameObject>* views[] = {&encounter_->StaticCamera0, &encounter_->StaticCamera1,
+                                                    &encounter_->StaticCamera2, &encounter_->StaticCamera3,
+                                                    &encounter_->StaticCamera4, &encounter_->StaticCamera5,
+                                                    &encounter_->StaticCamera6};
         for (int i = 0; i < 7; ++i)
             *views[i] = Place("View" + std::to_string(i), {-20.0f + i, 3, 15});
         engine::GameObject* bird = Place("BlueBird", {-20, 2, 20});

@@ -57,8 +57,9 @@ protected:
             shots.push_back({engine::Time::time(), camera->FixedCinematicLookAt->gameObject()->name(),
                              camera->cameraTransition});
         }
-        const E_CameraStates state = CharactersManager::Instance ? CharactersManager::Instance->CurrentCameraState
-                                                                 : E_CameraStates::Idle;
+        const E_CameraStates state = CharactersManager::Instance
+                                         ? CharactersManager::Instance->CurrentCameraState
+                                         : E_CameraStates::Idle;
         if (state == E_CameraStates::EndFixedCinematicPosition && lastState_ != state)
             shots.push_back({engine::Time::time(), "end", camera->cameraTransition});
         lastState_ = state;

@@ -97,6 +97,11 @@ void Fgt_LegacyAnimSequencePlayer::Start() {
         LogError("the object has no legacy clip player; the sequence does not play");
     if (anims.empty())
         LogWarning("'anims' is empty; the sequence does not play");
+    // The player plays by name: clips of the sequence it does not hold yet are handed to it once.
+    if (player_)
+        for (const std::shared_ptr<engine::AnimationClip>& clip : anims)
+            if (clip && !player_->GetClip(clip->name()))
+                player_->AddClip(clip, clip->name());
 }
 
 void Fgt_LegacyAnimSequencePlayer::Update() {
@@ -106,16 +111,33 @@ void Fgt_LegacyAnimSequencePlayer::Update() {
     if (next < 0 || next >= static_cast<int>(anims.size()))
         next = 0;
     const engine::AnimationClip* clip = anims[next].get();
-    if (!clip)
+    if (!clip) {
+        // A missing clip in the list is passed over.
+        next = (next + 1) % static_cast<int>(anims.size());
+        started_ = false;
         return;
+    }
     animName = clip->name();
     time += Time::deltaTime();
     if (!player_->IsPlaying(animName)) {
+        // A clip that does not loop stops by itself at its end, in the very frame its time reaches
+        // its length: that is the moment to go on to the next one, not to replay it.
+        if (started_) {
+            next = (next + 1) % static_cast<int>(anims.size());
+            clip = anims[next].get();
+            started_ = false;
+            if (!clip)
+                return;
+            animName = clip->name();
+        }
         time = 0.0f;
         player_->Play(animName);
+        started_ = true;
     }
-    if (time > clip->length())
+    if (time > clip->length()) {
         next = (next + 1) % static_cast<int>(anims.size());
+        started_ = false;
+    }
 }
 
 // --- AutoAnimateComponent ------------------------------------------------------------------------

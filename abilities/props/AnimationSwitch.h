@@ -75,6 +75,7 @@ protected:
 
 private:
     engine::Ref<engine::Animation> player_;
+    bool started_ = false; // the clip at `next` was started by this player and may have ended since
 };
 
 /// A prop whose animation plays only while Reduze is near: woken by "TriggerEnter", put to sleep

@@ -1,0 +1,96 @@
+#pragma once
+// The two mole puzzles of Pink Hills. The mole chain: one mole is up at a time; when Reduze comes
+// near it, it goes back into its hole and the next one comes up 1.5 s later; after the last the
+// chain is solved (saved) and its reward shown. The passing moles: one hole holds the eggnut; a
+// mole disturbed while it holds it takes it down, and 2 s later another hole throws it up.
+// The chain's reset and the reward's flight come with the puzzles.
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+class AudioClip;
+class GameObject;
+template <class T>
+class TypeBuilder;
+} // namespace engine
+
+namespace brisal {
+
+class Mole_Advanced_Component;
+
+class Puzzle_Mole : public engine::Behaviour {
+    ENGINE_COMPONENT(Puzzle_Mole, engine::Behaviour)
+public:
+    /// Seconds from one mole's retreat to the next one's rising.
+    static constexpr float kNextMoleDelay = 1.5f;
+
+    /// The moles in their order; each has an animator (triggers "Appear", "GoBack") on it or below.
+    std::vector<engine::Ref<engine::GameObject>> MoleLocations;
+    /// Index of the mole that is up (or rising).
+    int CurrentLocation = 0;
+    /// The mole at CurrentLocation is up; false while the next one is on its way.
+    bool moleShown = true;
+    /// Solved; saved under the puzzle's per-object key.
+    bool isComplete = false;
+    std::shared_ptr<engine::AudioClip> RetreatClip;
+    std::shared_ptr<engine::AudioClip> AppearClip;
+    /// Shown as the reward once solved; may be empty.
+    engine::Ref<engine::GameObject> EggNutScanObject;
+
+    static void Reflect(engine::TypeBuilder<Puzzle_Mole>& t);
+
+    /// Reduze came near `_mole`: run by the mole's component. Ends at once unless `_mole` is the
+    /// one up; otherwise it retreats and either the chain is solved or the next rises 1.5 s later.
+    engine::Routine OnTriggerMole(engine::GameObject* _mole);
+
+protected:
+    void Start() override;
+
+private:
+    static engine::Routine TriggerMole(engine::Ref<Puzzle_Mole> self, engine::Ref<engine::GameObject> mole);
+    /// The mole at `index`, or null.
+    engine::GameObject* MoleAt(int index) const;
+    /// Reward shown, every mole back in its hole.
+    void ShowSolved();
+};
+
+class Puzzle_Mole_Advanced : public engine::Behaviour {
+    ENGINE_COMPONENT(Puzzle_Mole_Advanced, engine::Behaviour)
+public:
+    /// Seconds from a take to the eggnut's throw at its new hole.
+    static constexpr float kThrowDelay = 2.0f;
+
+    /// The holes; each mole's animator (on it or below) has "ThrowNut", "InHole" and "TakeNut".
+    std::vector<engine::Ref<Mole_Advanced_Component>> MoleLocations;
+    /// Index of the hole that holds the eggnut.
+    int CurrentEggnutLocation = 0;
+    /// Objects besides Reduze whose nearness (under 5 units) disturbs a mole.
+    std::vector<engine::Ref<engine::GameObject>> ObjectsToCheck;
+    /// The least seconds between two takes.
+    float getEggNutDelay = 4.5f;
+    /// Seconds since the last take (or since the first frame).
+    float currentGetEggNutDelay = 0.0f;
+    std::shared_ptr<engine::AudioClip> RetreatClip;
+
+    static void Reflect(engine::TypeBuilder<Puzzle_Mole_Advanced>& t);
+
+    /// A mole was disturbed: when it holds the eggnut and the last take is long enough ago, it
+    /// takes the nut and another hole throws it up 2 s later.
+    void OnTriggerMole(Mole_Advanced_Component* _mole);
+    /// The delayed throw at the eggnut's new hole.
+    void NewLocation();
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    Mole_Advanced_Component* HoleAt(int index) const;
+};
+
+} // namespace brisal

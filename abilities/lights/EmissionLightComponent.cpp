@@ -116,6 +116,19 @@ bool EmissionLightComponent::IsPointedAt() const {
     return false;
 }
 
+bool EmissionLightComponent::IsLineBlocked() const {
+    const RovuzaLocations* rovuza = CharactersManager::Instance->RovuzaLocation.Get();
+    if (!rovuza)
+        return true;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Linecast(rovuza->transform()->position(), mushroomCollider->transform()->position(), hit,
+                                   kBlockingLayers))
+        return false;
+    // A body collider that shares the renderer's object sits on the renderer's layer, which the line
+    // test sees: the mushroom's own body must not stand in its own light.
+    return hit.collider.Get() != mushroomCollider.Get();
+}
+
 void EmissionLightComponent::UpdateAwake(float dt) {
     const CharactersManager& hub = *CharactersManager::Instance;
     float limit = 0.0f;
@@ -123,11 +136,7 @@ void EmissionLightComponent::UpdateAwake(float dt) {
         charge += ChargeSpeed * dt;
         limit = BigLightCharge;
     } else if (IsPointedAt()) {
-        const RovuzaLocations* rovuza = hub.RovuzaLocation.Get();
-        const bool blocked = rovuza && engine::Physics::Linecast(rovuza->transform()->position(),
-                                                                 mushroomCollider->transform()->position(),
-                                                                 kBlockingLayers);
-        if (blocked)
+        if (IsLineBlocked())
             charge = ClampAlwaysOn(charge - ChargeSpeed * dt);
         else
             charge += ChargeSpeed * dt;

@@ -82,6 +82,8 @@ private:
     void UpdateFallingAsleep(float dt);
     /// True when Rovuza's pointing ray passes through the mushroom's body.
     bool IsPointedAt() const;
+    /// True when something other than the mushroom's body stands between Rovuza and it.
+    bool IsLineBlocked() const;
     float ClampAlwaysOn(float value) const;
     void WriteGlow();
     /// The once-a-second trace of the charge while awake.

@@ -17,6 +17,8 @@
 
 #include <glm/glm.hpp>
 
+#include <algorithm>
+
 namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(WindBehaviour)
@@ -132,7 +134,7 @@ void WindBehaviour::WriteTint(bool scaleEmission) {
     if (material_)
         material_->SetColor(kTintColor, color);
     if (scaleEmission && thisEmitter)
-        thisEmitter->rateOverTime = emissionValue * color.a;
+        thisEmitter->rateOverTime = emissionValue * std::max(color.a, 0.0f); // the last step may pass 0
 }
 
 engine::Routine WindBehaviour::FadeCycle() {

@@ -1,6 +1,11 @@
 #include "abilities/atmosphere/WindFXManager.h"
 
+#include "abilities/atmosphere/WindFlyController.h"
+
+#include "engine/assets/Prefab.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/render/WindZone.h"
 
 namespace brisal {
 
@@ -9,7 +14,12 @@ ENGINE_REGISTER_COMPONENT(WindFXManager)
 engine::SingletonRef<WindFXManager> WindFXManager::Instance;
 
 void WindFXManager::Reflect(engine::TypeBuilder<WindFXManager>& t) {
+    ENGINE_FIELD(DustFX);
+    ENGINE_FIELD(WindFlyFX);
+    ENGINE_FIELD(EnableDust);
+    ENGINE_FIELD(WindMultiplier);
     ENGINE_FIELD(WindType);
+    ENGINE_HANDLER(SlowUpdate);
 }
 
 void WindFXManager::Awake() {
@@ -18,6 +28,42 @@ void WindFXManager::Awake() {
 
 void WindFXManager::OnDestroy() {
     Instance.Release(this);
+}
+
+engine::WindZone* WindFXManager::Zone() const {
+    return GetComponent<engine::WindZone>();
+}
+
+float WindFXManager::WindStrength() const {
+    const engine::WindZone* zone = Zone();
+    return zone ? zone->windMain : 0.0f;
+}
+
+void WindFXManager::Start() {
+    if (DustFX)
+        dustFX = engine::Instantiate(*DustFX, transform());
+    if (WindFlyFX) {
+        engine::GameObject* swarm = engine::Instantiate(*WindFlyFX, transform());
+        windFlyFX = swarm ? swarm->GetComponent<WindFlyController>() : nullptr;
+        if (swarm && !windFlyFX)
+            LogError("field 'WindFlyFX': the template has no WindFlyController; no wind streaks");
+    }
+    InvokeRepeating("SlowUpdate", 0.0f, 1.0f);
+}
+
+void WindFXManager::SlowUpdate() {
+    if (dustFX && dustFX->activeSelf() != EnableDust)
+        dustFX->SetActive(EnableDust);
+    if (!windFlyFX)
+        return;
+    engine::GameObject* swarm = windFlyFX->gameObject();
+    if (IsWindOn(WindType)) {
+        if (!swarm->activeSelf())
+            swarm->SetActive(true);
+        windFlyFX->OnSetWindBehaviour(WindType);
+    } else if (swarm->activeSelf()) {
+        swarm->SetActive(false);
+    }
 }
 
 } // namespace brisal

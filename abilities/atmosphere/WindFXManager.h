@@ -1,22 +1,25 @@
 #pragma once
-// The wind of the current region. So far only the region's wind look that the game flow sets when
-// it loads a region; the wind zone, dust and streak swarm come later.
+// The wind of the current region: carries the scene's wind zone, shows the dust effect, and keeps
+// the streak swarm running while there is a wind look, telling it the region's look once a second.
 
-#include "engine/core/SingletonRef.h"
+#include "abilities/atmosphere/WindTypes.h"
 #include "engine/core/Component.h"
-#include "engine/core/Enum.h"
 #include "engine/core/Object.h"
+#include "engine/core/SingletonRef.h"
+
+#include <memory>
 
 namespace engine {
+class GameObject;
+class Prefab;
+class WindZone;
 template <class T>
 class TypeBuilder;
 } // namespace engine
 
 namespace brisal {
 
-/// The wind looks of the regions.
-ENGINE_ENUM(WindTypes, none = 0, Meadows = 1, PinkHills = 2, Beach = 3, Jungle = 4, Desert = 5,
-            MachineWorld = 6)
+class WindFlyController;
 
 class WindFXManager : public engine::Behaviour {
     ENGINE_COMPONENT(WindFXManager, engine::Behaviour)
@@ -24,8 +27,17 @@ public:
     /// The registered manager: the first one created.
     static engine::SingletonRef<WindFXManager> Instance;
 
-    /// The wind look asked for. The game flow writes progression − 2, so the credits give 7, a
-    /// value with no name: the swarm stays on and keeps the streak template it had.
+    /// The dust effect's template, and its copy under the manager.
+    std::shared_ptr<engine::Prefab> DustFX;
+    engine::Ref<engine::GameObject> dustFX;
+    /// The streak swarm's template (its root carries a WindFlyController), and its copy.
+    std::shared_ptr<engine::Prefab> WindFlyFX;
+    engine::Ref<WindFlyController> windFlyFX;
+    /// The dust effect is shown.
+    bool EnableDust = false;
+    /// Streaks per unit of wind strength; also scales the fog's external forces.
+    int WindMultiplier = 100;
+    /// The wind look asked for; 7 (the credits) keeps the swarm on with the streaks it had.
     WindTypes WindType = WindTypes::none;
 
     /// Whether the streak swarm runs: any wind type but none, the unnamed 7 included.
@@ -35,11 +47,19 @@ public:
         return type >= WindTypes::Meadows && type <= WindTypes::Desert;
     }
 
-    /// Field "WindType".
+    /// The wind zone on the manager's object; null when the scene gave it none.
+    engine::WindZone* Zone() const;
+    /// The zone's main strength, 0 without a zone.
+    float WindStrength() const;
+
     static void Reflect(engine::TypeBuilder<WindFXManager>& t);
+
+    /// Once a second: the dust's switch, the swarm's switch and its region look.
+    void SlowUpdate();
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 };
 

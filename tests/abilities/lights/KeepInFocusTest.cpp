@@ -96,5 +96,18 @@ TEST_F(KeepInFocusTest, AShotSuspendsTheFocusAndCancelsEveryPendingResumption) {
     EXPECT_FLOAT_EQ(dof_->focusDistance, 30.0f);
 }
 
+TEST_F(KeepInFocusTest, WithoutADepthOfFieldProfileTheFrameIsSkipped) {
+    PostProcessingManager::Instance->ThisVolume->profile.reset();
+    auto* other = engine::GameObject::Create("Second Camera")->AddComponent<KeepInFocus>();
+    other->focusTargetsRovuzaAndReduze = {rovuza_->transform()};
+    other->OnRovuzaAlone(false);
+    Frames(2);
+    EXPECT_EQ(other->dofLayer, nullptr);
+    other->OnDisableFocus();
+    other->OnResetFocus(0.0f);
+    Frames(2);
+    EXPECT_TRUE(other->isEnabled);
+}
+
 } // namespace
 } // namespace brisal::test

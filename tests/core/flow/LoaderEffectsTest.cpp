@@ -4,6 +4,8 @@
 
 #include "tests/core/flow/FlowFixture.h"
 
+#include "abilities/atmosphere/WindFXManager.h"
+
 #include "characters/hub/CharactersManager.h"
 #include "characters/hud/GameUIController.h"
 #include "characters/hud/UIManager.h"
@@ -147,6 +149,9 @@ TEST_P(LoaderEffectsTest, TheLoadLeavesTheProgressionsScreenSkyHudAndMusic) {
     EXPECT_FALSE(engine::RenderSettings::fog()) << "optimised before play";
     EXPECT_EQ(engine::QualitySettings::maxQueuedFrames(), 3);
     EXPECT_EQ(MusicManager::Instance->fadeAudioSpeed == 2.0f, c.creditsMusic);
+    // Progression − 2, also past the last named look: the credits' 7 reaches the wind manager.
+    ASSERT_TRUE(WindFXManager::Instance);
+    EXPECT_EQ(static_cast<int>(WindFXManager::Instance->WindType), progression - 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Progressions, LoaderEffectsTest,

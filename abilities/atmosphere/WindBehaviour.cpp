@@ -1,0 +1,188 @@
+#include "abilities/atmosphere/WindBehaviour.h"
+
+#include "characters/hub/CharactersManager.h"
+#include "core/sound/AudioManager.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/QuaternionMath.h"
+#include "engine/math/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
+
+#include <glm/glm.hpp>
+
+#include <algorithm>
+
+namespace brisal {
+
+ENGINE_REGISTER_COMPONENT(WindBehaviour)
+
+namespace {
+const engine::Name kTintColor("_TintColor");
+} // namespace
+
+void WindBehaviour::Reflect(engine::TypeBuilder<WindBehaviour>& t) {
+    ENGINE_FIELD(minDamp);
+    ENGINE_FIELD(maxDamp);
+    ENGINE_FIELD(minSpeed);
+    ENGINE_FIELD(maxSpeed);
+    ENGINE_FIELD(distanceToTarget);
+    ENGINE_FIELD(positionSphere);
+    ENGINE_FIELD(minimumDistance);
+    ENGINE_FIELD(windSoundFX);
+}
+
+void WindBehaviour::OnEnable() {
+    engine::Random& random = engine::Random::Global();
+    TimerEnd = random.Range(1.0f, 5.0f);
+    auto* particles = GetComponent<engine::ParticleSystem>();
+    thisEmitter = particles ? &particles->emission : nullptr;
+    emissionValue = thisEmitter ? thisEmitter->rateOverTime : 0.0f;
+    thisTrail = GetComponent<engine::TrailRenderer>();
+    material_ = thisTrail ? thisTrail->material() : nullptr;
+    // A dropped streak switched off and on again (its swarm paused) still owes its removal.
+    StartCoroutine(dropped_ ? FinalFade() : FadeCycle());
+}
+
+void WindBehaviour::OnDisable() {
+    StopAllCoroutines();
+}
+
+void WindBehaviour::Update() {
+    const float dt = engine::Time::deltaTime();
+    if (const engine::Camera* camera = engine::Camera::main()) {
+        const engine::Vector3 eye = camera->transform()->position();
+        Move(eye, dt);
+        AvoidCamera(eye, dt);
+    }
+    PlaySound(dt);
+}
+
+engine::Vector3 WindBehaviour::RandomPointAround(const engine::Vector3& camera) const {
+    engine::Random& random = engine::Random::Global();
+    engine::Vector3 point = camera;
+    // A scene whose box lies wholly within minimumDistance would spin here for ever: the search
+    // gives up after a few draws and keeps the last point.
+    for (int tries = 0; tries < kMaxPointTries && glm::distance(point, camera) < minimumDistance; ++tries) {
+        point.x = camera.x + random.Range(-positionSphere, positionSphere);
+        point.z = camera.z + random.Range(-positionSphere, positionSphere);
+        point.y = camera.y + random.Range(-0.5f * positionSphere, positionSphere);
+    }
+    return point;
+}
+
+void WindBehaviour::Move(const engine::Vector3& camera, float dt) {
+    posTimer += dt;
+    if (posTimer >= UpdatePosTimer) {
+        engine::Random& random = engine::Random::Global();
+        posTimer = 0.0f;
+        UpdatePosTimer = random.Range(0.1001f, 2.0f);
+        newSpeed = random.Range(minSpeed, maxSpeed);
+        damping = random.Range(minDamp, maxDamp);
+        randomDis = random.Range(-distanceToTarget, distanceToTarget);
+        target = RandomPointAround(camera) + engine::Vector3(randomDis, randomDis, randomDis);
+    }
+    // By a whole unit a frame, whatever the frame's length.
+    currentSpeed += newSpeed > currentSpeed ? 1.0f : -1.0f;
+
+    const CharactersManager* hub = CharactersManager::Instance.Get();
+    if (hub && hub->InEscapeRoom)
+        return;
+    engine::Transform* self = transform();
+    self->SetPosition(self->position() + self->forward() * (currentSpeed * dt));
+    const engine::Vector3 towards = target - self->position();
+    if (glm::dot(towards, towards) > 0.0f)
+        self->SetRotation(engine::QuaternionMath::Lerp(self->rotation(), engine::QuaternionMath::LookRotation(towards),
+                                                       dt * damping));
+}
+
+void WindBehaviour::AvoidCamera(const engine::Vector3& camera, float dt) {
+    distanceToCam = glm::distance(transform()->position(), camera);
+    if (distanceToCam >= kCameraAvoidDistance)
+        return;
+    if (thisEmitter)
+        thisEmitter->enabled = false;
+    if (color.a > 0.0f) {
+        color.a -= fadeSpeed * dt;
+        WriteTint(false);
+    }
+}
+
+void WindBehaviour::PlaySound(float dt) {
+    if (windSoundFX.empty())
+        return;
+    timer += dt;
+    if (timer <= TimerEnd)
+        return;
+    engine::Random& random = engine::Random::Global();
+    const std::shared_ptr<engine::AudioClip>& clip = random.Pick(windSoundFX);
+    const float length = clip ? clip->length() : 0.0f;
+    TimerEnd = random.Range(length, length + 10.0f);
+    timer = 0.0f;
+    if (clip && thisEmitter && thisEmitter->enabled && AudioManager::Instance)
+        AudioManager::Instance->OnPlaySFX(clip, random.Range(0.05f, 0.25f), transform()->position(), false, true,
+                                          true, nullptr);
+}
+
+void WindBehaviour::WriteTint(bool scaleEmission) {
+    if (material_)
+        material_->SetColor(kTintColor, color);
+    if (scaleEmission && thisEmitter)
+        thisEmitter->rateOverTime = emissionValue * std::max(color.a, 0.0f); // the last step may pass 0
+}
+
+engine::Routine WindBehaviour::FadeCycle() {
+    engine::Random& random = engine::Random::Global();
+    for (;;) {
+        color = material_ ? material_->GetColor(kTintColor) : color;
+        fadeSpeed = random.Range(0.05f, 0.1f);
+        while (color.a > 0.0f) {
+            color.a -= fadeSpeed * engine::Time::deltaTime();
+            WriteTint(true);
+            co_await engine::NextFrame();
+        }
+        if (thisEmitter)
+            thisEmitter->enabled = false;
+        color.a = 0.0f;
+        WriteTint(false);
+        co_await engine::WaitForSeconds(random.Range(1.0f, 10.0001f));
+
+        if (thisEmitter)
+            thisEmitter->enabled = true;
+        const float peak = random.Range(0.01f, 0.1f);
+        while (color.a < peak) {
+            color.a += fadeSpeed * engine::Time::deltaTime();
+            WriteTint(true);
+            co_await engine::NextFrame();
+        }
+        co_await engine::WaitForSeconds(random.Range(0.20001f, 2.0001f));
+    }
+}
+
+void WindBehaviour::OnDestroyList() {
+    dropped_ = true;
+    StopAllCoroutines();
+    StartCoroutine(FinalFade());
+}
+
+engine::Routine WindBehaviour::FinalFade() {
+    if (thisEmitter)
+        thisEmitter->enabled = false;
+    color = material_ ? material_->GetColor(kTintColor) : color;
+    fadeSpeed = engine::Random::Global().Range(0.05f, 0.1f);
+    while (color.a > 0.0f) {
+        color.a -= fadeSpeed * engine::Time::deltaTime();
+        WriteTint(true);
+        co_await engine::NextFrame();
+    }
+    co_await engine::WaitForSecondsRealtime(kRemoveDelay);
+    engine::Destroy(gameObject());
+}
+
+} // namespace brisal

@@ -1,0 +1,99 @@
+#pragma once
+// One wind streak, a trail with a particle emitter: it flies towards random points around the
+// camera, fades in and out in cycles, fades away near the camera, and now and then plays a wind
+// sound. Dropped by its swarm, it fades out for good and removes itself.
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Types.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+class AudioClip;
+class Material;
+class TrailRenderer;
+struct ParticleEmissionModule;
+template <class T>
+class TypeBuilder;
+} // namespace engine
+
+namespace brisal {
+
+class WindBehaviour : public engine::Behaviour {
+    ENGINE_COMPONENT(WindBehaviour, engine::Behaviour)
+public:
+    /// Closer to the camera than this, the streak fades and stops emitting.
+    static constexpr float kCameraAvoidDistance = 20.0f;
+    /// Draws of a target point before the last one is taken as it is (the box may lie close).
+    static constexpr int kMaxPointTries = 16;
+    /// Seconds a dropped streak lingers, invisible, before it removes itself (real time).
+    static constexpr float kRemoveDelay = 20.0f;
+
+    /// The object's trail and its particle system's emission, taken when enabled.
+    engine::Ref<engine::TrailRenderer> thisTrail;
+    engine::ParticleEmissionModule* thisEmitter = nullptr;
+    /// The trail's current tint; its alpha is the streak's visibility.
+    engine::Color color;
+    /// Alpha per second of the current fade, drawn anew for every fade.
+    float fadeSpeed = 0.0f;
+    /// The particle system's authored emission rate, taken when enabled.
+    float emissionValue = 0.0f;
+    float distanceToCam = 0.0f;
+    /// The interval until the next target, and the time since the last one.
+    float UpdatePosTimer = 0.0f;
+    float posTimer = 0.0f;
+    /// Speed, and the speed it moves towards by 1 a frame.
+    float currentSpeed = 0.0f;
+    float newSpeed = 0.0f;
+    /// Turning rate and its range.
+    float minDamp = 0.1f;
+    float maxDamp = 2.0f;
+    float damping = 0.0f;
+    float minSpeed = 5.0f;
+    float maxSpeed = 25.001f;
+    /// Spread added to the target, and its last draw.
+    float distanceToTarget = 10.0f;
+    float randomDis = 0.0f;
+    /// The point the streak turns towards.
+    engine::Vector3 target{0.0f, 0.0f, 0.0f};
+    /// Half-width of the box around the camera in which targets are drawn.
+    float positionSphere = 50.0f;
+    /// Least distance of a target from the camera.
+    float minimumDistance = 20.0f;
+    /// Set in the scene.
+    std::vector<std::shared_ptr<engine::AudioClip>> windSoundFX;
+    /// Time since the last sound, and the wait before the next.
+    float timer = 0.0f;
+    float TimerEnd = 0.0f;
+
+    static void Reflect(engine::TypeBuilder<WindBehaviour>& t);
+
+    /// Dropped by the swarm: the cycle stops, the streak fades out and removes itself.
+    void OnDestroyList();
+
+    /// A random point in the box around `camera` at least minimumDistance from it; after
+    /// kMaxPointTries draws the last one is kept, whatever its distance.
+    engine::Vector3 RandomPointAround(const engine::Vector3& camera) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void Move(const engine::Vector3& camera, float dt);
+    void AvoidCamera(const engine::Vector3& camera, float dt);
+    void PlaySound(float dt);
+    /// Writes the tint and scales the emission rate by its alpha.
+    void WriteTint(bool scaleEmission);
+    engine::Routine FadeCycle();
+    engine::Routine FinalFade();
+
+    std::shared_ptr<engine::Material> material_; // the trail's own copy
+    bool dropped_ = false;                        // the swarm let it go: it only fades and goes
+};
+
+} // namespace brisal

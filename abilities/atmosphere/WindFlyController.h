@@ -1,0 +1,68 @@
+#pragma once
+// The wind-streak swarm: keeps as many streaks alive as the wind's strength asks for, made from the
+// current region's streak template, and rebuilds them when the strength or the region changes.
+
+#include "abilities/atmosphere/WindTypes.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Prefab;
+class WindZone;
+template <class T>
+class TypeBuilder;
+} // namespace engine
+
+namespace brisal {
+
+class WindFlyController : public engine::Behaviour {
+    ENGINE_COMPONENT(WindFlyController, engine::Behaviour)
+public:
+    /// The streak of each region (PinkHills uses RedHillsWindBehaviour); set in the scene.
+    std::shared_ptr<engine::Prefab> MeadowsWindBehaviour;
+    std::shared_ptr<engine::Prefab> RedHillsWindBehaviour;
+    std::shared_ptr<engine::Prefab> BeachWindBehaviour;
+    std::shared_ptr<engine::Prefab> DesertWindBehaviour;
+    std::shared_ptr<engine::Prefab> JungleWindBehaviour;
+    /// The streak in use; the template may preset it.
+    std::shared_ptr<engine::Prefab> SelectedWindBehaviour;
+    /// The manager's wind zone, taken at the first frame.
+    engine::Ref<engine::WindZone> windZone;
+    /// Wanted number of streaks.
+    int windAmount = 0;
+    WindTypes currentWindType = WindTypes::none;
+    /// The live streaks.
+    std::vector<engine::Ref<engine::GameObject>> childs;
+
+    static void Reflect(engine::TypeBuilder<WindFlyController>& t);
+
+    /// The wind manager's region look, every second while the wind is on: a new look picks its
+    /// template (MachineWorld and the credits' 7 keep the one there is) and rebuilds the swarm.
+    void OnSetWindBehaviour(WindTypes _windType);
+    /// Once a second: follows the wind's strength.
+    void SlowUpdate();
+
+    /// The template a wind look asks for; null for the looks without one of their own.
+    const std::shared_ptr<engine::Prefab>* TemplateFor(WindTypes type) const;
+
+protected:
+    void Start() override;
+
+private:
+    /// Strength × the manager's multiplier, truncated.
+    int WantedAmount() const;
+    /// Every live streak fades out and removes itself; the list starts anew.
+    void DropAll();
+    /// Tops the list up to windAmount.
+    void AddMissing();
+    /// The trace of the count, when it changed.
+    void TraceCount();
+
+    int tracedCount_ = -1;
+};
+
+} // namespace brisal

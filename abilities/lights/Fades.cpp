@@ -1,0 +1,75 @@
+#include "abilities/lights/Fades.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace brisal {
+
+ENGINE_REGISTER_COMPONENT(FadeIn)
+ENGINE_REGISTER_COMPONENT(FadeOut)
+ENGINE_REGISTER_COMPONENT(FadeInMesh)
+ENGINE_REGISTER_COMPONENT(FadeInLight)
+
+namespace {
+
+/// The renderer's own material; null (nothing to fade) without a renderer or material.
+engine::Material* OwnMaterial(engine::MeshRenderer* renderer) {
+    return renderer ? renderer->material().get() : nullptr;
+}
+
+} // namespace
+
+void FadeIn::Reflect(engine::TypeBuilder<FadeIn>& t) {
+    ENGINE_FIELD(speed);
+}
+
+void FadeIn::Start() {
+    thisRenderer = GetComponent<engine::MeshRenderer>();
+}
+
+void FadeIn::Update() {
+    engine::Material* material = OwnMaterial(thisRenderer.Get());
+    if (!material)
+        return;
+    const float alpha = material->color().a;
+    if (alpha < 1.0f)
+        material->SetColor(engine::Color(1.0f, 1.0f, 1.0f, alpha + speed * engine::Time::deltaTime()));
+}
+
+void FadeOut::Reflect(engine::TypeBuilder<FadeOut>& t) {
+    ENGINE_FIELD(speed);
+}
+
+void FadeOut::Start() {
+    thisRenderer = GetComponent<engine::MeshRenderer>();
+}
+
+void FadeOut::Update() {
+    engine::Material* material = OwnMaterial(thisRenderer.Get());
+    if (!material)
+        return;
+    const float alpha = material->color().a;
+    if (alpha > 0.0f)
+        material->SetColor(engine::Color(1.0f, 1.0f, 1.0f, alpha - speed * engine::Time::deltaTime()));
+}
+
+void FadeInMesh::Update() {
+    engine::Material* material = OwnMaterial(GetComponent<engine::MeshRenderer>());
+    if (!material)
+        return;
+    float alpha = material->color().a;
+    if (alpha < 1.0f)
+        alpha += engine::Time::deltaTime();
+    material->SetColor(engine::Color(1.0f, 1.0f, 1.0f, alpha));
+}
+
+void FadeInLight::Update() {
+    if (engine::Light* light = GetComponent<engine::Light>())
+        light->intensity += kRate * engine::Time::deltaTime();
+}
+
+} // namespace brisal

@@ -1,0 +1,107 @@
+// The shipped Meadows lights script, played the way the brisal program plays an input script,
+// from the README's progress store (Meadows, Rovuza met): the grove's mushrooms charge under the
+// big light and fade after it, the eye sees Rovuza, the wind's streaks match its strength.
+
+#include "abilities/atmosphere/WindFXManager.h"
+#include "abilities/lights/EmissionLightComponent.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/TempFolder.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/InputScript.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace brisal::test {
+namespace {
+
+class ShippedLightsTest : public EngineTest {
+protected:
+    void SetUp() override {
+        engine::Platform::SetPersistentDataPath(temp_.Path().string());
+        std::filesystem::create_directories(temp_ / "Serializer");
+        std::ofstream(temp_ / "Serializer" / "Profile")
+            << "Init%1#\n#FinishedIntroVideo%1#CurrentGameState%3#RovuzaMainObject%1#RovuzaLight%1#\n";
+        engine::EngineConfig config;
+        config.dataPath = "data";
+        MakeEngine(config);
+    }
+
+    /// Plays data/scripts/`name` to its quit line (or `limit` seconds); false when it never quit.
+    bool Play(const std::string& name, double limit) {
+        engine::InputScript script = engine::InputScript::Load(DataFolder() + "/scripts/" + name);
+        auto first = engine::SceneManager::LoadSceneAsync(0);
+        if (!first)
+            return false;
+        first->immediate = true;
+        engine::InputModule& input = engine::InputModule::Current();
+        while (Eng().Clock().unscaledTime < limit) {
+            for (const engine::InputEvent& e :
+                 script.TakeDue(Eng().Clock().frameCount + 1, Eng().Clock().unscaledTime)) {
+                if (e.device == "quit")
+                    return true;
+                input.Queue(e);
+            }
+            Eng().Step();
+        }
+        return false;
+    }
+
+    /// The charges traced for `mushroom`, in order.
+    std::vector<float> Charges(const std::string& mushroom) const {
+        const std::string lead = "[EmissionLightComponent] " + mushroom + " charge ";
+        std::vector<float> charges;
+        for (const auto& line : log_.Lines())
+            if (line.text.rfind(lead, 0) == 0)
+                charges.push_back(std::stof(line.text.substr(lead.size())));
+        return charges;
+    }
+
+    TempFolder temp_;
+};
+
+TEST_F(ShippedLightsTest, TheGroveChargesUnderTheBigLightTheEyeSeesRovuzaAndTheWindHasItsStreaks) {
+    ASSERT_TRUE(Play("meadows-lights.txt", 200.0));
+
+    EXPECT_GT(log_.Count(engine::LogLevel::Info, "Hit eye"), 0);
+    ASSERT_TRUE(WindFXManager::Instance);
+    const int streaks = static_cast<int>(WindFXManager::Instance->WindStrength() * 100.0f);
+    EXPECT_EQ(streaks, 30);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Info, "[WindFlyController] " + std::to_string(streaks) + " streaks"), 1);
+
+    // A second apart: rising by about 0.5 a second up to the peak, then falling (the steps at the
+    // turn are part rise, part fall).
+    const std::vector<float> charges = Charges("GlowingMushroom");
+    ASSERT_GE(charges.size(), 20u);
+    const auto peak = std::max_element(charges.begin(), charges.end());
+    EXPECT_GT(*peak, 4.5f) << "10 s of big light";
+    EXPECT_LT(*peak, 5.5f);
+    for (auto it = peak - 8; it != peak - 1; ++it)
+        EXPECT_NEAR(*(it + 1) - *it, 0.5f, 0.06f) << "rising";
+    for (auto it = peak + 1; it != peak + 8; ++it)
+        EXPECT_NEAR(*it - *(it + 1), 0.5f, 0.06f) << "falling";
+    EXPECT_EQ(charges.back(), 0.0f);
+
+    // Left behind, the mushrooms sleep; the AlwaysOn one keeps its lowest glow.
+    for (const char* name : {"GlowingMushroom", "GlowingMushroomTall"}) {
+        engine::GameObject* object = engine::GameObject::Find(name);
+        ASSERT_NE(object, nullptr) << name;
+        EXPECT_FALSE(object->GetComponent<EmissionLightComponent>()->enabled()) << name;
+    }
+    EXPECT_FLOAT_EQ(Charges("GlowingMushroomAlwaysOn").back(), 0.25f);
+
+    for (const auto& line : log_.Lines())
+        EXPECT_TRUE(line.level != engine::LogLevel::Error && line.level != engine::LogLevel::Warning) << line.text;
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error, "Glowing Mushrooms require a collider"), 0);
+}
+
+} // namespace
+} // namespace brisal::test

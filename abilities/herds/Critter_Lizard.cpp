@@ -81,8 +81,12 @@ void Critter_Lizard::OnActivateAbility() {
 }
 
 void Critter_Lizard::Continue() {
-    if (animator)
+    // A second stun while standing leaves its "Idle" unused; it would send the walking lizard
+    // back to its idle clip.
+    if (animator) {
+        animator->ResetTrigger("Idle");
         animator->SetTrigger("Walk");
+    }
     stunned = false;
     ChangeSpeed();
 }

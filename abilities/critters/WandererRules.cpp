@@ -1,10 +1,15 @@
 #include "abilities/critters/WandererRules.h"
 
+#include "characters/hub/CharactersManager.h"
+#include "characters/hub/ReduzeLocations.h"
 #include "core/sound/AudioManager.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Random.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshTypes.h"
 #include "engine/physics/Physics.h"
@@ -67,6 +72,52 @@ bool RandomChatter(engine::Random& random, int n, const std::vector<std::shared_
 void PlayAt(const std::shared_ptr<engine::AudioClip>& clip, float volume, const engine::Vector3& position) {
     if (clip && AudioManager::Instance)
         AudioManager::Instance->OnPlaySFX(clip, volume, position, false, false, false, nullptr);
+}
+
+void PutOnLayer(engine::GameObject& object, int layer) {
+    object.SetLayer(layer);
+    for (engine::Transform* child : object.transform()->Children())
+        PutOnLayer(*child->gameObject(), layer);
+}
+
+bool ReduzePosition(engine::Vector3& position) {
+    CharactersManager* hub = CharactersManager::Instance;
+    if (!hub || !hub->ReduzeLocation || !hub->ReduzeLocation->Reduze)
+        return false;
+    position = hub->ReduzeLocation->Reduze->transform()->position();
+    return true;
+}
+
+bool MeshCensus::Due(float deltaTime) {
+    elapsed_ += deltaTime;
+    if (elapsed_ < kPeriod)
+        return false;
+    elapsed_ -= kPeriod;
+    return true;
+}
+
+void MeshCensus::Count(const engine::NavMeshAgent* agent) {
+    ++total_;
+    if (!agent)
+        return;
+    if (agent->isOnNavMesh()) {
+        ++onMesh_;
+        return;
+    }
+    // Out of view some animals switch their agent off; it is still on its mesh when the mesh lies
+    // right under where it stands.
+    if (agent->enabled())
+        return;
+    engine::NavMeshHit hit;
+    const engine::Vector3 foot = agent->transform()->position() - engine::Vector3(0.0f, agent->baseOffset, 0.0f);
+    if (engine::NavMesh::SamplePosition(foot, hit, 1.0f, agent->areaMask))
+        ++onMesh_;
+}
+
+void MeshCensus::Report(const std::string& controllerClass, const engine::GameObject& group) {
+    engine::Log::Info("[{}] {} on mesh {}/{}", controllerClass, group.name(), onMesh_, total_);
+    onMesh_ = 0;
+    total_ = 0;
 }
 
 } // namespace brisal::wander

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsTypes.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -56,5 +57,35 @@ bool RandomChatter(engine::Random& random, int n, const std::vector<std::shared_
 
 /// A positional sound at `position`: the form every ambient creature uses.
 void PlayAt(const std::shared_ptr<engine::AudioClip>& clip, float volume, const engine::Vector3& position);
+
+/// Puts `object` and all its descendants on `layer`, depth first.
+void PutOnLayer(engine::GameObject& object, int layer);
+
+/// Draws of one spot choice that may fail (probe missed, spot taken, path refused) before the
+/// creature gives up and keeps its present path until its next choice.
+constexpr int kSpotDraws = 16;
+
+/// Reduze's position, when the characters hub and his body exist.
+bool ReduzePosition(engine::Vector3& position);
+
+/// A group's once-a-minute look at its agents, logged as "[<class>] <object> on mesh <n>/<total>",
+/// so a long run shows whether any animal has left the navigation mesh.
+class MeshCensus {
+public:
+    static constexpr float kPeriod = 60.0f;
+    /// Adds the frame time; true once per period.
+    bool Due(float deltaTime);
+    /// One agent counted: on the mesh, or switched off while out of view and standing on it.
+    void Count(const engine::NavMeshAgent* agent);
+    /// Writes the line for `group` of class `controllerClass` and starts a new count.
+    void Report(const std::string& controllerClass, const engine::GameObject& group);
+    int onMesh() const { return onMesh_; }
+    int total() const { return total_; }
+
+private:
+    float elapsed_ = 0.0f;
+    int onMesh_ = 0;
+    int total_ = 0;
+};
 
 } // namespace brisal::wander

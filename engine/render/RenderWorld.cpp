@@ -133,20 +133,23 @@ RenderWorld::ImagePair& RenderWorld::ImagesOfSize(int width, int height) {
 }
 
 void RenderWorld::UpdateVisibility() {
-    const Camera* camera = Camera::main();
-    if (!camera) {
-        for (Renderer* r : renderers.Items())
-            r->visible_ = false;
-        return;
-    }
-    const Frustum frustum = Frustum::FromMatrix(camera->projectionMatrix() * camera->worldToCameraMatrix());
+    // A renderer counts as seen when any enabled camera sees it, not only the main one: a shot
+    // camera that films a creature keeps it awake as much as the gameplay camera does.
+    views_.clear();
+    for (const Camera* camera : cameras.Items())
+        views_.push_back({camera, Frustum::FromMatrix(camera->projectionMatrix() * camera->worldToCameraMatrix())});
     for (Renderer* r : renderers.Items()) {
-        const int layer = r->gameObject()->layer();
-        const bool layerSeen = layer >= 0 && layer < 32 && (camera->cullingMask & (1 << layer)) != 0;
         bool visible = false;
-        if (layerSeen && r->HasGeometry()) {
+        if (r->HasGeometry() && !views_.empty()) {
+            const int layer = r->gameObject()->layer();
             const Bounds b = r->bounds();
-            visible = frustum.Intersects(b) && WithinLayerDistance(*camera, b, layer);
+            for (const View& view : views_) {
+                const bool layerSeen = layer >= 0 && layer < 32 && (view.camera->cullingMask & (1 << layer)) != 0;
+                if (layerSeen && view.frustum.Intersects(b) && WithinLayerDistance(*view.camera, b, layer)) {
+                    visible = true;
+                    break;
+                }
+            }
         }
         r->visible_ = visible;
     }

@@ -1,11 +1,12 @@
 #pragma once
 // The recorded rendering state of one engine: screen, quality and render settings, the active
 // render target, and the live cameras, renderers and effects. Its render step (frame step 7)
-// advances particles and trails, works out which renderers the main camera sees, then hands each
+// advances particles and trails, works out which renderers any enabled camera sees, then hands each
 // camera's image to the image effects on the camera's object.
 
 #include "engine/core/Engine.h"
 #include "engine/render/ComponentList.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
@@ -34,7 +35,8 @@ public:
 
     /// Frame step 7: particles and trails advance by the frame time, then visibility is recomputed.
     void Render() override;
-    /// Sets every renderer's `isVisible` from the main camera's view (none visible without one).
+    /// Sets every renderer's `isVisible`: true when any enabled camera's view holds it (none is
+    /// visible without an enabled camera).
     void UpdateVisibility();
     /// Runs the image effects of every camera, cameras in ascending depth, each camera's effects
     /// in their component order.
@@ -73,6 +75,11 @@ private:
     std::vector<Camera*> effectCameras_;
     std::vector<ImageEffect*> chain_;
     std::vector<ImagePair> images_;
+    struct View {
+        const Camera* camera = nullptr;
+        Frustum frustum;
+    };
+    std::vector<View> views_;
 };
 
 } // namespace engine

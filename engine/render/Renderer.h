@@ -1,6 +1,6 @@
 #pragma once
 // Base of everything drawn: its materials (shared, or per-renderer copies made on first use of
-// `material()`), shadow switches, and whether the main camera saw it at the last render step.
+// `material()`), shadow switches, and whether any camera saw it at the last render step.
 
 #include "engine/core/Component.h"
 #include "engine/core/Enum.h"
@@ -44,7 +44,7 @@ public:
         SetSharedMaterials(std::move(materials));
     }
 
-    /// True when the main camera saw the renderer at the last render step (frame step 7).
+    /// True when any enabled camera saw the renderer at the last render step (frame step 7).
     bool isVisible() const { return visible_; }
     /// The box around what is drawn, in world space.
     virtual Bounds bounds() const;

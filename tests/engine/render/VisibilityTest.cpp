@@ -1,4 +1,4 @@
-// Renderer visibility: worked out at the render step from the main camera's view volume, its
+// Renderer visibility: worked out at the render step from every enabled camera's view volume, its
 // culling mask and per-layer distances, against the renderer's world bounds.
 
 #include "engine/core/GameObject.h"
@@ -103,13 +103,43 @@ TEST_F(VisibilityTest, CulledByMaskLayerDistanceAndSwitches) {
     EXPECT_FALSE(near8->isVisible());
 }
 
-TEST_F(VisibilityTest, NothingIsVisibleWithoutAMainCamera) {
+TEST_F(VisibilityTest, NothingIsVisibleWithoutAnEnabledCamera) {
     MeshRenderer* cube = MakeCube({0, 0, 10});
     Frames(1);
     ASSERT_TRUE(cube->isVisible());
     camera_->gameObject()->SetTag("Untagged");
     Frames(1);
+    EXPECT_TRUE(cube->isVisible()) << "a camera that is not the main one still sees";
+    camera_->SetEnabled(false);
+    Frames(1);
     EXPECT_FALSE(cube->isVisible());
+}
+
+TEST_F(VisibilityTest, AnyEnabledCameraCounts) {
+    // The main camera looks away; a second camera (a cinematic shot) films the cube, with its own
+    // mask and layer distances.
+    MeshRenderer* ahead = MakeCube({0, 0, 10}, 12);
+    MeshRenderer* behind = MakeCube({0, 0, -10}, 12);
+    MeshRenderer* farBehind = MakeCube({0, 0, -60}, 12);
+    MeshRenderer* maskedBehind = MakeCube({0, 0, -10}, 3);
+    GameObject* shot = GameObject::Create("Shot Camera");
+    shot->transform()->SetEulerAngles({0, 180, 0});
+    auto* shotCamera = shot->AddComponent<Camera>();
+    shotCamera->cullingMask = ~(1 << 3);
+    shotCamera->layerCullDistances[12] = 30.0f;
+    Frames(1);
+    EXPECT_TRUE(ahead->isVisible()) << "seen by the main camera only";
+    EXPECT_TRUE(behind->isVisible()) << "seen by the shot camera only";
+    EXPECT_FALSE(farBehind->isVisible()) << "beyond the shot camera's distance for its layer";
+    EXPECT_FALSE(maskedBehind->isVisible()) << "the shot camera masks layer 3, the main camera looks away";
+
+    camera_->SetEnabled(false);
+    Frames(1);
+    EXPECT_FALSE(ahead->isVisible());
+    EXPECT_TRUE(behind->isVisible());
+    shot->SetActive(false);
+    Frames(1);
+    EXPECT_FALSE(behind->isVisible()) << "a camera on an inactive object sees nothing";
 }
 
 TEST_F(VisibilityTest, BoundsFollowScaleAndRotation) {

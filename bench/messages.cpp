@@ -1,10 +1,12 @@
 // A message by name (SendMessage) against a direct virtual call to the same handler, and the same
 // message named by text at the call site. Prints the ratios after the runs, beside their goals.
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
+
+#include "bench/support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -62,18 +64,6 @@ void BM_VirtualCall(benchmark::State& state) {
 }
 BENCHMARK(BM_VirtualCall);
 
-/// Prints as usual and keeps each run's time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                nanos[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> nanos;
-};
-
 } // namespace bench
 
 int main(int argc, char** argv) {
@@ -88,11 +78,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    bench::RatioReporter reporter;
+    bench::TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    auto& t = reporter.nanos;
+    auto& t = reporter.times;
     if (t.count("BM_VirtualCall") && t["BM_VirtualCall"] > 0) {
         double direct = t["BM_VirtualCall"];
         if (t.count("BM_SendMessage"))
@@ -102,9 +92,11 @@ int main(int argc, char** argv) {
                                     t["BM_SendMessage"] / direct, t["BM_SendMessage"], direct)
                             .c_str());
         if (t.count("BM_SendMessageByText"))
-            std::printf("%s\n", fmt::format("SendMessage by text / virtual call: {:.1f}x ({:.1f} ns)",
-                                            t["BM_SendMessageByText"] / direct, t["BM_SendMessageByText"])
-                                    .c_str());
+            std::printf(
+                "%s\n",
+                fmt::format("SendMessage by text / virtual call: {:.1f}x ({:.1f} ns); goal <= 8x (4x by 2x)",
+                            t["BM_SendMessageByText"] / direct, t["BM_SendMessageByText"])
+                    .c_str());
         if (t.count("BM_SendMessageByText") && t.count("BM_SendMessage") && t["BM_SendMessage"] > 0)
             std::printf("%s\n", fmt::format("SendMessage by text / interned: {:.2f}x; goal <= 2x",
                                             t["BM_SendMessageByText"] / t["BM_SendMessage"])

@@ -1,11 +1,13 @@
 #pragma once
 // The shared main of the benchmark programs: Google Benchmark's usual console output, then one
-// summary line a benchmark, so a CI log shows each figure on a line of its own.
+// summary line a benchmark, so a CI log shows each figure on a line of its own. Run them with
+// --benchmark_repetitions=N: the summary takes the fastest repetition.
 
 #include "engine/base/Log.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -14,14 +16,21 @@
 
 namespace bench {
 
-/// Prints as usual and keeps each run's time per iteration, in the benchmark's own unit.
+/// Prints as usual and keeps each benchmark's time per iteration, in the benchmark's own unit:
+/// with --benchmark_repetitions, the fastest repetition, since on a shared machine the slower ones
+/// measure the neighbours.
 class TimeReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations <= 0)
+                continue;
+            const double time = run.GetAdjustedRealTime();
+            auto [it, fresh] = times.emplace(run.benchmark_name(), time);
+            if (!fresh)
+                it->second = std::min(it->second, time);
+        }
     }
     std::map<std::string, double> times;
 };

@@ -4,6 +4,7 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RayPrimitives.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -54,8 +55,9 @@ public:
         btVector3 normal;
     };
 
-    RayCallback(const QueryFilter& filter, const Vector3& origin, bool all)
-        : filter_(filter), origin_(origin), all_(all) {
+    RayCallback(const QueryFilter& filter, const Vector3& origin, const btVector3& from, const btVector3& to,
+                bool all)
+        : filter_(filter), origin_(origin), from_(from), to_(to), all_(all) {
         m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
         m_collisionFilterMask = PhysicsWorld::kColliderGroup;
     }
@@ -63,7 +65,22 @@ public:
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const Collider* c = filter_.ColliderOf(proxy);
         // A ray that starts inside a solid convex shape does not see it (as in the usual engines).
-        return c && !c->ContainsPoint(origin_);
+        if (!c || c->ContainsPoint(origin_))
+            return false;
+        // Boxes, spheres and capsules are answered here in closed form; Bullet tests the rest.
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        float fraction = 0.0f;
+        btVector3 normal;
+        switch (physics::RayTestPrimitive(*object, from_, to_, fraction, normal)) {
+        case physics::RayPrimitiveResult::NotPrimitive:
+            return true;
+        case physics::RayPrimitiveResult::Miss:
+            return false;
+        case physics::RayPrimitiveResult::Hit:
+            break;
+        }
+        hits.push_back({const_cast<Collider*>(c), fraction, normal});
+        return false;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
@@ -79,11 +96,13 @@ public:
         return all_ ? btScalar(1) : m_closestHitFraction;
     }
 
-    std::vector<Hit> hits;
+    // Filled from the const needsCollision too, for the shapes answered there.
+    mutable std::vector<Hit> hits;
 
 private:
     const QueryFilter& filter_;
     Vector3 origin_;
+    btVector3 from_, to_;
     bool all_;
 };
 
@@ -162,8 +181,8 @@ bool RunRay(const Vector3& origin, const Vector3& direction, float maxDistance, 
     if (!RayLength(*world, origin, dir, maxDistance, length))
         return false;
     const QueryFilter filter = MakeFilter(*world, mask, triggers);
-    RayCallback callback(filter, origin, all);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    RayCallback callback(filter, origin, from, to, all);
     world->Bullet().rayTest(from, to, callback);
     auto& hits = callback.hits;
     std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {

@@ -150,11 +150,12 @@ void EventSystem::CastInWindow(Vector2 p, std::vector<RaycastResult>& results) c
             continue;
         const RectTransform::Placement* placed = rt->TrustedPlacement();
         if (!placed) {
-            // Outside every root canvas's tree: the pass does not watch it, so check it here and
-            // do not trust a repeat of this cast.
-            reusable_ = false;
+            // Inactive (the pass skips inactive subtrees and sees them come back) or outside every
+            // root canvas's tree: the pass does not watch the latter, so check it here and do not
+            // trust a repeat of this cast.
             if (!g->isActiveAndEnabled())
                 continue;
+            reusable_ = false;
             placed = &rt->Placed();
         }
         Canvas* canvas = placed->canvas;
@@ -260,7 +261,9 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     if (pointerId < 0) {
         // Asked every frame by the movement; the memo answers while pointer and UI stand still.
         Vector3 m = Input::mousePosition();
-        return const_cast<EventSystem*>(this)->PointerRaycast(Vector2(m.x, m.y), false, pointerOverMemo_).graphic != nullptr;
+        return const_cast<EventSystem*>(this)
+                   ->PointerRaycast(Vector2(m.x, m.y), false, pointerOverMemo_)
+                   .graphic != nullptr;
     }
     for (int i = 0; i < Input::touchCount(); ++i) {
         Touch t = Input::GetTouch(i);

@@ -28,7 +28,11 @@ Canvas* Graphic::canvas() const {
 }
 
 RectTransform* Graphic::rectTransform() const {
-    return GetComponent<RectTransform>();
+    if (rectSeen_ != RectTransform::RectsEpoch()) {
+        rect_ = GetComponent<RectTransform>();
+        rectSeen_ = RectTransform::RectsEpoch();
+    }
+    return rect_;
 }
 
 void Graphic::CrossFadeColor(const Color& target, float duration, bool, bool useAlpha) {

@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
 
+#include <cstdint>
+
 namespace engine {
 
 class Camera;
@@ -63,6 +65,9 @@ private:
     Color tint_ = Color::White;
     float alpha_ = 1.0f;
     float fadeDuration_ = 0.0f;
+    // Asked for by every pointer cast: kept until a rectangle is made or destroyed anywhere.
+    mutable RectTransform* rect_ = nullptr;
+    mutable std::uint64_t rectSeen_ = 0;
 };
 
 } // namespace engine

@@ -250,14 +250,16 @@ void RectTransform::ReadInputs(Inputs& in, RectTransform* parent, int siblingInd
 // difference) takes the full read, which decides.
 bool RectTransform::Unchanged(const RectTransform* parent, int siblingIndex) const {
     const Inputs& in = inputs_;
-    if (!parent || in.parentRect != parent || in.parentStamp != parent->stamp_ || in.siblingIndex != siblingIndex)
+    if (!parent || in.parentRect != parent || in.parentStamp != parent->stamp_ ||
+        in.siblingIndex != siblingIndex)
         return false;
     if (in.anchorMin != anchorMin || in.anchorMax != anchorMax || in.pivot != pivot ||
         in.anchoredPosition != anchoredPosition || in.sizeDelta != sizeDelta)
         return false;
     const Transform* t = gameObject()->transform(); // inline, unlike Component::transform()
-    if (in.parent != t->parent() || in.localPosition != t->localPosition() || in.localRotation != t->localRotation() ||
-        in.localScale != t->localScale() || in.activeSelf != gameObject()->activeSelf())
+    if (in.parent != t->parent() || in.localPosition != t->localPosition() ||
+        in.localRotation != t->localRotation() || in.localScale != t->localScale() ||
+        in.activeSelf != gameObject()->activeSelf())
         return false;
     FindParts();
     if (parts_.canvas || parts_.crowded || in.canvas)
@@ -497,6 +499,11 @@ void RectTransform::RefreshTree(RectTransform* parent, int siblingIndex) {
         passRects_.push_back(this);
         transform()->WatchForUi();
     }
+    // An inactive subtree is neither drawn nor hit: its rectangles are brought up to date when
+    // asked for, or by the full pass that follows its coming back.
+    prunedInPass_ = !gameObject()->activeInHierarchy();
+    if (prunedInPass_)
+        return;
     // The layout writes no hierarchy, so the children found here stay valid through the loop.
     const std::vector<Transform*>& children = gameObject()->transform()->Children();
     if (childRectsEpoch_ != rectsEpoch_ || childrenSeen_.size() != children.size() ||
@@ -565,6 +572,10 @@ bool RectTransform::CheckSincePass() {
     // up to date below is marked checked, and its members are skipped when the loop reaches them.
     // Outside one the mark proves nothing (no window opened since), so each is looked at.
     for (RectTransform* r : passRects_) {
+        if (r->prunedInPass_ && r->gameObject()->activeInHierarchy()) {
+            ++epoch_; // back from inactive: the pass has to find the rectangles under it
+            return false;
+        }
         if (trusting_ && r->checkedEpoch_ == epoch_)
             continue;
         if (r->IsDestroyRequested()) {

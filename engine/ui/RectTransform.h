@@ -111,6 +111,9 @@ public:
     /// A canvas, scaler, group, raycaster or graphic was made or destroyed somewhere: every
     /// rectangle looks at its object's components again.
     static void PartsChanged() { ++partsEpoch_; }
+    /// Grows whenever a rectangle is made or destroyed: a rectangle found on an object stays its
+    /// rectangle while this stands still.
+    static std::uint64_t RectsEpoch() { return rectsEpoch_; }
 
     /// The render step's pass over every root canvas's tree: begun, one SyncTree per tree, ended.
     /// The rectangles it checked are kept in a list, so the next pass can first ask whether any
@@ -209,6 +212,9 @@ private:
     Placement placement_;
     std::uint64_t stamp_ = 0;
     std::uint64_t checkedEpoch_ = 0;
+    // The pass stopped here: the object was inactive, so the rectangles under it are not in the
+    // pass's list until a full pass finds them active.
+    bool prunedInPass_ = false;
 
     // The children's rectangles (null where a child has none), as the pass last found them for the
     // children it saw; found again when those differ or a rectangle came or went anywhere.

@@ -15,7 +15,7 @@ namespace {
 
 using engine::Vector3;
 
-class SwarmTest : public CreatureTest {
+class FlogManagerTest : public CreatureTest {
 protected:
     static std::shared_ptr<engine::Prefab> Bird() {
         const nlohmann::json node = {
@@ -37,7 +37,7 @@ protected:
     engine::GameObject* leader_ = nullptr;
 };
 
-TEST_F(SwarmTest, BirdsAreMadeInTheBoxAroundTheLeaderStartStillAndTakeOffOneByOneWithinFourSeconds) {
+TEST_F(FlogManagerTest, BirdsAreMadeInTheBoxAroundTheLeaderStartStillAndTakeOffOneByOneWithinFourSeconds) {
     FlogManager* swarm = Swarm(12);
     Frames(1);
     ASSERT_EQ(swarm->flock.size(), 12u);
@@ -76,7 +76,7 @@ TEST_F(SwarmTest, BirdsAreMadeInTheBoxAroundTheLeaderStartStillAndTakeOffOneByOn
         EXPECT_EQ(bird->MyAnimation->speed, 3.0f) << "flapping at AnimationSync once flying";
 }
 
-TEST_F(SwarmTest, FlyingBirdsKeepAboutTheLeaderAsItMoves) {
+TEST_F(FlogManagerTest, FlyingBirdsKeepAboutTheLeaderAsItMoves) {
     FlogManager* swarm = Swarm(6);
     Seconds(10.0f);
     leader_->transform()->SetPosition({40, 8, -20});
@@ -88,7 +88,7 @@ TEST_F(SwarmTest, FlyingBirdsKeepAboutTheLeaderAsItMoves) {
     }
 }
 
-TEST_F(SwarmTest, AMissingTemplateOrLeaderIsReportedOnce) {
+TEST_F(FlogManagerTest, AMissingTemplateOrLeaderIsReportedOnce) {
     auto* noTemplate = engine::GameObject::Create("NoTemplate")->AddComponent<FlogManager>();
     noTemplate->FlogAmount = 4;
     auto* noLeader = engine::GameObject::Create("NoLeader")->AddComponent<FlogManager>();

@@ -77,15 +77,22 @@ TEST_F(ShippedLightsTest, TheGroveChargesUnderTheBigLightTheEyeSeesRovuzaAndTheW
     EXPECT_EQ(streaks, 30);
     EXPECT_EQ(log_.Count(engine::LogLevel::Info, "[WindFlyController] " + std::to_string(streaks) + " streaks"), 1);
 
-    // A second apart: rising by about 0.5 a second up to the peak, then falling (the steps at the
-    // turn are part rise, part fall).
+    // A second apart: rising by about 0.5 a second under the big light up to its end, falling a
+    // little, rising again while Rovuza points at the mushroom, then falling to nothing (the steps
+    // at each turn are part rise, part fall).
     const std::vector<float> charges = Charges("GlowingMushroom");
-    ASSERT_GE(charges.size(), 20u);
-    const auto peak = std::max_element(charges.begin(), charges.end());
-    EXPECT_GT(*peak, 4.5f) << "10 s of big light";
-    EXPECT_LT(*peak, 5.5f);
-    for (auto it = peak - 8; it != peak - 1; ++it)
-        EXPECT_NEAR(*(it + 1) - *it, 0.5f, 0.06f) << "rising";
+    ASSERT_GE(charges.size(), 30u);
+    auto lit = charges.begin();
+    while (lit + 1 != charges.end() && (*lit == 0.0f || *(lit + 1) >= *lit))
+        ++lit;
+    ASSERT_GE(lit - charges.begin(), 8);
+    EXPECT_GT(*lit, 4.5f) << "10 s of big light";
+    EXPECT_LT(*lit, 5.5f);
+    for (auto it = lit - 8; it != lit - 1; ++it)
+        EXPECT_NEAR(*(it + 1) - *it, 0.5f, 0.06f) << "rising under the big light";
+    const auto peak = std::max_element(lit, charges.end());
+    EXPECT_GT(*peak, *lit) << "pointing charges it again";
+    ASSERT_GE(charges.end() - peak, 9);
     for (auto it = peak + 1; it != peak + 8; ++it)
         EXPECT_NEAR(*it - *(it + 1), 0.5f, 0.06f) << "falling";
     EXPECT_EQ(charges.back(), 0.0f);

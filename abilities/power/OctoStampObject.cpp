@@ -59,8 +59,9 @@ void OctoStampObject::Start() {
         if (materials.size() >= 2)
             thisMat = materials[1];
         else
-            LogError("field 'EmissionPart' has {} material(s), the glow needs a second; the tile does not glow",
-                     materials.size());
+            LogError(
+                "field 'EmissionPart' has {} material(s), the glow needs a second; the tile does not glow",
+                materials.size());
     }
     charge = Powered ? 1.0f : 0.0f;
     ShowCharge();
@@ -193,8 +194,9 @@ void OctoConnectionPart::OnGetPower() {
         const engine::Transform* tileTransform = turning ? turning->parent() : nullptr;
         auto* tile = tileTransform ? tileTransform->GetComponent<OctoStampObject>() : nullptr;
         if (!tile) {
-            LogError("the connector end '{}' touching it is not two levels below a power tile; no power passes",
-                     collider->gameObject()->name());
+            LogError(
+                "the connector end '{}' touching it is not two levels below a power tile; no power passes",
+                collider->gameObject()->name());
             continue;
         }
         tile->OnGetPower();

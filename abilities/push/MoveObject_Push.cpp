@@ -119,6 +119,7 @@ void MoveObject_Push::Update() {
     pushing = false;
     pushOnce = false;
     lastPosition += Along(PushDistance);
+    LogInfo("'{}' rests at ({:.1f}, {:.1f})", PushObject->name(), lastPosition.x, lastPosition.z);
     if (MyPushController)
         MyPushController->OnUpdatePosition(lastPosition);
     else

@@ -39,7 +39,8 @@ void PushForSymbolChange::OnTriggerAbility() {
     if (PanelAnimator)
         PanelAnimator->SetTrigger("Push");
     if (LeverPush && AudioManager::Instance)
-        AudioManager::Instance->OnPlaySFX(LeverPush, 1.0f, transform()->position(), false, false, false, nullptr);
+        AudioManager::Instance->OnPlaySFX(LeverPush, 1.0f, transform()->position(), false, false, false,
+                                          nullptr);
 }
 
 void PushForSymbolChange::OnActivateAbility(engine::Component*) {

@@ -95,7 +95,8 @@ void BallOfWoolDrop::Update() {
     ballDropped = true;
     LogInfo("the ball of {} has landed", engine::EnumName(Color));
     if (WoolBallLand && AudioManager::Instance)
-        AudioManager::Instance->OnPlaySFX(WoolBallLand, 1.0f, transform()->position(), false, false, false, nullptr);
+        AudioManager::Instance->OnPlaySFX(WoolBallLand, 1.0f, transform()->position(), false, false, false,
+                                          nullptr);
 }
 
 void BallOfWoolDrop::OnPickedUp() {

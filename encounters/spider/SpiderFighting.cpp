@@ -66,7 +66,8 @@ void SpiderFighting::OnActivateObject(ReduzeAbility_Object*) {
     if (camera && CameraStaticLocation)
         camera->OnToggleFixedCinematic(CameraStaticLocation.Get(), E_CameraTransitions::Fade, 0.0f);
     else
-        LogError("{}; the fall is not shown", camera ? "field 'CameraStaticLocation' is not set" : "no gameplay camera");
+        LogError("{}; the fall is not shown",
+                 camera ? "field 'CameraStaticLocation' is not set" : "no gameplay camera");
     if (SavingEagle)
         AudioFileObjectClass::PlayNarration(SavingEagle.get(), "SpiderFighting");
     else

@@ -58,7 +58,9 @@ protected:
         return child;
     }
     /// Three tiles in a row: begin, middle, end.
-    std::array<OctoStampObject*, 3> Row() { return {Tile(0, true, false), Tile(1, false, false), Tile(2, false, true)}; }
+    std::array<OctoStampObject*, 3> Row() {
+        return {Tile(0, true, false), Tile(1, false, false), Tile(2, false, true)};
+    }
     Puzzle_PowerConnect* Puzzle(const std::array<OctoStampObject*, 3>& tiles) {
         auto* puzzle = engine::GameObject::Create("PowerChain")->AddComponent<Puzzle_PowerConnect>();
         for (OctoStampObject* tile : tiles)
@@ -76,7 +78,9 @@ protected:
     static void Straighten(OctoStampObject* tile, float degrees = 0.0f) {
         tile->RotatingPart->transform()->SetRotation(engine::QuaternionMath::Euler(0, degrees, 0));
     }
-    static engine::Color Glow(const OctoStampObject* tile) { return tile->thisMat->GetColor("_EmissionColor"); }
+    static engine::Color Glow(const OctoStampObject* tile) {
+        return tile->thisMat->GetColor("_EmissionColor");
+    }
     static bool Stampable(const OctoStampObject* tile) {
         return tile->GetComponent<engine::SphereCollider>()->enabled();
     }

@@ -49,9 +49,15 @@ const WalkCase kWalkCases[] = {
          o->AddComponent<PushaBleBlockActivator3Time>()->GoToLocationGameObject = m;
      },
      "GoToLocationGameObject"},
-    {"rock", [](engine::GameObject* o, engine::GameObject* m) { o->AddComponent<PushRockOnSpider>()->GoToLocationGameObject = m; },
+    {"rock",
+     [](engine::GameObject* o, engine::GameObject* m) {
+         o->AddComponent<PushRockOnSpider>()->GoToLocationGameObject = m;
+     },
      "GoToLocationGameObject"},
-    {"lever", [](engine::GameObject* o, engine::GameObject* m) { o->AddComponent<PushForSymbolChange>()->GoLocation = m; },
+    {"lever",
+     [](engine::GameObject* o, engine::GameObject* m) {
+         o->AddComponent<PushForSymbolChange>()->GoLocation = m;
+     },
      "GoLocation"},
     {"grid side walks to its own pose",
      [](engine::GameObject* o, engine::GameObject*) { o->AddComponent<MoveObject_Push>(); }, nullptr},
@@ -79,7 +85,9 @@ TEST_F(ConnectionPartRespondersTest, EveryPushResponderWalksReduzeToItsMarkAndPu
                 EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0);
             } else {
                 EXPECT_EQ(movement_->abilityObject.Get(), nullptr);
-                EXPECT_EQ(log_.Count(engine::LogLevel::Error, std::string("field '") + c.field + "' is not set"), 1);
+                EXPECT_EQ(
+                    log_.Count(engine::LogLevel::Error, std::string("field '") + c.field + "' is not set"),
+                    1);
             }
             marker->BroadcastMessage("OnTriggerAbility", marker, engine::SendMessageOptions::RequireReceiver);
             EXPECT_TRUE(movement_->busyAnimating);
@@ -126,7 +134,8 @@ TEST_F(ConnectionPartRespondersTest, AnyItemDroppedAtTheGearPlacePlacesTheGear) 
     Frames(1);
 
     // Blue wool where a gear is wanted: the place takes it all the same.
-    marker->BroadcastMessage("OnDropPickup", std::array<E_PickUpable, 2>{E_PickUpable::Gear, E_PickUpable::WoolBlue},
+    marker->BroadcastMessage("OnDropPickup",
+                             std::array<E_PickUpable, 2>{E_PickUpable::Gear, E_PickUpable::WoolBlue},
                              engine::SendMessageOptions::RequireReceiver);
     EXPECT_TRUE(part->GearPlaced);
     EXPECT_TRUE(part->MissingGear->activeSelf());

@@ -87,11 +87,11 @@ TEST_F(PushableBlockTest, AtLoadTheSavedPositionIsReplayedThroughTheBlockWithout
         const char* what;
         bool withTrigger2;
         std::optional<bool> saved;
-        int push;          // the animator's position after the first frame
-        bool trigger1;     // findable
-        bool trigger2;     // findable (when there is one)
-        const char* key;   // the saved text after the first frame
-        size_t replays;    // "OnActivateAbility" deliveries to the sides' probes
+        int push;        // the animator's position after the first frame
+        bool trigger1;   // findable
+        bool trigger2;   // findable (when there is one)
+        const char* key; // the saved text after the first frame
+        size_t replays;  // "OnActivateAbility" deliveries to the sides' probes
     };
     const Case cases[] = {
         {"saved at 1", true, true, 1, false, true, "1", 2},
@@ -151,8 +151,8 @@ TEST_F(PushableBlockTest, TheThreePositionBlockCyclesAsItsSidesAllowAndIsNotSave
     };
     // 0 -> 1 -> 2 -> 1 -> 0 -> 1 (the way back to 0 leaves only Trigger1 to start again).
     const Step steps[] = {
-        {3, 1, {false, true, true, false}},  {1, 2, {false, false, false, true}},
-        {3, 1, {false, true, true, false}},  {2, 0, {true, false, false, false}},
+        {3, 1, {false, true, true, false}}, {1, 2, {false, false, false, true}},
+        {3, 1, {false, true, true, false}}, {2, 0, {true, false, false, false}},
         {0, 1, {false, true, true, false}},
     };
     for (const Step& step : steps) {

@@ -2,8 +2,8 @@
 // fires (queued with its aphid), landed with one sound, picked up, and reset, which arms the marker
 // again; and the ball's colour from the pickup table.
 
-#include "abilities/registry/PickupDatabase.h"
 #include "abilities/wool/BallOfWoolDrop.h"
+#include "abilities/registry/PickupDatabase.h"
 #include "puzzles/wool/AphidWoolTransport.h"
 #include "tests/abilities/AbilityFixture.h"
 
@@ -105,7 +105,8 @@ TEST_F(BallOfWoolDropTest, TheBallTakesThePickupTablesColourAndNoneWithoutADefin
     Frames(1);
     EXPECT_EQ(dispenser->OnGetColor(), kPink);
     EXPECT_EQ(BallColor(dispenser), kPink);
-    EXPECT_EQ(dispenser->TreeFoliage->GetComponent<engine::Renderer>()->material()->GetColor("_Color"), kPink);
+    EXPECT_EQ(dispenser->TreeFoliage->GetComponent<engine::Renderer>()->material()->GetColor("_Color"),
+              kPink);
 
     dispenser->OnSetColorEnum(E_PickUpable::WoolBlack);
     EXPECT_EQ(dispenser->OngetColorEnum(), E_PickUpable::WoolBlack);

@@ -2,13 +2,13 @@
 // saves the rescue, hands the camera over to the eagle's flight and back, and a later load removes
 // the stand.
 
+#include "encounters/spider/SpiderFighting.h"
 #include "abilities/push/PushRockOnSpider.h"
 #include "characters/camera/CameraController.h"
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
 #include "core/sound/AudioFileObjectClass.h"
 #include "core/sound/SubtitleManager.h"
-#include "encounters/spider/SpiderFighting.h"
 #include "tests/abilities/AbilityFixture.h"
 
 #include "engine/animation/Animation.h"

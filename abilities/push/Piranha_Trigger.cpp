@@ -1,0 +1,31 @@
+#include "abilities/push/Piranha_Trigger.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/navigation/NavMeshObstacle.h"
+
+namespace brisal {
+
+ENGINE_REGISTER_COMPONENT(Piranha_Trigger)
+
+namespace {
+/// The layer ray queries skip by default, as for the ability markers.
+constexpr int kIgnoreRaycastLayer = 2;
+} // namespace
+
+void Piranha_Trigger::Reflect(engine::TypeBuilder<Piranha_Trigger>& t) {
+    ENGINE_FIELD(AllObstacles);
+    ENGINE_HANDLER(TriggerEnter);
+}
+
+void Piranha_Trigger::Start() {
+    gameObject()->SetLayer(kIgnoreRaycastLayer);
+}
+
+void Piranha_Trigger::TriggerEnter(engine::GameObject*) {
+    for (const engine::Ref<engine::NavMeshObstacle>& obstacle : AllObstacles)
+        if (obstacle)
+            obstacle->SetEnabled(true);
+}
+
+} // namespace brisal

@@ -1,0 +1,59 @@
+#pragma once
+// The power puzzle over a chain of turnable tiles (OctoStampObject): it claims the tiles, scrambles
+// them at load unless solved, and feeds power in at its first tile; the tiles pass it on where their
+// connector ends touch. When the end tile lights up the chain is connected: saved under its own
+// key, the tubes light and the tiles can no longer be stamped. What the power then opens (the beach
+// gate, the Desert moon) comes with those puzzles.
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+class AudioClip;
+template <class T>
+class TypeBuilder;
+} // namespace engine
+
+namespace brisal {
+
+class OctoStampObject;
+
+class Puzzle_PowerConnect : public engine::Behaviour {
+    ENGINE_COMPONENT(Puzzle_PowerConnect, engine::Behaviour)
+public:
+    /// The chain's tiles.
+    std::vector<engine::Ref<OctoStampObject>> StampObjects;
+    /// Where the power enters.
+    engine::Ref<OctoStampObject> FirstPart;
+    /// The power tubes' object: told "OnUse" when the chain connects, "OnCompleteInstantly" when
+    /// it loads connected. May be empty.
+    engine::Ref<engine::GameObject> PowerTubesActivate;
+    /// Played at the puzzle as the end tile lights; may be empty.
+    std::shared_ptr<engine::AudioClip> GotPowerAudio;
+    /// The power feeds the beach gate (true) or the Desert moon (false).
+    bool PuzzelBeachGate = true;
+    /// Saved under the puzzle's own key.
+    bool isComplete = false;
+
+    static void Reflect(engine::TypeBuilder<Puzzle_PowerConnect>& t);
+
+    /// Every tile goes dark (a tile is turning).
+    void OnLosePower();
+    /// Power enters at the first tile and spreads.
+    void OnGivePower();
+    /// The end tile is fully lit: saved; the first time also the tubes light and the tiles are done.
+    void OnCompleted();
+
+protected:
+    void Start() override;
+
+private:
+    /// The end state, live or at load: the tiles' stamp spheres off, complete.
+    void Completed(bool instantly);
+};
+
+} // namespace brisal

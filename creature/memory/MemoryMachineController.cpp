@@ -22,7 +22,7 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(MemoryMachineController)
 
 void MemoryMachineController::Reflect(engine::TypeBuilder<MemoryMachineController>& t) {
-    ENGINE_FIELD(Narration);
+    ENGINE_FIELD(AudioObject);
     ENGINE_FIELD(thisSource);
     ENGINE_FIELD(Light1);
     ENGINE_FIELD(ThisCollider);
@@ -41,7 +41,7 @@ void MemoryMachineController::Start() {
 }
 
 float MemoryMachineController::UploadTime() const {
-    return Narration && Narration->AudioClip ? Narration->AudioClip->length() : 0.0f;
+    return AudioObject && AudioObject->AudioClip ? AudioObject->AudioClip->length() : 0.0f;
 }
 
 void MemoryMachineController::OnActivateMemoryMachine() {
@@ -56,11 +56,11 @@ void MemoryMachineController::OnActivateMemoryMachine() {
     }
     if (UploadTime() <= 0.0f) {
         // Nothing to narrate: the visit would never end, so it ends now.
-        LogError("field 'Narration' has no narration clip: the memory is granted at once");
+        LogError("field 'AudioObject' has no narration clip: the memory is granted at once");
         MemoryCompleted();
         return;
     }
-    AudioFileObjectClass::PlayNarration(Narration.get(), "MemoryMachineController");
+    AudioFileObjectClass::PlayNarration(AudioObject.get(), "MemoryMachineController");
 }
 
 void MemoryMachineController::Update() {

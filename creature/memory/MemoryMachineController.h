@@ -26,7 +26,7 @@ class MemoryMachineController : public engine::Behaviour {
     ENGINE_COMPONENT(MemoryMachineController, engine::Behaviour)
 public:
     /// The memory's narration (set in the scene); its clip's length is the upload time.
-    std::shared_ptr<AudioFileObjectClass> Narration;
+    std::shared_ptr<AudioFileObjectClass> AudioObject;
     /// The machine's running sound and lamp (set in the scene).
     engine::Ref<engine::AudioSource> thisSource;
     engine::Ref<engine::Light> Light1;

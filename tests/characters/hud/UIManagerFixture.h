@@ -61,7 +61,7 @@ protected:
         ui_->BluePrintMachineUIController = blueprintScreen_;
 
         memory_ = engine::GameObject::Create("MemoryMachine")->AddComponent<MemoryMachineController>();
-        memory_->Narration = Narration("Memory", 3.0);
+        memory_->AudioObject = Narration("Memory", 3.0);
         moon_ = engine::GameObject::Create("MoonMemoryMachine")->AddComponent<MoonMemoryMachineController>();
         moonMarker_ = moon_->gameObject()->AddComponent<RovuzaAbility_Object>();
 

@@ -189,13 +189,13 @@ TEST_F(MachinesTest, MemoryVisitsCompleteAfterTwoSecondsAndTheMachineLeavesByIts
 }
 
 TEST_F(MachinesTest, AMemoryMachineWithoutANarrationLeavesAtOnceWithTheReward) {
-    memory_->Narration.reset();
+    memory_->AudioObject.reset();
     ui_->OnToggleMemoryMachine(memory_);
     Seconds(2.1f);
     ExpectLeft();
     EXPECT_EQ(ui_->CurrentMemoryMachine.Get(), nullptr);
     EXPECT_EQ(feedback_->memoriesFoundMeadows, 1);
-    EXPECT_EQ(Errors(log_, {"MemoryMachine", "Narration"}), 1);
+    EXPECT_EQ(Errors(log_, {"MemoryMachine", "AudioObject"}), 1);
 }
 
 // Off the mesh the stop leaves the entering state, so a second toggle leaves: the 2 s completion

@@ -256,7 +256,7 @@ void CreatureController::InstantiateCharacter(engine::GameObject* _legs, engine:
     }
 
     auto nameOf = [](const engine::GameObject* part) { return part ? part->name() : std::string("none"); };
-    LogInfo("built Reduze from {}, {}, {}, {}, {}", nameOf(_legs), nameOf(_body), nameOf(_armLeft),
+    LogInfo("built from {}, {}, {}, {}, {}", nameOf(_legs), nameOf(_body), nameOf(_armLeft),
             nameOf(_armRight), nameOf(_head));
 }
 

@@ -65,7 +65,8 @@ std::shared_ptr<engine::Texture2DArray> FabricArray::Bake(const Fabric& fabric,
             array->SetPixels(scratchImage->GetPixels(), layer);
     }
     engine::RenderTexture::SetActive(previous);
-    array->Apply();
+    // Device copies brought every mip level along; pixel copies filled the top level only.
+    array->Apply(!engine::Graphics::copyTextureSupported());
     return array;
 }
 

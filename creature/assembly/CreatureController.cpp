@@ -513,6 +513,8 @@ engine::Routine CreatureController::CreateTextures(engine::Ref<engine::GameObjec
             loads[i] = engine::Assets::LoadAsync<engine::Texture2D>(base + kPartTextures[i].suffix, 1);
         while (std::any_of(loads.begin(), loads.end(), [](const auto& load) { return !load->isDone(); }))
             co_await engine::NextFrame();
+        // The copy may have gone while the loads ran.
+        info = PartOf(bodyPart.Get());
         if (mat)
             for (size_t i = 0; i < loads.size(); ++i)
                 mat->SetTexture(kPartTextures[i].property, engine::Assets::Result<engine::Texture2D>(*loads[i]));

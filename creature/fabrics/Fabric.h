@@ -1,5 +1,6 @@
 #pragma once
-// A fabric definition, one per child object of the fabric catalogue (named by its id, "Leather27").
+// A fabric definition, one per child object of the fabric catalogue (named by its id, "Leather27"),
+// and its bare form without textures.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -28,6 +29,20 @@ public:
     std::shared_ptr<engine::Texture2D> Smoothness;
 
     static void Reflect(engine::TypeBuilder<Fabric>& t);
+
+    /// A new black smoothness map of the albedo's size (24-bit, with mipmaps), applied; 1 x 1
+    /// without an albedo. A tool for authoring fabrics; the game itself does not call it.
+    std::shared_ptr<engine::Texture2D> OnBuildSmoothness() const;
+};
+
+/// A fabric's name and kind alone.
+class FabricClean : public engine::Behaviour {
+    ENGINE_COMPONENT(FabricClean, engine::Behaviour)
+public:
+    std::string Name;
+    E_FabricType Type = E_FabricType::Plain;
+
+    static void Reflect(engine::TypeBuilder<FabricClean>& t);
 };
 
 } // namespace brisal

@@ -40,6 +40,7 @@ void KnittingMachineUIController::Reflect(engine::TypeBuilder<KnittingMachineUIC
     ENGINE_FIELD(AudioObject);
     ENGINE_FIELD(reduzeObject);
     ENGINE_FIELD(generalPanelSpeed);
+    ENGINE_FIELD(FabricToolTipControllers);
     ENGINE_FIELD(exitButtonPanelSpeed);
     ENGINE_HANDLER(OnEngageKnittingMachineUI);
     ENGINE_HANDLER(OnDisengageKnittingMachineUI);
@@ -60,6 +61,13 @@ void KnittingMachineUIController::Update() {
 engine::Routine KnittingMachineUIController::OnSetNewTextureController(std::string, E_BodyPart,
                                                                        FabricTooltipController*) {
     co_return;
+}
+
+void KnittingMachineUIController::OnSetControllerTooltips(const std::string& _colorName, E_BodyPart _bodyPart,
+                                                          std::shared_ptr<engine::Texture> _texture) {
+    for (const engine::Ref<FabricTooltipController>& button : FabricToolTipControllers)
+        if (button && button->RGB == _colorName && button->ThisBodyPart == _bodyPart)
+            button->OnUpdateToolTip(_texture);
 }
 
 void KnittingMachineUIController::OnEngageKnittingMachineUI(engine::GameObject* _reduzeObject) {

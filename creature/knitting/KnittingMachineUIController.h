@@ -11,10 +11,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class CanvasGroup;
 class GameObject;
+class Texture;
 template <class T>
 class TypeBuilder;
 } // namespace engine
@@ -50,6 +52,8 @@ public:
     engine::Ref<engine::GameObject> hoveredBlueprint;
     engine::Ref<engine::GameObject> hoveredSpecificBlueprint;
     engine::Ref<engine::GameObject> hoveredAbility;
+    /// The fifteen slot-and-channel buttons (set in the scene).
+    std::vector<engine::Ref<FabricTooltipController>> FabricToolTipControllers;
 
     static void Reflect(engine::TypeBuilder<KnittingMachineUIController>& t);
 
@@ -57,6 +61,10 @@ public:
     /// run by the tooltip that was clicked.
     engine::Routine OnSetNewTextureController(std::string _colorName, E_BodyPart _bodypart,
                                               FabricTooltipController* _thisTooltip);
+    /// Every slot-and-channel button of `_colorName` ("Red", "Green" or "Blue") and `_bodyPart`
+    /// shows `_texture` (the fabric Reduze now wears there).
+    void OnSetControllerTooltips(const std::string& _colorName, E_BodyPart _bodyPart,
+                                 std::shared_ptr<engine::Texture> _texture);
     /// Opens the screen for Reduze; closes it.
     void OnEngageKnittingMachineUI(engine::GameObject* _reduzeObject);
     void OnDisengageKnittingMachineUI();

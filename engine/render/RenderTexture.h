@@ -28,6 +28,8 @@ public:
     RenderTextureReadWrite readWrite() const { return readWrite_; }
     /// Follows the render-buffer scale of the screen.
     bool useDynamicScale = false;
+    /// Asks for a mip chain. Recorded only: draws, reads and copies use the top level.
+    bool useMipMap = false;
 
     /// True between Create (or the first draw into it) and Release.
     bool isCreated() const { return created_; }

@@ -85,8 +85,9 @@ TEST_F(ShippedMachinesTest, TheScriptVisitsBothMachinesScansTheSaddleAndLightsTh
         ASSERT_LT(at, end) << "missing, or out of order: " << step;
     }
 
-    // The scan learnt the saddle's leather and remembered the saddle as scanned.
-    EXPECT_EQ(Serializer::OnLoadString("savedKnownFabrics"), "Leather27;");
+    // The scan learnt the saddle's leather, after the three fabrics Reduze is first dressed in, and
+    // remembered the saddle as scanned.
+    EXPECT_EQ(Serializer::OnLoadString("savedKnownFabrics"), "Leather27;Simple17;Simple13;Leather2;");
     engine::GameObject* saddle = engine::GameObject::Find("LeatherSaddle");
     ASSERT_NE(saddle, nullptr);
     EXPECT_TRUE(Serializer::OnLoadBool(UniqueID::GetUniqueString(saddle)));

@@ -63,7 +63,8 @@ TEST_F(SaveStoreScene, TheLoadingSceneCreatesBothStoresAndTheNextRunReadsThem) {
     LoadTheLoadingScene();
     EXPECT_EQ(Serializer::OnLoadInt("CurrentGameState"), 4);
     EXPECT_EQ(SerializerSystem::OnLoadInt("masterVolume"), 70);
-    EXPECT_TRUE(log_.Contains("[IOSSerializer] Read 29 bytes from"));
+    // The whole file: the root's catalogues saved what a fresh game knows beside the two keys.
+    EXPECT_TRUE(log_.Contains("[IOSSerializer] Read " + std::to_string(Read("Serializer").size()) + " bytes from"));
 }
 
 TEST_F(SaveStoreScene, AStoreIsCreatedOnFirstUseWhenNoComponentDidIt) {

@@ -1,39 +1,50 @@
-// Reduze's parts on the knitting screen: pointable (mesh colliders on, spring bones still) inside,
-// back to play on leaving, with his location saved.
+// Reduze's parts on the knitting screen: pointable (colliders and their helpers on, spring bones
+// still) inside, back to play on leaving, with his location and his worn parts saved.
 
+#include "tests/creature/assembly/CreatureFixture.h"
+
+#include "characters/movement/PlayerMovementController.h"
 #include "core/options/GraphicsOptions.h"
-#include "core/save/Serializer.h"
-#include "tests/characters/movement/MovementFixture.h"
+#include "creature/skinning/SkinnedCollisionHelper.h"
 
 #include "engine/physics/MeshCollider.h"
-#include "engine/solvers/SpringBone.h"
+
+#include <gtest/gtest.h>
 
 namespace brisal::test {
 namespace {
 
-class CreatureControllerKnittingTest : public MovementTest {
+class CreatureControllerKnittingTest : public CreatureTest {
 protected:
     void SetUp() override {
-        MovementTest::SetUp();
-        for (const engine::Ref<engine::GameObject>* part : {&creature_->legs, &creature_->armLeft}) {
-            bones_.push_back(Child(part->Get(), "Bone")->AddComponent<engine::SpringBone>());
-            colliders_.push_back((*part)->AddComponent<engine::MeshCollider>());
-            colliders_.back()->SetEnabled(false);
-        }
+        CreatureTest::SetUp();
+        StandardFabrics();
+        AddAnimal("ElephantDamaged", {});
+        MakeParts();
+        MakeReduze();
+        movement_ = reduze_->AddComponent<PlayerMovementController>();
+        ASSERT_TRUE(Dress());
     }
     void ExpectParts(bool pointable, bool springBones) const {
-        for (auto* bone : bones_)
+        const auto renderers = reduzeRoot_->GetComponentsInChildren<engine::SkinnedMeshRenderer>();
+        ASSERT_EQ(renderers.size(), 5u);
+        for (auto* renderer : renderers) {
+            EXPECT_EQ(renderer->GetComponent<engine::MeshCollider>()->enabled(), pointable);
+            EXPECT_EQ(renderer->GetComponent<SkinnedCollisionHelper>()->enabled(), pointable);
+        }
+        for (auto* bone : reduzeRoot_->GetComponentsInChildren<engine::SpringBone>())
             EXPECT_EQ(bone->enabled(), springBones);
-        for (auto* collider : colliders_)
-            EXPECT_EQ(collider->enabled(), pointable);
     }
-    std::vector<engine::SpringBone*> bones_;
-    std::vector<engine::MeshCollider*> colliders_;
+    PlayerMovementController* movement_ = nullptr;
 };
 
 TEST_F(CreatureControllerKnittingTest, ThePartsArePointableInsideAndBackToPlayOutside) {
     creature_->OnEnterKnittingMachine();
     ExpectParts(true, false);
+    Frames(120);
+    auto* helper = creature_->legs->GetComponentInChildren<SkinnedCollisionHelper>();
+    EXPECT_TRUE(helper->isReady);
+    EXPECT_EQ(helper->collide->sharedMesh(), helper->mesh) << "the collider follows the posed mesh";
 
     movement_->busyAnimating = true;
     reduze_->transform()->SetPosition({-8, 0, -9});
@@ -41,6 +52,7 @@ TEST_F(CreatureControllerKnittingTest, ThePartsArePointableInsideAndBackToPlayOu
     ExpectParts(false, true);
     EXPECT_FALSE(movement_->busyAnimating);
     EXPECT_EQ(Serializer::OnLoadVector3("PlayerLocation"), engine::Vector3(-8, 0, -9));
+    EXPECT_EQ(Serializer::OnLoadInt("ElephantDamaged_Body"), 1);
 }
 
 TEST_F(CreatureControllerKnittingTest, TheSpringBonesStayOffWhenThePhysicsOptionForbidsThem) {

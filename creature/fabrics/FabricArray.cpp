@@ -1,0 +1,73 @@
+#include "creature/fabrics/FabricArray.h"
+
+#include "creature/fabrics/Fabric.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/Texture2DArray.h"
+
+#include <array>
+
+namespace brisal {
+
+std::shared_ptr<engine::RenderTexture> FabricArray::MakeScratchTarget(int width, int height) {
+    auto target = std::make_shared<engine::RenderTexture>(width, height, 0, engine::RenderTextureFormat::Default,
+                                                          engine::RenderTextureReadWrite::Linear);
+    target->useMipMap = true;
+    target->Create();
+    return target;
+}
+
+std::shared_ptr<engine::Texture2D> FabricArray::MakeScratchImage(int width, int height) {
+    return std::make_shared<engine::Texture2D>(width, height, engine::TextureFormat::RGBA32, true);
+}
+
+std::shared_ptr<engine::Texture2DArray> FabricArray::Bake(const Fabric& fabric,
+                                                          std::shared_ptr<engine::RenderTexture>& scratchTarget,
+                                                          std::shared_ptr<engine::Texture2D>& scratchImage,
+                                                          std::string_view owner) {
+    const std::string& id = fabric.gameObject()->name();
+    if (!fabric.Albedo)
+        engine::Log::Error("[{}] fabric '{}' has no Albedo; its array is {}x{} and that layer stays black", owner, id,
+                           kScratchSize, kScratchSize);
+    const int width = fabric.Albedo ? fabric.Albedo->width() : kScratchSize;
+    const int height = fabric.Albedo ? fabric.Albedo->height() : kScratchSize;
+    auto array = std::make_shared<engine::Texture2DArray>(width, height, 3, engine::TextureFormat::RGBA32, true);
+
+    // The scratch buffers take the array's size, so that every layer is scaled into it and the
+    // copies below match level for level.
+    if (!scratchTarget || scratchTarget->width() != width || scratchTarget->height() != height)
+        scratchTarget = MakeScratchTarget(width, height);
+    if (!scratchImage || scratchImage->width() != width || scratchImage->height() != height)
+        scratchImage = MakeScratchImage(width, height);
+
+    const std::shared_ptr<engine::RenderTexture> previous = engine::RenderTexture::active();
+    engine::RenderTexture::SetActive(scratchTarget);
+    const std::array<std::pair<const char*, const engine::Texture2D*>, 3> layers{
+        {{"Albedo", fabric.Albedo.get()}, {"Normal", fabric.Normal.get()}, {"Smoothness", fabric.Smoothness.get()}}};
+    for (int layer = 0; layer < 3; ++layer) {
+        const auto& [what, texture] = layers[static_cast<size_t>(layer)];
+        if (!texture) {
+            if (layer > 0)
+                engine::Log::Error("[{}] fabric '{}' has no {}; layer {} of its array stays black", owner, id, what,
+                                   layer);
+            continue;
+        }
+        engine::Graphics::Blit(texture, scratchTarget.get());
+        scratchImage->ReadPixels(0, 0, width, height, 0, 0);
+        scratchImage->Apply();
+        if (engine::Graphics::copyTextureSupported())
+            engine::Graphics::CopyTexture(*scratchImage, 0, *array, layer);
+        else
+            array->SetPixels(scratchImage->GetPixels(), layer);
+    }
+    engine::RenderTexture::SetActive(previous);
+    // Device copies brought every mip level along; pixel copies filled the top level only.
+    array->Apply(!engine::Graphics::copyTextureSupported());
+    return array;
+}
+
+} // namespace brisal

@@ -216,6 +216,19 @@ void EventSystem::CastInWindow(Vector2 p, std::vector<RaycastResult>& results) c
     }
 }
 
+void EventSystem::CastKept(Vector2 p, std::vector<RaycastResult>& results) const {
+    std::uint64_t revision = RectTransform::Revision();
+    if (kept_.valid && kept_.position == p && kept_.revision == revision) {
+        results.assign(keptHits_.begin(), keptHits_.end());
+        return;
+    }
+    CastInWindow(p, results);
+    keptHits_.assign(results.begin(), results.end());
+    kept_.position = p;
+    kept_.revision = revision;
+    kept_.valid = reusable_ && RectTransform::Revision() == revision;
+}
+
 void EventSystem::Cast(Vector2 p, std::vector<RaycastResult>& results) const {
     results.clear();
     UiModule* ui = UiModule::Current();
@@ -223,7 +236,7 @@ void EventSystem::Cast(Vector2 p, std::vector<RaycastResult>& results) const {
         return;
     RectTransform::OpenTrustWindow();
     ui->ValidateLayout();
-    CastInWindow(p, results);
+    CastKept(p, results);
     RectTransform::CloseTrustWindow();
 }
 
@@ -247,11 +260,11 @@ const RaycastResult& EventSystem::PointerRaycast(Vector2 position, bool buttonsC
     ui->ValidateLayout();
     std::uint64_t revision = RectTransform::Revision();
     if (!memo.valid || buttonsChanged || memo.position != position || memo.revision != revision) {
-        CastInWindow(position, scratch_);
+        CastKept(position, scratch_);
         memo.top = scratch_.empty() ? RaycastResult{} : scratch_.front();
         memo.position = position;
         memo.revision = revision;
-        memo.valid = reusable_ && RectTransform::Revision() == revision;
+        memo.valid = kept_.valid && kept_.position == position && kept_.revision == revision;
     }
     RectTransform::CloseTrustWindow();
     return memo.top;

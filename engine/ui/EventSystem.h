@@ -66,6 +66,10 @@ private:
     /// The ray cast itself, inside a trusted layout window (the layout has just been checked).
     void CastInWindow(Vector2 position, std::vector<RaycastResult>& results) const;
     void Cast(Vector2 position, std::vector<RaycastResult>& results) const;
+    /// The cast inside a window, answered from the last one when the pointer is where it was
+    /// and nothing it reads has changed (the pointer's cast at the input step and a script's
+    /// RaycastAll at the same point later in the frame cast once).
+    void CastKept(Vector2 position, std::vector<RaycastResult>& results) const;
 
     // Kept between casts so a cast allocates nothing once they have grown.
     mutable std::vector<Hit> hits_;
@@ -74,6 +78,9 @@ private:
     mutable RaycastMemo pointerOverMemo_;
     // The last cast read only rectangles the layout pass keeps and no camera: it can be reused.
     mutable bool reusable_ = false;
+    // The last cast at a point: where, at which UI revision, and whether a repeat may reuse it.
+    mutable RaycastMemo kept_;
+    mutable std::vector<RaycastResult> keptHits_;
     Ref<GameObject> selected_;
     bool selecting_ = false;
     bool started_ = false;

@@ -18,11 +18,14 @@ ENGINE_REGISTER_COMPONENT(RectTransform)
 
 std::uint64_t RectTransform::revision_ = 1;
 std::uint64_t RectTransform::epoch_ = 1;
+std::uint64_t RectTransform::trustFrom_ = 1;
+std::uint64_t RectTransform::lastCheck_ = 0;
 bool RectTransform::trusting_ = false;
 std::uint64_t RectTransform::nextStamp_ = 0;
 std::uint64_t RectTransform::partsEpoch_ = 1;
 std::uint64_t RectTransform::rectsEpoch_ = 1;
 std::vector<RectTransform*> RectTransform::passRects_;
+std::vector<RectTransform::Watch> RectTransform::watches_;
 RectTransform::PassMark RectTransform::passMark_;
 bool RectTransform::passing_ = false;
 bool RectTransform::passWatchable_ = false;
@@ -54,8 +57,13 @@ Canvas* RectTransform::coveringCanvas() const {
     return c && c->isRootCanvas() && c->renderMode != RenderMode::WorldSpace ? c : nullptr;
 }
 
-void RectTransform::OpenTrustWindow() {
+void RectTransform::NewEpoch() {
     ++epoch_;
+    trustFrom_ = epoch_;
+}
+
+void RectTransform::OpenTrustWindow() {
+    NewEpoch();
     trusting_ = true;
 }
 
@@ -64,7 +72,7 @@ void RectTransform::CloseTrustWindow() {
 }
 
 const RectTransform::Placement* RectTransform::TrustedPlacement() const {
-    return trusting_ && cached_ && checkedEpoch_ == epoch_ ? &placement_ : nullptr;
+    return trusting_ && cached_ && checkedEpoch_ >= trustFrom_ ? &placement_ : nullptr;
 }
 
 namespace {
@@ -268,17 +276,22 @@ bool RectTransform::Unchanged(const RectTransform* parent, int siblingIndex) con
 }
 
 bool RectTransform::PartsUnchanged() const {
+    return PartsAsCached(parts_.group, parts_.raycaster, parts_.graphic);
+}
+
+bool RectTransform::PartsAsCached(const CanvasGroup* group, const GraphicRaycaster* raycaster,
+                                  const Graphic* g) const {
     const Inputs& in = inputs_;
-    if (const CanvasGroup* group = parts_.group; group && group->enabled()) {
+    if (group && group->enabled()) {
         if (in.groupAlpha != group->alpha() || in.groupInteractable != group->interactable ||
             in.groupBlocks != group->blocksRaycasts || in.groupStops != group->ignoreParentGroups)
             return false;
     } else if (in.groupAlpha != 1.0f || !in.groupInteractable || !in.groupBlocks || in.groupStops) {
         return false;
     }
-    if (in.raycasterOff != (parts_.raycaster && !parts_.raycaster->enabled()))
+    if (in.raycasterOff != (raycaster && !raycaster->enabled()))
         return false;
-    if (const Graphic* g = parts_.graphic) {
+    if (g) {
         if (in.graphicTargets != (g->raycastTarget && g->enabled()) ||
             in.graphicAlpha != g->color.a * g->tint().a * g->crossFadeAlpha())
             return false;
@@ -531,6 +544,21 @@ RectTransform::PassMark RectTransform::CurrentMark() {
     return PassMark{Transform::UiChanges(), revision_, nextStamp_, rectsEpoch_, partsEpoch_};
 }
 
+void RectTransform::NoteCheck() {
+    lastCheck_ = trusting_ && passValid_ ? epoch_ : 0;
+}
+
+void RectTransform::ForgetCheck() {
+    lastCheck_ = 0;
+}
+
+bool RectTransform::ReuseCheck() {
+    if (!trusting_ || lastCheck_ == 0 || !passValid_ || !(CurrentMark() == passMark_))
+        return false;
+    trustFrom_ = lastCheck_;
+    return true;
+}
+
 void RectTransform::BeginPass() {
     passRects_.clear();
     passing_ = true;
@@ -541,9 +569,26 @@ void RectTransform::EndPass() {
     passing_ = false;
     passValid_ = passWatchable_;
     passMark_ = CurrentMark();
+    // What the checks until the next pass read, found once: the parts stay while the mark holds
+    // (a part coming or going moves it).
+    watches_.clear();
+    if (!passValid_)
+        return;
+    watches_.reserve(passRects_.size());
+    for (RectTransform* r : passRects_) {
+        r->FindParts();
+        const Parts& parts = r->parts_;
+        Watch& w = watches_.emplace_back();
+        w.rect = r;
+        w.object = r->gameObject();
+        w.group = parts.group;
+        w.raycaster = parts.raycaster;
+        w.graphic = parts.graphic;
+        w.whole = parts.canvas || parts.crowded || r->inputs_.canvas || !r->inputs_.parentRect;
+    }
 }
 
-bool RectTransform::FieldsAsPassed() const {
+bool RectTransform::FieldsAsPassed(const Watch& w) const {
     const Inputs& in = inputs_;
     // Compared as bits: cheaper than five float pairs, and a NaN kept as it was counts as kept.
     auto same = [](Vector2 a, Vector2 b) {
@@ -551,16 +596,15 @@ bool RectTransform::FieldsAsPassed() const {
     };
     if (!same(in.anchorMin, anchorMin) || !same(in.anchorMax, anchorMax) || !same(in.pivot, pivot) ||
         !same(in.anchoredPosition, anchoredPosition) || !same(in.sizeDelta, sizeDelta) ||
-        in.activeSelf != gameObject()->activeSelf())
+        in.activeSelf != w.object->activeSelf())
         return false;
-    FindParts();
-    if (parts_.canvas || parts_.crowded || in.canvas || !in.parentRect) {
+    if (w.whole) {
         // Canvases read the screen and scaler, tops what lies above the tree: read all of it.
         Inputs now;
         ReadInputs(now, const_cast<RectTransform*>(in.parentRect), in.siblingIndex);
         return now == inputs_;
     }
-    return PartsUnchanged();
+    return PartsAsCached(w.group, w.raycaster, w.graphic);
 }
 
 bool RectTransform::CheckSincePass() {
@@ -571,18 +615,19 @@ bool RectTransform::CheckSincePass() {
     // The list is in pass order, parents before children: inside a trust window a subtree brought
     // up to date below is marked checked, and its members are skipped when the loop reaches them.
     // Outside one the mark proves nothing (no window opened since), so each is looked at.
-    for (RectTransform* r : passRects_) {
-        if (r->prunedInPass_ && r->gameObject()->activeInHierarchy()) {
-            ++epoch_; // back from inactive: the pass has to find the rectangles under it
+    for (const Watch& w : watches_) {
+        RectTransform* r = w.rect;
+        if (r->prunedInPass_ && w.object->activeInHierarchy()) {
+            NewEpoch(); // back from inactive: the pass has to find the rectangles under it
             return false;
         }
         if (trusting_ && r->checkedEpoch_ == epoch_)
             continue;
         if (r->IsDestroyRequested()) {
-            ++epoch_; // the full pass decides what replaces it; none marked so far is trusted
+            NewEpoch(); // the full pass decides what replaces it; none marked so far is trusted
             return false;
         }
-        if (r->FieldsAsPassed())
+        if (r->FieldsAsPassed(w))
             r->checkedEpoch_ = epoch_;
         else
             r->RefreshTree(const_cast<RectTransform*>(r->inputs_.parentRect), r->inputs_.siblingIndex);

@@ -126,6 +126,12 @@ public:
     /// parts (public, so not counted) get a cheap look; one that differs is brought up to date
     /// with its subtree. False when a full pass is needed.
     static bool CheckSincePass();
+    /// The UI service's frame: after a complete check inside a trust window, NoteCheck() keeps it;
+    /// ReuseCheck() then lets a later window trust what that check found, when nothing counted
+    /// (Transforms, recomputes, members, parts) has changed since. ForgetCheck() ends the reuse.
+    static void NoteCheck();
+    static bool ReuseCheck();
+    static void ForgetCheck();
 
 private:
     /// Everything the cached layout was computed from; a difference means recompute.
@@ -187,8 +193,19 @@ private:
     bool Unchanged(const RectTransform* parent, int siblingIndex) const;
     /// The group, raycaster and graphic parts read as cached (no canvas, no crowding).
     bool PartsUnchanged() const;
+    bool PartsAsCached(const CanvasGroup* group, const GraphicRaycaster* raycaster, const Graphic* graphic) const;
+    /// One rectangle of the last pass with what CheckSincePass reads beside it, so the check goes
+    /// down one array instead of finding each rectangle's parts again.
+    struct Watch {
+        RectTransform* rect = nullptr;
+        const GameObject* object = nullptr;
+        const CanvasGroup* group = nullptr;
+        const GraphicRaycaster* raycaster = nullptr;
+        const Graphic* graphic = nullptr;
+        bool whole = false; // a canvas, several parts of a kind, or a chain's top: read everything
+    };
     /// What CheckSincePass asks of each rectangle, its Transform and chain known unchanged.
-    bool FieldsAsPassed() const;
+    bool FieldsAsPassed(const Watch& w) const;
     /// Recomputes when the inputs differ; true when it did.
     bool Refresh(RectTransform* parent, int siblingIndex);
     /// The sibling index the inputs keep (-1 at the top of a chain).
@@ -233,6 +250,7 @@ private:
     };
     static PassMark CurrentMark();
     static std::vector<RectTransform*> passRects_;
+    static std::vector<Watch> watches_;
     static PassMark passMark_;
     static bool passing_;
     static bool passWatchable_; // every rectangle the pass read is in passRects_
@@ -240,7 +258,12 @@ private:
 
     static std::uint64_t revision_;
     static std::uint64_t partsEpoch_;
+    /// Starts a new trust epoch: nothing checked before it is trusted.
+    static void NewEpoch();
     static std::uint64_t epoch_;
+    // Rectangles checked at or after this epoch are trusted in the open window.
+    static std::uint64_t trustFrom_;
+    static std::uint64_t lastCheck_; // the epoch of the last complete check kept for reuse; 0 none
     static bool trusting_;
     static std::uint64_t nextStamp_;
 };

@@ -48,6 +48,11 @@ public:
     /// Step 7: layout of every canvas is written to its Transforms.
     void Render() override;
     /// Brings the layout of every enabled root canvas's tree up to date (checks what it cached).
+    /// Between the input step and the render step a ray cast takes the frame's last check as it
+    /// is while no Transform, recompute, member or part has changed since: a rectangle's fields
+    /// written by a script in Update reach such a cast at the next frame's input step, and the
+    /// Transforms at this frame's render step. Queries of one rectangle (rect(), corners) always
+    /// check the chain above it.
     void ValidateLayout();
 
 private:
@@ -65,6 +70,8 @@ private:
     }
 
     Engine& engine_;
+    // Between the input step and the render step of a frame.
+    bool inFrame_ = false;
     std::vector<Canvas*> canvases_;
     std::vector<Graphic*> graphics_;
     std::vector<Selectable*> selectables_;

@@ -4,6 +4,7 @@
 
 #include "tests/engine/ui/UiTestScene.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -116,6 +117,47 @@ TEST_P(LayoutCacheTest, QueriesAndTheStillPointerSeeTheChange) {
 }
 
 class LayoutPassTest : public UiTest {};
+
+/// Writes a rectangle's field in Update, as game scripts do, a set number of frames from now.
+class RectMover : public Behaviour {
+    ENGINE_COMPONENT(RectMover, Behaviour)
+public:
+    RectTransform* target = nullptr;
+    Vector2 to{0, 0};
+    int inFrames = -1;
+
+protected:
+    void Update() override {
+        if (inFrames-- == 0 && target)
+            target->anchoredPosition = to;
+    }
+};
+ENGINE_REGISTER_COMPONENT(RectMover)
+
+// The frame's ray casts share the input step's check; the render step must still lay out what a
+// script wrote in Update, and the next frame's still pointer must find the button there.
+TEST_F(LayoutPassTest, AFieldWrittenInUpdateIsLaidOutThatFrameAndHitTheNext) {
+    Build(MenuScene());
+    In().SetMousePosition({960, 240});
+    Frames(3);
+    EventSystem* system = EventSystem::current();
+    ASSERT_NE(system, nullptr);
+    ASSERT_EQ(HitName(system->Processor().Pointer(-1)->pointerCurrentRaycast), "");
+    RectTransform* play = RectOf("Menu/Panel/Play");
+    auto* mover = Find("Menu")->AddComponent<RectMover>();
+    mover->target = play;
+    mover->to = Vector2(0, -300);
+    mover->inFrames = 1;
+    Frames(2); // Start, then the write
+    EXPECT_NEAR(play->transform()->position().y, 240.0f, 1e-3f) << "laid out at that frame's render step";
+    Frames(1);
+    EXPECT_EQ(HitName(system->Processor().Pointer(-1)->pointerCurrentRaycast), "Play");
+    auto hits = system->RaycastAll(Vector2(960, 240));
+    EXPECT_EQ(hits.empty() ? "" : HitName(hits.front()), "Play");
+    // Moved back between frames: a cast at the point of the kept one sees it gone.
+    play->anchoredPosition = Vector2(0, 100);
+    EXPECT_TRUE(system->RaycastAll(Vector2(960, 240)).empty());
+}
 
 TEST_F(LayoutPassTest, AValidationOutsideTheRenderStepSeesAChangeSinceTheLastOne) {
     Build(MenuScene());

@@ -196,17 +196,36 @@ void NavigationWorld::Rebuild() {
 
 namespace {
 
-// A whole-scene build is the one big cost of a region load; its tiles only read the shared input,
-// so they are voxelised on several threads at once.
-std::vector<NavTileData> BuildTilesInParallel(const NavMeshBuilder& builder,
+/// Tile (x, z) from the cache when its input was built before, else built (and `built` set).
+NavTileData CachedTile(const NavMeshBuilder& builder, const NavTileCache& cache, int x, int z,
+                       const std::vector<NavObstacleVolume>& obstacles, std::string& key, bool& built) {
+    key = builder.TileKey(x, z, obstacles);
+    NavTileData tile;
+    built = false;
+    if (key.empty() || !cache.Find(key, tile)) {
+        tile = builder.BuildTile(x, z, obstacles);
+        built = !key.empty();
+    }
+    return tile;
+}
+
+// A whole-scene build is the one big cost of a region load; its tiles only read the shared input
+// and the cache (which nothing writes meanwhile), so they are voxelised on several threads at once.
+// The new tiles enter the cache afterwards, on this thread.
+std::vector<NavTileData> BuildTilesInParallel(const NavMeshBuilder& builder, NavTileCache& cache,
                                               const std::vector<NavObstacleVolume>& obstacles) {
     const int tilesX = builder.TilesX();
     const int count = tilesX * builder.TilesZ();
     std::vector<NavTileData> tiles(size_t(std::max(count, 0)));
+    std::vector<std::string> keys(tiles.size());
+    std::vector<char> built(tiles.size(), 0);
     std::atomic<int> next{0};
     auto work = [&] {
-        for (int i = next++; i < count; i = next++)
-            tiles[size_t(i)] = builder.BuildTile(i % tilesX, i / tilesX, obstacles);
+        for (int i = next++; i < count; i = next++) {
+            bool fresh = false;
+            tiles[size_t(i)] = CachedTile(builder, cache, i % tilesX, i / tilesX, obstacles, keys[size_t(i)], fresh);
+            built[size_t(i)] = fresh;
+        }
     };
     const int threads = std::min(count, std::clamp(int(std::thread::hardware_concurrency()), 1, 8));
     {
@@ -215,6 +234,9 @@ std::vector<NavTileData> BuildTilesInParallel(const NavMeshBuilder& builder,
             helpers.emplace_back(work);
         work();
     }
+    for (size_t i = 0; i < tiles.size(); ++i)
+        if (built[i])
+            cache.Store(keys[i], tiles[i]);
     return tiles;
 }
 
@@ -260,7 +282,7 @@ void NavigationWorld::BuildAll() {
     }
     if (mesh_) {
         const std::vector<NavObstacleVolume> obstacles = ObstacleVolumes();
-        std::vector<NavTileData> tiles = BuildTilesInParallel(*builder_, obstacles);
+        std::vector<NavTileData> tiles = BuildTilesInParallel(*builder_, tileCache_, obstacles);
         // Added in tile order, so the mesh is the same whatever the number of threads.
         for (NavTileData& tile : tiles)
             if (tile.Get() && dtStatusSucceed(mesh_->addTile(tile.Get(), tile.Size(), DT_TILE_FREE_DATA, 0, nullptr)))
@@ -302,7 +324,11 @@ void NavigationWorld::RebuildTiles() {
     for (auto [x, z] : tiles) {
         if (dtTileRef ref = mesh_->getTileRefAt(x, z, 0))
             mesh_->removeTile(ref, nullptr, nullptr);
-        NavTileData tile = builder_->BuildTile(x, z, obstacles);
+        std::string key;
+        bool built = false;
+        NavTileData tile = CachedTile(*builder_, tileCache_, x, z, obstacles, key, built);
+        if (built)
+            tileCache_.Store(key, tile);
         if (tile.Get() &&
             dtStatusSucceed(mesh_->addTile(tile.Get(), tile.Size(), DT_TILE_FREE_DATA, 0, nullptr)))
             tile.Release();

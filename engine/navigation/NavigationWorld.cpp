@@ -209,21 +209,23 @@ NavTileData CachedTile(const NavMeshBuilder& builder, const NavTileCache& cache,
     return tile;
 }
 
-// A whole-scene build is the one big cost of a region load; its tiles only read the shared input
-// and the cache (which nothing writes meanwhile), so they are voxelised on several threads at once.
-// The new tiles enter the cache afterwards, on this thread.
+// A whole-scene build is the one big cost of a region load, and an obstacle moved after it
+// rebuilds several tiles at once. Tiles only read the shared input and the cache (which nothing
+// writes meanwhile), so they are voxelised on several threads at once; the new ones enter the
+// cache afterwards, on this thread.
 std::vector<NavTileData> BuildTilesInParallel(const NavMeshBuilder& builder, NavTileCache& cache,
-                                              const std::vector<NavObstacleVolume>& obstacles) {
-    const int tilesX = builder.TilesX();
-    const int count = tilesX * builder.TilesZ();
-    std::vector<NavTileData> tiles(size_t(std::max(count, 0)));
+                                              const std::vector<NavObstacleVolume>& obstacles,
+                                              const std::vector<std::pair<int, int>>& places) {
+    const int count = static_cast<int>(places.size());
+    std::vector<NavTileData> tiles(places.size());
     std::vector<std::string> keys(tiles.size());
     std::vector<char> built(tiles.size(), 0);
     std::atomic<int> next{0};
     auto work = [&] {
         for (int i = next++; i < count; i = next++) {
             bool fresh = false;
-            tiles[size_t(i)] = CachedTile(builder, cache, i % tilesX, i / tilesX, obstacles, keys[size_t(i)], fresh);
+            const auto [x, z] = places[size_t(i)];
+            tiles[size_t(i)] = CachedTile(builder, cache, x, z, obstacles, keys[size_t(i)], fresh);
             built[size_t(i)] = fresh;
         }
     };
@@ -282,7 +284,12 @@ void NavigationWorld::BuildAll() {
     }
     if (mesh_) {
         const std::vector<NavObstacleVolume> obstacles = ObstacleVolumes();
-        std::vector<NavTileData> tiles = BuildTilesInParallel(*builder_, tileCache_, obstacles);
+        std::vector<std::pair<int, int>> places;
+        places.reserve(size_t(builder_->TilesX()) * size_t(builder_->TilesZ()));
+        for (int z = 0; z < builder_->TilesZ(); ++z)
+            for (int x = 0; x < builder_->TilesX(); ++x)
+                places.emplace_back(x, z);
+        std::vector<NavTileData> tiles = BuildTilesInParallel(*builder_, tileCache_, obstacles, places);
         // Added in tile order, so the mesh is the same whatever the number of threads.
         for (NavTileData& tile : tiles)
             if (tile.Get() && dtStatusSucceed(mesh_->addTile(tile.Get(), tile.Size(), DT_TILE_FREE_DATA, 0, nullptr)))
@@ -321,14 +328,13 @@ void NavigationWorld::RebuildTiles() {
         return;
     building_ = true;
     const std::vector<NavObstacleVolume> obstacles = ObstacleVolumes();
-    for (auto [x, z] : tiles) {
+    // Built on the build's threads like a whole mesh; swapped in afterwards, in tile order.
+    std::vector<NavTileData> built = BuildTilesInParallel(*builder_, tileCache_, obstacles, tiles);
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const auto [x, z] = tiles[i];
         if (dtTileRef ref = mesh_->getTileRefAt(x, z, 0))
             mesh_->removeTile(ref, nullptr, nullptr);
-        std::string key;
-        bool built = false;
-        NavTileData tile = CachedTile(*builder_, tileCache_, x, z, obstacles, key, built);
-        if (built)
-            tileCache_.Store(key, tile);
+        NavTileData& tile = built[i];
         if (tile.Get() &&
             dtStatusSucceed(mesh_->addTile(tile.Get(), tile.Size(), DT_TILE_FREE_DATA, 0, nullptr)))
             tile.Release();

@@ -135,12 +135,9 @@ bool NavMeshBuilder::TileRange(const Vector3& min, const Vector3& max, int& x0, 
     return x0 <= x1 && z0 <= z1;
 }
 
-NavTileData NavMeshBuilder::BuildTile(int tx, int tz, const std::vector<NavObstacleVolume>& obstacles) const {
-    const std::vector<int>& tris = tileTriangles_[size_t(tz) * size_t(tilesX_) + size_t(tx)];
-    if (tris.empty())
-        return {};
+void NavMeshBuilder::TileConfig(int tx, int tz, rcConfig& cfg) const {
     const int ts = std::max(settings_.tileSize, 16);
-    rcConfig cfg{};
+    cfg = rcConfig{};
     cfg.cs = cs_;
     cfg.ch = ch_;
     cfg.walkableSlopeAngle = settings_.agentSlope;
@@ -165,6 +162,65 @@ NavTileData NavMeshBuilder::BuildTile(int tx, int tz, const std::vector<NavObsta
     cfg.bmax[0] = bmin_[0] + float(tx + 1) * tileWorld + float(cfg.borderSize) * cs_;
     cfg.bmax[1] = bmax_[1];
     cfg.bmax[2] = bmin_[2] + float(tz + 1) * tileWorld + float(cfg.borderSize) * cs_;
+}
+
+bool NavMeshBuilder::Overlaps(const NavObstacleVolume& o, const rcConfig& cfg) {
+    return !(o.max.x < cfg.bmin[0] || o.min.x > cfg.bmax[0] || o.max.z < cfg.bmin[2] || o.min.z > cfg.bmax[2]);
+}
+
+namespace {
+
+template <class T>
+void Append(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+
+} // namespace
+
+std::string NavMeshBuilder::TileKey(int tx, int tz, const std::vector<NavObstacleVolume>& obstacles) const {
+    const std::vector<int>& tris = tileTriangles_[size_t(tz) * size_t(tilesX_) + size_t(tx)];
+    std::string key;
+    if (tris.empty())
+        return key;
+    rcConfig cfg;
+    TileConfig(tx, tz, cfg);
+    key.reserve(sizeof(rcConfig) + 32 + tris.size() * (9 * sizeof(float) + 1));
+    Append(key, tx);
+    Append(key, tz);
+    // Field by field: no padding bytes of unknown value in the key.
+    for (int v : {cfg.width, cfg.height, cfg.tileSize, cfg.borderSize, cfg.walkableHeight, cfg.walkableClimb,
+                  cfg.walkableRadius, cfg.maxEdgeLen, cfg.minRegionArea, cfg.mergeRegionArea, cfg.maxVertsPerPoly})
+        Append(key, v);
+    for (float v : {cfg.cs, cfg.ch, cfg.bmin[0], cfg.bmin[1], cfg.bmin[2], cfg.bmax[0], cfg.bmax[1], cfg.bmax[2],
+                    cfg.walkableSlopeAngle, cfg.maxSimplificationError, cfg.detailSampleDist,
+                    cfg.detailSampleMaxError, settings_.agentHeight, settings_.agentRadius, settings_.agentClimb})
+        Append(key, v);
+    Append(key, tris.size());
+    for (int t : tris) {
+        for (int k = 0; k < 3; ++k)
+            key.append(reinterpret_cast<const char*>(
+                           &geometry_.vertices[size_t(geometry_.triangles[size_t(t * 3 + k)]) * 3]),
+                       3 * sizeof(float));
+        Append(key, geometry_.areas[size_t(t)]);
+    }
+    for (const NavObstacleVolume& o : obstacles) {
+        if (!Overlaps(o, cfg))
+            continue;
+        Append(key, o.cylinder);
+        Append(key, o.footprint.size());
+        key.append(reinterpret_cast<const char*>(o.footprint.data()), o.footprint.size() * sizeof(float));
+        for (float v : {o.base.x, o.base.y, o.base.z, o.radius, o.height, o.ymin, o.ymax})
+            Append(key, v);
+    }
+    return key;
+}
+
+NavTileData NavMeshBuilder::BuildTile(int tx, int tz, const std::vector<NavObstacleVolume>& obstacles) const {
+    const std::vector<int>& tris = tileTriangles_[size_t(tz) * size_t(tilesX_) + size_t(tx)];
+    if (tris.empty())
+        return {};
+    rcConfig cfg;
+    TileConfig(tx, tz, cfg);
 
     rcContext ctx(false);
     Heightfield solid(rcAllocHeightfield());
@@ -200,7 +256,7 @@ NavTileData NavMeshBuilder::BuildTile(int tx, int tz, const std::vector<NavObsta
         return {};
     // Obstacles come after the erosion, so their volumes are grown by the agent radius already.
     for (const NavObstacleVolume& o : obstacles) {
-        if (o.max.x < cfg.bmin[0] || o.min.x > cfg.bmax[0] || o.max.z < cfg.bmin[2] || o.min.z > cfg.bmax[2])
+        if (!Overlaps(o, cfg))
             continue;
         if (o.cylinder) {
             const float base[3] = {o.base.x, o.base.y, o.base.z};

@@ -5,9 +5,11 @@
 #include "engine/math/Types.h"
 #include "engine/navigation/NavMeshTypes.h"
 
+#include <string>
 #include <vector>
 
 struct dtNavMeshParams;
+struct rcConfig;
 
 namespace engine {
 
@@ -73,11 +75,16 @@ public:
     bool TileRange(const Vector3& min, const Vector3& max, int& x0, int& z0, int& x1, int& z1) const;
     /// Builds tile (x, z) with the obstacles; empty data when the tile has no walkable surface.
     NavTileData BuildTile(int x, int z, const std::vector<NavObstacleVolume>& obstacles) const;
+    /// Everything BuildTile reads for tile (x, z), as bytes: equal keys build equal tiles.
+    std::string TileKey(int x, int z, const std::vector<NavObstacleVolume>& obstacles) const;
     /// The agent radius the mesh keeps from walls, in world units.
     float AgentRadius() const { return settings_.agentRadius; }
     float CellHeight() const { return ch_; }
 
 private:
+    void TileConfig(int x, int z, rcConfig& cfg) const;
+    static bool Overlaps(const NavObstacleVolume& o, const rcConfig& cfg);
+
     NavMeshBuildSettings settings_;
     NavInputGeometry geometry_;
     float bmin_[3] = {0, 0, 0};

@@ -196,17 +196,38 @@ void NavigationWorld::Rebuild() {
 
 namespace {
 
-// A whole-scene build is the one big cost of a region load; its tiles only read the shared input,
-// so they are voxelised on several threads at once.
-std::vector<NavTileData> BuildTilesInParallel(const NavMeshBuilder& builder,
-                                              const std::vector<NavObstacleVolume>& obstacles) {
-    const int tilesX = builder.TilesX();
-    const int count = tilesX * builder.TilesZ();
-    std::vector<NavTileData> tiles(size_t(std::max(count, 0)));
+/// Tile (x, z) from the cache when its input was built before, else built (and `built` set).
+NavTileData CachedTile(const NavMeshBuilder& builder, const NavTileCache& cache, int x, int z,
+                       const std::vector<NavObstacleVolume>& obstacles, std::string& key, bool& built) {
+    key = builder.TileKey(x, z, obstacles);
+    NavTileData tile;
+    built = false;
+    if (key.empty() || !cache.Find(key, tile)) {
+        tile = builder.BuildTile(x, z, obstacles);
+        built = !key.empty();
+    }
+    return tile;
+}
+
+// A whole-scene build is the one big cost of a region load, and an obstacle moved after it
+// rebuilds several tiles at once. Tiles only read the shared input and the cache (which nothing
+// writes meanwhile), so they are voxelised on several threads at once; the new ones enter the
+// cache afterwards, on this thread.
+std::vector<NavTileData> BuildTilesInParallel(const NavMeshBuilder& builder, NavTileCache& cache,
+                                              const std::vector<NavObstacleVolume>& obstacles,
+                                              const std::vector<std::pair<int, int>>& places) {
+    const int count = static_cast<int>(places.size());
+    std::vector<NavTileData> tiles(places.size());
+    std::vector<std::string> keys(tiles.size());
+    std::vector<char> built(tiles.size(), 0);
     std::atomic<int> next{0};
     auto work = [&] {
-        for (int i = next++; i < count; i = next++)
-            tiles[size_t(i)] = builder.BuildTile(i % tilesX, i / tilesX, obstacles);
+        for (int i = next++; i < count; i = next++) {
+            bool fresh = false;
+            const auto [x, z] = places[size_t(i)];
+            tiles[size_t(i)] = CachedTile(builder, cache, x, z, obstacles, keys[size_t(i)], fresh);
+            built[size_t(i)] = fresh;
+        }
     };
     const int threads = std::min(count, std::clamp(int(std::thread::hardware_concurrency()), 1, 8));
     {
@@ -215,6 +236,9 @@ std::vector<NavTileData> BuildTilesInParallel(const NavMeshBuilder& builder,
             helpers.emplace_back(work);
         work();
     }
+    for (size_t i = 0; i < tiles.size(); ++i)
+        if (built[i])
+            cache.Store(keys[i], tiles[i]);
     return tiles;
 }
 
@@ -260,7 +284,12 @@ void NavigationWorld::BuildAll() {
     }
     if (mesh_) {
         const std::vector<NavObstacleVolume> obstacles = ObstacleVolumes();
-        std::vector<NavTileData> tiles = BuildTilesInParallel(*builder_, obstacles);
+        std::vector<std::pair<int, int>> places;
+        places.reserve(size_t(builder_->TilesX()) * size_t(builder_->TilesZ()));
+        for (int z = 0; z < builder_->TilesZ(); ++z)
+            for (int x = 0; x < builder_->TilesX(); ++x)
+                places.emplace_back(x, z);
+        std::vector<NavTileData> tiles = BuildTilesInParallel(*builder_, tileCache_, obstacles, places);
         // Added in tile order, so the mesh is the same whatever the number of threads.
         for (NavTileData& tile : tiles)
             if (tile.Get() && dtStatusSucceed(mesh_->addTile(tile.Get(), tile.Size(), DT_TILE_FREE_DATA, 0, nullptr)))
@@ -299,10 +328,13 @@ void NavigationWorld::RebuildTiles() {
         return;
     building_ = true;
     const std::vector<NavObstacleVolume> obstacles = ObstacleVolumes();
-    for (auto [x, z] : tiles) {
+    // Built on the build's threads like a whole mesh; swapped in afterwards, in tile order.
+    std::vector<NavTileData> built = BuildTilesInParallel(*builder_, tileCache_, obstacles, tiles);
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const auto [x, z] = tiles[i];
         if (dtTileRef ref = mesh_->getTileRefAt(x, z, 0))
             mesh_->removeTile(ref, nullptr, nullptr);
-        NavTileData tile = builder_->BuildTile(x, z, obstacles);
+        NavTileData& tile = built[i];
         if (tile.Get() &&
             dtStatusSucceed(mesh_->addTile(tile.Get(), tile.Size(), DT_TILE_FREE_DATA, 0, nullptr)))
             tile.Release();

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/math/Types.h"
 #include "engine/navigation/NavMeshTypes.h"
+#include "engine/navigation/NavTileCache.h"
 
 #include <array>
 #include <cstdint>
@@ -63,6 +64,8 @@ public:
     bool RebuildPending() const { return fullRebuild_ || (!built_ && !sources_.empty()); }
     /// True when a mesh with at least one tile exists.
     bool HasMesh();
+    /// The tiles built so far in this engine, by their input.
+    const NavTileCache& TileCache() const { return tileCache_; }
     /// Counts rebuilds; paths from an older mesh are stale.
     uint64_t Generation() const { return generation_; }
 
@@ -119,6 +122,7 @@ private:
     std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
     std::unique_ptr<NavMeshBuilder> builder_;
+    NavTileCache tileCache_;
     std::vector<NavMeshSource*> sources_;
     std::vector<NavMeshObstacle*> obstacles_;
     std::vector<NavMeshAgent*> agents_;

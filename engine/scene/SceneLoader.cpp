@@ -117,8 +117,13 @@ private:
     std::vector<Fixup> fixups_;
 };
 
-const std::set<std::string, std::less<>> kNodeKeys = {
-    "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "prefab"};
+constexpr std::string_view kNodeKeys[] = {"name",     "tag",   "layer",      "active",   "position",
+                                           "rotation", "scale", "components", "children", "prefab"};
+
+/// One of the keys an object node has; read for every key of every object a load builds.
+bool IsNodeKey(std::string_view key) {
+    return std::find(std::begin(kNodeKeys), std::end(kNodeKeys), key) != std::end(kNodeKeys);
+}
 
 template <class T>
 bool ReadNodeValue(const nlohmann::json& node, const char* key, T& out, FileContext& ctx) {
@@ -222,7 +227,7 @@ void ReadComponent(const nlohmann::json& data, GameObject* object, FileContext& 
 void ApplyNode(const nlohmann::json& node, GameObject* object, FileContext& ctx, const std::string& path,
                int depth, bool placedPrefab) {
     for (auto it = node.begin(); it != node.end(); ++it)
-        if (!kNodeKeys.count(it.key())) {
+        if (!IsNodeKey(it.key())) {
             ctx.field = it.key();
             ctx.Error("unknown key of an object");
         }
@@ -257,24 +262,24 @@ void ApplyNode(const nlohmann::json& node, GameObject* object, FileContext& ctx,
     ReadNodeValue(node, "active", active, ctx);
     object->SetActive(active);
 
-    if (node.contains("components")) {
-        if (!node["components"].is_array()) {
+    if (const auto components = node.find("components"); components != node.end()) {
+        if (!components->is_array()) {
             ctx.field = "components";
             ctx.Error("expected an array of components");
             ctx.field.clear();
         } else {
             Claims claims;
-            for (const auto& c : node["components"])
+            for (const auto& c : *components)
                 ReadComponent(c, object, ctx, placedPrefab ? &claims : nullptr);
         }
     }
-    if (node.contains("children")) {
-        if (!node["children"].is_array()) {
+    if (const auto children = node.find("children"); children != node.end()) {
+        if (!children->is_array()) {
             ctx.field = "children";
             ctx.Error("expected an array of objects");
             ctx.field.clear();
         } else {
-            for (const auto& child : node["children"])
+            for (const auto& child : *children)
                 BuildNode(child, ctx, object->scene(), t, path, depth + 1);
         }
     }
@@ -296,15 +301,17 @@ GameObject* BuildNode(const nlohmann::json& node, FileContext& ctx, Scene* scene
     }
     std::string name = "GameObject";
     GameObject* object = nullptr;
-    if (node.contains("prefab")) {
+    const auto prefabKey = node.find("prefab");
+    const auto nameKey = node.find("name");
+    const bool placesPrefab = prefabKey != node.end();
+    if (placesPrefab) {
         // Errors name the object by the name the node gives it, when it gives one.
-        const nlohmann::json* given =
-            node.contains("name") && node["name"].is_string() ? &node["name"] : nullptr;
+        const nlohmann::json* given = nameKey != node.end() && nameKey->is_string() ? &*nameKey : nullptr;
         ctx.objectPath =
             given ? (parentPath.empty() ? "" : parentPath + "/") + given->get<std::string>() : parentPath;
         ctx.field = "prefab";
         std::string prefabPath;
-        bool readable = FieldCodec<std::string>::Read(node["prefab"], prefabPath, ctx);
+        bool readable = FieldCodec<std::string>::Read(*prefabKey, prefabPath, ctx);
         auto prefab = prefabPath.empty() ? nullptr : Assets::Load<Prefab>(prefabPath);
         if (!prefab) {
             if (readable)
@@ -325,13 +332,13 @@ GameObject* BuildNode(const nlohmann::json& node, FileContext& ctx, Scene* scene
             return nullptr;
         name = object->name();
     }
-    if (node.contains("name")) {
-        if (node["name"].is_string())
-            name = node["name"].get<std::string>();
+    if (nameKey != node.end()) {
+        if (nameKey->is_string())
+            name = nameKey->get<std::string>();
         else {
             ctx.objectPath = parentPath;
             ctx.field = "name";
-            ctx.Error("expected string, got " + detail::JsonKind(node["name"]));
+            ctx.Error("expected string, got " + detail::JsonKind(*nameKey));
             ctx.field.clear();
         }
     }
@@ -357,7 +364,7 @@ GameObject* BuildNode(const nlohmann::json& node, FileContext& ctx, Scene* scene
     ctx.objectPath = path;
     if (!parent)
         ctx.roots.push_back(object);
-    ApplyNode(node, object, ctx, path, depth, node.contains("prefab"));
+    ApplyNode(node, object, ctx, path, depth, placesPrefab);
     return object;
 }
 

@@ -109,8 +109,13 @@ private:
     }
     Json& Insert(Json value) {
         Json& parent = *building_.back();
-        if (parent.is_object())
-            return parent[key_] = std::move(value);
+        if (parent.is_object()) {
+            // A key given twice keeps its last value, as the whole-file parse did.
+            auto& members = parent.get_ref<Json::object_t&>();
+            auto [it, fresh] = members.try_emplace(std::move(key_));
+            it->second = std::move(value);
+            return it->second;
+        }
         parent.push_back(std::move(value));
         return parent.back();
     }

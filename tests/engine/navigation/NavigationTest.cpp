@@ -5,12 +5,17 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavMeshSource.h"
+#include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TestPaths.h"
+
+#include "DetourNavMesh.h"
+
+#include <string>
 
 using namespace engine;
 
@@ -161,6 +166,69 @@ TEST_F(NavigationTest, AMovedOrSwitchedOffGateBlocksOnlyWhereItIsOn) {
     EXPECT_EQ(status(south, nearSouth), NavMeshPathStatus::PathComplete);
     gate->GetComponent<NavMeshObstacle>()->SetEnabled(true);
     EXPECT_EQ(status(south, nearSouth), NavMeshPathStatus::PathPartial);
+}
+
+// The mesh's polygons (corners, areas, flags), tile by tile: equal texts are the same mesh. The
+// tiles' raw bytes will not do, since the mesh writes its links between tiles into them.
+std::string MeshPolygons() {
+    const dtNavMesh* mesh = NavigationWorld::Find()->Mesh();
+    std::string out;
+    auto append = [&out](const void* data, size_t size) { out.append(static_cast<const char*>(data), size); };
+    for (int i = 0; mesh && i < mesh->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh->getTile(i);
+        if (!tile->header)
+            continue;
+        append(&tile->header->x, sizeof(int));
+        append(&tile->header->y, sizeof(int));
+        append(tile->verts, size_t(tile->header->vertCount) * 3 * sizeof(float));
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            append(poly.verts, sizeof(poly.verts[0]) * poly.vertCount);
+            append(&poly.flags, sizeof(poly.flags));
+            const unsigned char area = poly.getArea();
+            append(&area, 1);
+        }
+    }
+    return out;
+}
+
+TEST_F(NavigationTest, TilesWhoseInputComesBackAreTakenFromTheCacheUnchanged) {
+    NavigationWorld& world = *NavigationWorld::Find();
+    ASSERT_TRUE(NavMesh::HasMesh());
+    const std::string fresh = MeshPolygons();
+    ASSERT_FALSE(fresh.empty());
+    GameObject* gate = nullptr;
+    for (GameObject* root : SceneManager::GetActiveScene()->GetRootGameObjects())
+        if (root->name() == "Gate")
+            gate = root;
+    ASSERT_NE(gate, nullptr);
+
+    // The gate cuts new tiles (built, not found); switched off again, the old ones come back.
+    size_t hits = world.TileCache().Hits();
+    gate->SetActive(true);
+    ASSERT_TRUE(NavMesh::HasMesh());
+    EXPECT_TRUE(MeshPolygons() != fresh);
+    EXPECT_EQ(world.TileCache().Hits(), hits);
+    gate->SetActive(false);
+    ASSERT_TRUE(NavMesh::HasMesh());
+    EXPECT_GT(world.TileCache().Hits(), hits);
+    EXPECT_TRUE(MeshPolygons() == fresh);
+
+    // A whole rebuild on the same input voxelises nothing and gives the same mesh.
+    hits = world.TileCache().Hits();
+    const size_t kept = world.TileCache().Size();
+    NavMesh::Rebuild();
+    EXPECT_TRUE(MeshPolygons() == fresh);
+    EXPECT_EQ(world.TileCache().Size(), kept);
+    EXPECT_GE(world.TileCache().Hits() - hits, size_t(1));
+
+    // Other settings are another input: built anew.
+    NavMeshBuildSettings settings = NavMesh::GetBuildSettings();
+    settings.agentRadius = 0.75f;
+    NavMesh::SetBuildSettings(settings);
+    ASSERT_TRUE(NavMesh::HasMesh());
+    EXPECT_TRUE(MeshPolygons() != fresh);
+    EXPECT_GT(world.TileCache().Size(), kept);
 }
 
 TEST_F(NavigationTest, MeshRaycastStopsAtTheWall) {

@@ -6,6 +6,7 @@
 #include "tests/engine/physics/PhysicsScene.h"
 
 #include <algorithm>
+#include <array>
 
 using namespace engine;
 
@@ -92,6 +93,29 @@ TEST_F(OverlapTest, ChildCollidersFollowTheirParent) {
     holder->transform()->SetEulerAngles({0, 90, 0}); // the child swings to +X of the holder
     EXPECT_TRUE(Physics::OverlapSphere({-8, 1, -7}, 0.3f, 1).empty());
     EXPECT_EQ(Names(Physics::OverlapSphere({-7, 1, -8}, 0.3f, 1)), (std::vector<std::string>{"Child"}));
+}
+
+TEST_F(OverlapTest, CallerKeptListsAreRefilled) {
+    // A kept list is cleared first and its storage reused.
+    std::vector<Ref<Collider>> kept(6);
+    Physics::OverlapSphere({0, 1, 0}, 3.0f, kept);
+    EXPECT_EQ(Names(kept), (std::vector<std::string>{"Ground", "Ball", "Volume", "Marker"}));
+    const Ref<Collider>* storage = kept.data();
+    Physics::OverlapSphere({0, 1, 10}, 0.9f, kept, Physics::AllLayers, QueryTriggerInteraction::Ignore);
+    EXPECT_EQ(Names(kept), (std::vector<std::string>{"Far"}));
+    EXPECT_EQ(kept.data(), storage);
+    Physics::OverlapSphere({0, 5, 10}, 0.5f, kept);
+    EXPECT_TRUE(kept.empty());
+
+    // A fixed buffer takes the first colliders in join order and tells how many it holds.
+    std::array<Ref<Collider>, 2> buffer;
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 1, 0}, 3.0f, buffer), 2);
+    EXPECT_EQ(Names({buffer.begin(), buffer.end()}), (std::vector<std::string>{"Ground", "Ball"}));
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 1, 0}, 3.0f, buffer, ~(1 << 8) & ~(1 << 2),
+                                             QueryTriggerInteraction::Ignore),
+              1);
+    EXPECT_EQ(buffer[0]->gameObject()->name(), "Ball");
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 5, 10}, 0.5f, buffer), 0);
 }
 
 TEST_F(OverlapTest, MeshWithoutTrianglesIsSkippedWithOneError) {

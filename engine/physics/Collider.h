@@ -100,6 +100,8 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    /// Where the Bullet object sits: the synced pose with the shape's offset.
+    btTransform WorldPose() const;
     /// Builds the shape anew; returns the previous one, still alive for its last users.
     std::unique_ptr<btCollisionShape> Rebuild();
 
@@ -117,6 +119,7 @@ private:
     bool isTrigger_ = false;
     bool shapeDirty_ = true;
     bool wasTrigger_ = false;
+    bool offsetTurns_ = false;
     // What the world must look at in its next sync (PhysicsWorld::kPoseDirty, kShapeDirty), and
     // where this collider sits in its list of them while queued.
     uint8_t dirty_ = 0;

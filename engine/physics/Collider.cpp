@@ -108,10 +108,10 @@ void Collider::ApplyPose() {
         object_->setWorldTransform(WorldPose());
     } else {
         btTransform pose = object_->getWorldTransform();
-        pose.setOrigin(ToBt(position_) + pose.getBasis() * offset_->getOrigin());
+        pose.setOrigin(ToBt(position_) + pose.getBasis() * ToBt(offsetShift_));
         object_->setWorldTransform(pose);
     }
-    world_->UpdateBounds(*this);
+    world_->UpdateBounds(*this, turned);
 }
 
 btTransform Collider::WorldPose() const {
@@ -119,7 +119,7 @@ btTransform Collider::WorldPose() const {
     // The shapes' offsets are plain shifts; only a turned one needs the whole product.
     if (offsetTurns_)
         return pose * *offset_;
-    pose.getOrigin() += pose.getBasis() * offset_->getOrigin();
+    pose.getOrigin() += pose.getBasis() * ToBt(offsetShift_);
     return pose;
 }
 
@@ -164,6 +164,8 @@ std::unique_ptr<btCollisionShape> Collider::Rebuild() {
         return old;
     }
     *offset_ = offset;
+    boundsKnown_ = false;
+    offsetShift_ = physics::FromBt(offset.getOrigin());
     offsetTurns_ = !(offset.getBasis() == btMatrix3x3::getIdentity());
     object_->setCollisionShape(shape.get());
     shape_ = std::move(shape);

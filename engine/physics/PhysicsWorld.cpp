@@ -297,14 +297,24 @@ void PhysicsWorld::InsertObject(Collider* collider) {
     collider->inWorld_ = true;
 }
 
-void PhysicsWorld::UpdateBounds(Collider& collider) {
+void PhysicsWorld::UpdateBounds(Collider& collider, bool turned) {
     btCollisionObject* object = collider.object_.get();
+    const btVector3& origin = object->getWorldTransform().getOrigin();
     btVector3 min, max;
-    object->getCollisionShape()->getAabb(object->getWorldTransform(), min, max);
-    // Widened by the contact threshold, as Bullet widens the boxes of objects it moves itself.
-    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    min -= threshold;
-    max += threshold;
+    if (turned || !collider.boundsKnown_) {
+        object->getCollisionShape()->getAabb(object->getWorldTransform(), min, max);
+        // Widened by the contact threshold, as Bullet widens the boxes of objects it moves itself.
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                                  gContactBreakingThreshold);
+        min -= threshold;
+        max += threshold;
+        collider.boundsLow_ = physics::FromBt(min - origin);
+        collider.boundsHigh_ = physics::FromBt(max - origin);
+        collider.boundsKnown_ = true;
+    } else {
+        min = origin + physics::ToBt(collider.boundsLow_);
+        max = origin + physics::ToBt(collider.boundsHigh_);
+    }
     // Most moves stay inside the box the tree keeps for the collider (stretched ahead of it, see
     // the constructor). Bullet would then only note the new box and relink the proxy into the list
     // of the current stage, touching two other proxies; when it is in that list already, noting the

@@ -85,21 +85,42 @@ Matrix4x4 Collider::WorldMatrix() const {
 
 void Collider::ApplyPose() {
     const Transform* t = transform();
-    position_ = t->position();
-    rotation_ = FollowsRotation() ? t->rotation() : Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+    const Vector3 position = t->position();
+    const Quaternion rotation = FollowsRotation() ? t->rotation() : Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
     const Vector3 scale = t->lossyScale();
     if (scale != scale_) {
         scale_ = scale;
         shapeDirty_ = true;
     }
+    // A report without a move (a new parent keeping the world pose, a turn of an upright body)
+    // leaves Bullet alone; a move without a turn keeps the rotation Bullet has.
+    const bool turned = rotation != rotation_;
+    const bool moved = turned || position != position_;
+    position_ = position;
+    rotation_ = rotation;
     if (shapeDirty_) {
         CheckShape();
         return;
     }
-    if (!inWorld_)
+    if (!inWorld_ || !moved)
         return;
-    object_->setWorldTransform(ToBt(position_, rotation_) * *offset_);
-    world_->Bullet().updateSingleAabb(object_.get());
+    if (turned || offsetTurns_) {
+        object_->setWorldTransform(WorldPose());
+    } else {
+        btTransform pose = object_->getWorldTransform();
+        pose.setOrigin(ToBt(position_) + pose.getBasis() * ToBt(offsetShift_));
+        object_->setWorldTransform(pose);
+    }
+    world_->UpdateBounds(*this, turned);
+}
+
+btTransform Collider::WorldPose() const {
+    btTransform pose = ToBt(position_, rotation_);
+    // The shapes' offsets are plain shifts; only a turned one needs the whole product.
+    if (offsetTurns_)
+        return pose * *offset_;
+    pose.getOrigin() += pose.getBasis() * ToBt(offsetShift_);
+    return pose;
 }
 
 bool Collider::CheckShape() {
@@ -143,6 +164,9 @@ std::unique_ptr<btCollisionShape> Collider::Rebuild() {
         return old;
     }
     *offset_ = offset;
+    boundsKnown_ = false;
+    offsetShift_ = physics::FromBt(offset.getOrigin());
+    offsetTurns_ = !(offset.getBasis() == btMatrix3x3::getIdentity());
     object_->setCollisionShape(shape.get());
     shape_ = std::move(shape);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
@@ -150,7 +174,7 @@ std::unique_ptr<btCollisionShape> Collider::Rebuild() {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     wasTrigger_ = isTrigger_;
     object_->setCollisionFlags(flags);
-    object_->setWorldTransform(ToBt(position_, rotation_) * *offset_);
+    object_->setWorldTransform(WorldPose());
     world_->InsertObject(this);
     return old;
 }

@@ -100,6 +100,8 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    /// Where the Bullet object sits: the synced pose with the shape's offset.
+    btTransform WorldPose() const;
     /// Builds the shape anew; returns the previous one, still alive for its last users.
     std::unique_ptr<btCollisionShape> Rebuild();
 
@@ -117,6 +119,14 @@ private:
     bool isTrigger_ = false;
     bool shapeDirty_ = true;
     bool wasTrigger_ = false;
+    // The offset's shift kept beside the pose, so a move does not chase the offset's pointer.
+    Vector3 offsetShift_{0.0f};
+    bool offsetTurns_ = false;
+    // The broadphase box relative to the Bullet object's origin: a move without a turn shifts it
+    // and needs no new one from the shape. Known from the first move after a rebuild.
+    Vector3 boundsLow_{0.0f};
+    Vector3 boundsHigh_{0.0f};
+    bool boundsKnown_ = false;
     // What the world must look at in its next sync (PhysicsWorld::kPoseDirty, kShapeDirty), and
     // where this collider sits in its list of them while queued.
     uint8_t dirty_ = 0;

@@ -4,12 +4,14 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/OverlapPrimitives.h"
 #include "engine/physics/RayPrimitives.h"
 
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 
@@ -31,7 +33,7 @@ struct QueryFilter {
         return (static_cast<uint32_t>(layerMask) >> c->gameObject()->layer()) & 1u;
     }
 
-    const Collider* ColliderOf(btBroadphaseProxy* proxy) const {
+    const Collider* ColliderOf(const btBroadphaseProxy* proxy) const {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (object->getUserIndex() != PhysicsWorld::kColliderTag)
             return nullptr;
@@ -106,38 +108,78 @@ private:
     bool all_;
 };
 
-class OverlapCallback : public btCollisionWorld::ContactResultCallback {
+// Bullet's answer for one shape the closed-form tests do not cover (meshes, terrain).
+class PairCallback : public btCollisionWorld::ContactResultCallback {
 public:
-    OverlapCallback(const QueryFilter& filter, const btCollisionObject* probe, bool stopAtFirst)
-        : filter_(filter), probe_(probe), stopAtFirst_(stopAtFirst) {
-        m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
-        m_collisionFilterMask = PhysicsWorld::kColliderGroup;
-    }
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (stopAtFirst_ && !found.empty())
-            return false;
-        return filter_.ColliderOf(proxy) != nullptr;
-    }
+    PairCallback(const btCollisionObject* probe, std::vector<Collider*>& found)
+        : probe_(probe), found_(found) {}
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
-        if (cp.getDistance() > 1e-4f)
+        if (cp.getDistance() > physics::kTouchTolerance)
             return 0;
         const btCollisionObject* other =
             a->getCollisionObject() == probe_ ? b->getCollisionObject() : a->getCollisionObject();
         auto* collider = static_cast<Collider*>(other->getUserPointer());
-        if (found.empty() || found.back() != collider)
-            found.push_back(collider);
+        if (found_.empty() || found_.back() != collider)
+            found_.push_back(collider);
         return 0;
     }
 
-    std::vector<Collider*> found;
+private:
+    const btCollisionObject* probe_;
+    std::vector<Collider*>& found_;
+};
+
+// Walks the colliders whose boxes meet the sphere's box and keeps those the sphere touches. Boxes,
+// spheres and capsules are answered in closed form; only other shapes build a Bullet probe.
+class OverlapGather : public btBroadphaseAabbCallback {
+public:
+    OverlapGather(PhysicsWorld& world, const QueryFilter& filter, const btVector3& centre, float radius,
+                  bool stopAtFirst, std::vector<Collider*>& found)
+        : world_(world), filter_(filter), centre_(centre), radius_(radius), stopAtFirst_(stopAtFirst),
+          found_(found) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (stopAtFirst_ && !found_.empty())
+            return false;
+        const Collider* c = filter_.ColliderOf(proxy);
+        if (!c)
+            return true;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        switch (physics::SphereTestPrimitive(*object, centre_, radius_)) {
+        case physics::OverlapPrimitiveResult::Touching:
+            found_.push_back(const_cast<Collider*>(c));
+            break;
+        case physics::OverlapPrimitiveResult::Apart:
+            break;
+        case physics::OverlapPrimitiveResult::NotPrimitive:
+            AskBullet(object);
+            break;
+        }
+        return true;
+    }
 
 private:
+    void AskBullet(btCollisionObject* object) {
+        if (!probe_) {
+            sphere_.emplace(radius_);
+            probe_.emplace();
+            probe_->setCollisionShape(&*sphere_);
+            probe_->setWorldTransform(btTransform(btQuaternion::getIdentity(), centre_));
+        }
+        PairCallback callback(&*probe_, found_);
+        world_.Bullet().contactPairTest(&*probe_, object, callback);
+    }
+
+    PhysicsWorld& world_;
     const QueryFilter& filter_;
-    const btCollisionObject* probe_;
+    btVector3 centre_;
+    float radius_;
     bool stopAtFirst_;
+    std::vector<Collider*>& found_;
+    std::optional<btSphereShape> sphere_;
+    std::optional<btCollisionObject> probe_;
 };
 
 // How far a ray needs to go: up to maxDistance, but never past the bounds of everything in the
@@ -213,24 +255,30 @@ bool RunRay(const Vector3& origin, const Vector3& direction, float maxDistance, 
     return any;
 }
 
-std::vector<Collider*> RunOverlap(const Vector3& center, float radius, int mask,
-                                  QueryTriggerInteraction triggers, bool stopAtFirst) {
+// Fills `found` with the colliders the sphere touches, in join order.
+void RunOverlap(const Vector3& center, float radius, int mask, QueryTriggerInteraction triggers,
+                bool stopAtFirst, std::vector<Collider*>& found) {
+    found.clear();
     PhysicsWorld* world = PhysicsWorld::Find();
     if (!world || !(radius >= 0.0f))
-        return {};
+        return;
     world->SyncForQuery();
-    btSphereShape sphere(std::max(radius, 1e-5f));
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    const float r = std::max(radius, 1e-5f);
+    const btVector3 centre = ToBt(center);
     const QueryFilter filter = MakeFilter(*world, mask, triggers);
-    OverlapCallback callback(filter, &probe, stopAtFirst);
-    world->Bullet().contactTest(&probe, callback);
-    std::vector<Collider*>& found = callback.found;
+    OverlapGather gather(*world, filter, centre, r, stopAtFirst, found);
+    const btVector3 extent(r, r, r);
+    world->Bullet().getBroadphase()->aabbTest(centre - extent, centre + extent, gather);
     std::sort(found.begin(), found.end(),
               [](const Collider* a, const Collider* b) { return a->Sequence() < b->Sequence(); });
     found.erase(std::unique(found.begin(), found.end()), found.end());
-    return std::move(found);
+}
+
+// The list a query fills before it hands out its answer; queries call no game code, so one list
+// per thread serves them all and a query allocates nothing once it has grown.
+std::vector<Collider*>& OverlapScratch() {
+    thread_local std::vector<Collider*> found;
+    return found;
 }
 
 } // namespace
@@ -289,13 +337,32 @@ bool Physics::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit
 
 std::vector<Ref<Collider>> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask,
                                                   QueryTriggerInteraction triggers) {
-    std::vector<Collider*> found = RunOverlap(center, radius, layerMask, triggers, false);
-    return std::vector<Ref<Collider>>(found.begin(), found.end());
+    std::vector<Ref<Collider>> results;
+    OverlapSphere(center, radius, results, layerMask, triggers);
+    return results;
+}
+
+void Physics::OverlapSphere(const Vector3& center, float radius, std::vector<Ref<Collider>>& results,
+                            int layerMask, QueryTriggerInteraction triggers) {
+    std::vector<Collider*>& found = OverlapScratch();
+    RunOverlap(center, radius, layerMask, triggers, false, found);
+    results.assign(found.begin(), found.end());
+}
+
+int Physics::OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Ref<Collider>> results,
+                                   int layerMask, QueryTriggerInteraction triggers) {
+    std::vector<Collider*>& found = OverlapScratch();
+    RunOverlap(center, radius, layerMask, triggers, false, found);
+    const size_t count = std::min(found.size(), results.size());
+    std::copy_n(found.begin(), count, results.begin());
+    return static_cast<int>(count);
 }
 
 bool Physics::CheckSphere(const Vector3& center, float radius, int layerMask,
                           QueryTriggerInteraction triggers) {
-    return !RunOverlap(center, radius, layerMask, triggers, true).empty();
+    std::vector<Collider*>& found = OverlapScratch();
+    RunOverlap(center, radius, layerMask, triggers, true, found);
+    return !found.empty();
 }
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {

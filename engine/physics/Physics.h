@@ -4,6 +4,7 @@
 //   RaycastHit hit;
 //   if (Physics::Raycast(origin, Vector3(0, -1, 0), hit, 50.0f, 1 << 8)) ... hit.point ...
 //   for (Collider* c : Physics::OverlapSphere(head, 3.0f)) ...      // every layer, triggers too
+//   Physics::OverlapSphere(head, 3.0f, nearby_);                      // refills a kept list
 //   if (Physics::Linecast(from, to, hit, mask) && !hit.collider->isTrigger()) ...
 //
 // Ray and line tests skip layer 2 ("Ignore Raycast") unless the mask includes it; sphere tests
@@ -21,6 +22,7 @@
 #include "engine/math/Ray.h"
 
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -70,6 +72,15 @@ public:
     static std::vector<Ref<Collider>>
     OverlapSphere(const Vector3& center, float radius, int layerMask = AllLayers,
                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    /// As above into `results` (cleared first): no allocation once it has held as many.
+    static void OverlapSphere(const Vector3& center, float radius, std::vector<Ref<Collider>>& results,
+                              int layerMask = AllLayers,
+                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    /// As above into a buffer the caller keeps: the first results.size() colliders in join order;
+    /// returns how many were stored.
+    static int OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Ref<Collider>> results,
+                                     int layerMask = AllLayers,
+                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// True when any collider touches the sphere.
     static bool CheckSphere(const Vector3& center, float radius, int layerMask = DefaultRaycastLayers,
                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

@@ -203,6 +203,8 @@ void PhysicsWorld::Queue(Collider* collider, uint8_t what) {
 
 void PhysicsWorld::TransformChanged(Transform& transform) {
     for (const auto& component : transform.gameObject()->Components()) {
+        if (component.get() == &transform)
+            continue; // every object has one; no need to ask its type
         const TypeInfo& type = component->GetType();
         if (type.IsA(Collider::StaticType())) {
             auto* c = static_cast<Collider*>(component.get());
@@ -293,6 +295,40 @@ void PhysicsWorld::InsertObject(Collider* collider) {
     object->setActivationState(ISLAND_SLEEPING);
     world_->addCollisionObject(object, kColliderGroup, btBroadphaseProxy::AllFilter);
     collider->inWorld_ = true;
+}
+
+void PhysicsWorld::UpdateBounds(Collider& collider, bool turned) {
+    btCollisionObject* object = collider.object_.get();
+    const btVector3& origin = object->getWorldTransform().getOrigin();
+    btVector3 min, max;
+    if (turned || !collider.boundsKnown_) {
+        object->getCollisionShape()->getAabb(object->getWorldTransform(), min, max);
+        // Widened by the contact threshold, as Bullet widens the boxes of objects it moves itself.
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                                  gContactBreakingThreshold);
+        min -= threshold;
+        max += threshold;
+        collider.boundsLow_ = physics::FromBt(min - origin);
+        collider.boundsHigh_ = physics::FromBt(max - origin);
+        collider.boundsKnown_ = true;
+    } else {
+        min = origin + physics::ToBt(collider.boundsLow_);
+        max = origin + physics::ToBt(collider.boundsHigh_);
+    }
+    // Most moves stay inside the box the tree keeps for the collider (stretched ahead of it, see
+    // the constructor). Bullet would then only note the new box and relink the proxy into the list
+    // of the current stage, touching two other proxies; when it is in that list already, noting the
+    // box is all there is to do, and the tree, its statistics and the pairs stay as Bullet keeps them.
+    auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
+    auto* tree = static_cast<btDbvtBroadphase*>(broadphase_.get());
+    if (proxy->stage == tree->m_stageCurrent && proxy->leaf &&
+        proxy->leaf->volume.Contain(btDbvtVolume::FromMM(min, max))) {
+        ++tree->m_updates_call;
+        proxy->m_aabbMin = min;
+        proxy->m_aabbMax = max;
+        return;
+    }
+    tree->setAabb(proxy, min, max, dispatcher_.get());
 }
 
 void PhysicsWorld::RemoveObject(Collider* collider) {

@@ -99,6 +99,8 @@ public:
 
     btDiscreteDynamicsWorld& Bullet() { return *world_; }
     void InsertObject(Collider* collider);
+    /// Refreshes the broadphase box of a collider in the world after it moved (and `turned`).
+    void UpdateBounds(Collider& collider, bool turned);
     void RemoveObject(Collider* collider);
     void InsertBody(btRigidBody* body);
     void RemoveBody(btRigidBody* body);

@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,24 @@ TEST_F(ShippedHudTest, AClickOnEachBarButtonReachesThatButton) {
         ASSERT_NE(top, nullptr) << field;
         EXPECT_EQ(top, button->Get()) << field << " is covered by '" << top->name() << "'";
     }
+}
+
+// A rebuild hides the bar's three notes behind the sing button; its click opens them (and sings
+// nothing itself), so that a creature of any parts can sing to the animals from the bar.
+TEST_F(ShippedHudTest, TheSingButtonOpensTheBarsThreeNotesAfterARebuild) {
+    ASSERT_TRUE(UIManager::Instance && UIManager::Instance->GameUIController);
+    GameUIController& hud = *UIManager::Instance->GameUIController;
+    hud.OnUpdateReduzeAbilityButtons();
+    const engine::Ref<engine::GameObject>* notes[] = {&hud.Sing1Button, &hud.Sing2Button, &hud.Sing3Button};
+    for (const auto* note : notes)
+        ASSERT_FALSE((*note)->activeInHierarchy()) << (*note)->name();
+    ASSERT_TRUE(hud.SingButton->activeInHierarchy());
+
+    hud.SingButton->GetComponent<engine::Button>()->Press();
+    for (const auto* note : notes)
+        EXPECT_TRUE((*note)->activeInHierarchy()) << (*note)->name();
+    EXPECT_FALSE(CharactersManager::Instance->sing);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0);
 }
 
 } // namespace

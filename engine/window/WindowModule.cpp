@@ -84,13 +84,17 @@ void WindowModule::DrawFrame() {
 void WindowModule::Render() {
     if (!open_)
         return;
+    const bool wanted = !options_.screenshotPath.empty() && !screenshotTaken_ &&
+                        engine_.Clock().frameCount == options_.screenshotFrame;
+    // Off screen nobody sees the frames between: only the one asked for is drawn.
+    if (!window_.visible() && !wanted)
+        return;
     const ScreenState& screen = RenderWorld::Get().screen;
     window_.Follow(screen.width, screen.height, screen.mode);
     ApplyCursor();
     DrawFrame();
     ++frames_;
-    if (!options_.screenshotPath.empty() && !screenshotTaken_ &&
-        engine_.Clock().frameCount == options_.screenshotFrame) {
+    if (wanted) {
         // The frame just drawn is still in the frame buffer: read it as it is.
         PngImage image;
         std::string why;

@@ -1,6 +1,8 @@
 #include "engine/window/WindowModule.h"
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/base/Log.h"
+#include "engine/window/AudioOutput.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/InputModule.h"
 #include "engine/render/RenderWorld.h"
@@ -43,6 +45,8 @@ WindowModule::WindowModule(Engine& engine, WindowOptions options) : engine_(engi
     }
     painter_ = std::make_unique<UiPainter>(*renderer_);
     input_ = std::make_unique<SdlInput>();
+    if (options_.visible)
+        audio_ = std::make_unique<AudioOutput>();
     open_ = true;
     Log::Info("[Window] {} {}x{}, OpenGL {}", options_.visible ? "Window" : "Off-screen frame", screen.width,
               screen.height, reinterpret_cast<const char*>(glGetString(GL_VERSION)));
@@ -112,6 +116,9 @@ void WindowModule::Render() {
         window_.DrawableSize(w, h);
         renderer_->Present(w, h);
         window_.Swap();
+        if (audio_)
+            if (const AudioMixer* mixer = engine_.GetModule<AudioMixer>())
+                audio_->Play(*mixer, engine_.Clock().unscaledDeltaTime);
         Pace();
     }
 }

@@ -21,6 +21,7 @@ namespace engine {
 namespace gl {
 class GlRenderer;
 }
+class AudioOutput;
 class UiPainter;
 
 class WindowModule : public EngineModule {
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<gl::GlRenderer> renderer_;
     std::unique_ptr<UiPainter> painter_;
     std::unique_ptr<SdlInput> input_;
+    std::unique_ptr<AudioOutput> audio_;
     FramePacer pacer_;
     std::vector<std::uint8_t> pixels_;
     bool open_ = false;

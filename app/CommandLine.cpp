@@ -80,7 +80,7 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
         }
     }
     if (cl.screenshotFrame > 0 && cl.screenshotPath.empty())
-        cl.errors.push_back("--screenshot-frame needs --screenshot FILE");
+        cl.errors.push_back("--screenshot-frame " + std::to_string(cl.screenshotFrame) + " needs --screenshot FILE");
     return cl;
 }
 

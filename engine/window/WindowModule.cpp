@@ -11,6 +11,7 @@
 #include "engine/ui/UiModule.h"
 #include "engine/window/PngFile.h"
 #include "engine/window/UiPainter.h"
+#include "engine/window/VideoFrames.h"
 
 #include <SDL.h>
 
@@ -44,6 +45,7 @@ WindowModule::WindowModule(Engine& engine, WindowOptions options) : engine_(engi
         return;
     }
     painter_ = std::make_unique<UiPainter>(*renderer_);
+    video_ = std::make_unique<VideoFrames>(*renderer_);
     input_ = std::make_unique<SdlInput>();
     if (options_.visible)
         audio_ = std::make_unique<AudioOutput>();
@@ -54,6 +56,7 @@ WindowModule::WindowModule(Engine& engine, WindowOptions options) : engine_(engi
 
 WindowModule::~WindowModule() {
     // GL objects go before the context the window owns.
+    video_.reset();
     painter_.reset();
     renderer_.reset();
 }
@@ -80,6 +83,7 @@ void WindowModule::DrawFrame() {
     RenderWorld& world = RenderWorld::Get();
     renderer_->BeginFrame(world.screen.width, world.screen.height);
     renderer_->DrawScene(world);
+    video_->Draw();
     if (UiModule* ui = UiModule::Current())
         painter_->Draw(*ui, engine_.GetModule<GuiModule>());
     renderer_->EndFrame();

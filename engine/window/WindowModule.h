@@ -23,6 +23,7 @@ class GlRenderer;
 }
 class AudioOutput;
 class UiPainter;
+class VideoFrames;
 
 class WindowModule : public EngineModule {
 public:
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<UiPainter> painter_;
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<AudioOutput> audio_;
+    std::unique_ptr<VideoFrames> video_;
     FramePacer pacer_;
     std::vector<std::uint8_t> pixels_;
     bool open_ = false;

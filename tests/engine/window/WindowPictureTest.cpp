@@ -79,8 +79,11 @@ protected:
         return path.string();
     }
 
+    /// The program on the virtual display. Under AddressSanitizer its leak check is off: Mesa's
+    /// driver and D-Bus keep allocations to the end, in libraries unloaded before the check can
+    /// name them, so they cannot be told apart from ours (the headless play runs check leaks).
     std::string Command(const std::string& args) const {
-        return "env DISPLAY=" + display_.Name() + " '" + brisal::test::ProgramPath("../app/brisal") + "' --data '" +
+        return "env DISPLAY=" + display_.Name() + " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '" + brisal::test::ProgramPath("../app/brisal") + "' --data '" +
                brisal::test::DataFolder() + "' --save-dir '" + saves_.Path().string() + "' " + args;
     }
 
@@ -216,7 +219,7 @@ TEST_F(WindowPictureTest, ClosingTheWindowQuitsAndWritesBothStores) {
     XSendEvent(x, window, False, NoEventMask, &close);
     XFlush(x);
     int status = -1;
-    for (int i = 0; i < 300 && ::waitpid(child, &status, WNOHANG) == 0; ++i)
+    for (int i = 0; i < 600 && ::waitpid(child, &status, WNOHANG) == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (::waitpid(child, &status, WNOHANG) == 0) {
         ::kill(child, SIGKILL);

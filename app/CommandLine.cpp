@@ -27,7 +27,11 @@ const char* CommandLine::Usage() {
            "  --platform NAME    run as this platform (android, ios, ps4, xbox, switch, windows, mac, linux, "
            "editor)\n"
            "  --seed N           seed of the random numbers (default 1)\n"
-           "  --log-level LEVEL  info, warning, error or none (default info)\n";
+           "  --log-level LEVEL  info, warning, error or none (default info)\n"
+           "  --window           play in a window with picture and sound; runs until the window closes\n"
+           "                     or the game quits unless --frames or --seconds is given\n"
+           "  --screenshot FILE  write the picture of a frame as a PNG (off screen without --window)\n"
+           "  --screenshot-frame N  the frame to take (default: the last frame of the run)\n";
 }
 
 CommandLine CommandLine::Parse(int argc, const char* const* argv) {
@@ -64,10 +68,19 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
             value(cl.platform);
         } else if (arg == "--log-level") {
             value(cl.logLevel);
+        } else if (arg == "--window") {
+            cl.window = true;
+        } else if (arg == "--screenshot") {
+            value(cl.screenshotPath);
+        } else if (arg == "--screenshot-frame") {
+            if (value(v) && (!ParseNumber(v, cl.screenshotFrame) || cl.screenshotFrame < 1))
+                cl.errors.push_back("--screenshot-frame needs a whole number >= 1, not '" + v + "'");
         } else {
             cl.errors.push_back("unknown option '" + std::string(arg) + "'");
         }
     }
+    if (cl.screenshotFrame > 0 && cl.screenshotPath.empty())
+        cl.errors.push_back("--screenshot-frame " + std::to_string(cl.screenshotFrame) + " needs --screenshot FILE");
     return cl;
 }
 

@@ -17,6 +17,9 @@ struct CommandLine {
     std::string platform;
     unsigned seed = 1;
     std::string logLevel = "info";
+    bool window = false;         // play in a window
+    std::string screenshotPath;  // write a PNG of a frame
+    int screenshotFrame = -1;    // which frame; -1: the last one
     std::vector<std::string> errors;
 
     static CommandLine Parse(int argc, const char* const* argv);

@@ -1,6 +1,7 @@
-// brisal: plays the game headless. Loads the first scene of the build list and runs frames in
-// the engine's documented order until the frame or time budget ends, the game quits or a stop
-// signal comes; then the save stores write what they hold and the program ends.
+// brisal: plays the game, headless by default or in a window (--window). Loads the first scene of
+// the build list and runs frames in the engine's documented order until the frame or time budget
+// ends, the game quits (closing the window is a quit) or a stop signal comes; then the save
+// stores write what they hold and the program ends. --screenshot writes the picture of a frame.
 
 #include "app/CommandLine.h"
 #include "app/StopSignals.h"
@@ -11,6 +12,10 @@
 #include "engine/input/InputScript.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
+#ifdef BRISAL_HAS_WINDOW
+#include "engine/window/Window.h"
+#include "engine/window/WindowModule.h"
+#endif
 
 #include <filesystem>
 #include <fmt/format.h>
@@ -51,6 +56,11 @@ int main(int argc, char** argv) {
     RuntimePlatform platform = Platform::platform();
     if (!cl.platform.empty() && !ParsePlatform(cl.platform, platform))
         cl.errors.push_back("unknown platform '" + cl.platform + "'");
+#ifndef BRISAL_HAS_WINDOW
+    if (cl.window || !cl.screenshotPath.empty())
+        cl.errors.push_back("this brisal was built without the window (SDL2, OpenGL): --window and "
+                            "--screenshot are not available");
+#endif
     if (!cl.errors.empty()) {
         for (auto& e : cl.errors)
             std::fprintf(stderr, "brisal: %s\n", e.c_str());
@@ -71,12 +81,26 @@ int main(int argc, char** argv) {
 
     brisal::StopSignals stopSignals; // from before the first save file is written
     SaveStoresAtExit saveStores;
+#ifdef BRISAL_HAS_WINDOW
+    if (cl.window || !cl.screenshotPath.empty()) {
+        WindowOptions options;
+        options.visible = cl.window;
+        options.screenshotPath = cl.screenshotPath;
+        options.screenshotFrame = cl.screenshotFrame;
+        Window::Request(options);
+    }
+#endif
     EngineConfig config;
     config.dataPath = dataDir;
     config.seed = cl.seed;
     Engine engine(config);
     Log::Info(fmt::format("[brisal] Platform {}, data '{}', saves '{}', seed {}", ToString(platform), dataDir,
                           Platform::persistentDataPath(), cl.seed));
+#ifdef BRISAL_HAS_WINDOW
+    WindowModule* window = engine.GetModule<WindowModule>();
+    if (window && !window->isOpen())
+        return 1; // the reason is logged
+#endif
     if (engine.Scenes().Build().Count() == 0) {
         Log::Error("[brisal] The build list in '" + dataDir + "' has no scenes");
         return 1;
@@ -86,7 +110,12 @@ int main(int argc, char** argv) {
         firstScene->immediate = true; // as LoadScene, but the game can tell whether it came
     InputModule& input = InputModule::Current();
 
+    // A window plays until it is closed; a screenshot of a given frame needs no more frames.
     int frames = cl.frames >= 0 ? cl.frames : (cl.seconds >= 0 ? -1 : 600);
+    if (cl.frames < 0 && cl.seconds < 0 && cl.window)
+        frames = -1;
+    if (cl.frames < 0 && cl.seconds < 0 && cl.screenshotFrame > 0)
+        frames = cl.screenshotFrame;
     bool quit = false;
     int fed = 0; // script events handed to the input layer (or quit), for the closing summary
     const auto wallStart = std::chrono::steady_clock::now();
@@ -119,6 +148,14 @@ int main(int argc, char** argv) {
         }
         quit = quit || Platform::quitRequested();
     }
+#ifdef BRISAL_HAS_WINDOW
+    if (window && !cl.screenshotPath.empty() && !window->screenshotTaken()) {
+        if (cl.screenshotFrame > 0)
+            Log::Warning(fmt::format("[brisal] The run ended before frame {}; the screenshot shows frame {}",
+                                     cl.screenshotFrame, engine.Clock().frameCount));
+        window->SaveScreenshot(cl.screenshotPath);
+    }
+#endif
     const double wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double gameSeconds = engine.Clock().unscaledTime;

@@ -6,6 +6,10 @@ packages=(
   nlohmann-json3-dev libglm-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev librecast-dev libfmt-dev
+  # The window (--window, --screenshot): SDL2 with OpenGL, text, PNG, video frames, a font, and
+  # the virtual display with Mesa's software OpenGL that the window tests and screenshots use.
+  libsdl2-dev libsdl2-ttf-dev libepoxy-dev libpng-dev libavcodec-dev libavformat-dev libswscale-dev
+  fonts-dejavu-core xvfb xauth libgl1-mesa-dri
 )
 missing=()
 for p in "${packages[@]}"; do

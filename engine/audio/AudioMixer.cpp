@@ -93,6 +93,20 @@ std::vector<AudioVoice> AudioMixer::Voices() const {
     return out;
 }
 
+void AudioMixer::SoundingVoices(std::vector<AudioVoiceRef>& out) const {
+    out.clear();
+    auto sounding = [](const AudioClip& c) { return c.loadState() == AudioDataLoadState::Loaded; };
+    for (const AudioSource* s : sources_) {
+        if (!Advances(*s))
+            continue;
+        if (s->playing_ && s->delay_ <= 0 && s->current_ && sounding(*s->current_))
+            out.push_back({s, s->current_.get(), EffectiveVolume(*s), s->time_, false});
+        for (const auto& shot : s->shots_)
+            if (sounding(*shot.clip))
+                out.push_back({s, shot.clip.get(), EffectiveVolume(*s, shot.volumeScale), shot.time, true});
+    }
+}
+
 std::vector<AudioVoice> AudioMixer::VoicesOf(const AudioSource& source) const {
     std::vector<AudioVoice> out;
     AddVoices(source, out);

@@ -33,6 +33,19 @@ struct AudioVoice {
     bool echo = false;
 };
 
+/// One sound being heard now, as an audio device reads it: the clip itself rather than its name,
+/// so listing them every frame makes no strings.
+struct AudioVoiceRef {
+    const AudioSource* source = nullptr;
+    const AudioClip* clip = nullptr;
+    /// Loudness as heard at the listener, 0..1.
+    float volume = 0;
+    /// Playback position in the clip, seconds.
+    double time = 0;
+    /// Started with PlayOneShot rather than Play (one-shots never loop).
+    bool oneShot = false;
+};
+
 class AudioMixer : public EngineModule {
 public:
     explicit AudioMixer(Engine& engine);
@@ -43,6 +56,8 @@ public:
     /// Every sound that moves on this frame, in source order (paused sources and sources still
     /// waiting for PlayDelayed are not listed; muted ones are, at volume 0).
     std::vector<AudioVoice> Voices() const;
+    /// The same voices into `out` (cleared first; its room is kept from frame to frame).
+    void SoundingVoices(std::vector<AudioVoiceRef>& out) const;
     /// The voices of one source.
     std::vector<AudioVoice> VoicesOf(const AudioSource& source) const;
     /// How loud `source` is heard at `volumeScale`; 0 without an enabled listener.

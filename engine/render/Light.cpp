@@ -1,6 +1,7 @@
 #include "engine/render/Light.h"
 
 #include "engine/core/Reflection.h"
+#include "engine/render/RenderWorld.h"
 
 namespace engine {
 
@@ -17,6 +18,14 @@ void Light::Reflect(TypeBuilder<Light>& t) {
     ENGINE_FIELD(shadows);
     ENGINE_FIELD(cullingMask);
     ENGINE_FIELD(bounceIntensity);
+}
+
+void Light::OnEnable() {
+    RenderWorld::Get().lights.Add(this);
+}
+
+void Light::OnDisable() {
+    RenderWorld::Get().lights.Remove(this);
 }
 
 } // namespace engine

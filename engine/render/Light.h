@@ -35,6 +35,10 @@ public:
     int cullingMask = -1;
     /// Strength of the light bounced by global illumination.
     float bounceIntensity = 1.0f;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace engine

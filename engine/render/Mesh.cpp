@@ -8,6 +8,7 @@
 namespace engine {
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
+    ++version_;
     vertices_ = std::move(vertices);
     RecalculateBounds();
 }
@@ -21,21 +22,25 @@ bool Mesh::CheckPerVertex(size_t count, const char* what) const {
 }
 
 void Mesh::SetNormals(std::vector<Vector3> normals) {
+    ++version_;
     if (CheckPerVertex(normals.size(), "normals"))
         normals_ = std::move(normals);
 }
 
 void Mesh::SetUV(std::vector<Vector2> uv) {
+    ++version_;
     if (CheckPerVertex(uv.size(), "uv"))
         uv_ = std::move(uv);
 }
 
 void Mesh::SetUV2(std::vector<Vector2> uv) {
+    ++version_;
     if (CheckPerVertex(uv.size(), "uv2"))
         uv2_ = std::move(uv);
 }
 
 void Mesh::SetTriangles(std::vector<int> triangles) {
+    ++version_;
     if (triangles.size() % 3 != 0) {
         Log::Error("Mesh '{}': triangles has {} indices, not a multiple of 3; ignored", name(),
                    triangles.size());
@@ -52,6 +57,7 @@ void Mesh::SetTriangles(std::vector<int> triangles) {
 }
 
 void Mesh::SetBoneWeights(std::vector<BoneWeight> weights) {
+    ++version_;
     if (CheckPerVertex(weights.size(), "boneWeights"))
         boneWeights_ = std::move(weights);
 }
@@ -70,6 +76,7 @@ void Mesh::RecalculateBounds() {
 }
 
 void Mesh::RecalculateNormals() {
+    ++version_;
     std::vector<Vector3> sums(vertices_.size(), Vector3(0.0f));
     for (size_t i = 0; i + 2 < triangles_.size(); i += 3) {
         const int a = triangles_[i], b = triangles_[i + 1], c = triangles_[i + 2];
@@ -85,6 +92,7 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::Clear() {
+    ++version_;
     vertices_.clear();
     normals_.clear();
     uv_.clear();

@@ -6,6 +6,7 @@
 #include "engine/math/Types.h"
 #include "engine/math/Bounds.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -61,6 +62,8 @@ public:
     void RecalculateNormals();
     /// Drops every array.
     void Clear();
+    /// Grows with every change of the arrays, so a drawing back end uploads again only then.
+    std::uint64_t version() const { return version_; }
 
 private:
     bool CheckPerVertex(size_t count, const char* what) const;
@@ -73,6 +76,7 @@ private:
     std::vector<BoneWeight> boneWeights_;
     std::vector<Matrix4x4> bindposes_;
     Bounds bounds_;
+    std::uint64_t version_ = 1;
 };
 
 } // namespace engine

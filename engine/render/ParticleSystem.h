@@ -90,6 +90,8 @@ public:
     bool isStopped() const { return !playing_ && !paused_; }
     /// Live particles.
     int particleCount() const { return static_cast<int>(lives_.size()); }
+    /// Seconds each live particle has left, oldest first (a drawing back end places them by it).
+    const std::vector<float>& particleLifetimes() const { return lives_; }
     /// Seconds into the current cycle.
     float time() const { return time_; }
 

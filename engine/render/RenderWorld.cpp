@@ -7,6 +7,7 @@
 #include "engine/render/Frustum.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PrimitiveMesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
 
@@ -38,7 +39,7 @@ bool WithinLayerDistance(const Camera& camera, const Bounds& bounds, int layer) 
 [[maybe_unused]] static const bool registered =
     Engine::RegisterModule("render", [](Engine& e) { return std::make_unique<RenderWorld>(e); });
 
-RenderWorld::RenderWorld(Engine& /*engine*/) {}
+RenderWorld::RenderWorld(Engine& engine) : primitives_(PrimitiveMesh::AddTo(engine.Assets())) {}
 
 RenderWorld::~RenderWorld() {
     if (cachedWorld == this) {

@@ -17,6 +17,8 @@ namespace engine {
 
 class Camera;
 class ImageEffect;
+class Light;
+class Mesh;
 class Renderer;
 class ParticleSystem;
 class TrailRenderer;
@@ -52,6 +54,7 @@ public:
 
     /// Enabled components on active objects, each list in the order they were enabled.
     ComponentList<Camera> cameras;
+    ComponentList<Light> lights;
     ComponentList<Renderer> renderers;
     ComponentList<ParticleSystem> particleSystems;
     ComponentList<TrailRenderer> trails;
@@ -71,6 +74,8 @@ private:
     void RunEffects(Camera& camera);
 
     int frames_ = 0;
+    // The built-in meshes scene data names ("Primitives/Cube"), held so they stay loaded.
+    std::vector<std::shared_ptr<Mesh>> primitives_;
     // Kept between frames so that the effect pass allocates nothing once warm.
     std::vector<Camera*> effectCameras_;
     std::vector<ImageEffect*> chain_;

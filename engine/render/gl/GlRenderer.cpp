@@ -1,0 +1,90 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include "engine/render/RenderWorld.h"
+
+#include <cstring>
+
+namespace engine::gl {
+
+GlRenderer::GlRenderer() : scene_(shaders_, textures_, meshes_, batch_) {}
+
+GlRenderer::~GlRenderer() {
+    frame_.Destroy();
+}
+
+bool GlRenderer::Init(std::string& error) {
+    if (!shaders_.Build(error))
+        return false;
+    textures_.Init();
+    batch_.Init();
+    return text_.Init(error);
+}
+
+void GlRenderer::BeginFrame(int width, int height) {
+    frame_.Ensure(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_.framebuffer);
+    glViewport(0, 0, frame_.width, frame_.height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::DrawScene(RenderWorld& world) {
+    scene_.Draw(world, frame_);
+}
+
+void GlRenderer::BeginOverlay() {
+    BeginOverlay(GlQuadBatch::PixelSpace(frame_.width, frame_.height));
+}
+
+void GlRenderer::BeginOverlay(const Matrix4x4& viewProj) {
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_.framebuffer);
+    glViewport(0, 0, frame_.width, frame_.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    batch_.Begin(shaders_.canvas, viewProj);
+}
+
+void GlRenderer::EndFrame() {
+    batch_.End();
+    glDisable(GL_BLEND);
+    text_.EndFrame();
+    textures_.Sweep();
+    meshes_.Sweep();
+}
+
+void GlRenderer::Present(int width, int height) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBlitFramebuffer(0, 0, frame_.width, frame_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    if (frame_.framebuffer == 0)
+        return false;
+    width = frame_.width;
+    height = frame_.height;
+    const size_t row = static_cast<size_t>(width) * 4;
+    rgba.resize(row * static_cast<size_t>(height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL reads bottom first; pictures are stored top first.
+    std::vector<std::uint8_t> swap(row);
+    for (int y = 0; y < height / 2; ++y) {
+        std::uint8_t* a = rgba.data() + static_cast<size_t>(y) * row;
+        std::uint8_t* b = rgba.data() + static_cast<size_t>(height - 1 - y) * row;
+        std::memcpy(swap.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, swap.data(), row);
+    }
+    return true;
+}
+
+} // namespace engine::gl

@@ -1,0 +1,341 @@
+#include "engine/render/gl/GlSceneRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Name.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/TrailRenderer.h"
+
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace engine::gl {
+
+namespace {
+
+bool Contains(std::string_view text, std::string_view part) {
+    return std::search(text.begin(), text.end(), part.begin(), part.end(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           }) != text.end();
+}
+
+bool Sees(int mask, int layer) {
+    return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0;
+}
+
+Vector3 Rgb(const Color& c) {
+    return Vector3(c.r, c.g, c.b);
+}
+
+// A stable pseudo-random unit value in 0..1 from a whole number.
+float Hash01(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return static_cast<float>(x & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+}
+
+} // namespace
+
+MaterialLook MaterialLook::Of(const Material* material) {
+    MaterialLook look;
+    if (!material)
+        return look;
+    static const Name kMode("_Mode"), kCutoff("_Cutoff"), kEmission("_EmissionColor"), kMainTex("_MainTex");
+    const std::string& shader = material->shader();
+    look.lit = !Contains(shader, "unlit") && !Contains(shader, "particle") && !Contains(shader, "ui/") &&
+               !Contains(shader, "sprite") && !Contains(shader, "skybox");
+    const float mode = material->HasProperty(kMode) ? material->GetFloat(kMode) : 0.0f;
+    look.queue = material->renderQueue >= 0 ? material->renderQueue
+                 : (Contains(shader, "transparent") || Contains(shader, "fade") || mode >= 2.0f) ? 3000
+                                                                                                  : 2000;
+    look.blended = look.queue >= 2500 || Contains(shader, "particle");
+    if (mode == 1.0f || Contains(shader, "cutout"))
+        look.alphaCutoff = material->HasProperty(kCutoff) ? material->GetFloat(kCutoff) : 0.5f;
+    look.color = material->color();
+    if (material->IsKeywordEnabled("_EMISSION"))
+        look.emission = Rgb(material->GetColor(kEmission));
+    look.texture = material->GetTexture(kMainTex);
+    const Vector2 scale = material->GetTextureScale(kMainTex);
+    const Vector2 offset = material->GetTextureOffset(kMainTex);
+    look.textureST = Vector4(scale.x, scale.y, offset.x, offset.y);
+    return look;
+}
+
+Color GlSceneRenderer::ClearColor(const Camera& camera, const RenderWorld& world) {
+    if (camera.clearFlags == CameraClearFlags::Skybox && world.renderSettings.skybox) {
+        static const Name kSkyTint("_SkyTint"), kTint("_Tint"), kColor("_Color");
+        const Material& sky = *world.renderSettings.skybox;
+        for (const Name& property : {kSkyTint, kTint, kColor})
+            if (sky.HasProperty(property)) {
+                Color c = sky.GetColor(property);
+                c.a = 1.0f;
+                return c;
+            }
+    }
+    Color c = camera.backgroundColor;
+    c.a = 1.0f;
+    return c;
+}
+
+void GlSceneRenderer::Draw(RenderWorld& world, GlTarget& frame) {
+    draws_ = 0;
+    cameras_.clear();
+    for (Camera* camera : world.cameras.Items()) {
+        auto at = cameras_.end();
+        while (at != cameras_.begin() && (*(at - 1))->depth > camera->depth)
+            --at;
+        cameras_.insert(at, camera);
+    }
+    for (Camera* camera : cameras_) {
+        GlTarget* target = camera->targetTexture ? textures_.TargetOf(camera->targetTexture) : &frame;
+        if (!target)
+            continue;
+        glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+        const ViewportRect& r = camera->rect;
+        const int x = static_cast<int>(std::lround(r.x * static_cast<float>(target->width)));
+        const int y = static_cast<int>(std::lround(r.y * static_cast<float>(target->height)));
+        const int w = std::max(1, static_cast<int>(std::lround(r.width * static_cast<float>(target->width))));
+        const int h = std::max(1, static_cast<int>(std::lround(r.height * static_cast<float>(target->height))));
+        glViewport(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+        GLbitfield clear = 0;
+        if (camera->clearFlags == CameraClearFlags::Skybox || camera->clearFlags == CameraClearFlags::SolidColor) {
+            const Color c = ClearColor(*camera, world);
+            glClearColor(c.r, c.g, c.b, c.a);
+            clear |= GL_COLOR_BUFFER_BIT;
+        }
+        if (camera->clearFlags != CameraClearFlags::Nothing)
+            clear |= GL_DEPTH_BUFFER_BIT;
+        if (clear)
+            glClear(clear);
+        glDisable(GL_SCISSOR_TEST);
+        DrawCamera(*camera, world, w, h);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
+    glViewport(0, 0, frame.width, frame.height);
+}
+
+void GlSceneRenderer::SetLights(const Camera& camera, RenderWorld& world) {
+    GlProgram& p = shaders_.scene;
+    const RenderSettingsState& settings = world.renderSettings;
+    p.Set("uAmbient", Rgb(settings.ambientLight) * settings.ambientIntensity);
+    Vector3 direction(0.0f, -1.0f, 0.0f);
+    Vector3 colour(0.0f);
+    int points = 0;
+    Vector3 pointPos[GlShaders::kPointLights];
+    Vector3 pointColour[GlShaders::kPointLights];
+    float pointRange[GlShaders::kPointLights];
+    bool haveSun = false;
+    for (Light* light : world.lights.Items()) {
+        if (light->type == LightType::Directional) {
+            if (haveSun)
+                continue;
+            haveSun = true;
+            direction = light->transform()->forward();
+            colour = Rgb(light->color) * light->intensity;
+        } else if (points < GlShaders::kPointLights) {
+            pointPos[points] = light->transform()->position();
+            pointColour[points] = Rgb(light->color) * light->intensity;
+            pointRange[points] = light->range;
+            ++points;
+        }
+    }
+    p.Set("uLightDir", direction);
+    p.Set("uLightColor", colour);
+    p.Set("uPointCount", points);
+    if (points > 0) {
+        glUniform3fv(p.Uniform("uPointPos"), points, &pointPos[0].x);
+        glUniform3fv(p.Uniform("uPointColor"), points, &pointColour[0].x);
+        glUniform1fv(p.Uniform("uPointRange"), points, pointRange);
+    }
+    int fog = 0;
+    if (settings.fog)
+        fog = settings.fogMode == FogMode::Linear ? 1 : settings.fogMode == FogMode::Exponential ? 2 : 3;
+    p.Set("uFogMode", fog);
+    p.Set("uFogColor", Rgb(settings.fogColor));
+    p.Set("uFogDensity", settings.fogDensity);
+    p.Set("uFogStart", settings.fogStartDistance);
+    p.Set("uFogEnd", settings.fogEndDistance);
+    p.Set("uCameraPos", camera.transform()->position());
+}
+
+void GlSceneRenderer::DrawCamera(Camera& camera, RenderWorld& world, int /*width*/, int /*height*/) {
+    const Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    const Frustum frustum = Frustum::FromMatrix(viewProj);
+    const Vector3 eye = camera.transform()->position();
+    const Vector3 forward = camera.transform()->forward();
+    opaque_.clear();
+    transparent_.clear();
+    for (Renderer* renderer : world.renderers.Items()) {
+        if (!Sees(camera.cullingMask, renderer->gameObject()->layer()) || !renderer->HasGeometry())
+            continue;
+        if (renderer->TypeOf().IsA(TrailRenderer::StaticType()))
+            continue; // drawn with the particles
+        const Bounds bounds = renderer->bounds();
+        if (!frustum.Intersects(bounds))
+            continue;
+        Item item;
+        item.renderer = renderer;
+        if (renderer->TypeOf().IsA(SkinnedMeshRenderer::StaticType())) {
+            item.mesh = meshes_.Skinned(static_cast<const SkinnedMeshRenderer&>(*renderer));
+        } else if (auto* filter = renderer->gameObject()->GetComponent<MeshFilter>()) {
+            item.mesh = meshes_.Get(filter->sharedMesh());
+        }
+        if (!item.mesh)
+            continue;
+        item.model = renderer->transform()->localToWorldMatrix();
+        const auto& materials = renderer->sharedMaterials();
+        item.look = MaterialLook::Of(materials.empty() ? nullptr : materials.front().get());
+        item.distance = glm::dot(bounds.center - eye, forward);
+        (item.look.blended ? transparent_ : opaque_).push_back(std::move(item));
+    }
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+        return a.look.queue != b.look.queue ? a.look.queue < b.look.queue : a.distance < b.distance;
+    });
+    std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+        return a.look.queue != b.look.queue ? a.look.queue < b.look.queue : a.distance > b.distance;
+    });
+
+    GlProgram& p = shaders_.scene;
+    p.Use();
+    p.Set("uViewProj", viewProj);
+    p.Set("uTexture", 0);
+    SetLights(camera, world);
+    // Meshes are wound for a left-handed view; both sides are drawn, so winding never hides one.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    for (const Item& item : opaque_)
+        DrawItem(item);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Item& item : transparent_)
+        DrawItem(item);
+    DrawParticles(camera, world, viewProj);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void GlSceneRenderer::DrawItem(const Item& item) {
+    GlProgram& p = shaders_.scene;
+    p.Set("uModel", item.model);
+    p.Set("uNormalMatrix", Matrix4x4(glm::inverseTranspose(glm::mat3(item.model))));
+    p.Set("uColor", item.look.color);
+    p.Set("uLit", item.look.lit ? 1 : 0);
+    p.Set("uEmission", item.look.emission);
+    p.Set("uAlphaCutoff", item.look.alphaCutoff);
+    p.Set("uHasTexture", item.look.texture ? 1 : 0);
+    p.Set("uTexST", item.look.textureST);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures_.Get(item.look.texture));
+    glBindVertexArray(item.mesh->vao);
+    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    ++draws_;
+}
+
+void GlSceneRenderer::DrawParticles(const Camera& camera, RenderWorld& world, const Matrix4x4& viewProj) {
+    const Transform& eye = *camera.transform();
+    const Vector3 right = eye.right();
+    const Vector3 up = eye.up();
+    bool begun = false;
+    auto begin = [&] {
+        if (!begun) {
+            batch_.Begin(shaders_.canvas, viewProj);
+            begun = true;
+        }
+    };
+    for (ParticleSystem* system : world.particleSystems.Items()) {
+        const auto& lives = system->particleLifetimes();
+        if (lives.empty() || !Sees(camera.cullingMask, system->gameObject()->layer()))
+            continue;
+        begin();
+        batch_.SetSoftDot(true);
+        const Transform& at = *system->transform();
+        const ParticleMainModule& main = system->main;
+        const float lifetime = std::max(main.startLifetime, 0.001f);
+        const float half = main.startSize * 0.5f;
+        const float spread = system->shape.angle * std::numbers::pi_v<float> / 180.0f;
+        uint32_t previousKey = 0;
+        uint32_t repeat = 0;
+        for (float life : lives) {
+            const float age = lifetime - life;
+            // Known by when it was born in the cycle, so it keeps its way out from frame to frame.
+            const uint32_t key = static_cast<uint32_t>(std::lround((system->time() - age + 1000.0f) * 1000.0f));
+            repeat = key == previousKey ? repeat + 1 : 0;
+            previousKey = key;
+            const uint32_t seed = key * 31u + repeat * 7919u;
+            const float a = 2.0f * std::numbers::pi_v<float> * Hash01(seed);
+            Vector3 local;
+            if (system->shape.shapeType == ParticleShapeType::Cone) {
+                const float tilt = spread * Hash01(seed + 1);
+                local = Vector3(std::sin(tilt) * std::cos(a), std::sin(tilt) * std::sin(a), std::cos(tilt));
+            } else {
+                const float z = 2.0f * Hash01(seed + 1) - 1.0f;
+                const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+                local = Vector3(r * std::cos(a), r * std::sin(a), z);
+                if (system->shape.shapeType == ParticleShapeType::Hemisphere)
+                    local.z = std::abs(local.z);
+            }
+            const Vector3 centre = at.TransformPoint(local * system->shape.radius * 0.1f) +
+                                   at.TransformDirection(local) * main.startSpeed * age;
+            Color colour = main.startColor;
+            colour.a *= std::clamp(life / lifetime, 0.0f, 1.0f);
+            const Vector3 r = right * half, u = up * half;
+            batch_.Add(QuadCorners{centre - r - u, centre - r + u, centre + r + u, centre + r - u},
+                       Vector4(0, 0, 1, 1), colour, textures_.White());
+        }
+    }
+    batch_.SetSoftDot(false);
+    for (Renderer* renderer : world.renderers.Items()) {
+        if (!renderer->TypeOf().IsA(TrailRenderer::StaticType()) ||
+            !Sees(camera.cullingMask, renderer->gameObject()->layer()))
+            continue;
+        const auto& trail = static_cast<const TrailRenderer&>(*renderer);
+        if (trail.positionCount() < 2)
+            continue;
+        begin();
+        const auto& materials = trail.sharedMaterials();
+        const MaterialLook look = MaterialLook::Of(materials.empty() ? nullptr : materials.front().get());
+        const GLuint texture = textures_.Get(look.texture);
+        const float half = 0.5f * trail.widthMultiplier;
+        for (int i = 0; i + 1 < trail.positionCount(); ++i) {
+            const Vector3 p0 = trail.GetPosition(i), p1 = trail.GetPosition(i + 1);
+            Vector3 side = glm::cross(p1 - p0, eye.position() - p0);
+            const float length = glm::length(side);
+            if (length < 1e-6f)
+                continue;
+            side *= half / length;
+            const float v0 = static_cast<float>(i) / static_cast<float>(trail.positionCount() - 1);
+            const float v1 = static_cast<float>(i + 1) / static_cast<float>(trail.positionCount() - 1);
+            batch_.Add(QuadCorners{p0 - side, p1 - side, p1 + side, p0 + side},
+                       QuadUvs{Vector2(0, v0), Vector2(0, v1), Vector2(1, v1), Vector2(1, v0)}, look.color, texture);
+        }
+    }
+    if (begun)
+        batch_.End();
+}
+
+} // namespace engine::gl

@@ -1,0 +1,75 @@
+#pragma once
+// Draws the 3D part of a frame from the recorded render state: every enabled camera in ascending
+// depth into its target (a render texture's framebuffer, or the frame's), cleared as it asks,
+// then the renderers its culling mask and frustum keep, opaque ones front to back and
+// transparent ones back to front, lit by the scene's directional light, up to four point lights
+// and the ambient colour, with fog; particles and trails last, as camera-facing quads.
+
+#include "engine/math/Types.h"
+#include "engine/render/gl/GlMeshes.h"
+#include "engine/render/gl/GlQuadBatch.h"
+#include "engine/render/gl/GlShaders.h"
+#include "engine/render/gl/GlTextures.h"
+
+#include <vector>
+
+namespace engine {
+class Camera;
+class Material;
+class RenderWorld;
+class Renderer;
+} // namespace engine
+
+namespace engine::gl {
+
+/// How a material is drawn, read from its shader name, queue, properties and keywords.
+struct MaterialLook {
+    bool lit = true;
+    bool blended = false;
+    float alphaCutoff = 0.0f;
+    Color color = Color::White;
+    Vector3 emission{0.0f};
+    std::shared_ptr<Texture> texture;
+    Vector4 textureST{1.0f, 1.0f, 0.0f, 0.0f};
+    int queue = 2000;
+
+    /// The look of `material` (a plain white lit look for none).
+    static MaterialLook Of(const Material* material);
+};
+
+class GlSceneRenderer {
+public:
+    GlSceneRenderer(GlShaders& shaders, GlTextures& textures, GlMeshes& meshes, GlQuadBatch& batch)
+        : shaders_(shaders), textures_(textures), meshes_(meshes), batch_(batch) {}
+
+    /// Draws every camera; `frame` is the screen's framebuffer.
+    void Draw(RenderWorld& world, GlTarget& frame);
+    /// The colour a camera clears to (the sky's or its background).
+    static Color ClearColor(const Camera& camera, const RenderWorld& world);
+    /// Draws handed to the driver in the last frame (tests and the log read it).
+    int drawCount() const { return draws_; }
+
+private:
+    struct Item {
+        Renderer* renderer = nullptr;
+        const GlMesh* mesh = nullptr;
+        Matrix4x4 model{1.0f};
+        MaterialLook look;
+        float distance = 0.0f;
+    };
+    void DrawCamera(Camera& camera, RenderWorld& world, int width, int height);
+    void SetLights(const Camera& camera, RenderWorld& world);
+    void DrawItem(const Item& item);
+    void DrawParticles(const Camera& camera, RenderWorld& world, const Matrix4x4& viewProj);
+
+    GlShaders& shaders_;
+    GlTextures& textures_;
+    GlMeshes& meshes_;
+    GlQuadBatch& batch_;
+    std::vector<Camera*> cameras_;
+    std::vector<Item> opaque_;
+    std::vector<Item> transparent_;
+    int draws_ = 0;
+};
+
+} // namespace engine::gl

@@ -1,0 +1,125 @@
+#include "engine/render/gl/GlShaders.h"
+
+namespace engine::gl {
+
+namespace {
+
+constexpr const char* kSceneVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uNormalMatrix;
+uniform mat4 uViewProj;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = mat3(uNormalMatrix) * aNormal;
+    vUv = aUv;
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kSceneFragment = R"(#version 330 core
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform int uHasTexture;
+uniform vec4 uTexST;
+uniform int uLit;
+uniform vec3 uEmission;
+uniform vec3 uAmbient;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform int uPointCount;
+uniform vec3 uPointPos[4];
+uniform vec3 uPointColor[4];
+uniform float uPointRange[4];
+uniform int uFogMode;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform vec3 uCameraPos;
+uniform float uAlphaCutoff;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor;
+    if (uHasTexture != 0)
+        base *= texture(uTexture, vUv * uTexST.xy + uTexST.zw);
+    if (base.a < uAlphaCutoff)
+        discard;
+    vec3 rgb = base.rgb;
+    if (uLit != 0) {
+        vec3 n = normalize(vNormal);
+        vec3 light = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 toLight = uPointPos[i] - vWorldPos;
+            float d = length(toLight);
+            float fall = clamp(1.0 - d / max(uPointRange[i], 0.001), 0.0, 1.0);
+            light += uPointColor[i] * fall * fall * max(dot(n, toLight / max(d, 0.0001)), 0.0);
+        }
+        rgb *= light;
+    }
+    rgb += uEmission;
+    if (uFogMode != 0) {
+        float d = length(vWorldPos - uCameraPos);
+        float f = 1.0;
+        if (uFogMode == 1)
+            f = clamp((uFogEnd - d) / max(uFogEnd - uFogStart, 0.0001), 0.0, 1.0);
+        else if (uFogMode == 2)
+            f = exp(-uFogDensity * d);
+        else
+            f = exp(-(uFogDensity * d) * (uFogDensity * d));
+        rgb = mix(uFogColor, rgb, clamp(f, 0.0, 1.0));
+    }
+    fragColor = vec4(rgb, base.a);
+}
+)";
+
+constexpr const char* kCanvasVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+constexpr const char* kCanvasFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uSoftDot;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor * texture(uTexture, vUv);
+    if (uSoftDot != 0) {
+        float r = length(vUv * 2.0 - 1.0);
+        c.a *= clamp(1.0 - r, 0.0, 1.0);
+    }
+    fragColor = c;
+}
+)";
+
+} // namespace
+
+bool GlShaders::Build(std::string& error) {
+    if (!scene.Build("scene", kSceneVertex, kSceneFragment, error))
+        return false;
+    if (!canvas.Build("canvas", kCanvasVertex, kCanvasFragment, error))
+        return false;
+    return true;
+}
+
+} // namespace engine::gl

@@ -1,0 +1,154 @@
+#include "engine/render/gl/GlTextures.h"
+
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+
+namespace engine::gl {
+
+bool GlTarget::Ensure(int w, int h) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    if (framebuffer != 0 && width == w && height == h)
+        return true;
+    Destroy();
+    width = w;
+    height = h;
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete)
+        Destroy();
+    return complete;
+}
+
+void GlTarget::Destroy() {
+    if (framebuffer)
+        glDeleteFramebuffers(1, &framebuffer);
+    if (color)
+        glDeleteTextures(1, &color);
+    if (depth)
+        glDeleteRenderbuffers(1, &depth);
+    framebuffer = color = depth = 0;
+    width = height = 0;
+}
+
+GlTextures::~GlTextures() {
+    for (auto& [key, entry] : textures_)
+        glDeleteTextures(1, &entry.id);
+    for (auto& [key, entry] : targets_)
+        entry.target.Destroy();
+    if (white_)
+        glDeleteTextures(1, &white_);
+}
+
+void GlTextures::Init() {
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+GLuint GlTextures::Get(const std::shared_ptr<Texture>& texture) {
+    if (!texture)
+        return white_;
+    if (dynamic_cast<RenderTexture*>(texture.get())) {
+        GlTarget* made = TargetOf(std::static_pointer_cast<RenderTexture>(texture));
+        return made ? made->color : white_;
+    }
+    Entry& entry = textures_[texture.get()];
+    if (entry.id != 0 && entry.owner.expired()) {
+        // Another texture now lives where a freed one was.
+        glDeleteTextures(1, &entry.id);
+        entry = Entry{};
+    }
+    if (entry.id == 0 || entry.applied != texture->applyCount()) {
+        entry.owner = texture;
+        return Upload(*texture, entry);
+    }
+    return entry.id;
+}
+
+GLuint GlTextures::Upload(const Texture& texture, Entry& entry) {
+    if (entry.id == 0)
+        glGenTextures(1, &entry.id);
+    entry.applied = texture.applyCount();
+    glBindTexture(GL_TEXTURE_2D, entry.id);
+    const PixelBuffer* level = texture.Level(0, 0);
+    if (!level || level->empty()) {
+        const unsigned char clear[4] = {0, 0, 0, 0};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+    } else {
+        // Rows are kept bottom first, as GL reads them.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        const GLenum format = level->channels() == 3 ? GL_RGB : GL_RGBA;
+        glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RGB ? GL_RGB8 : GL_RGBA8, level->width(), level->height(), 0,
+                     format, GL_UNSIGNED_BYTE, level->Bytes().data());
+    }
+    const bool mips = texture.mipmapCount() > 1;
+    if (mips)
+        glGenerateMipmap(GL_TEXTURE_2D);
+    const bool point = texture.filterMode == FilterMode::Point;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    point ? GL_NEAREST : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
+    GLint wrap = GL_REPEAT;
+    if (texture.wrapMode == TextureWrapMode::Clamp)
+        wrap = GL_CLAMP_TO_EDGE;
+    else if (texture.wrapMode == TextureWrapMode::Mirror || texture.wrapMode == TextureWrapMode::MirrorOnce)
+        wrap = GL_MIRRORED_REPEAT;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return entry.id;
+}
+
+GlTarget* GlTextures::TargetOf(const std::shared_ptr<RenderTexture>& texture) {
+    if (!texture)
+        return nullptr;
+    TargetEntry& entry = targets_[texture.get()];
+    if (entry.target.framebuffer != 0 && entry.owner.expired())
+        entry.target.Destroy();
+    entry.owner = texture;
+    if (!entry.target.Ensure(texture->width(), texture->height()))
+        return nullptr;
+    return &entry.target;
+}
+
+void GlTextures::Sweep() {
+    if (++frames_ % 300 != 0)
+        return;
+    std::erase_if(textures_, [](auto& item) {
+        if (!item.second.owner.expired())
+            return false;
+        glDeleteTextures(1, &item.second.id);
+        return true;
+    });
+    for (auto it = targets_.begin(); it != targets_.end();) {
+        if (!it->second.owner.expired()) {
+            ++it;
+            continue;
+        }
+        it->second.target.Destroy();
+        it = targets_.erase(it);
+    }
+}
+
+} // namespace engine::gl

@@ -1,0 +1,69 @@
+#pragma once
+// The GPU copies of the engine's CPU textures and the framebuffers of render textures. A texture
+// is uploaded when first drawn and again only when its pixels were applied since; a render
+// texture gets a framebuffer of its size (colour and depth) that cameras draw into and canvases
+// show. Copies whose texture is gone are dropped every few seconds.
+
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <unordered_map>
+
+namespace engine {
+class RenderTexture;
+class Texture;
+} // namespace engine
+
+namespace engine::gl {
+
+/// A framebuffer with a colour texture and a depth buffer.
+struct GlTarget {
+    GLuint framebuffer = 0;
+    GLuint color = 0;
+    GLuint depth = 0;
+    int width = 0;
+    int height = 0;
+
+    /// Makes (or remakes at another size) the buffers; false when the driver refuses them.
+    bool Ensure(int w, int h);
+    void Destroy();
+};
+
+class GlTextures {
+public:
+    GlTextures() = default;
+    ~GlTextures();
+    GlTextures(const GlTextures&) = delete;
+    GlTextures& operator=(const GlTextures&) = delete;
+
+    /// Makes the 1x1 white texture untextured draws sample.
+    void Init();
+    GLuint White() const { return white_; }
+
+    /// The GPU texture of `texture` (the white one for null), uploading it when its pixels changed.
+    GLuint Get(const std::shared_ptr<Texture>& texture);
+    /// The framebuffer of a render texture, made at its size on first use; null when refused.
+    GlTarget* TargetOf(const std::shared_ptr<RenderTexture>& texture);
+
+    /// Forgets copies whose textures no longer exist (call once a frame; it works every 300th).
+    void Sweep();
+
+private:
+    struct Entry {
+        GLuint id = 0;
+        int applied = -1;
+        std::weak_ptr<const Texture> owner;
+    };
+    struct TargetEntry {
+        GlTarget target;
+        std::weak_ptr<const Texture> owner;
+    };
+    GLuint Upload(const Texture& texture, Entry& entry);
+
+    GLuint white_ = 0;
+    std::unordered_map<const Texture*, Entry> textures_;
+    std::unordered_map<const Texture*, TargetEntry> targets_;
+    int frames_ = 0;
+};
+
+} // namespace engine::gl

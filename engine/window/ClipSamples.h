@@ -1,0 +1,42 @@
+#pragma once
+// The sample data of clips, decoded once for the audio device: stereo floats at the device's
+// rate. Clips read from WAVE files (integer PCM of 8, 16, 24 or 32 bits, or 32-bit float) have
+// samples; clips described in JSON have only a length and stay silent.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class AudioClip;
+
+/// A clip's sound: interleaved left and right at `rate` sample frames per second.
+struct StereoSamples {
+    int rate = 48000;
+    std::vector<float> frames; // left, right, left, right ...
+    std::size_t FrameCount() const { return frames.size() / 2; }
+};
+
+class ClipSamples {
+public:
+    explicit ClipSamples(int rate) : rate_(rate) {}
+
+    /// The clip's samples; null when it has none (no file, or one that does not decode).
+    const StereoSamples* Of(const AudioClip& clip);
+    /// Decodes a WAVE file into stereo at `rate`; false with `error` set when it cannot.
+    static bool DecodeWav(const std::string& path, int rate, StereoSamples& out, std::string& error);
+
+private:
+    struct Entry {
+        std::weak_ptr<const AudioClip> owner;
+        std::unique_ptr<StereoSamples> samples; // null: nothing to hear
+        bool tried = false;
+    };
+    int rate_;
+    std::unordered_map<const AudioClip*, Entry> entries_;
+};
+
+} // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// Draws what the UI records over the 3D frame: world-space canvases in the world, then the
+// camera-space and overlay canvases in the screen's pixels in their sorting order, each tree
+// in sibling order (later siblings on top): images with their sprite, colour, fill and the
+// canvas groups' alpha, raw images, text through the font cache, and last the immediate-mode
+// pass's boxes, buttons and labels. The fade covers and cinematic bars are plain images there,
+// so they are drawn as the game sets them.
+
+#include "engine/math/Types.h"
+#include "engine/render/gl/GlQuadBatch.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+namespace gl {
+class GlRenderer;
+}
+class Canvas;
+class GuiModule;
+class Image;
+class RawImage;
+class RectTransform;
+class Text;
+class Transform;
+class UiModule;
+
+class UiPainter {
+public:
+    explicit UiPainter(gl::GlRenderer& renderer) : renderer_(renderer) {}
+
+    /// Draws every enabled root canvas of `ui`, then the records of `gui` (may be null).
+    void Draw(UiModule& ui, const GuiModule* gui);
+    /// Markup tags ("<b>", "<color=#fff>", "</size>") taken out of a text.
+    static void StripRichText(std::string_view text, std::string& out);
+
+private:
+    /// Where a rectangle is: its corners (bottom-left, top-left, top-right, bottom-right) in the
+    /// canvas's space, and its size in its own units.
+    struct Place {
+        gl::QuadCorners corners;
+        float width = 0.0f;
+        float height = 0.0f;
+        bool screen = true; // pixels of the screen (not world units)
+    };
+    void DrawCanvas(Canvas& canvas, bool screen);
+    void DrawTree(Transform& node, float alpha, bool screen);
+    void DrawImage(const Image& image, const Place& place, float alpha);
+    void DrawRawImage(const RawImage& image, const Place& place, float alpha);
+    void DrawText(const Text& text, const Place& place, float alpha);
+    void DrawGui(const GuiModule& gui);
+    /// A text in a rectangle given by its corners; `anchor` 0..8 as TextAnchor.
+    void PlaceText(std::string_view text, int fontSize, bool bold, bool italic, int anchor, const Place& place,
+                   const Color& color);
+
+    gl::GlRenderer& renderer_;
+    std::vector<Canvas*> roots_;
+    std::string plain_;
+};
+
+} // namespace engine

@@ -1,0 +1,43 @@
+#include "engine/window/VoiceMixer.h"
+
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void VoiceMixer::AddVoice(const StereoSamples& sound, double start, float volume, float pitch, bool loop, int frames,
+                          std::vector<float>& out) {
+    const std::size_t length = sound.FrameCount();
+    if (length == 0 || volume <= 0.0f || pitch == 0.0f)
+        return;
+    double position = start * sound.rate;
+    for (int i = 0; i < frames; ++i, position += pitch) {
+        double at = position;
+        if (loop)
+            at = std::fmod(std::fmod(at, static_cast<double>(length)) + static_cast<double>(length),
+                           static_cast<double>(length));
+        else if (at < 0.0 || at >= static_cast<double>(length))
+            break;
+        const std::size_t f = static_cast<std::size_t>(at);
+        out[static_cast<std::size_t>(i) * 2] += sound.frames[f * 2] * volume;
+        out[static_cast<std::size_t>(i) * 2 + 1] += sound.frames[f * 2 + 1] * volume;
+    }
+}
+
+void VoiceMixer::Mix(const AudioMixer& mixer, int frames, std::vector<float>& out) {
+    out.assign(static_cast<std::size_t>(frames) * 2, 0.0f);
+    mixer.SoundingVoices(voices_);
+    for (const AudioVoiceRef& voice : voices_) {
+        const StereoSamples* sound = samples_.Of(*voice.clip);
+        if (!sound)
+            continue;
+        AddVoice(*sound, voice.time, voice.volume, voice.source->pitch, !voice.oneShot && voice.source->loop, frames,
+                 out);
+    }
+    for (float& s : out)
+        s = std::clamp(s, -1.0f, 1.0f);
+}
+
+} // namespace engine

@@ -1,0 +1,179 @@
+#include "engine/window/WindowModule.h"
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/base/Log.h"
+#include "engine/window/AudioOutput.h"
+#include "engine/input/Cursor.h"
+#include "engine/input/InputModule.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/GuiModule.h"
+#include "engine/ui/UiModule.h"
+#include "engine/window/PngFile.h"
+#include "engine/window/UiPainter.h"
+#include "engine/window/VideoFrames.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+namespace {
+
+// The window draws after the render world ("render"), the UI layout ("ui") and the
+// immediate-mode pass ("gui"): modules run in the order of their names. Its events come before
+// the input layer ("input") applies what was queued, in the same frame.
+[[maybe_unused]] const bool registered = Engine::RegisterModule("window", [](Engine& e) {
+    const auto& request = Window::Requested();
+    return request ? std::make_unique<WindowModule>(e, *request) : std::unique_ptr<WindowModule>();
+});
+[[maybe_unused]] const bool registeredEvents = Engine::RegisterModule("events", [](Engine& e) {
+    return Window::Requested() ? std::make_unique<WindowEvents>(e) : std::unique_ptr<WindowEvents>();
+});
+
+} // namespace
+
+WindowModule::WindowModule(Engine& engine, WindowOptions options) : engine_(engine), options_(std::move(options)) {
+    const ScreenState& screen = RenderWorld::Get().screen;
+    if (!window_.Open(options_.title, options_.visible, screen.width, screen.height, screen.mode, error_)) {
+        Log::Error("[Window] No window: {}", error_);
+        return;
+    }
+    renderer_ = std::make_unique<gl::GlRenderer>();
+    if (!renderer_->Init(error_)) {
+        Log::Error("[Window] No renderer: {}", error_);
+        renderer_.reset();
+        return;
+    }
+    painter_ = std::make_unique<UiPainter>(*renderer_);
+    video_ = std::make_unique<VideoFrames>(*renderer_);
+    input_ = std::make_unique<SdlInput>();
+    if (options_.visible)
+        audio_ = std::make_unique<AudioOutput>();
+    open_ = true;
+    Log::Info("[Window] {} {}x{}, OpenGL {}", options_.visible ? "Window" : "Off-screen frame", screen.width,
+              screen.height, reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+}
+
+WindowModule::~WindowModule() {
+    // GL objects go before the context the window owns.
+    video_.reset();
+    painter_.reset();
+    renderer_.reset();
+}
+
+WindowModule* WindowModule::Current() {
+    Engine* e = Engine::TryCurrent();
+    return e ? e->GetModule<WindowModule>() : nullptr;
+}
+
+void WindowModule::PumpEvents() {
+    if (!open_)
+        return;
+    const ScreenState& screen = RenderWorld::Get().screen;
+    if (auto* input = engine_.GetModule<InputModule>())
+        input_->Pump(*input, window_, screen.width, screen.height);
+}
+
+void WindowEvents::PollInput() {
+    if (auto* window = engine_.GetModule<WindowModule>())
+        window->PumpEvents();
+}
+
+void WindowModule::DrawFrame() {
+    RenderWorld& world = RenderWorld::Get();
+    renderer_->BeginFrame(world.screen.width, world.screen.height);
+    renderer_->DrawScene(world);
+    video_->Draw();
+    if (UiModule* ui = UiModule::Current())
+        painter_->Draw(*ui, engine_.GetModule<GuiModule>());
+    renderer_->EndFrame();
+}
+
+void WindowModule::Render() {
+    if (!open_)
+        return;
+    const bool wanted = !options_.screenshotPath.empty() && !screenshotTaken_ &&
+                        engine_.Clock().frameCount == options_.screenshotFrame;
+    // Off screen nobody sees the frames between: only the one asked for is drawn.
+    if (!window_.visible() && !wanted)
+        return;
+    const ScreenState& screen = RenderWorld::Get().screen;
+    window_.Follow(screen.width, screen.height, screen.mode);
+    ApplyCursor();
+    DrawFrame();
+    ++frames_;
+    if (wanted) {
+        // The frame just drawn is still in the frame buffer: read it as it is.
+        PngImage image;
+        std::string why;
+        if (renderer_->ReadPixels(image.rgba, image.width, image.height) &&
+            PngFile::Write(options_.screenshotPath, image, why)) {
+            screenshotTaken_ = true;
+            Log::Info("[Window] Screenshot of frame {} written to '{}'", options_.screenshotFrame,
+                      options_.screenshotPath);
+        } else {
+            Log::Error("[Window] Screenshot '{}': {}", options_.screenshotPath, why);
+        }
+    }
+    if (window_.visible()) {
+        int w = 0, h = 0;
+        window_.DrawableSize(w, h);
+        renderer_->Present(w, h);
+        window_.Swap();
+        if (audio_)
+            if (const AudioMixer* mixer = engine_.GetModule<AudioMixer>())
+                audio_->Play(*mixer, engine_.Clock().unscaledDeltaTime);
+        Pace();
+    }
+}
+
+bool WindowModule::SaveScreenshot(const std::string& path) {
+    if (!open_) {
+        Log::Error("[Window] Screenshot '{}': there is no window ({})", path, error_);
+        return false;
+    }
+    DrawFrame();
+    PngImage image;
+    std::string why = "the frame could not be read";
+    if (!renderer_->ReadPixels(image.rgba, image.width, image.height) || !PngFile::Write(path, image, why)) {
+        Log::Error("[Window] Screenshot '{}': {}", path, why);
+        return false;
+    }
+    screenshotTaken_ = true;
+    Log::Info("[Window] Screenshot of frame {} written to '{}'", engine_.Clock().frameCount, path);
+    return true;
+}
+
+void WindowModule::ApplyCursor() {
+    if (!window_.visible())
+        return;
+    auto* cursor = engine_.GetModule<CursorModule>();
+    if (!cursor)
+        return;
+    if (cursor->visible != cursorVisible_) {
+        cursorVisible_ = cursor->visible;
+        SDL_ShowCursor(cursorVisible_ ? SDL_ENABLE : SDL_DISABLE);
+    }
+    const int lock = static_cast<int>(cursor->lockState);
+    if (lock != cursorLock_) {
+        cursorLock_ = lock;
+        SDL_SetRelativeMouseMode(cursor->lockState == CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE);
+        SDL_SetWindowGrab(window_.Handle(), cursor->lockState == CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE);
+    }
+}
+
+void WindowModule::Pace() {
+    const QualityState& quality = RenderWorld::Get().quality;
+    const int interval = quality.current.vSyncCount > 0 ? 1 : 0;
+    if (interval != swapInterval_) {
+        swapInterval_ = interval;
+        window_.SetSwapInterval(interval);
+    }
+    // The clock steps by the target frame rate when the game sets one, so the game keeps real
+    // speed at whatever rate it asks for; without one it keeps the engine's own step.
+    TimeState& clock = engine_.Clock();
+    clock.frameStep = quality.targetFrameRate > 0 ? 1.0 / quality.targetFrameRate : engine_.Config().frameStep;
+    pacer_.Wait(clock.frameStep);
+}
+
+} // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+// The window of an engine that was asked for one (see Window). At the render step (frame step
+// 7, after the render world, the UI layout and the immediate-mode pass have recorded the frame)
+// it draws the cameras and canvases with OpenGL, takes the screenshot when its frame comes,
+// shows the picture, hands the frame's sound to the audio device and waits out the rest of the
+// frame. The "events" module beside it takes SDL's events at the input poll (frame step 1).
+
+#include "engine/core/Engine.h"
+#include "engine/window/FramePacer.h"
+#include "engine/window/SdlInput.h"
+#include "engine/window/SdlWindow.h"
+#include "engine/window/Window.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+namespace gl {
+class GlRenderer;
+}
+class AudioOutput;
+class UiPainter;
+class VideoFrames;
+
+class WindowModule : public EngineModule {
+public:
+    WindowModule(Engine& engine, WindowOptions options);
+    ~WindowModule() override;
+
+    /// The window of the current engine; null when it has none.
+    static WindowModule* Current();
+
+    /// False when the window or its context could not be made (see error()).
+    bool isOpen() const { return open_; }
+    const std::string& error() const { return error_; }
+    const WindowOptions& options() const { return options_; }
+
+    /// Frame step 7: draws, screenshots, presents, plays the frame's sound, paces.
+    void Render() override;
+    /// Draws the frame as the engine holds it now and writes it as a PNG; false with the reason
+    /// logged when it cannot.
+    bool SaveScreenshot(const std::string& path);
+    /// True once the requested screenshot was written.
+    bool screenshotTaken() const { return screenshotTaken_; }
+    /// Frames drawn so far.
+    int framesDrawn() const { return frames_; }
+    /// Takes SDL's events into the input layer (the events module calls it at the input poll).
+    void PumpEvents();
+
+private:
+    void DrawFrame();
+    void ApplyCursor();
+    void Pace();
+
+    Engine& engine_;
+    WindowOptions options_;
+    SdlWindow window_;
+    std::unique_ptr<gl::GlRenderer> renderer_;
+    std::unique_ptr<UiPainter> painter_;
+    std::unique_ptr<SdlInput> input_;
+    std::unique_ptr<AudioOutput> audio_;
+    std::unique_ptr<VideoFrames> video_;
+    FramePacer pacer_;
+    std::vector<std::uint8_t> pixels_;
+    bool open_ = false;
+    bool screenshotTaken_ = false;
+    std::string error_;
+    int frames_ = 0;
+    int swapInterval_ = -1;
+    bool cursorVisible_ = true;
+    int cursorLock_ = -1;
+};
+
+/// Frame step 1 for the window: SDL's events reach the input layer before it applies them.
+class WindowEvents : public EngineModule {
+public:
+    explicit WindowEvents(Engine& engine) : engine_(engine) {}
+    void PollInput() override;
+
+private:
+    Engine& engine_;
+};
+
+} // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// A virtual X display for the window tests: Xvfb started on a free display number (it picks one
+// itself and reports it), stopped when the test ends. Programs the test starts see it through
+// DISPLAY. Where no Xvfb can be started the test is skipped with the reason.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace brisal::test {
+
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0) {
+            reason_ = "no pipe for Xvfb";
+            return;
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(pipeFds[0]);
+            const std::string fd = std::to_string(pipeFds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+                     "-noreset", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(pipeFds[1]);
+        if (pid_ < 0) {
+            ::close(pipeFds[0]);
+            reason_ = "fork failed";
+            return;
+        }
+        std::string number;
+        char c = 0;
+        while (::read(pipeFds[0], &c, 1) == 1 && c != '\n')
+            number.push_back(c);
+        ::close(pipeFds[0]);
+        if (number.empty()) {
+            reason_ = "Xvfb did not start (is the xvfb package installed? scripts/setup.sh installs it)";
+            Stop();
+            return;
+        }
+        display_ = ":" + number;
+    }
+    ~VirtualDisplay() { Stop(); }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    /// ":N", or empty when there is none (see reason()).
+    const std::string& Name() const { return display_; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    void Stop() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+            pid_ = -1;
+        }
+    }
+    pid_t pid_ = -1;
+    std::string display_;
+    std::string reason_;
+};
+
+} // namespace brisal::test

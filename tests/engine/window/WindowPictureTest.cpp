@@ -1,0 +1,240 @@
+// The built brisal program drawing into a window under a virtual display: the pictures its
+// --screenshot writes show what a player sees (the menu's background, a button, its label, the
+// black cover when a load starts, Meadows' lit ground), and closing the window ends the game the
+// way a quit does, with both stores written.
+
+#include "engine/window/PngFile.h"
+#include "tests/engine/window/VirtualDisplay.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestPaths.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+using brisal::test::TempFolder;
+using brisal::test::VirtualDisplay;
+using engine::PngFile;
+using engine::PngImage;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb PixelAt(const PngImage& image, int x, int y) {
+    const std::uint32_t p = image.At(x, y);
+    return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF)};
+}
+
+::testing::AssertionResult Near(const Rgb& got, const Rgb& want, int tolerance = 4) {
+    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+        std::abs(got.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << got.r << ", " << got.g << ", " << got.b << "), expected ("
+                                         << want.r << ", " << want.g << ", " << want.b << ") within " << tolerance;
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class WindowPictureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (display_.Name().empty())
+            GTEST_SKIP() << "no virtual display: " << display_.reason();
+    }
+
+    /// A save folder whose progress is at Meadows, so the main menu offers to continue.
+    void SaveAtMeadows() {
+        WriteFile(saves_ / "Serializer" / "Profile", "Init%1#\n#FinishedIntroVideo%1#CurrentGameState%3#\n");
+    }
+
+    std::string Script(const std::string& lines) {
+        const auto path = saves_ / "input.txt";
+        WriteFile(path, lines);
+        return path.string();
+    }
+
+    /// The program on the virtual display. Under AddressSanitizer its leak check is off: Mesa's
+    /// driver and D-Bus keep allocations to the end, in libraries unloaded before the check can
+    /// name them, so they cannot be told apart from ours (the headless play runs check leaks).
+    std::string Command(const std::string& args) const {
+        return "env DISPLAY=" + display_.Name() + " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '" + brisal::test::ProgramPath("../app/brisal") + "' --data '" +
+               brisal::test::DataFolder() + "' --save-dir '" + saves_.Path().string() + "' " + args;
+    }
+
+    /// Runs brisal off screen and reads the picture of `frame`.
+    PngImage Screenshot(const std::string& script, int frame) {
+        const std::string picture = (saves_ / "shot.png").string();
+        const std::string command = Command("--input '" + Script(script) + "' --screenshot '" + picture +
+                                            "' --screenshot-frame " + std::to_string(frame) + " 2>&1");
+        FILE* pipe = ::popen(command.c_str(), "r");
+        std::string output;
+        std::array<char, 4096> buffer{};
+        size_t n = 0;
+        while (pipe && (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            output.append(buffer.data(), n);
+        const int status = pipe ? ::pclose(pipe) : -1;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+        EXPECT_NE(output.find("[Window] Screenshot of frame " + std::to_string(frame)), std::string::npos) << output;
+        PngImage image;
+        std::string error;
+        EXPECT_TRUE(PngFile::Read(picture, image, error)) << error;
+        return image;
+    }
+
+    VirtualDisplay display_;
+    TempFolder saves_;
+};
+
+// The title screen is passed with Space; the main menu's buttons are 300 x 50 at the screen's
+// centre, Continue 60 pixels above it, on the title background (0.15, 0.2, 0.3).
+constexpr const char* kToMainMenu = "3s key down Space\n3.2s key up Space\n";
+constexpr const char* kToMeadows = "3s key down Space\n3.2s key up Space\n5s key down Return\n5.1s key up Return\n";
+
+TEST_F(WindowPictureTest, MainMenuShowsItsBackgroundButtonsAndLabels) {
+    SaveAtMeadows();
+    const PngImage image = Screenshot(kToMainMenu, 400);
+    ASSERT_GT(image.width, 0);
+    const int cx = image.width / 2, cy = image.height / 2;
+    EXPECT_TRUE(Near(PixelAt(image, 3, 3), {38, 51, 77})) << "top-left corner";
+    EXPECT_TRUE(Near(PixelAt(image, image.width - 4, image.height - 4), {38, 51, 77})) << "bottom-right corner";
+    // The button's grey at 0.8 over the background, right of its label.
+    EXPECT_TRUE(Near(PixelAt(image, cx + 120, cy - 60), {48, 51, 56})) << "inside Continue";
+    EXPECT_TRUE(Near(PixelAt(image, cx + 120, cy + 120), {48, 51, 56})) << "inside Quit";
+    // The white label "Continue" at the button's upper left.
+    int white = 0;
+    for (int y = cy - 85; y < cy - 35; ++y)
+        for (int x = cx - 150; x < cx; ++x) {
+            const Rgb p = PixelAt(image, x, y);
+            white += p.r > 200 && p.g > 200 && p.b > 200;
+        }
+    EXPECT_GT(white, 100) << "text pixels of the Continue label";
+    int whiteOutside = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const Rgb p = PixelAt(image, x, y);
+            whiteOutside += p.r > 200;
+        }
+    EXPECT_EQ(whiteOutside, 0);
+}
+
+TEST_F(WindowPictureTest, TheCoverIsFullyBlackWhenTheLoadStarts) {
+    SaveAtMeadows();
+    // Continue at 5 s fades to black; the loading scene comes up under the cover at 7 s.
+    const PngImage image = Screenshot(kToMeadows, 420);
+    ASSERT_GT(image.width, 0);
+    for (int y = 0; y < image.height; y += 37)
+        for (int x = 0; x < image.width; x += 41)
+            ASSERT_TRUE(Near(PixelAt(image, x, y), {0, 0, 0}, 0)) << "at " << x << ", " << y;
+}
+
+TEST_F(WindowPictureTest, MeadowsGroundIsLitGreenBelowTheHorizon) {
+    SaveAtMeadows();
+    const PngImage image = Screenshot(kToMeadows, 1320);
+    ASSERT_GT(image.width, 0);
+    // Between the ability bar at the bottom and the horizon in the middle: grass, lit by the sun.
+    for (int x : {image.width / 10, image.width / 2, image.width * 9 / 10}) {
+        const Rgb p = PixelAt(image, x, image.height * 3 / 4);
+        EXPECT_GT(p.g, 90) << "at " << x;
+        EXPECT_GT(p.g, p.r + 30) << "at " << x;
+        EXPECT_GT(p.g, p.b + 30) << "at " << x;
+    }
+}
+
+// The window of a running brisal, found by its title.
+Window FindWindow(Display* display, Window root, const char* title) {
+    char* name = nullptr;
+    if (XFetchName(display, root, &name) && name) {
+        const bool match = std::string(name) == title;
+        XFree(name);
+        if (match)
+            return root;
+    }
+    Window parent = 0, rootReturn = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (XQueryTree(display, root, &rootReturn, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count && !found; ++i)
+            found = FindWindow(display, children[i], title);
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
+TEST_F(WindowPictureTest, ClosingTheWindowQuitsAndWritesBothStores) {
+    const std::string log = (saves_ / "run.log").string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const std::string command = Command("--window > '" + log + "' 2>&1");
+        ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(child, 0);
+    Display* x = XOpenDisplay(display_.Name().c_str());
+    ASSERT_NE(x, nullptr);
+    // The window opens, then the game runs into the Introduction (a fresh save) for a while.
+    Window window = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!window && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        window = FindWindow(x, DefaultRootWindow(x), "Brisal");
+    }
+    ASSERT_NE(window, 0u) << ReadAll(log);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // What a window manager sends when the player clicks the close button.
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, window, False, NoEventMask, &close);
+    XFlush(x);
+    int status = -1;
+    for (int i = 0; i < 600 && ::waitpid(child, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (::waitpid(child, &status, WNOHANG) == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        FAIL() << "brisal kept running after its window was closed\n" << ReadAll(log);
+    }
+    XCloseDisplay(x);
+    const std::string output = ReadAll(log);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_NE(output.find("[Window] The window was closed"), std::string::npos) << output;
+    EXPECT_NE(output.find("Platform: quit requested"), std::string::npos) << output;
+    // A first start: the progress store holds its first entry, the settings every option page's.
+    EXPECT_EQ(ReadAll(saves_ / "Serializer" / "Profile").rfind("Init%1#", 0), 0u) << output;
+    EXPECT_NE(ReadAll(saves_ / "SerializerSystem" / "Profile").find("graphicsOptions%1#"), std::string::npos)
+        << output;
+}
+
+} // namespace

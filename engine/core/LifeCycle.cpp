@@ -319,18 +319,7 @@ bool LifeCycle::MustWaitForDelivery(Object* target) {
     if (auto* c = dynamic_cast<Component*>(target))
         return c->gameObject() && c->gameObject()->InDelivery();
     auto* object = dynamic_cast<GameObject*>(target);
-    if (!object)
-        return false;
-    std::vector<GameObject*> stack{object};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        if (g->InDelivery())
-            return true;
-        for (Transform* child : g->transform_->children_)
-            stack.push_back(child->gameObject());
-    }
-    return false;
+    return object && GameObject::DeliveryInTree(*object);
 }
 
 void LifeCycle::RunDeferredDestroys() {

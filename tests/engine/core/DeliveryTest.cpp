@@ -240,7 +240,7 @@ TEST_F(SingleReceiverTest, AComponentAddedByTheHandlerJoinsTheNextDelivery) {
     };
     object->SendMessage("Hit");
     object->SendMessage("Hit");
-    EXPECT_THAT(TakeJournal(), ElementsAre("|only:Hit", "|only:base", "|:base", "|only:Hit", "|added:Hit"));
+    EXPECT_THAT(TakeJournal(), ElementsAre("|only:Hit", "|only:base", "|added:base", "|only:Hit", "|added:Hit"));
 }
 
 TEST_F(SingleReceiverTest, AnArgumentOfTheWrongKindIsReportedOnTheShortWay) {

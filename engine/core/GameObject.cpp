@@ -124,47 +124,37 @@ Component* GameObject::GetComponentInChildren(const TypeInfo& type, bool include
     return nullptr;
 }
 
-namespace {
-thread_local uint32_t deliveriesRunning = 0;
-thread_local bool destroysWaiting = false;
-} // namespace
-
-bool GameObject::AnyDelivery() {
-    return deliveriesRunning > 0;
-}
-
 void GameObject::NoteDeferredDestroy() {
-    destroysWaiting = true;
+    detail::destroysWaiting = true;
 }
 
-namespace {
-[[gnu::noinline]] void RunWaitingDestroys() {
-    destroysWaiting = false;
+bool GameObject::InDelivery() const {
+    for (const DeliveryScope* s = detail::innermostDelivery; s; s = s->outer_)
+        if (&s->object_ == this)
+            return true;
+    return false;
+}
+
+bool GameObject::DeliveryInTree(const GameObject& root) {
+    // The deliveries running are few; each one's ancestors are walked up to a root.
+    for (const DeliveryScope* s = detail::innermostDelivery; s; s = s->outer_)
+        for (const Transform* t = s->object_.transform_; t; t = t->parent())
+            if (t->gameObject() == &root)
+                return true;
+    return false;
+}
+
+void GameObject::RunWaitingDestroys() {
+    detail::destroysWaiting = false;
     if (Engine* engine = Engine::TryCurrent())
         engine->Life().RunDeferredDestroys();
 }
-} // namespace
 
-[[gnu::always_inline]] inline void GameObject::BeginDelivery() {
-    ++deliveryDepth_;
-    ++deliveriesRunning;
-}
-
-// Inlined into every delivery: the common end is two decrements and two tests.
-[[gnu::always_inline]] inline void GameObject::EndDelivery() {
-    if (--deliveryDepth_ == 0 && receiversStale_) [[unlikely]]
-        ComponentsChanged();
-    // The object may be gone after this: nothing below touches it.
-    if (--deliveriesRunning == 0 && destroysWaiting) [[unlikely]]
-        RunWaitingDestroys();
-}
-
-GameObject::DeliveryScope::DeliveryScope(GameObject& object) : object_(object) {
-    object_.BeginDelivery();
-}
-
-GameObject::DeliveryScope::~DeliveryScope() {
-    object_.EndDelivery();
+void GameObject::DropStaleReceivers() {
+    if (InDelivery())
+        return; // an outer delivery here still reads them
+    receiversStale_ = false;
+    receivers_.clear();
 }
 
 void GameObject::ForgetRuns() {
@@ -176,7 +166,7 @@ void GameObject::ForgetRuns() {
 
 void GameObject::ComponentsChanged() {
     ForgetRuns();
-    if (deliveryDepth_ > 0) {
+    if (detail::innermostDelivery && InDelivery()) {
         // A running delivery still reads its run by index: the entries stay until it ends.
         receiversStale_ = true;
         return;
@@ -227,15 +217,14 @@ const GameObject::ReceiverRun& GameObject::FindOrBuildRun(Name message) {
     return runTable_[slot];
 }
 
-namespace {
 // Kept out of the deliveries, so their common path carries no formatting.
-[[gnu::cold, gnu::noinline]] void ReportArgumentMismatch(Name message, const GameObject& object,
-                                                         const Component& component, const Handler& handler,
-                                                         const Value& arg) {
-    Log::Error("Message {} to {} ({}): cannot pass a {} to a parameter of type {}", message.Str(), object.name(),
+void GameObject::ReportArgumentMismatch(Name message, const Component& component, const Handler& handler,
+                                        const Value& arg) const {
+    Log::Error("Message {} to {} ({}): cannot pass a {} to a parameter of type {}", message.Str(), name(),
                component.GetType().Name(), arg.KindName(), handler.ParameterType());
 }
 
+namespace {
 [[gnu::cold, gnu::noinline]] void ReportNoReceiver(const char* how, Name message, const GameObject& object) {
     Log::Error("{} {} has no receiver! (object {})", how, message.Str(), object.name());
 }
@@ -244,11 +233,7 @@ namespace {
 // Inlined into the deliveries below (only this file calls it), with the lookup of a run already
 // found: a message then costs one call, the handler's.
 [[gnu::always_inline]] inline bool GameObject::Deliver(Name message, const Value& arg) {
-    struct Scope {
-        explicit Scope(GameObject& g) : object(g) { object.BeginDelivery(); }
-        ~Scope() { object.EndDelivery(); }
-        GameObject& object;
-    } scope(*this);
+    DeliveryScope scope(*this);
     const ReceiverRun* found = &runs_[message.Id() & runMask_];
     if (found->message != message.Id()) [[unlikely]]
         found = &FindOrBuildRun(message);
@@ -261,7 +246,7 @@ namespace {
         if (r.component->IsDestroyRequested()) [[unlikely]]
             return false;
         if (!r.call(*r.component, *r.handler, arg)) [[unlikely]]
-            ReportArgumentMismatch(message, *this, *r.component, *r.handler, arg);
+            ReportArgumentMismatch(message, *r.component, *r.handler, arg);
         return true;
     }
     const uint32_t begin = found->begin;
@@ -273,12 +258,12 @@ namespace {
             continue;
         answered = true;
         if (!r.call(*r.component, *r.handler, arg)) [[unlikely]]
-            ReportArgumentMismatch(message, *this, *r.component, *r.handler, arg);
+            ReportArgumentMismatch(message, *r.component, *r.handler, arg);
     }
     return answered;
 }
 
-void GameObject::SendMessage(Name message, const Value& arg, SendMessageOptions options) {
+void GameObject::SendMessageSlow(Name message, const Value& arg, SendMessageOptions options) {
     bool answered = activeInHierarchy_ && Deliver(message, arg);
     if (!answered && options == SendMessageOptions::RequireReceiver) [[unlikely]]
         ReportNoReceiver("SendMessage", message, *this);

@@ -64,6 +64,7 @@ public:
     Component* GetComponentInChildren(const TypeInfo& type, bool includeInactive) const;
 
     /// Delivers to every component of this object; nothing when the object is inactive.
+    /// Inlined for the common case (one component answers, found before); see GameObject.inl.
     void SendMessage(Name message, const Value& arg = {},
                      SendMessageOptions options = SendMessageOptions::DontRequireReceiver);
     /// Delivers to this object and every active descendant.
@@ -94,15 +95,19 @@ public:
     bool IsAwakeDone() const { return awakeDone_; }
     /// True while a message is being delivered to this object: an immediate destroy of it or of
     /// one of its components waits until the delivery ends, so the delivery never meets freed memory.
-    bool InDelivery() const { return deliveryDepth_ > 0; }
+    bool InDelivery() const;
     /// True while any delivery runs on this thread.
     static bool AnyDelivery();
+    /// True while a delivery runs to `root` or to an object below it.
+    static bool DeliveryInTree(const GameObject& root);
     /// An immediate destroy was put off until the outermost delivery ends.
     static void NoteDeferredDestroy();
     /// The component list changed: the receivers found per message are looked up again.
     void ComponentsChanged();
     /// Counts a delivery to this object (see InDelivery) for callers that call a handler
     /// themselves (UI bindings); the outermost one runs the destroys that waited for it.
+    /// The scopes of one thread form a chain on its stack, innermost first: entering and leaving
+    /// one is a store each, with no counter kept in the object.
     class DeliveryScope {
     public:
         explicit DeliveryScope(GameObject& object);
@@ -111,7 +116,9 @@ public:
         DeliveryScope& operator=(const DeliveryScope&) = delete;
 
     private:
+        friend class GameObject;
         GameObject& object_;
+        const DeliveryScope* outer_;
     };
 
 private:
@@ -145,10 +152,17 @@ private:
     /// until the next handler runs (which may add runs).
     const ReceiverRun& FindOrBuildRun(Name message);
     void ForgetRuns();
-    void BeginDelivery();
-    void EndDelivery();
+    /// The receivers changed during a delivery here: dropped once no delivery reads them.
+    void DropStaleReceivers();
     /// Delivers without the receiver-required check; true when some component answered.
     bool Deliver(Name message, const Value& arg);
+    /// SendMessage past its inlined common case.
+    void SendMessageSlow(Name message, const Value& arg, SendMessageOptions options);
+    /// The destroys that waited for the outermost delivery to end.
+    static void RunWaitingDestroys();
+    /// A handler could not take the argument it was sent.
+    void ReportArgumentMismatch(Name message, const Component& component, const Handler& handler,
+                                const Value& arg) const;
 
     std::string tag_ = "Untagged";
     int layer_ = 0;
@@ -176,7 +190,6 @@ private:
     const ReceiverRun* runs_ = &kNoRuns;
     uint32_t runMask_ = 0;
     uint32_t runCount_ = 0;
-    uint32_t deliveryDepth_ = 0;
     bool receiversStale_ = false;
 
     static inline thread_local uint64_t hierarchyGeneration_ = 0;

@@ -6,6 +6,51 @@
 namespace engine {
 
 namespace detail {
+/// The innermost delivery running on this thread (see GameObject::DeliveryScope), null when none.
+constinit inline thread_local const GameObject::DeliveryScope* innermostDelivery = nullptr;
+/// An immediate destroy waits for the outermost delivery to end.
+constinit inline thread_local bool destroysWaiting = false;
+} // namespace detail
+
+// Entering is two stores, leaving one store and two tests: these run around every handler call.
+inline GameObject::DeliveryScope::DeliveryScope(GameObject& object)
+    : object_(object), outer_(detail::innermostDelivery) {
+    detail::innermostDelivery = this;
+}
+
+inline GameObject::DeliveryScope::~DeliveryScope() {
+    const DeliveryScope* outer = outer_;
+    detail::innermostDelivery = outer;
+    // Still alive: an immediate destroy of it waited for this scope.
+    if (object_.receiversStale_) [[unlikely]]
+        object_.DropStaleReceivers();
+    // The object may be gone after this: nothing below touches it.
+    if (!outer && detail::destroysWaiting) [[unlikely]]
+        RunWaitingDestroys();
+}
+
+inline bool GameObject::AnyDelivery() {
+    return detail::innermostDelivery != nullptr;
+}
+
+inline void GameObject::SendMessage(Name message, const Value& arg, SendMessageOptions options) {
+    // Most messages reach one component of an active object, and were sent here before: the run
+    // at the message's home slot holds that receiver, so this is a few loads and the handler's call.
+    const ReceiverRun& run = runs_[message.Id() & runMask_];
+    if (activeInHierarchy_ && run.message == message.Id() && run.count == 1) [[likely]] {
+        // Copied before the handler runs: it may send further messages here, which moves runs.
+        const Receiver r = run.first;
+        if (!r.component->IsDestroyRequested()) [[likely]] {
+            DeliveryScope scope(*this);
+            if (!r.call(*r.component, *r.handler, arg)) [[unlikely]]
+                ReportArgumentMismatch(message, *r.component, *r.handler, arg);
+            return;
+        }
+    }
+    SendMessageSlow(message, arg, options);
+}
+
+namespace detail {
 /// A component class declares its own type record (ENGINE_COMPONENT in its body); without it, it
 /// would pass for its base class in every type test.
 template <class T>

@@ -35,28 +35,29 @@ bool Invoker::IsPending(const Behaviour* target) const {
 }
 
 void Invoker::RunDue(double now) {
-    std::vector<std::pair<double, uint64_t>> due;
-    for (auto& e : entries_)
-        if (!e.cancelled && e.due <= now)
-            due.emplace_back(e.due, e.order);
-    std::sort(due.begin(), due.end());
-    for (const auto& slot : due) {
-        // Look the entry up again each time: a call may add or cancel others.
-        const uint64_t order = slot.second;
-        auto it = std::find_if(entries_.begin(), entries_.end(),
-                               [order](const Entry& e) { return e.order == order; });
-        if (it == entries_.end() || it->cancelled)
+    // Calls only add entries at the end and mark others cancelled, so an entry's index holds
+    // until the pass ends; the list of due ones is kept between frames and allocates only to grow.
+    due_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (const Entry& e = entries_[i]; !e.cancelled && e.due <= now)
+            due_.push_back({e.due, e.order, i});
+    std::sort(due_.begin(), due_.end(),
+              [](const Due& a, const Due& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    for (const Due& slot : due_) {
+        // Read again each time: a call may add entries (moving them) or cancel others.
+        Entry& e = entries_[slot.index];
+        if (e.cancelled)
             continue;
-        Behaviour* target = it->target.Get();
-        Name method = it->method;
+        Behaviour* target = e.target.Get();
+        const Name method = e.method;
         if (!target || target->IsDestroyRequested()) {
-            it->cancelled = true;
+            e.cancelled = true;
             continue;
         }
-        if (it->period < 0)
-            it->cancelled = true;
+        if (e.period < 0)
+            e.cancelled = true;
         else
-            it->due += std::max(it->period, 1e-6);
+            e.due += std::max(e.period, 1e-6);
         // Behaviour::Invoke refused names the type does not answer, so this call finds its handler.
         target->CallHandler(method);
     }

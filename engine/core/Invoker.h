@@ -33,6 +33,13 @@ private:
         bool cancelled;
     };
     std::vector<Entry> entries_;
+    /// The entries due in this pass, in call order.
+    struct Due {
+        double due;
+        uint64_t order;
+        size_t index;
+    };
+    std::vector<Due> due_;
     uint64_t nextOrder_ = 0;
 };
 

@@ -226,26 +226,38 @@ void LifeCycle::RunStarts() {
     startQueue_.clear();
 }
 
+namespace {
+/// Calls one kind of per-frame method over a tick list. The components lie apart in memory, so
+/// the one a few entries ahead is fetched while this one runs: the call then finds it in cache.
+template <class Entry, class Call>
+[[gnu::always_inline]] inline void TickAll(std::vector<Entry>& list, Call call) {
+    constexpr size_t kAhead = 8;
+    const size_t count = list.size(); // components registered during the pass tick from the next one
+    for (size_t i = 0; i < count; ++i) {
+        // Read through the vector each time: a call may register components, which may move it.
+        const Entry* entries = list.data();
+        if (i + kAhead < count)
+            __builtin_prefetch(entries[i + kAhead].component);
+        // The flag beside the pointer says "started and not going": idle entries cost no visit.
+        const Entry entry = entries[i];
+        if (entry.ticking)
+            call(entry.component);
+    }
+}
+} // namespace
+
 void LifeCycle::RunTick(Tick tick) {
     auto& list = ticks_[tick];
-    size_t count = list.size(); // components registered during the pass tick from the next one
-    for (size_t i = 0; i < count; ++i) {
-        // The flag beside the pointer says "started and not going": idle entries cost no visit.
-        const TickEntry entry = list[i];
-        if (!entry.ticking)
-            continue;
-        Component* c = entry.component;
-        switch (tick) {
-        case UpdateTick:
-            c->Update();
-            break;
-        case LateUpdateTick:
-            c->LateUpdate();
-            break;
-        case FixedUpdateTick:
-            c->FixedUpdate();
-            break;
-        }
+    switch (tick) {
+    case UpdateTick:
+        TickAll(list, [](Component* c) { c->Update(); });
+        break;
+    case LateUpdateTick:
+        TickAll(list, [](Component* c) { c->LateUpdate(); });
+        break;
+    case FixedUpdateTick:
+        TickAll(list, [](Component* c) { c->FixedUpdate(); });
+        break;
     }
     if (compact_[tick]) {
         compact_[tick] = false;
@@ -319,18 +331,7 @@ bool LifeCycle::MustWaitForDelivery(Object* target) {
     if (auto* c = dynamic_cast<Component*>(target))
         return c->gameObject() && c->gameObject()->InDelivery();
     auto* object = dynamic_cast<GameObject*>(target);
-    if (!object)
-        return false;
-    std::vector<GameObject*> stack{object};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        if (g->InDelivery())
-            return true;
-        for (Transform* child : g->transform_->children_)
-            stack.push_back(child->gameObject());
-    }
-    return false;
+    return object && GameObject::DeliveryInTree(*object);
 }
 
 void LifeCycle::RunDeferredDestroys() {

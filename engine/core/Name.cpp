@@ -74,24 +74,6 @@ uint32_t Intern(std::string_view text, const char** stored) {
     return it->second;
 }
 
-/// One thread's memory of the texts it has seen by address. A literal keeps its address for the
-/// whole run, so after its first use it is found here; the text is compared too, as the same
-/// address may hold other text later (a reused buffer), which then takes the locked path.
-struct AddressCache {
-    struct Slot {
-        const char* address = nullptr;
-        const char* interned = nullptr;
-        uint32_t id = 0;
-    };
-    static constexpr size_t kSlots = 1024;
-    std::array<Slot, kSlots> slots{};
-
-    static size_t SlotOf(const char* address) {
-        auto bits = reinterpret_cast<uintptr_t>(address);
-        return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 54) & (kSlots - 1);
-    }
-};
-thread_local AddressCache addressCache;
 } // namespace
 
 Name::Name(std::string_view text) {
@@ -99,17 +81,17 @@ Name::Name(std::string_view text) {
         id_ = Intern(text, nullptr);
 }
 
-Name::Name(const char* text) {
+uint32_t Name::FromText(const char* text, size_t capacity) {
     if (!text || !*text)
-        return;
-    AddressCache::Slot& slot = addressCache.slots[AddressCache::SlotOf(text)];
-    if (slot.address == text && std::strcmp(slot.interned, text) == 0) {
-        id_ = slot.id;
-        return;
-    }
+        return 0;
+    const size_t length = strnlen(text, capacity);
+    detail::NameSlot& slot = detail::nameCache.SlotOf(text);
+    if (slot.address == text && slot.length == length && std::memcmp(slot.interned, text, length) == 0)
+        return slot.id;
     const char* interned = nullptr;
-    id_ = Intern(text, &interned);
-    slot = {text, interned, id_};
+    const uint32_t id = Intern(std::string_view(text, length), &interned);
+    slot = {text, interned, length, id};
+    return id;
 }
 
 const std::string& Name::Str() const {

@@ -92,7 +92,8 @@ private:
             delete[] Take<char*>();
     }
 
-    alignas(8) unsigned char storage_[kInlineText + 2] = {};
+    // Left unset until a kind is stored: a number argument then costs one store, not a cleared buffer.
+    alignas(8) unsigned char storage_[kInlineText + 2];
     uint32_t length_ = 0; // of the text
     Kind kind_ = Kind::None;
     bool heapText_ = false;

@@ -200,3 +200,78 @@ TEST_F(DeliveryTest, ASingleReceiverMarkedForDestroyIsPassedBy) {
 }
 
 } // namespace
+
+namespace {
+
+// An object with one receiver takes the short way once its run is known: the same guards hold.
+class SingleReceiverTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        object = GameObject::Create("Single");
+        probe = object->AddComponent<DeliveryProbe>();
+        probe->id = "only";
+        object->SendMessage("Hit"); // the run is built; later sends find it at once
+        TakeJournal();
+    }
+    GameObject* object = nullptr;
+    DeliveryProbe* probe = nullptr;
+};
+
+TEST_F(SingleReceiverTest, DestroyingItsObjectWaitsForTheDeliveryAndNestedSendsStillArrive) {
+    Ref<GameObject> alive(object);
+    probe->action = [&](DeliveryProbe& self) {
+        self.action = nullptr;
+        DestroyImmediate(self.gameObject());
+        Mark(alive ? "still there" : "gone");
+        self.gameObject()->SendMessage("Speak"); // marked: passed by
+    };
+    object->SendMessage("Hit");
+    EXPECT_THAT(TakeJournal(), ElementsAre("|only:Hit", "|still there", "|only:OnDestroy"));
+    EXPECT_FALSE(alive);
+    EXPECT_FALSE(GameObject::AnyDelivery());
+}
+
+TEST_F(SingleReceiverTest, AComponentAddedByTheHandlerJoinsTheNextDelivery) {
+    probe->action = [&](DeliveryProbe& self) {
+        self.action = nullptr;
+        self.gameObject()->AddComponent<DeliveryProbe>()->id = "added";
+        self.gameObject()->SendMessage("Speak"); // from inside: both answer already
+    };
+    object->SendMessage("Hit");
+    object->SendMessage("Hit");
+    EXPECT_THAT(TakeJournal(), ElementsAre("|only:Hit", "|only:base", "|added:base", "|only:Hit", "|added:Hit"));
+}
+
+TEST_F(SingleReceiverTest, AnArgumentOfTheWrongKindIsReportedOnTheShortWay) {
+    auto* receiver = GameObject::Create("Receiver")->AddComponent<CoreReceiver>();
+    receiver->gameObject()->SendMessage("TakeInt", 1);
+    receiver->gameObject()->SendMessage("TakeInt", 2);
+    receiver->gameObject()->SendMessage("TakeInt", "three");
+    EXPECT_EQ(receiver->got, (std::vector<std::string>{"TakeInt=1", "TakeInt=2"}));
+    EXPECT_EQ(log_.Count(LogLevel::Error,
+                         "Message TakeInt to Receiver (CoreReceiver): cannot pass a string to a parameter of type int"),
+              1);
+}
+
+TEST(NameTest, TextInArraysIsReadAgainWhenItChanges) {
+    char buffer[16] = "FirstName";
+    const Name first(buffer);
+    EXPECT_EQ(first.Str(), "FirstName");
+    std::strcpy(buffer, "Other");
+    EXPECT_EQ(Name(buffer).Str(), "Other");
+    // Constant arrays of the same length at one address (a reused stack slot) with other text.
+    auto nameOf = [](int which) {
+        const char a[] = "AlphaName";
+        const char b[] = "BravoName";
+        return which == 0 ? Name(a) : Name(b);
+    };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(nameOf(0).Str(), "AlphaName");
+        EXPECT_EQ(nameOf(1).Str(), "BravoName");
+    }
+    EXPECT_EQ(Name("Literal"), Name(std::string("Literal")));
+    EXPECT_TRUE(Name("").Empty());
+}
+
+} // namespace

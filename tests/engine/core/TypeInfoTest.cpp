@@ -69,6 +69,12 @@ TEST(TypeRangeLate, ATypeDeclaredAfterTheNumberingJoinsItsParentsRange) {
     EXPECT_FALSE(CoreFields::StaticType().IsA(CoreReceiver::StaticType())) << "the old ranges moved as one";
 }
 
+/// A component class that left out ENGINE_COMPONENT would pass for its base in every type test;
+/// AddComponent, GetComponent and FindObjectsOfType refuse it when compiled.
+class Forgetful : public CoreReceiver {};
+static_assert(!detail::DeclaresItsType<Forgetful>());
+static_assert(detail::DeclaresItsType<CoreDerivedReceiver>());
+
 class GetComponentTypes : public CoreTest {};
 
 TEST_F(GetComponentTypes, FindsSubclassesAndSkipsSiblings) {

@@ -58,8 +58,7 @@ void WindBehaviour::Update() {
     const float dt = engine::Time::deltaTime();
     if (const engine::Camera* camera = engine::Camera::main()) {
         const engine::Vector3 eye = camera->transform()->position();
-        Move(eye, dt);
-        AvoidCamera(eye, dt);
+        AvoidCamera(Move(eye, dt), eye, dt);
     }
     PlaySound(dt);
 }
@@ -77,7 +76,7 @@ engine::Vector3 WindBehaviour::RandomPointAround(const engine::Vector3& camera) 
     return point;
 }
 
-void WindBehaviour::Move(const engine::Vector3& camera, float dt) {
+engine::Vector3 WindBehaviour::Move(const engine::Vector3& camera, float dt) {
     posTimer += dt;
     if (posTimer >= UpdatePosTimer) {
         engine::Random& random = engine::Random::Global();
@@ -91,19 +90,24 @@ void WindBehaviour::Move(const engine::Vector3& camera, float dt) {
     // By a whole unit a frame, whatever the frame's length.
     currentSpeed += newSpeed > currentSpeed ? 1.0f : -1.0f;
 
+    engine::Transform* self = transform();
     const CharactersManager* hub = CharactersManager::Instance.Get();
     if (hub && hub->InEscapeRoom)
-        return;
-    engine::Transform* self = transform();
-    self->SetPosition(self->position() + self->forward() * (currentSpeed * dt));
-    const engine::Vector3 towards = target - self->position();
+        return self->position();
+    // Each world read walks the parent chain: the rotation is read once (moving leaves it as it
+    // is) and the moved position once (turning leaves it as it is).
+    const engine::Quaternion rotation = self->rotation();
+    self->SetPosition(self->position() + (rotation * engine::Vector3(0.0f, 0.0f, 1.0f)) * (currentSpeed * dt));
+    const engine::Vector3 at = self->position();
+    const engine::Vector3 towards = target - at;
     if (glm::dot(towards, towards) > 0.0f)
-        self->SetRotation(engine::QuaternionMath::Lerp(self->rotation(), engine::QuaternionMath::LookRotation(towards),
-                                                       dt * damping));
+        self->SetRotation(
+            engine::QuaternionMath::Lerp(rotation, engine::QuaternionMath::LookRotation(towards), dt * damping));
+    return at;
 }
 
-void WindBehaviour::AvoidCamera(const engine::Vector3& camera, float dt) {
-    distanceToCam = glm::distance(transform()->position(), camera);
+void WindBehaviour::AvoidCamera(const engine::Vector3& position, const engine::Vector3& camera, float dt) {
+    distanceToCam = glm::distance(position, camera);
     if (distanceToCam >= kCameraAvoidDistance)
         return;
     if (thisEmitter)

@@ -84,8 +84,9 @@ protected:
     void Update() override;
 
 private:
-    void Move(const engine::Vector3& camera, float dt);
-    void AvoidCamera(const engine::Vector3& camera, float dt);
+    /// Moves and turns the streak; answers its world position after the move.
+    engine::Vector3 Move(const engine::Vector3& camera, float dt);
+    void AvoidCamera(const engine::Vector3& position, const engine::Vector3& camera, float dt);
     void PlaySound(float dt);
     /// Writes the tint and scales the emission rate by its alpha.
     void WriteTint(bool scaleEmission);

@@ -472,6 +472,8 @@ std::string CreatureController::OnGetHighestFabricPercentage() const {
 }
 
 engine::Routine CreatureController::CreateAllTextures() {
+    // Arrays are shared within one dressing only: a later one bakes from the fabrics as they are then.
+    baked_.clear();
     for (E_BodyPart slot : WornFabrics::kSlotOrder) {
         engine::Ref<engine::GameObject> part;
         switch (slot) {
@@ -489,6 +491,7 @@ engine::Routine CreatureController::CreateAllTextures() {
         }
     }
     CreatingReduze = false;
+    baked_.clear();
     CheckCamouflage();
     if (CharactersManager* hub = CharactersManager::Instance.Get())
         hub->DisableReduzeSFX = false;
@@ -567,8 +570,18 @@ engine::Routine CreatureController::CreateTextures(engine::Ref<engine::GameObjec
 }
 
 void CreatureController::SetPixelsToArray(std::shared_ptr<engine::Texture2DArray>& to, const FabricInfo& from) {
-    if (const Fabric* fabric = from.Fabric.Get())
-        to = FabricArray::Bake(*fabric, tempRenderTexture, tempTexture, "CreatureController");
+    const Fabric* fabric = from.Fabric.Get();
+    if (!fabric)
+        return;
+    for (const BakedArray& done : baked_)
+        if (done.fabric.Get() == fabric && done.albedo == fabric->Albedo && done.normal == fabric->Normal &&
+            done.smoothness == fabric->Smoothness) {
+            FabricArray::ReportMissing(*fabric, "CreatureController");
+            to = done.array;
+            return;
+        }
+    to = FabricArray::Bake(*fabric, tempRenderTexture, tempTexture, "CreatureController");
+    baked_.push_back({from.Fabric, fabric->Albedo, fabric->Normal, fabric->Smoothness, to});
 }
 
 void CreatureController::CheckCamouflage() const {

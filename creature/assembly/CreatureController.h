@@ -37,6 +37,7 @@ namespace brisal {
 
 class BodyPart;
 class BodyPart_Legs_I;
+class Fabric;
 struct FabricInfo;
 
 class CreatureController : public engine::Behaviour {
@@ -123,7 +124,8 @@ public:
     /// material has one), the material on the part, and the id recorded.
     engine::Routine CreateTextures(engine::Ref<engine::GameObject> bodyPart, E_BodyPart slot,
                                    std::shared_ptr<engine::Material> mat, std::string rgb, bool last);
-    /// Builds the fabric array of `from` into `to`.
+    /// Builds the fabric array of `from` into `to`; within one dressing a fabric baked before
+    /// from the same textures gives its array again.
     void SetPixelsToArray(std::shared_ptr<engine::Texture2DArray>& to, const FabricInfo& from);
 
 protected:
@@ -154,6 +156,18 @@ private:
     std::vector<T*> BelowRoot() const;
     /// The skinned parts can be pointed at, or not.
     void SetPointable(bool pointable) const;
+
+    /// An array baked during the current dressing and what it was baked from. The dressing gives
+    /// most slots the same three fabrics, and nothing writes into an array once applied, so a
+    /// slot wearing a fabric already baked shares its array instead of drawing it again.
+    struct BakedArray {
+        engine::Ref<Fabric> fabric;
+        std::shared_ptr<engine::Texture2D> albedo;
+        std::shared_ptr<engine::Texture2D> normal;
+        std::shared_ptr<engine::Texture2D> smoothness;
+        std::shared_ptr<engine::Texture2DArray> array;
+    };
+    std::vector<BakedArray> baked_;
 };
 
 } // namespace brisal

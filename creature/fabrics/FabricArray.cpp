@@ -29,10 +29,7 @@ std::shared_ptr<engine::Texture2DArray> FabricArray::Bake(const Fabric& fabric,
                                                           std::shared_ptr<engine::RenderTexture>& scratchTarget,
                                                           std::shared_ptr<engine::Texture2D>& scratchImage,
                                                           std::string_view owner) {
-    const std::string& id = fabric.gameObject()->name();
-    if (!fabric.Albedo)
-        engine::Log::Error("[{}] fabric '{}' has no Albedo; its array is {}x{} and that layer stays black", owner, id,
-                           kScratchSize, kScratchSize);
+    ReportMissing(fabric, owner);
     const int width = fabric.Albedo ? fabric.Albedo->width() : kScratchSize;
     const int height = fabric.Albedo ? fabric.Albedo->height() : kScratchSize;
     auto array = std::make_shared<engine::Texture2DArray>(width, height, 3, engine::TextureFormat::RGBA32, true);
@@ -46,16 +43,12 @@ std::shared_ptr<engine::Texture2DArray> FabricArray::Bake(const Fabric& fabric,
 
     const std::shared_ptr<engine::RenderTexture> previous = engine::RenderTexture::active();
     engine::RenderTexture::SetActive(scratchTarget);
-    const std::array<std::pair<const char*, const engine::Texture2D*>, 3> layers{
-        {{"Albedo", fabric.Albedo.get()}, {"Normal", fabric.Normal.get()}, {"Smoothness", fabric.Smoothness.get()}}};
+    const std::array<const engine::Texture2D*, 3> layers{fabric.Albedo.get(), fabric.Normal.get(),
+                                                         fabric.Smoothness.get()};
     for (int layer = 0; layer < 3; ++layer) {
-        const auto& [what, texture] = layers[static_cast<size_t>(layer)];
-        if (!texture) {
-            if (layer > 0)
-                engine::Log::Error("[{}] fabric '{}' has no {}; layer {} of its array stays black", owner, id, what,
-                                   layer);
+        const engine::Texture2D* texture = layers[static_cast<size_t>(layer)];
+        if (!texture)
             continue;
-        }
         engine::Graphics::Blit(texture, scratchTarget.get());
         scratchImage->ReadPixels(0, 0, width, height, 0, 0);
         scratchImage->Apply();
@@ -68,6 +61,17 @@ std::shared_ptr<engine::Texture2DArray> FabricArray::Bake(const Fabric& fabric,
     // Device copies brought every mip level along; pixel copies filled the top level only.
     array->Apply(!engine::Graphics::copyTextureSupported());
     return array;
+}
+
+void FabricArray::ReportMissing(const Fabric& fabric, std::string_view owner) {
+    const std::string& id = fabric.gameObject()->name();
+    if (!fabric.Albedo)
+        engine::Log::Error("[{}] fabric '{}' has no Albedo; its array is {}x{} and that layer stays black", owner, id,
+                           kScratchSize, kScratchSize);
+    if (!fabric.Normal)
+        engine::Log::Error("[{}] fabric '{}' has no Normal; layer 1 of its array stays black", owner, id);
+    if (!fabric.Smoothness)
+        engine::Log::Error("[{}] fabric '{}' has no Smoothness; layer 2 of its array stays black", owner, id);
 }
 
 } // namespace brisal

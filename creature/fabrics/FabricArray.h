@@ -29,11 +29,15 @@ public:
     static std::shared_ptr<engine::Texture2D> MakeScratchImage(int width = kScratchSize, int height = kScratchSize);
 
     /// The fabric's array, applied. A missing layer texture is logged (naming `owner` and the
-    /// fabric) and leaves that layer black. The active render target is left as it was.
+    /// fabric, as ReportMissing does) and leaves that layer black. The active render target is
+    /// left as it was.
     static std::shared_ptr<engine::Texture2DArray> Bake(const Fabric& fabric,
                                                         std::shared_ptr<engine::RenderTexture>& scratchTarget,
                                                         std::shared_ptr<engine::Texture2D>& scratchImage,
                                                         std::string_view owner);
+    /// Logs the layers the fabric lacks, the lines a Bake of it logs: for a caller that reuses
+    /// an array already baked from the same textures.
+    static void ReportMissing(const Fabric& fabric, std::string_view owner);
 };
 
 } // namespace brisal

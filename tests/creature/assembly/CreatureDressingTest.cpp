@@ -1,6 +1,6 @@
 // The dressing: a fresh game's defaults, a rebuild that keeps the arrays and writes nothing, stored
 // ids the catalogue lacks, a part texture missing, both ways of copying a layer, a fabric that is
-// not 256 x 256, what leaving the machine stores (also in the middle of a dressing), and the badge.
+// not 256 x 256, slots sharing a fabric's array within a dressing, what leaving the machine stores (also in the middle of a dressing), and the badge.
 
 #include "tests/creature/assembly/CreatureFixture.h"
 #include "tests/support/LogLines.h"
@@ -170,6 +170,32 @@ TEST_F(CreatureDressingTest, AFabricOfAnotherSizeHasEveryLayerScaledIntoItsArray
     ExpectColour(Layer(*missing, 1), {0, 0, 0});
     ExpectColour(Layer(*missing, 2), {0.2f, 0.2f, 0.2f});
     EXPECT_GE(Errors(log_, {"fabric 'Simple17' has no Normal", "layer 1"}), 1);
+}
+
+TEST_F(CreatureDressingTest, SlotsWearingOneFabricShareItsArrayUntilALaterDressingBakesItAfresh) {
+    World();
+    Fabric* leather = FabricDatabase::Instance->OnReturnFabric("Leather27").Fabric.Get();
+    ASSERT_NE(leather, nullptr);
+    leather->Normal = nullptr;
+    ASSERT_TRUE(Dress());
+    const auto red = ArrayOn(creature_->LegsMaterial, "Red");
+    ASSERT_NE(red, nullptr);
+    for (const auto& material : Materials())
+        EXPECT_EQ(ArrayOn(material, "Red"), red);
+    EXPECT_NE(ArrayOn(creature_->LegsMaterial, "Green"), red);
+    EXPECT_EQ(Errors(log_, {"fabric 'Leather27' has no Normal", "layer 1"}), 5) << "one line per slot, as before";
+
+    // A new albedo between dressings is drawn into a new array.
+    leather->Albedo = Filled(256, engine::Color(0.1f, 0.7f, 0.4f));
+    for (const auto& material : Materials())
+        material->SetTexture("_ArrayRed", nullptr);
+    creature_->OnCreateCharacter(CatalogueObject("Legs_Elephant"), E_BodyPart::Legs);
+    ASSERT_TRUE(Dress());
+    const auto fresh = ArrayOn(creature_->BodyMaterial, "Red");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, red);
+    ExpectColour(Layer(*fresh, 0), {0.1f, 0.7f, 0.4f});
+    ExpectColour(Layer(*fresh, 1), {0, 0, 0});
 }
 
 TEST_F(CreatureDressingTest, LeavingTheMachineStoresTheRecordedChannelsOnly) {

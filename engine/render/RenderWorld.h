@@ -80,6 +80,7 @@ private:
         Frustum frustum;
     };
     std::vector<View> views_;
+    std::vector<Component*> stepping_;
 };
 
 } // namespace engine

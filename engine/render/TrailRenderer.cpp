@@ -35,9 +35,14 @@ Bounds TrailRenderer::bounds() const {
     if (points_.empty())
         return Renderer::bounds();
     if (boundsStale_) {
-        bounds_ = Bounds(points_.front().position, Vector3(0.0f));
-        for (const Point& p : points_)
-            bounds_.Encapsulate(p.position);
+        // Corners gathered in one pass and turned into a box once: a moving trail does this every
+        // frame over all its points.
+        Vector3 lo = points_.front().position, hi = lo;
+        for (const Point& p : points_) {
+            lo = glm::min(lo, p.position);
+            hi = glm::max(hi, p.position);
+        }
+        bounds_ = Bounds::FromMinMax(lo, hi);
         boundsStale_ = false;
     }
     return bounds_;

@@ -40,13 +40,7 @@ bool CopyLevel(const Texture& source, int sourceElement, int sourceMip, Texture&
                    from->width(), from->height(), NameOf(dest), to->width(), to->height());
         return false;
     }
-    if (from->channels() == to->channels()) {
-        *to = *from;
-    } else {
-        for (int y = 0; y < from->height(); ++y)
-            for (int x = 0; x < from->width(); ++x)
-                to->Set(x, y, from->Get(x, y));
-    }
+    to->CopyPixelsFrom(*from);
     ++State().copies;
     return true;
 }

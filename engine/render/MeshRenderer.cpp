@@ -14,7 +14,7 @@ Bounds MeshRenderer::bounds() const {
     const MeshFilter* filter = GetComponent<MeshFilter>();
     if (!filter || !filter->sharedMesh())
         return Renderer::bounds();
-    return filter->sharedMesh()->bounds().Transformed(transform()->localToWorldMatrix());
+    return worldBounds_.Of(*transform(), filter->sharedMesh()->bounds());
 }
 
 bool MeshRenderer::HasGeometry() const {

@@ -8,11 +8,39 @@
 namespace engine {
 
 namespace {
+// Rounds half away from zero as lround does; in double the sum is exact, so the result matches it
+// for every float in 0..255 without the library call (textures are filled a pixel at a time).
 uint8_t ToByte(float channel) {
-    return static_cast<uint8_t>(std::lround(Mathf::Clamp01(channel) * 255.0f));
+    const float scaled = Mathf::Clamp01(channel) * 255.0f;
+    if (!(scaled >= 0.0f))
+        return static_cast<uint8_t>(std::lround(scaled));
+    return static_cast<uint8_t>(static_cast<int>(static_cast<double>(scaled) + 0.5));
 }
+
+// Every byte's float, the same division done once.
+struct ByteFloats {
+    float values[256];
+    ByteFloats() {
+        for (int i = 0; i < 256; ++i)
+            values[i] = static_cast<float>(i) / 255.0f;
+    }
+};
+const ByteFloats byteFloats;
+
 float FromByte(uint8_t byte) {
-    return static_cast<float>(byte) / 255.0f;
+    return byteFloats.values[byte];
+}
+
+Color ReadPixel(const uint8_t* p, int channels) {
+    return Color(FromByte(p[0]), FromByte(p[1]), FromByte(p[2]), channels == 4 ? FromByte(p[3]) : 1.0f);
+}
+
+void WritePixel(uint8_t* p, int channels, const Color& c) {
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    if (channels == 4)
+        p[3] = ToByte(c.a);
 }
 } // namespace
 
@@ -24,19 +52,43 @@ PixelBuffer::PixelBuffer(int w, int h, int channels)
 Color PixelBuffer::Get(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return Color::Clear;
-    const uint8_t* p = &bytes_[(static_cast<size_t>(y) * width_ + x) * channels_];
-    return Color(FromByte(p[0]), FromByte(p[1]), FromByte(p[2]), channels_ == 4 ? FromByte(p[3]) : 1.0f);
+    return ReadPixel(&bytes_[(static_cast<size_t>(y) * width_ + x) * channels_], channels_);
 }
 
 void PixelBuffer::Set(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
-    uint8_t* p = &bytes_[(static_cast<size_t>(y) * width_ + x) * channels_];
-    p[0] = ToByte(c.r);
-    p[1] = ToByte(c.g);
-    p[2] = ToByte(c.b);
-    if (channels_ == 4)
-        p[3] = ToByte(c.a);
+    WritePixel(&bytes_[(static_cast<size_t>(y) * width_ + x) * channels_], channels_, c);
+}
+
+void PixelBuffer::ReadRow(int x, int y, int count, Color* out) const {
+    const uint8_t* p = bytes_.data() + (static_cast<size_t>(y) * width_ + x) * channels_;
+    for (int i = 0; i < count; ++i, p += channels_)
+        out[i] = ReadPixel(p, channels_);
+}
+
+void PixelBuffer::WriteRow(int x, int y, int count, const Color* colors) {
+    uint8_t* p = bytes_.data() + (static_cast<size_t>(y) * width_ + x) * channels_;
+    for (int i = 0; i < count; ++i, p += channels_)
+        WritePixel(p, channels_, colors[i]);
+}
+
+void PixelBuffer::CopyPixelsFrom(const PixelBuffer& source) {
+    if (source.channels_ == channels_) {
+        bytes_ = source.bytes_;
+        return;
+    }
+    // Bytes go across unchanged; RGB to RGBA adds an opaque alpha, RGBA to RGB drops it.
+    const size_t pixels = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    const uint8_t* from = source.bytes_.data();
+    uint8_t* to = bytes_.data();
+    for (size_t i = 0; i < pixels; ++i, from += source.channels_, to += channels_) {
+        to[0] = from[0];
+        to[1] = from[1];
+        to[2] = from[2];
+        if (channels_ == 4)
+            to[3] = 255;
+    }
 }
 
 Color PixelBuffer::Sample(float u, float v) const {
@@ -50,24 +102,70 @@ Color PixelBuffer::Sample(float u, float v) const {
     const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
     const int x1 = std::min(x0 + 1, width_ - 1), y1 = std::min(y0 + 1, height_ - 1);
     const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
-    Color bottom = Color::LerpUnclamped(Get(x0, y0), Get(x1, y0), tx);
-    Color top = Color::LerpUnclamped(Get(x0, y1), Get(x1, y1), tx);
+    // The clamps above keep all four inside, so they are read without the bounds check.
+    const size_t stride = static_cast<size_t>(width_) * channels_;
+    const uint8_t* row0 = bytes_.data() + static_cast<size_t>(y0) * stride;
+    const uint8_t* row1 = bytes_.data() + static_cast<size_t>(y1) * stride;
+    const size_t a = static_cast<size_t>(x0) * channels_, b = static_cast<size_t>(x1) * channels_;
+    Color bottom = Color::LerpUnclamped(ReadPixel(row0 + a, channels_), ReadPixel(row0 + b, channels_), tx);
+    Color top = Color::LerpUnclamped(ReadPixel(row1 + a, channels_), ReadPixel(row1 + b, channels_), tx);
     return Color::LerpUnclamped(bottom, top, ty);
 }
 
 void PixelBuffer::Fill(const Color& color) {
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x)
-            Set(x, y, color);
+    uint8_t pixel[4];
+    WritePixel(pixel, channels_, color);
+    for (size_t i = 0; i < bytes_.size(); i += static_cast<size_t>(channels_))
+        std::copy(pixel, pixel + channels_, bytes_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void PixelBuffer::CopyBlock(const PixelBuffer& source, int x, int y, int width, int height, int destX,
+                            int destY) {
+    // Clip the block to the source and then to this image, keeping both corners in step.
+    int left = std::max({0, -x, -destX});
+    int bottom = std::max({0, -y, -destY});
+    const int right = std::min({width, source.width_ - x, width_ - destX});
+    const int top = std::min({height, source.height_ - y, height_ - destY});
+    if (left >= right || bottom >= top)
+        return;
+    const size_t count = static_cast<size_t>(right - left);
+    for (int row = bottom; row < top; ++row) {
+        const uint8_t* from =
+            source.bytes_.data() +
+            (static_cast<size_t>(y + row) * source.width_ + static_cast<size_t>(x + left)) * source.channels_;
+        uint8_t* to =
+            bytes_.data() + (static_cast<size_t>(destY + row) * width_ + static_cast<size_t>(destX + left)) * channels_;
+        if (source.channels_ == channels_) {
+            std::copy(from, from + count * channels_, to);
+            continue;
+        }
+        for (size_t i = 0; i < count; ++i, from += source.channels_, to += channels_) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+            if (channels_ == 4)
+                to[3] = 255;
+        }
+    }
 }
 
 PixelBuffer PixelBuffer::Downsampled() const {
     PixelBuffer out(std::max(1, width_ / 2), std::max(1, height_ / 2), channels_);
+    if (empty())
+        return out;
+    const size_t stride = static_cast<size_t>(width_) * channels_;
     for (int y = 0; y < out.height_; ++y) {
-        for (int x = 0; x < out.width_; ++x) {
-            const int sx = std::min(x * 2, width_ - 1), sy = std::min(y * 2, height_ - 1);
-            const int sx1 = std::min(sx + 1, width_ - 1), sy1 = std::min(sy + 1, height_ - 1);
-            out.Set(x, y, (Get(sx, sy) + Get(sx1, sy) + Get(sx, sy1) + Get(sx1, sy1)) * 0.25f);
+        const int sy = std::min(y * 2, height_ - 1), sy1 = std::min(sy + 1, height_ - 1);
+        const uint8_t* row0 = bytes_.data() + static_cast<size_t>(sy) * stride;
+        const uint8_t* row1 = bytes_.data() + static_cast<size_t>(sy1) * stride;
+        uint8_t* to = out.bytes_.data() + static_cast<size_t>(y) * out.width_ * channels_;
+        for (int x = 0; x < out.width_; ++x, to += channels_) {
+            const int sx = std::min(x * 2, width_ - 1), sx1 = std::min(sx + 1, width_ - 1);
+            const size_t a = static_cast<size_t>(sx) * channels_, b = static_cast<size_t>(sx1) * channels_;
+            WritePixel(to, channels_,
+                       (ReadPixel(row0 + a, channels_) + ReadPixel(row0 + b, channels_) +
+                        ReadPixel(row1 + a, channels_) + ReadPixel(row1 + b, channels_)) *
+                           0.25f);
         }
     }
     return out;

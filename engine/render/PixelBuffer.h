@@ -28,6 +28,15 @@ public:
     Color Sample(float u, float v) const;
     /// Sets every pixel.
     void Fill(const Color& color);
+    /// `count` pixels of row `y` from column `x` on, into `out` (the span must lie inside).
+    void ReadRow(int x, int y, int count, Color* out) const;
+    /// Stores `count` pixels into row `y` from column `x` on (the span must lie inside).
+    void WriteRow(int x, int y, int count, const Color* colors);
+    /// Takes `source`'s pixels (same size), converting between RGB and RGBA as Get and Set would.
+    void CopyPixelsFrom(const PixelBuffer& source);
+    /// Copies the `width` x `height` block at (`x`, `y`) of `source` to (`destX`, `destY`) here, as
+    /// Get and Set pixel by pixel would: pixels outside either image are left out.
+    void CopyBlock(const PixelBuffer& source, int x, int y, int width, int height, int destX, int destY);
     /// Half the size on each axis (at least 1), each pixel the average of the 2x2 it covers.
     PixelBuffer Downsampled() const;
 

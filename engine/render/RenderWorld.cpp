@@ -66,11 +66,13 @@ RenderWorld& RenderWorld::Get() {
 void RenderWorld::Render() {
     ++frames_;
     const float dt = Time::deltaTime();
-    // Copies: a step may destroy or disable components, which edits the lists.
-    for (ParticleSystem* system : std::vector<ParticleSystem*>(particleSystems.Items()))
-        system->Step(dt);
-    for (TrailRenderer* trail : std::vector<TrailRenderer*>(trails.Items()))
-        trail->Step(dt);
+    // Copies into kept vectors: a step may destroy or disable components, which edits the lists.
+    stepping_.assign(particleSystems.Items().begin(), particleSystems.Items().end());
+    for (Component* system : stepping_)
+        static_cast<ParticleSystem*>(system)->Step(dt);
+    stepping_.assign(trails.Items().begin(), trails.Items().end());
+    for (Component* trail : stepping_)
+        static_cast<TrailRenderer*>(trail)->Step(dt);
     UpdateVisibility();
     RenderImageEffects();
 }

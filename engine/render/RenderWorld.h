@@ -85,6 +85,7 @@ private:
         Frustum frustum;
     };
     std::vector<View> views_;
+    std::vector<Component*> stepping_;
 };
 
 } // namespace engine

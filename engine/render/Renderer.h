@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Enum.h"
 #include "engine/math/Bounds.h"
+#include "engine/render/WorldBounds.h"
 
 #include <memory>
 #include <vector>
@@ -52,6 +53,9 @@ public:
     virtual bool HasGeometry() const { return false; }
 
 protected:
+    // Asked for at every render step: kept between frames, worked out again when the pose moved.
+    mutable WorldBounds worldBounds_;
+
     void OnEnable() override;
     void OnDisable() override;
 

@@ -35,7 +35,7 @@ void SkinnedMeshRenderer::SetLocalBounds(const Bounds& b) {
 
 Bounds SkinnedMeshRenderer::bounds() const {
     const Transform* anchor = rootBone ? rootBone.Get() : transform();
-    return localBounds().Transformed(anchor->localToWorldMatrix());
+    return worldBounds_.Of(*anchor, localBounds());
 }
 
 void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {

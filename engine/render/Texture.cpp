@@ -69,10 +69,10 @@ std::vector<Color> Texture::ReadAll(int element, int mip, std::string_view call)
     const PixelBuffer* level = CheckedLevel(element, mip, call);
     if (!level)
         return out;
-    out.reserve(static_cast<size_t>(level->width()) * static_cast<size_t>(level->height()));
+    const size_t width = static_cast<size_t>(level->width());
+    out.resize(width * static_cast<size_t>(level->height()));
     for (int y = 0; y < level->height(); ++y)
-        for (int x = 0; x < level->width(); ++x)
-            out.push_back(level->Get(x, y));
+        level->ReadRow(0, y, level->width(), out.data() + static_cast<size_t>(y) * width);
     return out;
 }
 
@@ -86,10 +86,9 @@ void Texture::WriteAll(const std::vector<Color>& colors, int element, int mip, s
                    expected, mip, colors.size());
         return;
     }
-    size_t i = 0;
+    const size_t width = static_cast<size_t>(level->width());
     for (int y = 0; y < level->height(); ++y)
-        for (int x = 0; x < level->width(); ++x)
-            level->Set(x, y, colors[i++]);
+        level->WriteRow(0, y, level->width(), colors.data() + static_cast<size_t>(y) * width);
 }
 
 void Texture::RebuildMips() {

@@ -64,10 +64,9 @@ std::vector<Color> Texture2D::GetPixels(int x, int y, int blockWidth, int blockH
                    blockWidth, blockHeight, Label(), level->width(), level->height());
         return out;
     }
-    out.reserve(static_cast<size_t>(blockWidth) * static_cast<size_t>(blockHeight));
+    out.resize(static_cast<size_t>(blockWidth) * static_cast<size_t>(blockHeight));
     for (int row = 0; row < blockHeight; ++row)
-        for (int col = 0; col < blockWidth; ++col)
-            out.push_back(level->Get(x + col, y + row));
+        level->ReadRow(x, y + row, blockWidth, out.data() + static_cast<size_t>(row) * blockWidth);
     return out;
 }
 
@@ -91,10 +90,8 @@ void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, const s
                    blockWidth * blockHeight, colors.size());
         return;
     }
-    size_t i = 0;
     for (int row = 0; row < blockHeight; ++row)
-        for (int col = 0; col < blockWidth; ++col)
-            level->Set(x + col, y + row, colors[i++]);
+        level->WriteRow(x, y + row, blockWidth, colors.data() + static_cast<size_t>(row) * blockWidth);
 }
 
 void Texture2D::ReadPixels(int x, int y, int blockWidth, int blockHeight, int destX, int destY,
@@ -112,13 +109,7 @@ void Texture2D::ReadPixels(int x, int y, int blockWidth, int blockHeight, int de
         Log::Error("Texture2D.ReadPixels: block ({}, {}, {}, {}) reaches outside render texture {} ({} x "
                    "{}); only the part inside is read",
                    x, y, blockWidth, blockHeight, source->Label(), from->width(), from->height());
-    for (int row = 0; row < blockHeight; ++row) {
-        for (int col = 0; col < blockWidth; ++col) {
-            const int sx = x + col, sy = y + row;
-            if (sx >= 0 && sy >= 0 && sx < from->width() && sy < from->height())
-                to->Set(destX + col, destY + row, from->Get(sx, sy));
-        }
-    }
+    to->CopyBlock(*from, x, y, blockWidth, blockHeight, destX, destY);
     if (recalculateMipMaps)
         RebuildMips();
 }

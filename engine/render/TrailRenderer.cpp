@@ -28,28 +28,41 @@ Vector3 TrailRenderer::GetPosition(int index) const {
 void TrailRenderer::Clear() {
     points_.clear();
     recorded_ = false;
+    boundsStale_ = true;
 }
 
 Bounds TrailRenderer::bounds() const {
     if (points_.empty())
         return Renderer::bounds();
-    Bounds b(points_.front().position, Vector3(0.0f));
-    for (const Point& p : points_)
-        b.Encapsulate(p.position);
-    return b;
+    if (boundsStale_) {
+        // Corners gathered in one pass and turned into a box once: a moving trail does this every
+        // frame over all its points.
+        Vector3 lo = points_.front().position, hi = lo;
+        for (const Point& p : points_) {
+            lo = glm::min(lo, p.position);
+            hi = glm::max(hi, p.position);
+        }
+        bounds_ = Bounds::FromMinMax(lo, hi);
+        boundsStale_ = false;
+    }
+    return bounds_;
 }
 
 void TrailRenderer::Step(float dt) {
     for (Point& p : points_)
         p.age += dt;
-    points_.erase(
-        std::remove_if(points_.begin(), points_.end(), [this](const Point& p) { return p.age > time; }),
-        points_.end());
+    const auto alive =
+        std::remove_if(points_.begin(), points_.end(), [this](const Point& p) { return p.age > time; });
+    if (alive != points_.end()) {
+        points_.erase(alive, points_.end());
+        boundsStale_ = true;
+    }
     // Compared with the last point recorded, not the last one alive: a trail at rest fades out.
     const Vector3 here = transform()->position();
     const bool moved = !recorded_ || glm::distance(lastRecorded_, here) >= minVertexDistance;
     if (emitting && moved) {
         points_.push_back({here, 0.0f});
+        boundsStale_ = true;
         lastRecorded_ = here;
         recorded_ = true;
     }

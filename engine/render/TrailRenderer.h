@@ -46,6 +46,9 @@ private:
         float age = 0.0f;
     };
     std::vector<Point> points_;
+    // The box around the points, worked out again only after points were added or dropped.
+    mutable Bounds bounds_;
+    mutable bool boundsStale_ = true;
     Vector3 lastRecorded_{0.0f, 0.0f, 0.0f};
     bool recorded_ = false; // a point was recorded since the last Clear
 };

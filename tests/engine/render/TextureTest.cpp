@@ -8,6 +8,7 @@
 #include "engine/render/Texture2DArray.h"
 #include "tests/support/EngineFixture.h"
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,40 @@ TEST_F(TextureTest, PixelsAreStoredAsBytesAndFormatsKeepTheirChannels) {
     EXPECT_EQ(rgba.GetPixel(-5, 1), rgba.GetPixel(0, 1));
     rgba.wrapMode = TextureWrapMode::Repeat;
     EXPECT_EQ(rgba.GetPixel(3, 2), rgba.GetPixel(1, 0));
+}
+
+// Stored bytes round half away from zero, right at the halves too; a copy between RGB and RGBA
+// keeps the colour bytes and reads an opaque alpha.
+TEST_F(TextureTest, BytesRoundAtTheHalvesAndCopiesConvertChannels) {
+    Texture2D t(256, 1, TextureFormat::RGBA32, false);
+    std::vector<Color> colors;
+    for (int i = 0; i < 256; ++i) {
+        // Just below, at and just above the half between two bytes.
+        const float half = (static_cast<float>(i) - 0.5f) / 255.0f;
+        colors.emplace_back(std::nextafter(half, -1.0f), half, std::nextafter(half, 2.0f),
+                            static_cast<float>(i) / 255.0f);
+    }
+    t.SetPixels(colors);
+    const std::vector<Color> read = t.GetPixels();
+    for (int i = 1; i < 256; ++i) {
+        const auto byteOf = [](float v) { return static_cast<int>(std::lround(v * 255.0f)); };
+        const Color& c = read[static_cast<size_t>(i)];
+        EXPECT_EQ(byteOf(c.r), std::lround(std::nextafter((static_cast<float>(i) - 0.5f) / 255.0f, -1.0f) * 255.0f))
+            << i;
+        EXPECT_EQ(byteOf(c.g), std::lround((static_cast<float>(i) - 0.5f) / 255.0f * 255.0f)) << i;
+        EXPECT_EQ(byteOf(c.a), i) << "every byte reads back as itself";
+        EXPECT_EQ(c.a, static_cast<float>(i) / 255.0f);
+    }
+
+    Texture2D rgb(256, 1, TextureFormat::RGB24, false);
+    Graphics::CopyTexture(t, rgb);
+    Texture2D back(256, 1, TextureFormat::RGBA32, false);
+    Graphics::CopyTexture(rgb, back);
+    for (int i = 0; i < 256; ++i) {
+        const Color expected(read[static_cast<size_t>(i)].r, read[static_cast<size_t>(i)].g,
+                             read[static_cast<size_t>(i)].b, 1.0f);
+        EXPECT_EQ(back.GetPixel(i, 0), expected) << i;
+    }
 }
 
 TEST_F(TextureTest, ApplyRebuildsTheMipChain) {

@@ -8,8 +8,10 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "tests/support/EngineFixture.h"
 
+#include <functional>
 #include <memory>
 
 using namespace engine;
@@ -164,6 +166,67 @@ TEST_F(VisibilityTest, SkinnedBoundsFollowTheRootBone) {
     root->transform()->SetPosition({0, 0, -10});
     Frames(1);
     EXPECT_FALSE(skinned->isVisible()) << "the body object stayed, the root bone moved behind the camera";
+}
+
+// The world box is kept between render steps; each way its inputs can change must show at the
+// next step, not only a move of the renderer's own transform.
+TEST_F(VisibilityTest, KeptBoundsFollowEveryChangeOfTheirInputs) {
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* other = GameObject::Create("Other");
+    other->transform()->SetPosition({0, 0, -40});
+    MeshRenderer* cube = MakeCube({0, 0, 10});
+    cube->transform()->SetParent(holder->transform());
+    const auto mesh = cube->GetComponent<MeshFilter>()->sharedMesh();
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool visible;
+    };
+    const Step steps[] = {
+        {"at rest ahead", [] {}, true},
+        {"the parent moved behind", [&] { holder->transform()->SetPosition({0, 0, -30}); }, false},
+        {"the parent moved back", [&] { holder->transform()->SetPosition({0, 0, 0}); }, true},
+        {"the parent turned around", [&] { holder->transform()->SetEulerAngles({0, 180, 0}); }, false},
+        {"the parent turned back", [&] { holder->transform()->SetEulerAngles({0, 0, 0}); }, true},
+        {"reparented under a transform behind the camera",
+         [&] { cube->transform()->SetParent(other->transform(), false); }, false},
+        {"that transform moved ahead", [&] { other->transform()->SetPosition({0, 0, 0}); }, true},
+        {"taken to the root keeping its local pose", [&] { cube->transform()->SetParent(nullptr, false); }, true},
+        {"its mesh's vertices moved far behind",
+         [&] { mesh->SetVertices({{0, 0, -60}, {1, 1, -59}}); }, false},
+        {"and back", [&] { mesh->SetVertices({{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}}); }, true},
+        {"the parent's scale pushes it past the far plane",
+         [&] {
+             cube->transform()->SetParent(holder->transform(), false);
+             holder->transform()->SetLocalScale({1, 1, 20});
+         },
+         false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        Frames(1);
+        EXPECT_EQ(cube->isVisible(), step.visible) << step.name;
+    }
+}
+
+TEST_F(VisibilityTest, ATrailsBoxFollowsItsPoints) {
+    GameObject* g = GameObject::Create("Comet");
+    auto* trail = g->AddComponent<TrailRenderer>();
+    trail->time = 0.5f;
+    for (int i = 0; i < 5; ++i) {
+        g->transform()->SetPosition({static_cast<float>(i), 0, 10});
+        Frames(1);
+    }
+    EXPECT_TRUE(trail->isVisible());
+    EXPECT_NEAR(trail->bounds().extents.x, 2.0f, 1e-4f);
+    Frames(20); // at rest: ageing, nothing added
+    g->transform()->SetPosition({0, 0, -10});
+    Frames(11); // the points ahead fade, the new one behind the camera stays
+    EXPECT_EQ(trail->positionCount(), 1);
+    EXPECT_FALSE(trail->isVisible());
+    EXPECT_EQ(trail->bounds().center, Vector3(0, 0, -10));
+    trail->Clear();
+    EXPECT_EQ(trail->bounds().center, Vector3(0, 0, -10)) << "no points: a point at the object";
 }
 
 } // namespace

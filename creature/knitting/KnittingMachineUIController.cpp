@@ -419,7 +419,24 @@ engine::Routine KnittingMachineUIController::OnFixTutorialReduze() {
 }
 
 engine::Routine KnittingMachineUIController::OnBuildRandomAnimal() {
-    co_return;
+    currentSelectedAnimal = "Elephant";
+    const FabricDatabase* catalogue = FabricDatabase::Instance.Get();
+    const std::pair<const char*, const char*> channels[] = {{"Leather27", "Red"}, {"Simple13", "Green"},
+                                                            {"Simple17", "Blue"}};
+    for (const auto& [id, channel] : channels) {
+        const FabricInfo fabric = catalogue ? catalogue->OnReturnFabric(id) : FabricInfo{};
+        if (!fabric.Fabric) {
+            // The empty record would be selected and its absent textures read.
+            engine::Log::Warning("[KnittingMachineUIController] the fabric {} is not in the catalogue: the {} "
+                                 "channel keeps its fabric",
+                                 id, channel);
+            continue;
+        }
+        OnSelectFabricItem(fabric);
+        OnFakeTexture(channel);
+    }
+    // The parts themselves are knitted by the knitter, one slot every 0.1 s, then the build settles.
+    co_await engine::WaitForSeconds(2.0f);
 }
 
 void KnittingMachineUIController::OnSetAbilityPanel() {

@@ -93,3 +93,21 @@ TEST_F(KnittingPatcherTest, OverlappingPatchesHoldTheScreenUntilTheLastEndsAndMi
 
 } // namespace
 } // namespace brisal::test
+
+namespace brisal::test {
+namespace {
+
+TEST_F(KnittingPatcherTest, TheRandomBuildDressesEveryPartWithoutAMachine) {
+    ASSERT_FALSE(ui_->CurrentKnittingMachine);
+    screen_->StartCoroutine(screen_->OnBuildRandomAnimal());
+    Frames(1);
+    EXPECT_EQ(screen_->currentSelectedAnimal, "Elephant");
+    for (E_BodyPart slot : {E_BodyPart::Head, E_BodyPart::ArmLeft, E_BodyPart::Body}) {
+        SCOPED_TRACE(engine::EnumName(slot));
+        EXPECT_EQ(ArrayOn(WornMaterial(slot), "Blue"), screen_->textureArray) << "Simple17, the last channel";
+        EXPECT_TRUE(ArrayOn(WornMaterial(slot), "Red"));
+    }
+}
+
+} // namespace
+} // namespace brisal::test

@@ -58,7 +58,8 @@ void KnittingMachineAnimalBlueprint::Update() {
     if (onHighlight) {
         if (image)
             image->color = engine::Color::Lerp(
-                _grey, _white, engine::Mathf::PingPong((engine::Time::time() - startTime) * animationSpeed, 1.0f));
+                _grey, _white,
+                engine::Mathf::PingPong((engine::Time::time() - startTime) * animationSpeed, 1.0f));
         return;
     }
     if (!button || button->enabled())

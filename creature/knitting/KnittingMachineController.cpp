@@ -108,7 +108,8 @@ void KnittingMachineController::OnEnableParticleHider() {
         engine::SkinnedMeshRenderer* mesh = worn ? worn->OnGetSkinnedMeshRenderer() : nullptr;
         if (!mesh) {
             // Called every frame of a knit: say it once per hider until it has a mesh again.
-            if (hider->shape.skinnedMeshRenderer || hider->shape.shapeType != engine::ParticleShapeType::SkinnedMeshRenderer)
+            if (hider->shape.skinnedMeshRenderer ||
+                hider->shape.shapeType != engine::ParticleShapeType::SkinnedMeshRenderer)
                 engine::Log::Warning("[KnittingMachineController] {}: hider {} has no worn part mesh to veil",
                                      name(), hider->gameObject()->name());
             hider->shape.shapeType = engine::ParticleShapeType::SkinnedMeshRenderer;

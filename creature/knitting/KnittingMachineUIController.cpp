@@ -1,13 +1,13 @@
 #include "creature/knitting/KnittingMachineUIController.h"
 
+#include "abilities/registry/AbilitiesDatabase.h"
+#include "characters/hub/CharactersManager.h"
+#include "characters/hub/ReduzeLocations.h"
 #include "characters/hud/CamouflageUIController.h"
 #include "characters/hud/FabricTooltip.h"
 #include "characters/hud/UIManager.h"
 #include "core/save/Serializer.h"
 #include "core/sound/AudioFileObjectClass.h"
-#include "abilities/registry/AbilitiesDatabase.h"
-#include "characters/hub/CharactersManager.h"
-#include "characters/hub/ReduzeLocations.h"
 #include "core/sound/AudioManager.h"
 #include "creature/assembly/CreatureController.h"
 #include "creature/assembly/WornFabrics.h"
@@ -16,28 +16,28 @@
 #include "creature/fabrics/FabricDatabase.h"
 #include "creature/knitting/FabricItem.h"
 #include "creature/knitting/KnittingMachineAbilityImageState.h"
-#include "creature/knitting/KnittingMachineController.h"
 #include "creature/knitting/KnittingMachineAnimalBlueprint.h"
+#include "creature/knitting/KnittingMachineController.h"
 #include "creature/parts/BodyPart.h"
 #include "creature/parts/BodyPartDatabase.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Enum.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/Texture2DArray.h"
-#include "engine/ui/Text.h"
-#include "engine/core/Reflection.h"
-#include "engine/core/Transform.h"
-#include "engine/ui/Image.h"
-#include "engine/core/Time.h"
-#include "engine/math/Mathf.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,10 +96,11 @@ engine::Routine WaitForClip(engine::Ref<engine::Animator> animator, std::string 
     float waited = 0.0f;
     while (animator && CurrentClip(*animator) != clip) {
         if (waited >= KnittingMachineUIController::kClipWaitLimit) {
-            engine::Log::Warning("[KnittingMachineUIController] the machine's animator did not play {} within {} s; "
-                                 "going on",
-                                 clip.empty() ? std::string("its clip-less idle") : "\"" + clip + "\"",
-                                 KnittingMachineUIController::kClipWaitLimit);
+            engine::Log::Warning(
+                "[KnittingMachineUIController] the machine's animator did not play {} within {} s; "
+                "going on",
+                clip.empty() ? std::string("its clip-less idle") : "\"" + clip + "\"",
+                KnittingMachineUIController::kClipWaitLimit);
             co_return;
         }
         co_await engine::NextFrame();
@@ -116,11 +117,16 @@ void PlaySwish(KnittingMachineController* machine, const std::shared_ptr<engine:
 
 engine::GameObject* WornPart(const CreatureController& creature, E_BodyPart slot) {
     switch (slot) {
-    case E_BodyPart::Legs: return creature.legs;
-    case E_BodyPart::Body: return creature.body;
-    case E_BodyPart::ArmLeft: return creature.armLeft;
-    case E_BodyPart::ArmRight: return creature.armRight;
-    case E_BodyPart::Head: return creature.head;
+    case E_BodyPart::Legs:
+        return creature.legs;
+    case E_BodyPart::Body:
+        return creature.body;
+    case E_BodyPart::ArmLeft:
+        return creature.armLeft;
+    case E_BodyPart::ArmRight:
+        return creature.armRight;
+    case E_BodyPart::Head:
+        return creature.head;
     }
     return nullptr;
 }
@@ -198,7 +204,8 @@ void KnittingMachineUIController::CheckForCamouflage(const CreatureController& _
         return;
     const std::string best = _creature.OnGetHighestFabricPercentage();
     const FabricDatabase* fabrics = FabricDatabase::Instance.Get();
-    const FabricInfo fabric = best != WornFabrics::kNoFabric && fabrics ? fabrics->OnReturnFabric(best) : FabricInfo{};
+    const FabricInfo fabric =
+        best != WornFabrics::kNoFabric && fabrics ? fabrics->OnReturnFabric(best) : FabricInfo{};
     if (fabric.Fabric)
         badge->OnShowCamouflage(fabric.Fabric->Albedo, fabric.Name, best);
     else
@@ -283,8 +290,9 @@ void KnittingMachineUIController::OnDeselectFabricItem() {
         ControllerPatcherHelper->SetActive(false);
 }
 
-engine::Routine KnittingMachineUIController::OnSetNewTextureController(std::string _colorName, E_BodyPart _bodypart,
-                                                                       FabricTooltipController* _thisTooltip) {
+engine::Routine
+KnittingMachineUIController::OnSetNewTextureController(std::string _colorName, E_BodyPart _bodypart,
+                                                       FabricTooltipController* _thisTooltip) {
     if (runningKnitter || creatingTexture || !selectedFabricItem || !currentSelectedFabricItem.Fabric)
         co_return;
     // Kept by reference: the selection may change while the machine plays.
@@ -292,10 +300,12 @@ engine::Routine KnittingMachineUIController::OnSetNewTextureController(std::stri
     if (_thisTooltip)
         _thisTooltip->OnUpdateToolTip(fabric->Albedo);
     CreatureController* creature = ReduzeCreature();
-    engine::Ref<engine::SkinnedMeshRenderer> renderer = creature ? WornRenderer(*creature, _bodypart) : nullptr;
+    engine::Ref<engine::SkinnedMeshRenderer> renderer =
+        creature ? WornRenderer(*creature, _bodypart) : nullptr;
     if (!renderer) {
-        engine::Log::Warning("[KnittingMachineUIController] Reduze wears no part with a mesh at {}: nothing patched",
-                             engine::EnumName(_bodypart));
+        engine::Log::Warning(
+            "[KnittingMachineUIController] Reduze wears no part with a mesh at {}: nothing patched",
+            engine::EnumName(_bodypart));
         co_return;
     }
     ++runningPatches;
@@ -314,15 +324,16 @@ engine::Routine KnittingMachineUIController::OnSetNewTextureController(std::stri
             tempRenderTexture = FabricArray::MakeScratchTarget();
         if (!tempTexture)
             tempTexture = FabricArray::MakeScratchImage();
-        textureArray = FabricArray::Bake(*fabric, tempRenderTexture, tempTexture, "KnittingMachineUIController");
+        textureArray =
+            FabricArray::Bake(*fabric, tempRenderTexture, tempTexture, "KnittingMachineUIController");
         creatingTexture = false;
         if (std::shared_ptr<engine::Material> material = renderer->sharedMaterial())
             material->SetTexture("_Array" + _colorName, textureArray);
         creature = ReduzeCreature();
         if (creature) {
             const std::string& id = fabric->gameObject()->name();
-            creature->AllFabricsUsed.Set(WornFabrics::Index(_bodypart, WornFabrics::ChannelIndex(_colorName).value_or(0)),
-                                         id);
+            creature->AllFabricsUsed.Set(
+                WornFabrics::Index(_bodypart, WornFabrics::ChannelIndex(_colorName).value_or(0)), id);
             if (FabricDatabase* catalogue = FabricDatabase::Instance.Get())
                 catalogue->OnSaveUsedFabrics(engine::EnumName(_bodypart), _colorName, id);
             CheckForCamouflage(*creature);
@@ -342,15 +353,18 @@ engine::Routine KnittingMachineUIController::OnSetNewTextureController(std::stri
 void KnittingMachineUIController::OnFakeTexture(const std::string& _colorName) {
     const Fabric* fabric = currentSelectedFabricItem.Fabric;
     if (!fabric || !fabric->Albedo || !fabric->Normal || !fabric->Smoothness) {
-        engine::Log::Warning("[KnittingMachineUIController] no selected fabric with its three textures: the {} "
-                             "channel keeps its fabric",
-                             _colorName);
+        engine::Log::Warning(
+            "[KnittingMachineUIController] no selected fabric with its three textures: the {} "
+            "channel keeps its fabric",
+            _colorName);
         return;
     }
     const int width = fabric->Albedo->width();
     const int height = fabric->Albedo->height();
-    auto array = std::make_shared<engine::Texture2DArray>(width, height, 3, engine::TextureFormat::RGBA32, true);
-    const engine::Texture2D* layers[] = {fabric->Albedo.get(), fabric->Normal.get(), fabric->Smoothness.get()};
+    auto array =
+        std::make_shared<engine::Texture2DArray>(width, height, 3, engine::TextureFormat::RGBA32, true);
+    const engine::Texture2D* layers[] = {fabric->Albedo.get(), fabric->Normal.get(),
+                                         fabric->Smoothness.get()};
     for (int layer = 0; layer < 3; ++layer)
         array->SetPixels(layers[layer]->GetPixels(), layer);
     array->Apply();
@@ -421,15 +435,16 @@ engine::Routine KnittingMachineUIController::OnFixTutorialReduze() {
 engine::Routine KnittingMachineUIController::OnBuildRandomAnimal() {
     currentSelectedAnimal = "Elephant";
     const FabricDatabase* catalogue = FabricDatabase::Instance.Get();
-    const std::pair<const char*, const char*> channels[] = {{"Leather27", "Red"}, {"Simple13", "Green"},
-                                                            {"Simple17", "Blue"}};
+    const std::pair<const char*, const char*> channels[] = {
+        {"Leather27", "Red"}, {"Simple13", "Green"}, {"Simple17", "Blue"}};
     for (const auto& [id, channel] : channels) {
         const FabricInfo fabric = catalogue ? catalogue->OnReturnFabric(id) : FabricInfo{};
         if (!fabric.Fabric) {
             // The empty record would be selected and its absent textures read.
-            engine::Log::Warning("[KnittingMachineUIController] the fabric {} is not in the catalogue: the {} "
-                                 "channel keeps its fabric",
-                                 id, channel);
+            engine::Log::Warning(
+                "[KnittingMachineUIController] the fabric {} is not in the catalogue: the {} "
+                "channel keeps its fabric",
+                id, channel);
             continue;
         }
         OnSelectFabricItem(fabric);
@@ -448,9 +463,9 @@ void KnittingMachineUIController::OnSetAbilityPanel() {
         if (!state)
             return;
         if (std::optional<E_ReduzeAbility> ability = engine::EnumFromName<E_ReduzeAbility>(icon->name())) {
-            const bool worn = catalogue && std::find(catalogue->CurrentAbilities.begin(),
-                                                     catalogue->CurrentAbilities.end(),
-                                                     *ability) != catalogue->CurrentAbilities.end();
+            const bool worn =
+                catalogue && std::find(catalogue->CurrentAbilities.begin(), catalogue->CurrentAbilities.end(),
+                                       *ability) != catalogue->CurrentAbilities.end();
             if (worn)
                 state->OnSetState(AbilityCurrent, KnittingMachineAbilityImageState::kCurrent);
             else
@@ -491,11 +506,21 @@ void KnittingMachineUIController::ReverseAbilityStates() {
 KnittingMachineAnimalBlueprint* KnittingMachineUIController::SlotBlueprint(E_BodyPart _slot) const {
     engine::Image* image = nullptr;
     switch (_slot) {
-    case E_BodyPart::Legs: image = BlueprintLegsSprite; break;
-    case E_BodyPart::Body: image = BlueprintBodySprite; break;
-    case E_BodyPart::ArmLeft: image = BlueprintArmLeftSprite; break;
-    case E_BodyPart::ArmRight: image = BlueprintArmRightSprite; break;
-    case E_BodyPart::Head: image = BlueprintHeadSprite; break;
+    case E_BodyPart::Legs:
+        image = BlueprintLegsSprite;
+        break;
+    case E_BodyPart::Body:
+        image = BlueprintBodySprite;
+        break;
+    case E_BodyPart::ArmLeft:
+        image = BlueprintArmLeftSprite;
+        break;
+    case E_BodyPart::ArmRight:
+        image = BlueprintArmRightSprite;
+        break;
+    case E_BodyPart::Head:
+        image = BlueprintHeadSprite;
+        break;
     }
     return image ? image->gameObject()->GetComponent<KnittingMachineAnimalBlueprint>() : nullptr;
 }
@@ -581,7 +606,8 @@ void KnittingMachineUIController::OnPointerExitAbility() {
 }
 
 void KnittingMachineUIController::OnShowAllAnimalAbilityInfo(engine::GameObject* _object) {
-    const std::vector<std::string> abilities = _object ? AnimalAbilities(_object->name()) : std::vector<std::string>{};
+    const std::vector<std::string> abilities =
+        _object ? AnimalAbilities(_object->name()) : std::vector<std::string>{};
     for (const engine::Ref<engine::GameObject>& picture : AbilityImages) {
         if (!picture)
             continue;

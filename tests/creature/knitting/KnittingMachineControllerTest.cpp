@@ -28,9 +28,9 @@ protected:
         machine_->ReduzeEnterObject->transform()->SetRotation(
             glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)) *
             glm::angleAxis(glm::radians(20.0f), glm::vec3(1, 0, 0)));
-        engine::Ref<engine::ParticleSystem>* hiders[] = {&machine_->ParticleHiderLegs, &machine_->ParticleHiderArmLeft,
-                                                         &machine_->ParticleHiderArmRight, &machine_->ParticleHiderBody,
-                                                         &machine_->ParticleHiderHead};
+        engine::Ref<engine::ParticleSystem>* hiders[] = {
+            &machine_->ParticleHiderLegs, &machine_->ParticleHiderArmLeft, &machine_->ParticleHiderArmRight,
+            &machine_->ParticleHiderBody, &machine_->ParticleHiderHead};
         for (auto* hider : hiders) {
             *hider = Child(object, "Hider")->AddComponent<engine::ParticleSystem>();
             (*hider)->emission.enabled = false;
@@ -82,14 +82,17 @@ TEST_F(KnittingMachineControllerTest, HidersVeilEachWornPartAndSkipAPartWithoutM
 
     machine_->OnEnableParticleHider();
     const std::pair<engine::ParticleSystem*, engine::GameObject*> veiled[] = {
-        {machine_->ParticleHiderLegs, creature_->legs},     {machine_->ParticleHiderArmLeft, creature_->armLeft},
-        {machine_->ParticleHiderArmRight, creature_->armRight}, {machine_->ParticleHiderBody, creature_->body}};
+        {machine_->ParticleHiderLegs, creature_->legs},
+        {machine_->ParticleHiderArmLeft, creature_->armLeft},
+        {machine_->ParticleHiderArmRight, creature_->armRight},
+        {machine_->ParticleHiderBody, creature_->body}};
     for (const auto& [hider, part] : veiled) {
         SCOPED_TRACE(part->name());
         EXPECT_TRUE(hider->gameObject()->activeSelf());
         EXPECT_TRUE(hider->emission.enabled);
         EXPECT_EQ(hider->shape.shapeType, engine::ParticleShapeType::SkinnedMeshRenderer);
-        EXPECT_EQ(hider->shape.skinnedMeshRenderer.Get(), part->GetComponent<BodyPart>()->SkinnedMeshRenderer.Get());
+        EXPECT_EQ(hider->shape.skinnedMeshRenderer.Get(),
+                  part->GetComponent<BodyPart>()->SkinnedMeshRenderer.Get());
         EXPECT_EQ(hider->transform()->position(), part->transform()->position());
     }
     EXPECT_TRUE(machine_->ParticleHiderHead->gameObject()->activeSelf());
@@ -97,7 +100,8 @@ TEST_F(KnittingMachineControllerTest, HidersVeilEachWornPartAndSkipAPartWithoutM
     EXPECT_TRUE(log_.Contains("has no worn part mesh"));
 
     machine_->OnDisableParticleHider();
-    for (engine::ParticleSystem* hider : {machine_->ParticleHiderLegs.Get(), machine_->ParticleHiderHead.Get()}) {
+    for (engine::ParticleSystem* hider :
+         {machine_->ParticleHiderLegs.Get(), machine_->ParticleHiderHead.Get()}) {
         EXPECT_FALSE(hider->emission.enabled);
         EXPECT_FALSE(hider->gameObject()->activeSelf());
     }

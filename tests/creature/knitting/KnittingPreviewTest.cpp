@@ -56,8 +56,10 @@ protected:
             buttons_[animal] = Blueprint(ui_screen_->AnimalList, animal);
         slots_[E_BodyPart::Legs] = Blueprint(screen, "Legs");
         slots_[E_BodyPart::Head] = Blueprint(screen, "Head");
-        ui_screen_->BlueprintLegsSprite = slots_[E_BodyPart::Legs]->gameObject()->GetComponent<engine::Image>();
-        ui_screen_->BlueprintHeadSprite = slots_[E_BodyPart::Head]->gameObject()->GetComponent<engine::Image>();
+        ui_screen_->BlueprintLegsSprite =
+            slots_[E_BodyPart::Legs]->gameObject()->GetComponent<engine::Image>();
+        ui_screen_->BlueprintHeadSprite =
+            slots_[E_BodyPart::Head]->gameObject()->GetComponent<engine::Image>();
         ui_screen_->OnSetAbilityPanel();
     }
 
@@ -81,7 +83,7 @@ protected:
 };
 
 TEST_F(KnittingPreviewTest, RebuildShowsWornAndKnownAbilitiesAndHidesTheUnknown) {
-    const std::map<std::string, int> expected = {{"Run", S::kCurrent},  {"Push", S::kCurrent},
+    const std::map<std::string, int> expected = {{"Run", S::kCurrent},   {"Push", S::kCurrent},
                                                  {"Jump", S::kInactive}, {"Fly", S::kInactive},
                                                  {"Stamp", S::kHidden},  {"Dance", S::kHidden}};
     EXPECT_EQ(Orders(), expected);

@@ -9,6 +9,7 @@ namespace engine {
 class AudioSource;
 class Animator;
 class GameObject;
+class ParticleSystem;
 template <class T>
 class TypeBuilder;
 } // namespace engine
@@ -31,11 +32,32 @@ public:
     engine::Ref<engine::Animator> MachineAnimator;
     engine::Ref<engine::GameObject> ArmParticles;
     engine::Ref<engine::GameObject> SwishParticles;
+    /// Emitters that veil one worn part each while it is knitted.
+    engine::Ref<engine::ParticleSystem> ParticleHiderLegs;
+    engine::Ref<engine::ParticleSystem> ParticleHiderArmLeft;
+    engine::Ref<engine::ParticleSystem> ParticleHiderArmRight;
+    engine::Ref<engine::ParticleSystem> ParticleHiderBody;
+    engine::Ref<engine::ParticleSystem> ParticleHiderHead;
+
+    /// Seconds the animator keeps running after the machine is switched off.
+    static constexpr float kAnimatorOffDelay = 2.0f;
 
     /// Switches the working effects on (sound at half the effect volume) or off.
     void OnToggleParticleSystemArm(bool _value);
+    /// On at once; off only after a delay, so leaving and coming back quickly leaves no gap.
+    void OnToggleAnimator(bool _value);
+    void DisableAnimatorDelay();
+    /// The hiders shown and emitting over Reduze's worn parts; stopped and hidden.
+    void OnEnableParticleHider();
+    void OnDisableParticleHider();
+    static void Emit(engine::ParticleSystem* _emitter, bool _value);
+    /// Reduze came near: his location is kept for the next start.
+    void TriggerEnter(engine::GameObject* _other);
 
     static void Reflect(engine::TypeBuilder<KnittingMachineController>& t);
+
+protected:
+    void Start() override;
 };
 
 } // namespace brisal

@@ -13,8 +13,9 @@ namespace engine {
 
 template <class S>
 class StructBuilder;
+class SkinnedMeshRenderer;
 
-ENGINE_ENUM(ParticleShapeType, Sphere, Hemisphere, Cone, Box, Circle, Edge)
+ENGINE_ENUM(ParticleShapeType, Sphere, Hemisphere, Cone, Box, Circle, Edge, SkinnedMeshRenderer)
 ENGINE_ENUM(ParticleSystemStopBehavior, StopEmittingAndClear, StopEmitting)
 
 struct ParticleMainModule {
@@ -45,6 +46,9 @@ struct ParticleShapeModule {
     ParticleShapeType shapeType = ParticleShapeType::Cone;
     float radius = 1.0f;
     float angle = 25.0f;
+    /// The mesh particles start on with the SkinnedMeshRenderer shape (set at run time; recorded,
+    /// the counter model does not place particles).
+    Ref<SkinnedMeshRenderer> skinnedMeshRenderer;
     static void Reflect(StructBuilder<ParticleShapeModule>& s);
 };
 

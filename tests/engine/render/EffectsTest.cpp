@@ -71,6 +71,21 @@ TEST_F(ParticleTest, EmissionSwitchBurstsCapAndClear) {
     EXPECT_TRUE(ps->isStopped());
 }
 
+TEST_F(ParticleTest, ASkinnedMeshShapeKeepsItsRendererAndEmitsAsAnyShape) {
+    ParticleSystem* ps = MakeSystem(10.0f, 5.0f);
+    GameObject* body = GameObject::Create("Body");
+    auto* renderer = body->AddComponent<SkinnedMeshRenderer>();
+    ps->shape.shapeType = ParticleShapeType::SkinnedMeshRenderer;
+    ps->shape.skinnedMeshRenderer = renderer;
+    ps->Step(1.0f);
+    EXPECT_EQ(ps->particleCount(), 10);
+    EXPECT_EQ(ps->shape.skinnedMeshRenderer.Get(), renderer);
+    EXPECT_EQ(EnumFromName<ParticleShapeType>("SkinnedMeshRenderer"), ParticleShapeType::SkinnedMeshRenderer);
+    Destroy(body);
+    Frames(1);
+    EXPECT_EQ(ps->shape.skinnedMeshRenderer.Get(), nullptr) << "the renderer's end is seen, not dangled";
+}
+
 TEST_F(ParticleTest, ANonLoopingSystemStopsAfterItsDuration) {
     ParticleSystem* ps = MakeSystem(60, 0.1f, false);
     ps->main.loop = false;

@@ -1,0 +1,113 @@
+// The knitting screen's patcher: the fabric baked into the worn slot's channel, recorded at entry
+// 3 x slot order + channel and stored under the slot-and-channel key at once; overlapping patches
+// keep the screen busy until the last ends, and a machine clip that never comes stops holding it.
+
+#include "characters/hud/FabricTooltip.h"
+#include "creature/knitting/KnittingMachineController.h"
+#include "creature/knitting/KnittingMachineUIController.h"
+#include "tests/creature/assembly/CreatureFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace brisal::test {
+namespace {
+
+using A = E_ReduzeAbility;
+
+class KnittingPatcherTest : public CreatureTest {
+protected:
+    void SetUp() override {
+        CreatureTest::SetUp();
+        StandardFabrics();
+        AddAnimal("ElephantDamaged", {{E_BodyPart::Legs, {A::Jump}}});
+        AddAnimal("Elephant", {{E_BodyPart::Legs, {A::Run}}});
+        MakeParts();
+        MakeReduze();
+        ASSERT_TRUE(Dress());
+        engine::GameObject* object = Child(root_, "KnittingScreen");
+        screen_ = object->AddComponent<KnittingMachineUIController>();
+        ui_->KnittingMachineUIController = screen_;
+    }
+    void Select(const std::string& id) {
+        screen_->OnSelectFabricItem(FabricDatabase::Instance->OnReturnFabric(id));
+        ASSERT_TRUE(screen_->selectedFabricItem);
+    }
+    void Patch(const std::string& channel, E_BodyPart slot) {
+        screen_->StartCoroutine(screen_->OnSetNewTextureController(channel, slot, nullptr));
+    }
+
+    std::shared_ptr<engine::Material> WornMaterial(E_BodyPart slot) const {
+        engine::GameObject* part = slot == E_BodyPart::Head      ? creature_->head.Get()
+                                   : slot == E_BodyPart::ArmLeft ? creature_->armLeft.Get()
+                                                                 : creature_->body.Get();
+        return part->GetComponent<BodyPart>()->OnGetSkinnedMeshRenderer()->sharedMaterial();
+    }
+
+    KnittingMachineUIController* screen_ = nullptr;
+};
+
+TEST_F(KnittingPatcherTest, APatchRecordsItsEntryAndKeyAndDressesTheSlotChannel) {
+    struct Case {
+        E_BodyPart slot;
+        const char* channel;
+        int entry;
+        const char* key;
+    };
+    const Case cases[] = {{E_BodyPart::Head, "Red", 12, "HeadRed"},
+                          {E_BodyPart::ArmLeft, "Green", 4, "ArmLeftGreen"},
+                          {E_BodyPart::Body, "Blue", 11, "BodyBlue"}};
+    Select("Knitted12");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Patch(c.channel, c.slot); // no machine: nothing to wait for
+        Frames(1);
+        EXPECT_FALSE(screen_->runningPatcher);
+        EXPECT_EQ(creature_->AllFabricsUsed[c.entry], "Knitted12");
+        EXPECT_EQ(Serializer::OnLoadString(c.key), "Knitted12");
+        EXPECT_EQ(ArrayOn(WornMaterial(c.slot), c.channel), screen_->textureArray);
+    }
+    // Without a selected fabric a click does nothing.
+    screen_->OnDeselectFabricItem();
+    Patch("Red", E_BodyPart::Legs);
+    EXPECT_EQ(creature_->AllFabricsUsed[0], "Leather27");
+}
+
+TEST_F(KnittingPatcherTest, OverlappingPatchesHoldTheScreenUntilTheLastEndsAndMissingClipsTimeOut) {
+    engine::GameObject* object = engine::GameObject::Create("KnittingMachine");
+    auto* machine = object->AddComponent<KnittingMachineController>();
+    machine->MachineAnimator = object->AddComponent<engine::Animator>(); // plays no clip, ever
+    ui_->CurrentKnittingMachine = machine;
+    Select("Simple17");
+    Patch("Red", E_BodyPart::Head);
+    Frames(60);
+    Patch("Green", E_BodyPart::Legs);
+    EXPECT_TRUE(screen_->runningPatcher);
+    Frames(9 * 60 + 10); // the first patch's wait has given up
+    EXPECT_EQ(creature_->AllFabricsUsed[12], "Simple17");
+    EXPECT_TRUE(screen_->runningPatcher) << "the second patch still runs";
+    EXPECT_TRUE(log_.Contains("did not play \"PatcherOff\""));
+    Frames(2 * 60);
+    EXPECT_FALSE(screen_->runningPatcher);
+    EXPECT_EQ(creature_->AllFabricsUsed[1], "Simple17");
+}
+
+} // namespace
+} // namespace brisal::test
+
+namespace brisal::test {
+namespace {
+
+TEST_F(KnittingPatcherTest, TheRandomBuildDressesEveryPartWithoutAMachine) {
+    ASSERT_FALSE(ui_->CurrentKnittingMachine);
+    screen_->StartCoroutine(screen_->OnBuildRandomAnimal());
+    Frames(1);
+    EXPECT_EQ(screen_->currentSelectedAnimal, "Elephant");
+    for (E_BodyPart slot : {E_BodyPart::Head, E_BodyPart::ArmLeft, E_BodyPart::Body}) {
+        SCOPED_TRACE(engine::EnumName(slot));
+        EXPECT_EQ(ArrayOn(WornMaterial(slot), "Blue"), screen_->textureArray) << "Simple17, the last channel";
+        EXPECT_TRUE(ArrayOn(WornMaterial(slot), "Red"));
+    }
+}
+
+} // namespace
+} // namespace brisal::test

@@ -13,7 +13,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 namespace brisal::test {
@@ -53,14 +52,18 @@ protected:
 TEST_F(ShippedCrittersTest, TheIdleScriptKeepsTheHerdsRoamingOnTheirMesh) {
     Play("meadows-idle.txt", 200);
     EXPECT_GE(log_.Count(engine::LogLevel::Info, "[GeneralCritter_Behaviour] Bison_generic123 destination"), 20);
-    const std::regex census(R"(^\[(\w+)\] (\w+) on mesh (\d+)/(\d+)$)");
+    // "[<controller class>] <object> on mesh <n>/<total>": every agent on its mesh.
     int lines = 0;
     for (const auto& line : log_.Lines()) {
-        std::smatch m;
-        if (!std::regex_match(line.text, m, census))
+        const std::string& text = line.text;
+        const size_t at = text.find(" on mesh ");
+        if (text.empty() || text[0] != '[' || at == std::string::npos)
             continue;
+        const std::string counts = text.substr(at + 9);
+        const size_t slash = counts.find('/');
+        ASSERT_NE(slash, std::string::npos) << text;
         ++lines;
-        EXPECT_EQ(m[3], m[4]) << line.text;
+        EXPECT_EQ(counts.substr(0, slash), counts.substr(slash + 1)) << text;
     }
     // Six groups, each at about 60, 120 and 180 s after Meadows has loaded.
     EXPECT_GE(lines, 6 * 2);

@@ -101,7 +101,7 @@ TEST_F(SaveStoreWipe, AFileThatCannotBeReplacedLeavesAnEmptyStoreAndIsWrittenLat
     }
 }
 
-// The store-level deletion keeps the spec'd retries of a locked file.
+// The store-level deletion keeps its retries of a locked file.
 TEST_F(SaveStoreWipe, DeleteAllHoldsTheTicksOffWhileItRetriesALockedFile) {
     files_.LockDeletes(kProfile, 2);
     engine::Time::SetTimeScale(0.5f);

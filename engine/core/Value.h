@@ -92,8 +92,9 @@ private:
             delete[] Take<char*>();
     }
 
-    // Left unset until a kind is stored: a number argument then costs one store, not a cleared buffer.
-    alignas(8) unsigned char storage_[kInlineText + 2];
+    // Cleared at construction (three stores): GCC cannot see that the text pointer is read only
+    // when heapText_ is set, and warns at every copy when the buffer starts unset.
+    alignas(8) unsigned char storage_[kInlineText + 2] = {};
     uint32_t length_ = 0; // of the text
     Kind kind_ = Kind::None;
     bool heapText_ = false;

@@ -12,70 +12,31 @@
 #include "abilities/small/MeerkatInHole_Generic_Controller.h"
 #include "characters/hub/CharactersManager.h"
 #include "characters/hub/ReduzeLocations.h"
-#include "tests/support/EngineFixture.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ShippedGame.h"
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/input/InputModule.h"
-#include "engine/input/InputScript.h"
 #include "engine/math/VectorMath.h"
-#include "engine/platform/Platform.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/solvers/LandingSpot.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <optional>
 
 namespace brisal::test {
 namespace {
 
-class ShippedBirdsTest : public EngineTest {
+class ShippedBirdsTest : public ShippedGameTest {
 protected:
     void SetUp() override {
-        engine::Platform::SetPersistentDataPath(temp_.Path().string());
-        std::filesystem::create_directories(temp_ / "Serializer");
-        std::ofstream(temp_ / "Serializer" / "Profile")
-            << "Init%1#\n#FinishedIntroVideo%1#CurrentGameState%3#RovuzaMainObject%1#RovuzaLight%1#\n";
-        engine::EngineConfig config;
-        config.dataPath = "data";
-        MakeEngine(config);
-    }
-
-    /// Plays data/scripts/meadows-birds.txt on until game time `until` (real time of the run) or its
-    /// quit line; true once it has quit.
-    bool PlayUntil(double until) {
-        if (!script_) {
-            script_ = engine::InputScript::Load(DataFolder() + "/scripts/meadows-birds.txt");
-            auto first = engine::SceneManager::LoadSceneAsync(0);
-            if (!first)
-                return true;
-            first->immediate = true;
-        }
-        engine::InputModule& input = engine::InputModule::Current();
-        while (Eng().Clock().unscaledTime < until) {
-            for (const engine::InputEvent& e :
-                 script_->TakeDue(Eng().Clock().frameCount + 1, Eng().Clock().unscaledTime)) {
-                if (e.device == "quit")
-                    return true;
-                input.Queue(e);
-            }
-            Eng().Step();
-        }
-        return false;
+        StartWith(kMeadowsRovuzaFree);
+        ASSERT_TRUE(StartScript("meadows-birds.txt"));
     }
     static engine::Vector3 ReduzeAt() {
         return CharactersManager::Instance->ReduzeLocation->transform()->position();
     }
-
-    TempFolder temp_;
-    std::optional<engine::InputScript> script_;
 };
 
 TEST_F(ShippedBirdsTest, TheNoiseBringsTheMeerkatsUpAndTheCreaturesLiveAroundReduze) {

@@ -2,55 +2,23 @@
 // README's store (Meadows, Rovuza met): the traced bison's destinations keep coming, every group's
 // census finds all its agents on the mesh, and nothing is logged as an error.
 
-#include "tests/support/EngineFixture.h"
+#include "tests/support/ShippedGame.h"
 
-#include "engine/input/InputModule.h"
-#include "engine/input/InputScript.h"
-#include "engine/platform/Platform.h"
-#include "engine/scene/SceneManager.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace brisal::test {
 namespace {
 
-class ShippedCrittersTest : public EngineTest {
+class ShippedCrittersTest : public ShippedGameTest {
 protected:
-    void SetUp() override {
-        engine::Platform::SetPersistentDataPath(temp_.Path().string());
-        std::filesystem::create_directories(temp_ / "Serializer");
-        std::ofstream(temp_ / "Serializer" / "Profile")
-            << "Init%1#\n#FinishedIntroVideo%1#CurrentGameState%3#RovuzaMainObject%1#RovuzaLight%1#\n";
-        engine::EngineConfig config;
-        config.dataPath = "data";
-        MakeEngine(config);
-    }
-
-    /// Plays data/scripts/`name` for `seconds` of unscaled time.
-    void Play(const std::string& name, double seconds) {
-        engine::InputScript script = engine::InputScript::Load(DataFolder() + "/scripts/" + name);
-        auto first = engine::SceneManager::LoadSceneAsync(0);
-        ASSERT_TRUE(first);
-        first->immediate = true;
-        engine::InputModule& input = engine::InputModule::Current();
-        while (Eng().Clock().unscaledTime < seconds) {
-            for (const engine::InputEvent& e :
-                 script.TakeDue(Eng().Clock().frameCount + 1, Eng().Clock().unscaledTime))
-                if (e.device != "quit")
-                    input.Queue(e);
-            Eng().Step();
-        }
-    }
-
-    TempFolder temp_;
+    void SetUp() override { StartWith(kMeadowsRovuzaFree); }
 };
 
 TEST_F(ShippedCrittersTest, TheIdleScriptKeepsTheHerdsRoamingOnTheirMesh) {
-    Play("meadows-idle.txt", 200);
+    ASSERT_FALSE(Play("meadows-idle.txt", 200)) << "the idle script has no quit line: it runs for the whole time";
     EXPECT_GE(log_.Count(engine::LogLevel::Info, "[GeneralCritter_Behaviour] Bison_generic123 destination"), 20);
     // "[<controller class>] <object> on mesh <n>/<total>": every agent on its mesh.
     int lines = 0;

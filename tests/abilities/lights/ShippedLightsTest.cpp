@@ -4,56 +4,21 @@
 
 #include "abilities/atmosphere/WindFXManager.h"
 #include "abilities/lights/EmissionLightComponent.h"
-#include "tests/support/EngineFixture.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ShippedGame.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/input/InputModule.h"
-#include "engine/input/InputScript.h"
-#include "engine/platform/Platform.h"
-#include "engine/scene/SceneManager.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace brisal::test {
 namespace {
 
-class ShippedLightsTest : public EngineTest {
+class ShippedLightsTest : public ShippedGameTest {
 protected:
-    void SetUp() override {
-        engine::Platform::SetPersistentDataPath(temp_.Path().string());
-        std::filesystem::create_directories(temp_ / "Serializer");
-        std::ofstream(temp_ / "Serializer" / "Profile")
-            << "Init%1#\n#FinishedIntroVideo%1#CurrentGameState%3#RovuzaMainObject%1#RovuzaLight%1#\n";
-        engine::EngineConfig config;
-        config.dataPath = "data";
-        MakeEngine(config);
-    }
-
-    /// Plays data/scripts/`name` to its quit line (or `limit` seconds); false when it never quit.
-    bool Play(const std::string& name, double limit) {
-        engine::InputScript script = engine::InputScript::Load(DataFolder() + "/scripts/" + name);
-        auto first = engine::SceneManager::LoadSceneAsync(0);
-        if (!first)
-            return false;
-        first->immediate = true;
-        engine::InputModule& input = engine::InputModule::Current();
-        while (Eng().Clock().unscaledTime < limit) {
-            for (const engine::InputEvent& e :
-                 script.TakeDue(Eng().Clock().frameCount + 1, Eng().Clock().unscaledTime)) {
-                if (e.device == "quit")
-                    return true;
-                input.Queue(e);
-            }
-            Eng().Step();
-        }
-        return false;
-    }
+    void SetUp() override { StartWith(kMeadowsRovuzaFree); }
 
     /// The charges traced for `mushroom`, in order.
     std::vector<float> Charges(const std::string& mushroom) const {
@@ -64,8 +29,6 @@ protected:
                 charges.push_back(std::stof(line.text.substr(lead.size())));
         return charges;
     }
-
-    TempFolder temp_;
 };
 
 TEST_F(ShippedLightsTest, TheGroveChargesUnderTheBigLightTheEyeSeesRovuzaAndTheWindHasItsStreaks) {

@@ -2,8 +2,7 @@
 // brisal program plays an input script, from the first scene of the build list, with the README's
 // store (Pink Hills, Rovuza met); every placed animator must have moved or acted on the way.
 
-#include "tests/support/EngineFixture.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ShippedGame.h"
 
 #include "abilities/props/MoveForward.h"
 #include "abilities/props/RotateMe.h"
@@ -12,22 +11,16 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/input/InputModule.h"
 #include "engine/math/QuaternionMath.h"
-#include "engine/input/InputScript.h"
 #include "engine/physics/Collider.h"
-#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/SceneManager.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -38,17 +31,9 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-class ShippedPropsTest : public EngineTest {
+class ShippedPropsTest : public ShippedGameTest {
 protected:
-    void SetUp() override {
-        engine::Platform::SetPersistentDataPath(temp_.Path().string());
-        std::filesystem::create_directories(temp_ / "Serializer");
-        std::ofstream(temp_ / "Serializer" / "Profile")
-            << "Init%1#\n#FinishedIntroVideo%1#CurrentGameState%4#RovuzaMainObject%1#RovuzaLight%1#\n";
-        engine::EngineConfig config;
-        config.dataPath = "data";
-        MakeEngine(config);
-    }
+    void SetUp() override { StartWith(kPinkHillsRovuzaFree); }
 
     static GameObject* Prop(const std::string& path) { return GameObject::Find("Props/" + path); }
     static engine::Animator* AnimatorOf(const std::string& path) {
@@ -64,28 +49,12 @@ protected:
     /// Plays data/scripts/`name` to its quit line (or `limit` seconds), calling `watch` after each
     /// frame once the props are in the scene; false when the script never quit.
     template <class Watch>
-    bool Play(const std::string& name, double limit, Watch watch) {
-        engine::InputScript script = engine::InputScript::Load(DataFolder() + "/scripts/" + name);
-        auto first = engine::SceneManager::LoadSceneAsync(0);
-        if (!first)
-            return false;
-        first->immediate = true;
-        engine::InputModule& input = engine::InputModule::Current();
-        while (Eng().Clock().unscaledTime < limit) {
-            for (const engine::InputEvent& e :
-                 script.TakeDue(Eng().Clock().frameCount + 1, Eng().Clock().unscaledTime)) {
-                if (e.device == "quit")
-                    return true;
-                input.Queue(e);
-            }
-            Eng().Step();
+    bool PlayWatching(const std::string& name, double limit, Watch watch) {
+        return Play(name, limit, [&] {
             if (GameObject::Find("Props"))
                 watch();
-        }
-        return false;
+        });
     }
-
-    TempFolder temp_;
 };
 
 TEST_F(ShippedPropsTest, EveryPlacedPropMovesOrActsAsReduzeWalksPast) {
@@ -97,7 +66,7 @@ TEST_F(ShippedPropsTest, EveryPlacedPropMovesOrActsAsReduzeWalksPast) {
     bool coralClosed = false, windmillAwake = false, rovuzaPlaced = false;
     std::set<std::string> crabClips;
     Vector3 bobLow{99}, bobHigh{-99};
-    ASSERT_TRUE(Play("pinkhills-props.txt", 120.0, [&] {
+    ASSERT_TRUE(PlayWatching("pinkhills-props.txt", 120.0, [&] {
         for (const char* name : movers)
             if (GameObject* g = Prop(name); g && !startPosition.count(name)) {
                 startPosition[name] = g->transform()->position();
@@ -186,8 +155,7 @@ TEST_F(ShippedPropsTest, EveryPlacedPropMovesOrActsAsReduzeWalksPast) {
     EXPECT_FALSE(Prop("MeetRovuza")->GetComponent<engine::Collider>()->enabled());
 
     // Nothing in the shipped data is refused or missing along the way.
-    for (const auto& line : log_.Lines())
-        EXPECT_TRUE(line.level != engine::LogLevel::Error && line.level != engine::LogLevel::Warning) << line.text;
+    ExpectNoErrorsOrWarnings();
 }
 
 } // namespace

@@ -3,61 +3,19 @@
 // fabrics before the region is ready, and the store learns what a fresh game knows.
 
 #include "core/save/Serializer.h"
-#include "tests/support/EngineFixture.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ShippedGame.h"
 
-#include "engine/input/InputModule.h"
-#include "engine/input/InputScript.h"
-#include "engine/platform/Platform.h"
-#include "engine/scene/SceneManager.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <string_view>
 
 namespace brisal::test {
 namespace {
 
-class ShippedCreatureTest : public EngineTest {
+class ShippedCreatureTest : public ShippedGameTest {
 protected:
-    void SetUp() override {
-        engine::Platform::SetPersistentDataPath(temp_.Path().string());
-        std::filesystem::create_directories(temp_ / "Serializer");
-        std::ofstream(temp_ / "Serializer" / "Profile") << "Init%1#\n#FinishedIntroVideo%1#CurrentGameState%3#\n";
-        engine::EngineConfig config;
-        config.dataPath = "data";
-        MakeEngine(config);
-    }
-    bool Play(const std::string& name, double limit) {
-        engine::InputScript script = engine::InputScript::Load(DataFolder() + "/scripts/" + name);
-        auto first = engine::SceneManager::LoadSceneAsync(0);
-        if (!first)
-            return false;
-        first->immediate = true;
-        engine::InputModule& input = engine::InputModule::Current();
-        while (Eng().Clock().unscaledTime < limit) {
-            for (const engine::InputEvent& e :
-                 script.TakeDue(Eng().Clock().frameCount + 1, Eng().Clock().unscaledTime)) {
-                if (e.device == "quit")
-                    return true;
-                input.Queue(e);
-            }
-            Eng().Step();
-        }
-        return false;
-    }
-    size_t Find(std::string_view needle) const {
-        const auto lines = log_.Lines();
-        for (size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].text.find(needle) != std::string::npos)
-                return i;
-        return lines.size();
-    }
-
-    TempFolder temp_;
+    void SetUp() override { StartWith("Init%1#\n#FinishedIntroVideo%1#CurrentGameState%3#\n"); }
 };
 
 TEST_F(ShippedCreatureTest, ReduzeIsBuiltAndDressedBeforeTheMeadowsAreReady) {
@@ -76,8 +34,7 @@ TEST_F(ShippedCreatureTest, ReduzeIsBuiltAndDressedBeforeTheMeadowsAreReady) {
         EXPECT_EQ(Serializer::OnLoadString(std::string(slot) + "Green"), "Simple17");
         EXPECT_EQ(Serializer::OnLoadString(std::string(slot) + "Blue"), "Simple13");
     }
-    for (const auto& line : log_.Lines())
-        EXPECT_TRUE(line.level != engine::LogLevel::Error && line.level != engine::LogLevel::Warning) << line.text;
+    ExpectNoErrorsOrWarnings();
 }
 
 } // namespace

@@ -27,6 +27,7 @@ protected:
         engine::GameObject* object = Child(root_, "KnittingScreen");
         screen_ = object->AddComponent<KnittingMachineUIController>();
         ui_->KnittingMachineUIController = screen_;
+        Frames(1); // the screen's first frame: its set-up clears any selection
     }
     void Select(const std::string& id) {
         screen_->OnSelectFabricItem(FabricDatabase::Instance->OnReturnFabric(id));
@@ -75,7 +76,7 @@ TEST_F(KnittingPatcherTest, APatchRecordsItsEntryAndKeyAndDressesTheSlotChannel)
 TEST_F(KnittingPatcherTest, OverlappingPatchesHoldTheScreenUntilTheLastEndsAndMissingClipsTimeOut) {
     engine::GameObject* object = engine::GameObject::Create("KnittingMachine");
     auto* machine = object->AddComponent<KnittingMachineController>();
-    machine->MachineAnimator = object->AddComponent<engine::Animator>(); // plays no clip, ever
+    machine->KnittingMachineAnimator = object->AddComponent<engine::Animator>(); // plays no clip, ever
     ui_->CurrentKnittingMachine = machine;
     Select("Simple17");
     Patch("Red", E_BodyPart::Head);
@@ -102,11 +103,16 @@ TEST_F(KnittingPatcherTest, TheRandomBuildDressesEveryPartWithoutAMachine) {
     screen_->StartCoroutine(screen_->OnBuildRandomAnimal());
     Frames(1);
     EXPECT_EQ(screen_->currentSelectedAnimal, "Elephant");
-    for (E_BodyPart slot : {E_BodyPart::Head, E_BodyPart::ArmLeft, E_BodyPart::Body}) {
-        SCOPED_TRACE(engine::EnumName(slot));
-        EXPECT_EQ(ArrayOn(WornMaterial(slot), "Blue"), screen_->textureArray) << "Simple17, the last channel";
-        EXPECT_TRUE(ArrayOn(WornMaterial(slot), "Red"));
+    for (const auto& material :
+         {creature_->HeadMaterial, creature_->LeftArmMaterial, creature_->BodyMaterial}) {
+        EXPECT_EQ(ArrayOn(material, "Blue"), screen_->textureArray) << "Simple17, the last channel";
+        EXPECT_TRUE(ArrayOn(material, "Red"));
     }
+    Frames(3 * 60);
+    EXPECT_FALSE(screen_->runningKnitter);
+    for (const BodyPartInfo& entry : parts_->BodyParts)
+        EXPECT_EQ(entry.Used, entry.Name == "Elephant")
+            << entry.Name << " " << engine::EnumName(entry.BodyPart->Type);
 }
 
 } // namespace

@@ -551,6 +551,11 @@ void KnittingMachineUIController::FinishedKnittingDelay() {
 engine::Routine KnittingMachineUIController::OnFixTutorialReduze() {
     fixingReduze = true;
     currentSelectedAnimal = "Elephant";
+    // The screen lives on the persistent HUD and cannot name Reduze in a region's scene: before a
+    // first engage he is found through the hub.
+    if (!reduzeObject)
+        if (CreatureController* creature = ReduzeCreature())
+            reduzeObject = creature->gameObject();
     // The first slot starts the animation; the others arrive while it runs and go on at once.
     for (int slot = 0; slot < 5; ++slot) {
         OnSetBodyPart(slot);

@@ -16,6 +16,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -191,6 +192,26 @@ TEST_F(KnittingKnitterTest, PanelsFollowThePointerPerControlScheme) {
     Input().ReleaseMouseButton(1);
 }
 
+TEST_F(KnittingKnitterTest, UnderTheControllerTheFocusGoesToTheHeadSlotAndBackToTheFirstKnownAnimal) {
+    engine::EventSystem* events =
+        engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    Frames(1);
+    hub_->CurrentControlScheme = E_ControlScheme::Controller;
+    hub_->CurrentRovuzaCharacterState = E_RovuzaCharacterStates::InKnittingMachine; // the HUD keeps focus
+    screen_->OnEngageKnittingMachineUI(reduze_);
+    Frames(10);
+    engine::GameObject* elephant = screen_->AnimalList->transform()->Find("Elephant")->gameObject();
+    EXPECT_EQ(events->currentSelectedGameObject(), elephant) << "the first known animal";
+
+    Choose("Elephant");
+    EXPECT_FALSE(elephant->GetComponent<engine::Button>()->interactable());
+    Frames(40);
+    EXPECT_EQ(events->currentSelectedGameObject(), screen_->BlueprintHeadSprite->gameObject());
+    screen_->OnCancelBodyPartSelection();
+    EXPECT_TRUE(elephant->GetComponent<engine::Button>()->interactable());
+    EXPECT_EQ(events->currentSelectedGameObject(), elephant);
+}
+
 TEST_F(KnittingKnitterTest, TheFirstVisitIsToldOnceForTheWholeGameAndSavedWithoutItsNarration) {
     ASSERT_FALSE(screen_->AudioObject);
     screen_->OnEngageKnittingMachineUI(reduze_);
@@ -287,6 +308,7 @@ TEST_F(KnittingKnitterTest, LeavingIsRefusedDuringAKnitOrAPatch) {
 }
 
 TEST_F(KnittingKnitterTest, TheTutorialRepairKnitsTheWholeElephantInOneAnimation) {
+    screen_->reduzeObject.Reset(); // a new game: no engage yet
     screen_->StartCoroutine(screen_->OnFixTutorialReduze());
     EXPECT_TRUE(screen_->fixingReduze);
     Frames(1);

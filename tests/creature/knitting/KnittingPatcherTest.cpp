@@ -7,6 +7,8 @@
 #include "creature/knitting/KnittingMachineUIController.h"
 #include "tests/creature/assembly/CreatureFixture.h"
 
+#include "engine/render/Graphics.h"
+
 #include <gtest/gtest.h>
 
 namespace brisal::test {
@@ -58,15 +60,26 @@ TEST_F(KnittingPatcherTest, APatchRecordsItsEntryAndKeyAndDressesTheSlotChannel)
                           {E_BodyPart::ArmLeft, "Green", 4, "ArmLeftGreen"},
                           {E_BodyPart::Body, "Blue", 11, "BodyBlue"}};
     Select("Knitted12");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
-        Patch(c.channel, c.slot); // no machine: nothing to wait for
-        Frames(1);
-        EXPECT_FALSE(screen_->runningPatcher);
-        EXPECT_EQ(creature_->AllFabricsUsed[c.entry], "Knitted12");
-        EXPECT_EQ(Serializer::OnLoadString(c.key), "Knitted12");
-        EXPECT_EQ(ArrayOn(WornMaterial(c.slot), c.channel), screen_->textureArray);
+    // The layers go in by a device copy where the platform has one, else as pixel arrays.
+    for (bool deviceCopies : {true, false}) {
+        engine::Graphics::SetCopyTextureSupported(deviceCopies);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.key) + (deviceCopies ? ", device copies" : ", pixel copies"));
+            Patch(c.channel, c.slot); // no machine: nothing to wait for
+            Frames(1);
+            EXPECT_FALSE(screen_->runningPatcher);
+            EXPECT_EQ(creature_->AllFabricsUsed[c.entry], "Knitted12");
+            EXPECT_EQ(Serializer::OnLoadString(c.key), "Knitted12");
+            const auto array = ArrayOn(WornMaterial(c.slot), c.channel);
+            ASSERT_EQ(array, screen_->textureArray);
+            const engine::Color albedo = array->GetPixels(0, 0)[0];
+            EXPECT_NEAR(albedo.r, 0.8f, 0.01f);
+            EXPECT_NEAR(albedo.g, 0.2f, 0.01f);
+            const engine::Color normal = array->GetPixels(1, 0)[0];
+            EXPECT_NEAR(normal.b, 1.0f, 0.01f);
+        }
     }
+    engine::Graphics::SetCopyTextureSupported(true);
     // Without a selected fabric a click does nothing.
     screen_->OnDeselectFabricItem();
     Patch("Red", E_BodyPart::Legs);

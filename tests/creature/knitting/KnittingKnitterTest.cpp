@@ -212,6 +212,35 @@ TEST_F(KnittingKnitterTest, UnderTheControllerTheFocusGoesToTheHeadSlotAndBackTo
     EXPECT_EQ(events->currentSelectedGameObject(), elephant);
 }
 
+TEST_F(KnittingKnitterTest, AScreenWiderThanTheLayoutShrinksThePanelsAtTheFirstFrame) {
+    struct Case {
+        int width;
+        float scale;
+        float raised;
+    };
+    // 2340 x 1080 is 2.1667 wide: 1.78 / 2.1667 of the size, raised by 20 x 2.1667 / 1.78. At 1.8
+    // exactly nothing changes.
+    for (const Case c : {Case{2340, 0.8215f, 24.34f}, Case{1944, 1.0f, 0.0f}}) {
+        SCOPED_TRACE(c.width);
+        engine::Screen::SetResolution(c.width, 1080, false);
+        engine::GameObject* object = Child(root_, "WideScreen");
+        object->SetActive(false);
+        auto* wide = object->AddComponent<KnittingMachineUIController>();
+        wide->Knitter = Child(object, "Knitter")->AddComponent<engine::CanvasGroup>();
+        wide->Patcher = Child(object, "Patcher")->AddComponent<engine::CanvasGroup>();
+        wide->ControllerPatcherHelper = Child(object, "Helper");
+        wide->ControllerPatcherHelper->transform()->SetLocalPosition(engine::Vector3(5, 10, 0));
+        object->SetActive(true);
+        Frames(1);
+        EXPECT_NEAR(wide->Knitter->transform()->localScale().x, c.scale, 1e-3f);
+        EXPECT_NEAR(wide->Patcher->transform()->localScale().y, c.scale, 1e-3f);
+        EXPECT_NEAR(wide->ControllerPatcherHelper->transform()->localPosition().y, 10.0f + c.raised, 0.01f);
+        engine::Destroy(object);
+        Frames(1);
+    }
+    engine::Screen::SetResolution(1920, 1080, false);
+}
+
 TEST_F(KnittingKnitterTest, TheFirstVisitIsToldOnceForTheWholeGameAndSavedWithoutItsNarration) {
     ASSERT_FALSE(screen_->AudioObject);
     screen_->OnEngageKnittingMachineUI(reduze_);

@@ -486,24 +486,7 @@ void KnittingMachineUIController::ReverseAbilityStates() {
 }
 
 KnittingMachineAnimalBlueprint* KnittingMachineUIController::SlotBlueprint(E_BodyPart _slot) const {
-    engine::Image* image = nullptr;
-    switch (_slot) {
-    case E_BodyPart::Legs:
-        image = BlueprintLegsSprite;
-        break;
-    case E_BodyPart::Body:
-        image = BlueprintBodySprite;
-        break;
-    case E_BodyPart::ArmLeft:
-        image = BlueprintArmLeftSprite;
-        break;
-    case E_BodyPart::ArmRight:
-        image = BlueprintArmRightSprite;
-        break;
-    case E_BodyPart::Head:
-        image = BlueprintHeadSprite;
-        break;
-    }
+    engine::Image* image = SlotImage(_slot);
     return image ? image->gameObject()->GetComponent<KnittingMachineAnimalBlueprint>() : nullptr;
 }
 

@@ -231,7 +231,8 @@ private:
     /// would be removed. Icons already previewed are left alone.
     void ApplyPreview(const std::vector<std::string>& _abilities);
     void ReverseAbilityStates();
-    /// The slot blueprint of `_slot`, and the blink components of every animal button and slot.
+    /// The slot blueprint's image of `_slot`, and its blink component.
+    engine::Image* SlotImage(E_BodyPart _slot) const;
     KnittingMachineAnimalBlueprint* SlotBlueprint(E_BodyPart _slot) const;
 };
 

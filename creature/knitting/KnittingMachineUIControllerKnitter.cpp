@@ -103,23 +103,23 @@ void WarnTimeout(const std::string& what) {
                          KnittingMachineUIController::kClipWaitLimit);
 }
 
-engine::Image* SlotImage(const KnittingMachineUIController& screen, E_BodyPart slot) {
-    switch (slot) {
+} // namespace
+
+engine::Image* KnittingMachineUIController::SlotImage(E_BodyPart _slot) const {
+    switch (_slot) {
     case E_BodyPart::Legs:
-        return screen.BlueprintLegsSprite;
+        return BlueprintLegsSprite;
     case E_BodyPart::Body:
-        return screen.BlueprintBodySprite;
+        return BlueprintBodySprite;
     case E_BodyPart::ArmLeft:
-        return screen.BlueprintArmLeftSprite;
+        return BlueprintArmLeftSprite;
     case E_BodyPart::ArmRight:
-        return screen.BlueprintArmRightSprite;
+        return BlueprintArmRightSprite;
     case E_BodyPart::Head:
-        return screen.BlueprintHeadSprite;
+        return BlueprintHeadSprite;
     }
     return nullptr;
 }
-
-} // namespace
 
 bool KnittingMachineUIController::UnderController() {
     const CharactersManager* hub = CharactersManager::Instance.Get();
@@ -394,7 +394,7 @@ void KnittingMachineUIController::OnAnimalSelection(engine::GameObject* _animal)
     for (const BodyPartInfo& entry : *allAnimals) {
         if (!entry.Known || entry.Name != currentSelectedAnimal || !entry.BodyPart)
             continue;
-        if (engine::Image* image = SlotImage(*this, entry.BodyPart->Type))
+        if (engine::Image* image = SlotImage(entry.BodyPart->Type))
             image->sprite = entry.BodyPart->BluePrint;
     }
 }

@@ -21,6 +21,9 @@ void KnittingMachineAbilityImageState::Awake() {
     engine::Transform* self = gameObject()->transform();
     if (self->childCount() > 0)
         iconImage = self->GetChild(0)->gameObject()->GetComponent<engine::Image>();
+    // The icon still shows its state colour; only the picture on it cannot follow.
+    if (!iconImage)
+        LogWarning("no child image for the ability picture: the icon fades without it");
     if (engine::Image* image = thisImage)
         colorLerp = image->color;
 }

@@ -25,10 +25,10 @@ void KnittingMachineController::Reflect(engine::TypeBuilder<KnittingMachineContr
     ENGINE_FIELD(ReduzeExitObject);
     ENGINE_FIELD(CameraPosition);
     ENGINE_FIELD(RovuzaEnterObject);
-    ENGINE_FIELD(MachineAudio);
-    ENGINE_FIELD(MachineAnimator);
-    ENGINE_FIELD(ArmParticles);
-    ENGINE_FIELD(SwishParticles);
+    ENGINE_FIELD(ThisSource);
+    ENGINE_FIELD(KnittingMachineAnimator);
+    ENGINE_FIELD(ParticleSystemArm);
+    ENGINE_FIELD(ParticleSystemSwish);
     ENGINE_FIELD(ParticleHiderLegs);
     ENGINE_FIELD(ParticleHiderArmLeft);
     ENGINE_FIELD(ParticleHiderArmRight);
@@ -59,8 +59,8 @@ void KeepHeading(engine::GameObject* mark) {
 } // namespace
 
 void KnittingMachineController::Start() {
-    if (MachineAnimator)
-        MachineAnimator->SetEnabled(false);
+    if (KnittingMachineAnimator)
+        KnittingMachineAnimator->SetEnabled(false);
     gameObject()->SetLayer(kMachineLayer);
     KeepHeading(ReduzeEnterObject);
     KeepHeading(ReduzeExitObject);
@@ -69,16 +69,16 @@ void KnittingMachineController::Start() {
 void KnittingMachineController::OnToggleAnimator(bool _value) {
     if (_value) {
         CancelInvoke("DisableAnimatorDelay");
-        if (MachineAnimator)
-            MachineAnimator->SetEnabled(true);
+        if (KnittingMachineAnimator)
+            KnittingMachineAnimator->SetEnabled(true);
     } else {
         Invoke("DisableAnimatorDelay", kAnimatorOffDelay);
     }
 }
 
 void KnittingMachineController::DisableAnimatorDelay() {
-    if (MachineAnimator)
-        MachineAnimator->SetEnabled(false);
+    if (KnittingMachineAnimator)
+        KnittingMachineAnimator->SetEnabled(false);
 }
 
 void KnittingMachineController::Emit(engine::ParticleSystem* _emitter, bool _value) {
@@ -139,7 +139,7 @@ void KnittingMachineController::TriggerEnter(engine::GameObject*) {
 }
 
 void KnittingMachineController::OnToggleParticleSystemArm(bool _value) {
-    if (engine::AudioSource* audio = MachineAudio) {
+    if (engine::AudioSource* audio = ThisSource) {
         if (_value) {
             const float effects = AudioManager::Instance ? AudioManager::Instance->soundFXVolume : 1.0f;
             audio->volume = effects * 0.5f;
@@ -149,7 +149,7 @@ void KnittingMachineController::OnToggleParticleSystemArm(bool _value) {
         }
     }
     OnToggleAnimator(_value);
-    for (engine::GameObject* effect : {ArmParticles.Get(), SwishParticles.Get()})
+    for (engine::GameObject* effect : {ParticleSystemArm.Get(), ParticleSystemSwish.Get()})
         if (effect)
             effect->SetActive(_value);
 }

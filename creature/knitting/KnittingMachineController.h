@@ -28,10 +28,10 @@ public:
     /// Rovuza's spot and heading at the machine.
     engine::Ref<engine::GameObject> RovuzaEnterObject;
     /// The working effects: the machine's sound, its animator, the arm and swish particles.
-    engine::Ref<engine::AudioSource> MachineAudio;
-    engine::Ref<engine::Animator> MachineAnimator;
-    engine::Ref<engine::GameObject> ArmParticles;
-    engine::Ref<engine::GameObject> SwishParticles;
+    engine::Ref<engine::AudioSource> ThisSource;
+    engine::Ref<engine::Animator> KnittingMachineAnimator;
+    engine::Ref<engine::GameObject> ParticleSystemArm;
+    engine::Ref<engine::GameObject> ParticleSystemSwish;
     /// Emitters that veil one worn part each while it is knitted.
     engine::Ref<engine::ParticleSystem> ParticleHiderLegs;
     engine::Ref<engine::ParticleSystem> ParticleHiderArmLeft;

@@ -24,6 +24,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/Assets.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Enum.h"
 #include "engine/core/GameObject.h"
@@ -37,6 +38,9 @@
 #include "engine/render/Texture2DArray.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -47,19 +51,6 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(KnittingMachineUIController)
 
 namespace {
-
-constexpr const char* kFirstEnterKey = "firstEnter";
-
-// Moves the panel's opacity towards `target` at `speed` per second; it snaps once within `snap`.
-void Approach(engine::CanvasGroup* panel, float target, float speed, float snap) {
-    if (!panel || panel->alpha() == target)
-        return;
-    const float t = std::clamp(engine::Time::deltaTime() * speed, 0.0f, 1.0f);
-    float alpha = panel->alpha() + (target - panel->alpha()) * t;
-    if (std::abs(alpha - target) < snap)
-        alpha = target;
-    panel->SetAlpha(alpha);
-}
 
 void AddDistinct(std::vector<std::string>& names, const std::vector<E_ReduzeAbility>& abilities) {
     for (E_ReduzeAbility ability : abilities) {
@@ -109,7 +100,7 @@ engine::Routine WaitForClip(engine::Ref<engine::Animator> animator, std::string 
 }
 
 void PlaySwish(KnittingMachineController* machine, const std::shared_ptr<engine::AudioClip>& clip) {
-    engine::GameObject* swish = machine ? machine->SwishParticles.Get() : nullptr;
+    engine::GameObject* swish = machine ? machine->ParticleSystemSwish.Get() : nullptr;
     if (swish && clip && AudioManager::Instance)
         AudioManager::Instance->OnPlaySFX(clip, 0.4f, swish->transform()->position(), false, false, true,
                                           swish->transform());
@@ -151,10 +142,33 @@ void ForEachChild(engine::GameObject* parent, F&& visit) {
 void KnittingMachineUIController::Reflect(engine::TypeBuilder<KnittingMachineUIController>& t) {
     ENGINE_FIELD(GeneralPanel);
     ENGINE_FIELD(ExitButtonPanel);
+    ENGINE_FIELD(Knitter);
+    ENGINE_FIELD(Patcher);
     ENGINE_FIELD(AudioObject);
+    ENGINE_FIELD(KnittingMachineOff);
+    ENGINE_FIELD(KnitterAudio);
+    ENGINE_FIELD(AnimalSelector);
+    ENGINE_FIELD(BodyPartSelector);
+    ENGINE_FIELD(AnimationTweenCanvas);
+    ENGINE_FIELD(AnimationTweenColor);
+    ENGINE_FIELD(AnimationTweenSizeDelta);
+    ENGINE_FIELD(animalListColorActive);
+    ENGINE_FIELD(animalListColorInactive);
+    ENGINE_FIELD(thisScrollRect);
     ENGINE_FIELD(reduzeObject);
     ENGINE_FIELD(generalPanelSpeed);
+    ENGINE_FIELD(abilityPanelSpeed);
+    ENGINE_FIELD(bodyPartSelectorAnimationSpeed);
     ENGINE_FIELD(FabricToolTipControllers);
+    ENGINE_FIELD(ControllerPatcherHelper);
+    ENGINE_FIELD(FabricTypeSelectionTexts);
+    ENGINE_FIELD(FabricTypeSelectionImage);
+    ENGINE_FIELD(FabricTypeSelectionSprite);
+    ENGINE_FIELD(FabricItemParentObject);
+    ENGINE_FIELD(FabricItemObject);
+    ENGINE_FIELD(FabricToolTip);
+    ENGINE_FIELD(WooshDown);
+    ENGINE_FIELD(WooshUp);
     ENGINE_FIELD(exitButtonPanelSpeed);
     ENGINE_FIELD(AbilityPanel);
     ENGINE_FIELD(AbilityCurrent);
@@ -172,6 +186,13 @@ void KnittingMachineUIController::Reflect(engine::TypeBuilder<KnittingMachineUIC
     ENGINE_HANDLER(OnEngageKnittingMachineUI);
     ENGINE_HANDLER(OnDisengageKnittingMachineUI);
     ENGINE_HANDLER(OnExitKnittingMachine);
+    ENGINE_HANDLER(OnAnimalSelection);
+    ENGINE_HANDLER(OnSetBodyPart);
+    ENGINE_HANDLER(OnCancelBodyPartSelection);
+    ENGINE_HANDLER(OnSelectFabricType);
+    ENGINE_HANDLER(OnEngageKnittingMachineUIDelay);
+    ENGINE_HANDLER(OnAnimalSelectionDelay);
+    ENGINE_HANDLER(FinishedKnittingDelay);
     ENGINE_HANDLER(OnPointerEnterBlueprint);
     ENGINE_HANDLER(OnPointerEnterSpecificBlueprint);
     ENGINE_HANDLER(OnPointerExitSpecificBlueprint);
@@ -179,11 +200,6 @@ void KnittingMachineUIController::Reflect(engine::TypeBuilder<KnittingMachineUIC
     ENGINE_HANDLER(OnPointerExitAbility);
     ENGINE_HANDLER(OnPointerExitBlueprint);
     ENGINE_HANDLER(OnShowAllAnimalAbilityInfo);
-}
-
-void KnittingMachineUIController::Update() {
-    Approach(GeneralPanel, generalAlphaLerp, generalPanelSpeed, 0.05f);
-    Approach(ExitButtonPanel, exitButtonPanelAlphaLerp, exitButtonPanelSpeed, 0.01f);
 }
 
 CreatureController* KnittingMachineUIController::ReduzeCreature() {
@@ -212,14 +228,13 @@ void KnittingMachineUIController::CheckForCamouflage(const CreatureController& _
         badge->OnHideCamouflage();
 }
 
-void KnittingMachineUIController::OnCancelBodyPartSelectionBecausePatching() {
-    isBodyPartSelector = false;
-}
-
 void KnittingMachineUIController::SetupPatcher() {
     for (size_t i = 0; i < FabricTypeSelectionTexts.size(); ++i)
         if (engine::Text* text = FabricTypeSelectionTexts[i])
             text->text = engine::EnumName(static_cast<E_FabricType>(i));
+    for (size_t i = 0; i < FabricTypeSelectionImage.size() && i < FabricTypeSelectionSprite.size(); ++i)
+        if (engine::Image* image = FabricTypeSelectionImage[i])
+            image->sprite = FabricTypeSelectionSprite[i];
     if (!tempRenderTexture)
         tempRenderTexture = FabricArray::MakeScratchTarget();
     if (!tempTexture)
@@ -251,12 +266,17 @@ void KnittingMachineUIController::OnSelectFabricType(int _type) {
     engine::GameObject* entryTemplate = FabricItemObject;
     if (!catalogue || !entryTemplate)
         return;
+    int index = 0;
     for (const FabricInfo& info : catalogue->OnReturnFabrics()) {
         if (!info.Fabric || info.Fabric->Type != type)
             continue;
         engine::GameObject* entry = engine::Instantiate(entryTemplate, parent->transform());
         entry->SetActive(true);
         entry->transform()->SetLocalScale(engine::Vector3(1, 1, 1));
+        // The list lays itself out: each entry one width and a gap along from the template's place.
+        if (auto* rect = entry->GetComponent<engine::RectTransform>())
+            rect->anchoredPosition.x += static_cast<float>(index) * (rect->sizeDelta.x + 10.0f);
+        ++index;
         if (auto* item = entry->GetComponent<FabricItem>())
             item->OnSetInfo(this, info);
     }
@@ -273,6 +293,8 @@ void KnittingMachineUIController::OnSelectFabricItem(const FabricInfo& _info) {
         ControllerPatcherHelper->SetActive(true);
     currentSelectedFabricItem = _info;
     selectedFabricItem = true;
+    engine::Log::Info("[KnittingMachineUIController] fabric {} selected",
+                      _info.Fabric ? _info.Fabric->gameObject()->name() : std::string("(none)"));
     if (FabricTooltip* tooltip = FabricToolTip) {
         tooltip->OnSetupToolTip(_info.Fabric ? _info.Fabric->Albedo : nullptr);
         tooltip->gameObject()->SetActive(true);
@@ -311,7 +333,7 @@ KnittingMachineUIController::OnSetNewTextureController(std::string _colorName, E
     ++runningPatches;
     runningPatcher = true;
     KnittingMachineController* machine = CurrentMachine();
-    const engine::Ref<engine::Animator> animator = machine ? machine->MachineAnimator.Get() : nullptr;
+    const engine::Ref<engine::Animator> animator = machine ? machine->KnittingMachineAnimator.Get() : nullptr;
     if (animator)
         animator->SetTrigger("EnablePatcher");
     PlaySwish(machine, WooshDown);
@@ -385,53 +407,6 @@ void KnittingMachineUIController::OnSetControllerTooltips(const std::string& _co
             button->OnUpdateToolTip(_texture);
 }
 
-void KnittingMachineUIController::OnEngageKnittingMachineUI(engine::GameObject* _reduzeObject) {
-    if (!Serializer::OnLoadBool(kFirstEnterKey)) {
-        firstEnter = true;
-        Serializer::OnSave(kFirstEnterKey, true);
-        if (AudioObject)
-            AudioFileObjectClass::PlayNarration(AudioObject.get(), "KnittingMachineUIController");
-    }
-    reduzeObject = _reduzeObject;
-    if (engine::CanvasGroup* panel = GeneralPanel) {
-        panel->SetAlpha(0.0f);
-        panel->interactable = true;
-        panel->blocksRaycasts = true;
-    }
-    generalAlphaLerp = 1.0f;
-    generalPanelSpeed = 0.5f;
-    exitButtonPanelAlphaLerp = 1.0f;
-}
-
-void KnittingMachineUIController::OnDisengageKnittingMachineUI() {
-    // Just below the opacity at which the panel counts as open: a fade-out.
-    if (engine::CanvasGroup* panel = GeneralPanel) {
-        panel->SetAlpha(0.949f);
-        panel->interactable = false;
-        panel->blocksRaycasts = false;
-    }
-    generalAlphaLerp = 0.0f;
-    generalPanelSpeed = 2.0f;
-    exitButtonPanelAlphaLerp = 0.0f;
-    if (ExitButtonPanel)
-        ExitButtonPanel->SetAlpha(0.0f);
-    OnPointerExitSpecificBlueprint();
-    OnPointerExitAbility();
-    hoveredBlueprint.Reset();
-}
-
-void KnittingMachineUIController::OnExitKnittingMachine() {
-    if (runningKnitter || runningPatcher)
-        return;
-    if (UIManager::Instance)
-        UIManager::Instance->OnToggleKnittingMachine(nullptr);
-}
-
-// The scripted repair and the random build run the knitter, which comes with the creature builder.
-engine::Routine KnittingMachineUIController::OnFixTutorialReduze() {
-    co_return;
-}
-
 engine::Routine KnittingMachineUIController::OnBuildRandomAnimal() {
     currentSelectedAnimal = "Elephant";
     const FabricDatabase* catalogue = FabricDatabase::Instance.Get();
@@ -450,7 +425,14 @@ engine::Routine KnittingMachineUIController::OnBuildRandomAnimal() {
         OnSelectFabricItem(fabric);
         OnFakeTexture(channel);
     }
-    // The parts themselves are knitted by the knitter, one slot every 0.1 s, then the build settles.
+    // After the credits no machine may have been visited this session: Reduze is found by the hub.
+    if (!reduzeObject)
+        if (CreatureController* creature = ReduzeCreature())
+            reduzeObject = creature->gameObject();
+    for (int slot = 0; slot < 5; ++slot) {
+        OnSetBodyPart(slot);
+        co_await engine::WaitForSeconds(0.1f);
+    }
     co_await engine::WaitForSeconds(2.0f);
 }
 
@@ -504,24 +486,7 @@ void KnittingMachineUIController::ReverseAbilityStates() {
 }
 
 KnittingMachineAnimalBlueprint* KnittingMachineUIController::SlotBlueprint(E_BodyPart _slot) const {
-    engine::Image* image = nullptr;
-    switch (_slot) {
-    case E_BodyPart::Legs:
-        image = BlueprintLegsSprite;
-        break;
-    case E_BodyPart::Body:
-        image = BlueprintBodySprite;
-        break;
-    case E_BodyPart::ArmLeft:
-        image = BlueprintArmLeftSprite;
-        break;
-    case E_BodyPart::ArmRight:
-        image = BlueprintArmRightSprite;
-        break;
-    case E_BodyPart::Head:
-        image = BlueprintHeadSprite;
-        break;
-    }
+    engine::Image* image = SlotImage(_slot);
     return image ? image->gameObject()->GetComponent<KnittingMachineAnimalBlueprint>() : nullptr;
 }
 

@@ -1,15 +1,17 @@
 #pragma once
-// The knitting machine's screen: opened and closed by the machine visit, the hover highlights of its
-// blueprints and abilities, and the fabric a tooltip applies to a body part's colour channel. So far
-// the screen's frame (its panels fading in and out, the exit button, the first-visit narration);
-// the knitter, the patcher and the previews come with the creature builder.
+// The knitting machine's screen: opened and closed by the machine visit, its panels fading per
+// control scheme, the first-visit narration; the knitter (the known animals, the slot selector and
+// the knit that swaps one of Reduze's parts while the machine plays), the patcher (the fabric a
+// slot-and-channel button bakes into a part's colour channel) and the ability previews.
 
 #include "creature/fabrics/E_FabricType.h"
 #include "creature/fabrics/FabricInfo.h"
+#include "creature/parts/BodyPartInfo.h"
 #include "creature/parts/E_BodyPart.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/math/Curve.h"
 #include "engine/math/Types.h"
 
 #include <memory>
@@ -20,6 +22,8 @@ namespace engine {
 class AudioClip;
 class CanvasGroup;
 class RenderTexture;
+class ScrollRect;
+class Sprite;
 class Text;
 class Texture2D;
 class Texture2DArray;
@@ -43,28 +47,61 @@ class KnittingMachineAnimalBlueprint;
 class KnittingMachineUIController : public engine::Behaviour {
     ENGINE_COMPONENT(KnittingMachineUIController, engine::Behaviour)
 public:
-    /// The whole screen, and the exit button's panel (set in the scene).
+    /// The whole screen, the exit button's panel, the knitter's and the patcher's sides (set in the
+    /// scene). The ability icons' panel fades through a canvas group on `AbilityPanel`.
     engine::Ref<engine::CanvasGroup> GeneralPanel;
     engine::Ref<engine::CanvasGroup> ExitButtonPanel;
+    engine::Ref<engine::CanvasGroup> Knitter;
+    engine::Ref<engine::CanvasGroup> Patcher;
     /// The narration of the first visit ever (set in the scene).
     std::shared_ptr<AudioFileObjectClass> AudioObject;
-    /// Reduze's object, written at every engage.
+    /// The machine going quiet on engage and exit, and the knitter's sound (set in the scene).
+    std::shared_ptr<engine::AudioClip> KnittingMachineOff;
+    std::shared_ptr<engine::AudioClip> KnitterAudio;
+    /// The animal list's tint and the slot selector, with the curves and colours they are drawn by.
+    engine::Ref<engine::Image> AnimalSelector;
+    engine::Ref<engine::CanvasGroup> BodyPartSelector;
+    engine::AnimationCurve AnimationTweenCanvas = engine::AnimationCurve::Linear(0, 0, 1, 1);
+    engine::AnimationCurve AnimationTweenColor = engine::AnimationCurve::Linear(0, 0, 1, 1);
+    engine::AnimationCurve AnimationTweenSizeDelta = engine::AnimationCurve::Linear(0, 0, 1, 1);
+    engine::Color animalListColorActive = engine::Color::White;
+    engine::Color animalListColorInactive{0.5f, 0.5f, 0.5f, 1.0f};
+    /// The fabric list's scroll view, shown only while the screen is open.
+    engine::Ref<engine::ScrollRect> thisScrollRect;
+    /// Reduze's object, written at every engage (and set in the scene for the tutorial repair).
     engine::Ref<engine::GameObject> reduzeObject;
-    /// Target opacities of the two panels and their approach rates per second.
+    /// The animals whose buttons are shown; names are only ever added.
+    std::vector<std::string> KnownBlueprintAnimalList;
+    /// Target opacities of the panels and their approach rates per second.
     float generalAlphaLerp = 0.0f;
     float generalPanelSpeed = 0.5f;
     float exitButtonPanelAlphaLerp = 0.0f;
     float exitButtonPanelSpeed = 1.5f;
+    float abilityPanelAlphaLerp = 1.0f;
+    float abilityPanelSpeed = 1.5f;
+    /// The pointer in viewport coordinates, refreshed every frame.
+    engine::Vector3 mousePosition{0.0f, 0.0f, 0.0f};
     /// Copy of the saved first-visit flag ("firstEnter", one for the whole game).
     bool firstEnter = false;
+    /// The slot selector's animation: its rate per second and its position 0..1.
+    float bodyPartSelectorAnimationSpeed = 2.0f;
+    float t = 0.0f;
+    /// The body-part catalogue's own list (not a copy), taken at the first frame.
+    std::vector<BodyPartInfo>* allAnimals = nullptr;
     /// The body-part selector is open.
     bool isBodyPartSelector = false;
+    /// The part object chosen for the last knit.
+    engine::Ref<engine::GameObject> selectedBodyPart;
     /// Knitting or patching is in progress; the controller's cancel does not leave then. Patches
     /// may overlap: `runningPatcher` stays set while any of `runningPatches` runs.
     bool runningKnitter = false;
     bool runningPatcher = false;
     int runningPatches = 0;
-    /// Seconds a knit or patch waits for a machine clip before it goes on without it.
+    /// During a knit's animation further slot clicks swap their parts at once.
+    bool allowedSpeedHack = false;
+    /// The tutorial repair is under way.
+    bool fixingReduze = false;
+    /// Seconds a knit or patch waits for a machine clip (or a build) before it goes on without it.
     static constexpr float kClipWaitLimit = 10.0f;
 
     /// The patcher (set in the scene): the helper shown while a fabric is selected, the fabric-kind
@@ -72,6 +109,8 @@ public:
     /// machine's sounds going down and up.
     engine::Ref<engine::GameObject> ControllerPatcherHelper;
     std::vector<engine::Ref<engine::Text>> FabricTypeSelectionTexts;
+    std::vector<engine::Ref<engine::Image>> FabricTypeSelectionImage;
+    std::vector<std::shared_ptr<engine::Sprite>> FabricTypeSelectionSprite;
     engine::Ref<engine::GameObject> FabricItemParentObject;
     engine::Ref<engine::GameObject> FabricItemObject;
     engine::Ref<FabricTooltip> FabricToolTip;
@@ -138,6 +177,19 @@ public:
     void OnDisengageKnittingMachineUI();
     /// The screen's own exit: refused while a knit or patch runs, else the machine is left.
     void OnExitKnittingMachine();
+    /// The knitter: the known animals' buttons shown (never hidden again), an animal's slot
+    /// blueprints opened, the selector closed, and a slot clicked (an `E_BodyPart` value).
+    void InitKnitter();
+    void OnAnimalSelection(engine::GameObject* _animal);
+    void OnCancelBodyPartSelection();
+    void OnCancelBodyPartSelectionBecausePatching();
+    void OnSetBodyPart(int _slot);
+    /// Delayed steps by name: the engage's focus and sound, the focus on the head slot, the swish up.
+    void OnEngageKnittingMachineUIDelay();
+    void OnAnimalSelectionDelay();
+    void FinishedKnittingDelay();
+    /// The camouflage badge shows the fabric Reduze now wears most of.
+    void CheckForCamouflage();
     /// The scripted repair of the first visit; Reduze built from random known parts and fabrics.
     engine::Routine OnFixTutorialReduze();
     engine::Routine OnBuildRandomAnimal();
@@ -154,11 +206,24 @@ public:
     void OnShowAllAnimalAbilityInfo(engine::GameObject* _object);
 
 protected:
+    void Start() override;
     void Update() override;
 
 private:
-    void OnCancelBodyPartSelectionBecausePatching();
-    /// The camouflage badge shows the fabric Reduze now wears most of.
+    /// One knit of `_slot`: the machine's knitter animation around the swap of that part.
+    engine::Routine Knit(E_BodyPart _slot);
+    /// The catalogue entry of `_animal`'s part for `_slot`; null when the animal has none there.
+    const BodyPartInfo* FindPart(const std::string& _animal, E_BodyPart _slot) const;
+    /// The frame's panel rules.
+    void AnimatePanels();
+    void AnimateExitPanel(bool _controller, bool _rightHeld);
+    void AnimateAbilityPanel(bool _rightHeld);
+    void AnimateBodyPartSelector();
+    void DrawBodyPartSelector(float _t);
+    /// The first animal button whose animal is known; null when none.
+    engine::GameObject* FirstKnownAnimal() const;
+    void SetAnimalButtonsInteractable(bool _value);
+    static bool UnderController();
     static void CheckForCamouflage(const CreatureController& _creature);
     static CreatureController* ReduzeCreature();
     static KnittingMachineController* CurrentMachine();
@@ -166,7 +231,8 @@ private:
     /// would be removed. Icons already previewed are left alone.
     void ApplyPreview(const std::vector<std::string>& _abilities);
     void ReverseAbilityStates();
-    /// The slot blueprint of `_slot`, and the blink components of every animal button and slot.
+    /// The slot blueprint's image of `_slot`, and its blink component.
+    engine::Image* SlotImage(E_BodyPart _slot) const;
     KnittingMachineAnimalBlueprint* SlotBlueprint(E_BodyPart _slot) const;
 };
 

@@ -40,8 +40,8 @@ protected:
         knitting_->ReduzeEnterObject = Mark("KnittingEnter", {-10, 0, 2}, 90);
         knitting_->ReduzeExitObject = Mark("KnittingExit", {-10, 0, -4}, 0);
         knitting_->CameraPosition = Mark("KnittingCamera", {-10, 2, 4}, 0);
-        knitting_->ArmParticles = Mark("KnittingArm", {-10, 2, 3}, 0);
-        knitting_->ArmParticles->SetActive(false);
+        knitting_->ParticleSystemArm = Mark("KnittingArm", {-10, 2, 3}, 0);
+        knitting_->ParticleSystemArm->SetActive(false);
         knittingScreen_ =
             engine::GameObject::Create("KnittingScreen")->AddComponent<KnittingMachineUIController>();
         knittingScreen_->GeneralPanel = knittingScreen_->gameObject()->AddComponent<engine::CanvasGroup>();

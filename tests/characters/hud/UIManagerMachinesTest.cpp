@@ -33,7 +33,7 @@ TEST_F(MachinesTest, AKnittingVisitWalksInOpensTheScreenAndTheExitButtonLeaves) 
     EXPECT_NEAR(reduze_->transform()->eulerAngles().y, 90.0f, 0.5f);
     EXPECT_TRUE(knittingScreen_->GeneralPanel->interactable);
     EXPECT_EQ(knittingScreen_->reduzeObject.Get(), reduze_);
-    EXPECT_TRUE(knitting_->ArmParticles->activeSelf());
+    EXPECT_TRUE(knitting_->ParticleSystemArm->activeSelf());
 
     // The screen's exit button, as scene data binds it: the toggle with no machine, given either no
     // argument or a null object.
@@ -62,7 +62,7 @@ TEST_F(MachinesTest, AKnittingVisitWalksInOpensTheScreenAndTheExitButtonLeaves) 
         EXPECT_TRUE(capsule_->enabled());
         EXPECT_FALSE(hud_->ForceHideUI);
         EXPECT_FALSE(knittingScreen_->GeneralPanel->interactable);
-        EXPECT_FALSE(knitting_->ArmParticles->activeSelf());
+        EXPECT_FALSE(knitting_->ParticleSystemArm->activeSelf());
         EXPECT_EQ(ui_->CurrentKnittingMachine.Get(), nullptr);
         ASSERT_TRUE(Arrive());
         EXPECT_LT(glm::distance(Position(), knitting_->ReduzeExitObject->transform()->position()), 0.1f);
@@ -376,11 +376,11 @@ TEST_F(MachinesTest, TheTutorialEntryLeavesTheStatesToTheScriptAndItsExitLeavesT
     Frames(60);
     EXPECT_EQ(State(), Char::Idle) << "the arrival does not complete a scripted visit";
     ui_->OnFakeKnittingMachineActivateMachine();
-    EXPECT_TRUE(knitting_->ArmParticles->activeSelf());
+    EXPECT_TRUE(knitting_->ParticleSystemArm->activeSelf());
     ui_->OnExitTutorialKnittingMachine();
     ExpectLeft();
     EXPECT_TRUE(capsule_->enabled());
-    EXPECT_FALSE(knitting_->ArmParticles->activeSelf());
+    EXPECT_FALSE(knitting_->ParticleSystemArm->activeSelf());
     EXPECT_EQ(ui_->CurrentKnittingMachine.Get(), nullptr);
 }
 

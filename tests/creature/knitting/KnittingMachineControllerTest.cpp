@@ -21,9 +21,9 @@ protected:
         CreatureTest::SetUp();
         engine::GameObject* object = engine::GameObject::Create("KnittingMachine");
         machine_ = object->AddComponent<KnittingMachineController>();
-        machine_->MachineAnimator = Child(object, "Model")->AddComponent<engine::Animator>();
-        machine_->ArmParticles = Child(object, "Arm");
-        machine_->SwishParticles = Child(object, "Swish");
+        machine_->KnittingMachineAnimator = Child(object, "Model")->AddComponent<engine::Animator>();
+        machine_->ParticleSystemArm = Child(object, "Arm");
+        machine_->ParticleSystemSwish = Child(object, "Swish");
         machine_->ReduzeEnterObject = Child(object, "Enter");
         machine_->ReduzeEnterObject->transform()->SetRotation(
             glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)) *
@@ -43,31 +43,31 @@ protected:
 };
 
 TEST_F(KnittingMachineControllerTest, AnimatorStartsOffAndOutlivesASwitchOffByTwoSeconds) {
-    EXPECT_FALSE(machine_->MachineAnimator->enabled());
+    EXPECT_FALSE(machine_->KnittingMachineAnimator->enabled());
     EXPECT_EQ(machine_->gameObject()->layer(), 2);
     const glm::vec3 forward = machine_->ReduzeEnterObject->transform()->rotation() * glm::vec3(0, 0, 1);
     EXPECT_NEAR(forward.y, 0.0f, 1e-4f) << "the mark keeps only its heading";
     EXPECT_NEAR(forward.x, 1.0f, 1e-4f);
 
     machine_->OnToggleParticleSystemArm(true);
-    EXPECT_TRUE(machine_->MachineAnimator->enabled());
-    EXPECT_TRUE(machine_->ArmParticles->activeSelf());
+    EXPECT_TRUE(machine_->KnittingMachineAnimator->enabled());
+    EXPECT_TRUE(machine_->ParticleSystemArm->activeSelf());
 
     // Off, and back on within the 2 s: the pending switch-off is dropped.
     machine_->OnToggleParticleSystemArm(false);
-    EXPECT_FALSE(machine_->ArmParticles->activeSelf());
-    EXPECT_FALSE(machine_->SwishParticles->activeSelf());
+    EXPECT_FALSE(machine_->ParticleSystemArm->activeSelf());
+    EXPECT_FALSE(machine_->ParticleSystemSwish->activeSelf());
     Frames(60);
-    EXPECT_TRUE(machine_->MachineAnimator->enabled());
+    EXPECT_TRUE(machine_->KnittingMachineAnimator->enabled());
     machine_->OnToggleParticleSystemArm(true);
     Frames(90);
-    EXPECT_TRUE(machine_->MachineAnimator->enabled());
+    EXPECT_TRUE(machine_->KnittingMachineAnimator->enabled());
 
     machine_->OnToggleParticleSystemArm(false);
     Frames(110);
-    EXPECT_TRUE(machine_->MachineAnimator->enabled());
+    EXPECT_TRUE(machine_->KnittingMachineAnimator->enabled());
     Frames(15);
-    EXPECT_FALSE(machine_->MachineAnimator->enabled());
+    EXPECT_FALSE(machine_->KnittingMachineAnimator->enabled());
 }
 
 TEST_F(KnittingMachineControllerTest, HidersVeilEachWornPartAndSkipAPartWithoutMesh) {

@@ -7,6 +7,8 @@
 #include "creature/knitting/KnittingMachineUIController.h"
 #include "tests/creature/assembly/CreatureFixture.h"
 
+#include "engine/render/Graphics.h"
+
 #include <gtest/gtest.h>
 
 namespace brisal::test {
@@ -27,6 +29,7 @@ protected:
         engine::GameObject* object = Child(root_, "KnittingScreen");
         screen_ = object->AddComponent<KnittingMachineUIController>();
         ui_->KnittingMachineUIController = screen_;
+        Frames(1); // the screen's first frame: its set-up clears any selection
     }
     void Select(const std::string& id) {
         screen_->OnSelectFabricItem(FabricDatabase::Instance->OnReturnFabric(id));
@@ -57,15 +60,26 @@ TEST_F(KnittingPatcherTest, APatchRecordsItsEntryAndKeyAndDressesTheSlotChannel)
                           {E_BodyPart::ArmLeft, "Green", 4, "ArmLeftGreen"},
                           {E_BodyPart::Body, "Blue", 11, "BodyBlue"}};
     Select("Knitted12");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
-        Patch(c.channel, c.slot); // no machine: nothing to wait for
-        Frames(1);
-        EXPECT_FALSE(screen_->runningPatcher);
-        EXPECT_EQ(creature_->AllFabricsUsed[c.entry], "Knitted12");
-        EXPECT_EQ(Serializer::OnLoadString(c.key), "Knitted12");
-        EXPECT_EQ(ArrayOn(WornMaterial(c.slot), c.channel), screen_->textureArray);
+    // The layers go in by a device copy where the platform has one, else as pixel arrays.
+    for (bool deviceCopies : {true, false}) {
+        engine::Graphics::SetCopyTextureSupported(deviceCopies);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.key) + (deviceCopies ? ", device copies" : ", pixel copies"));
+            Patch(c.channel, c.slot); // no machine: nothing to wait for
+            Frames(1);
+            EXPECT_FALSE(screen_->runningPatcher);
+            EXPECT_EQ(creature_->AllFabricsUsed[c.entry], "Knitted12");
+            EXPECT_EQ(Serializer::OnLoadString(c.key), "Knitted12");
+            const auto array = ArrayOn(WornMaterial(c.slot), c.channel);
+            ASSERT_EQ(array, screen_->textureArray);
+            const engine::Color albedo = array->GetPixels(0, 0)[0];
+            EXPECT_NEAR(albedo.r, 0.8f, 0.01f);
+            EXPECT_NEAR(albedo.g, 0.2f, 0.01f);
+            const engine::Color normal = array->GetPixels(1, 0)[0];
+            EXPECT_NEAR(normal.b, 1.0f, 0.01f);
+        }
     }
+    engine::Graphics::SetCopyTextureSupported(true);
     // Without a selected fabric a click does nothing.
     screen_->OnDeselectFabricItem();
     Patch("Red", E_BodyPart::Legs);
@@ -75,7 +89,7 @@ TEST_F(KnittingPatcherTest, APatchRecordsItsEntryAndKeyAndDressesTheSlotChannel)
 TEST_F(KnittingPatcherTest, OverlappingPatchesHoldTheScreenUntilTheLastEndsAndMissingClipsTimeOut) {
     engine::GameObject* object = engine::GameObject::Create("KnittingMachine");
     auto* machine = object->AddComponent<KnittingMachineController>();
-    machine->MachineAnimator = object->AddComponent<engine::Animator>(); // plays no clip, ever
+    machine->KnittingMachineAnimator = object->AddComponent<engine::Animator>(); // plays no clip, ever
     ui_->CurrentKnittingMachine = machine;
     Select("Simple17");
     Patch("Red", E_BodyPart::Head);
@@ -102,11 +116,16 @@ TEST_F(KnittingPatcherTest, TheRandomBuildDressesEveryPartWithoutAMachine) {
     screen_->StartCoroutine(screen_->OnBuildRandomAnimal());
     Frames(1);
     EXPECT_EQ(screen_->currentSelectedAnimal, "Elephant");
-    for (E_BodyPart slot : {E_BodyPart::Head, E_BodyPart::ArmLeft, E_BodyPart::Body}) {
-        SCOPED_TRACE(engine::EnumName(slot));
-        EXPECT_EQ(ArrayOn(WornMaterial(slot), "Blue"), screen_->textureArray) << "Simple17, the last channel";
-        EXPECT_TRUE(ArrayOn(WornMaterial(slot), "Red"));
+    for (const auto& material :
+         {creature_->HeadMaterial, creature_->LeftArmMaterial, creature_->BodyMaterial}) {
+        EXPECT_EQ(ArrayOn(material, "Blue"), screen_->textureArray) << "Simple17, the last channel";
+        EXPECT_TRUE(ArrayOn(material, "Red"));
     }
+    Frames(3 * 60);
+    EXPECT_FALSE(screen_->runningKnitter);
+    for (const BodyPartInfo& entry : parts_->BodyParts)
+        EXPECT_EQ(entry.Used, entry.Name == "Elephant")
+            << entry.Name << " " << engine::EnumName(entry.BodyPart->Type);
 }
 
 } // namespace

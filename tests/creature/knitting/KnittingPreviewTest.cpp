@@ -36,8 +36,10 @@ protected:
         AddAnimal("Elephant", {{E_BodyPart::Legs, {A::Run}}, {E_BodyPart::Body, {A::Push}}});
         AddAnimal("Frog", {{E_BodyPart::Legs, {A::Jump}}, {E_BodyPart::Head, {A::Push, A::Fly}}});
         MakeParts();
-        for (BodyPartInfo& entry : parts_->BodyParts)
+        for (BodyPartInfo& entry : parts_->BodyParts) {
             entry.Used = entry.Name == "Elephant";
+            entry.Known = true;
+        }
         parts_->CurrentAbilities = {A::Run, A::Push};
         abilities_->knownAbilities = {"Run", "Push", "Jump", "Fly"};
 
@@ -61,6 +63,7 @@ protected:
         ui_screen_->BlueprintHeadSprite =
             slots_[E_BodyPart::Head]->gameObject()->GetComponent<engine::Image>();
         ui_screen_->OnSetAbilityPanel();
+        Frames(1); // the screen's first frame: both animals' buttons shown
     }
 
     static KnittingMachineAnimalBlueprint* Blueprint(engine::GameObject* parent, const std::string& name) {

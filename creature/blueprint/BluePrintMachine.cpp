@@ -58,6 +58,7 @@ constexpr float kWheelDegrees = 120.0f;
 constexpr float kGearDegrees = 80.0f;
 constexpr float kSheetRow = -0.29f;
 constexpr float kArmFollow = 8.0f;
+constexpr float kArmArrived = 1e-8f; // squared distance
 constexpr float kGlowHalfCycle = 3.0f;
 // The late bumps of a wave of n + 1 bumps follow at these delays.
 constexpr float kWaveDelays[] = {0.0f, 0.3f, 0.6f, 0.9f};
@@ -603,7 +604,13 @@ void BluePrintMachine::MoveFrontArms(float dt) {
         if (!arms[i])
             continue;
         const engine::Vector3 target = origins[i] + engine::Vector3(0.0f, -offsetY * static_cast<float>(values[i]), 0.0f);
-        arms[i]->SetPosition(engine::VectorMath::Lerp(arms[i]->position(), target, dt * kArmFollow));
+        const engine::Vector3 now = arms[i]->position();
+        // An arm that has arrived is left alone; the blend would only ever creep closer.
+        if (now == target)
+            continue;
+        arms[i]->SetPosition(engine::VectorMath::SqrMagnitude(target - now) < kArmArrived
+                                 ? target
+                                 : engine::VectorMath::Lerp(now, target, dt * kArmFollow));
     }
 }
 

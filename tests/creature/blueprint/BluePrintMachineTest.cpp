@@ -212,6 +212,7 @@ TEST_F(BluePrintMachineTest, EachDifficultyHasItsRowAndItsFlightTime) {
 TEST_F(BluePrintMachineTest, EachLaneIsCaughtByItsArmsValueAndSwingsItsArmsWithTheTablesTrigger) {
     Catalogue();
     BluePrintMachine* m = Machine("Frog");
+    ASSERT_TRUE(m->Correct.empty()) << "every catch below plays no sound rather than picking from nothing";
     Run(m);
     engine::Animator* sides[] = {m->ArmShortLeft, m->ArmLongLeft, m->ArmLongRight, m->ArmShortRight};
     bool* sideStates[] = {&m->ArmShortLeftState, &m->ArmLongLeftState, &m->ArmLongRightState, &m->ArmShortRightState};

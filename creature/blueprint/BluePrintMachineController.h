@@ -1,5 +1,6 @@
 #pragma once
-// The blueprint machine in the world: the marks of a visit and the mini-game it runs.
+// The blueprint machine in the world: the marks of a visit and the mini-game it runs. Rovuza's
+// activate ability finds it; Reduze coming near has his place saved.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -29,6 +30,12 @@ public:
     engine::Ref<BluePrintMachine> BluePrintMachineBehaviour;
 
     static void Reflect(engine::TypeBuilder<BluePrintMachineController>& t);
+
+    /// Reduze came near: his place is saved.
+    void TriggerEnter(engine::GameObject* _other);
+
+protected:
+    void Start() override;
 };
 
 } // namespace brisal

@@ -1,5 +1,7 @@
 #pragma once
-// The blueprint machine's screen: shown once the machine has started, left by its exit button.
+// The blueprint machine's overlay: four lane buttons and an exit, shown once the machine runs and
+// faded out when it stops. With the mouse, the exit button fades back while the pointer is up in
+// the play area and comes forward when it goes down towards the buttons.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"

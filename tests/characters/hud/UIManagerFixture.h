@@ -8,6 +8,7 @@
 #include "abilities/markers/RovuzaAbility_Object.h"
 #include "core/sound/AudioFileObjectClass.h"
 #include "creature/blueprint/BluePrintMachine.h"
+#include "creature/blueprint/BluePrintMachineBump.h"
 #include "creature/blueprint/BluePrintMachineController.h"
 #include "creature/blueprint/BluePrintMachineUIController.h"
 #include "creature/feedback/FeedbackUIController.h"
@@ -54,6 +55,15 @@ protected:
         blueprint_->CameraPosition = Mark("BluePrintCamera", {-6, 2, 4}, 0);
         game_mini_ = blueprint_->gameObject()->AddComponent<BluePrintMachine>();
         blueprint_->BluePrintMachineBehaviour = game_mini_;
+        // The mini-game's eight lanes and its bump template, so that the machine loads whole.
+        for (int lane = 0; lane < BluePrintMachine::kLanes; ++lane) {
+            const float x = -7.0f + 0.25f * static_cast<float>(lane);
+            game_mini_->StartLocations.push_back(Mark("LaneStart" + std::to_string(lane), {x, 1, 5}, 0)->transform());
+            game_mini_->EndLocations.push_back(Mark("LaneEnd" + std::to_string(lane), {x, 1, 3}, 0)->transform());
+        }
+        engine::GameObject* bump = engine::GameObject::Create("Bump");
+        bump->SetActive(false);
+        game_mini_->Bump = bump->AddComponent<BluePrintMachineBump>();
         blueprintScreen_ =
             engine::GameObject::Create("BluePrintScreen")->AddComponent<BluePrintMachineUIController>();
         blueprintScreen_->thisCanvasGroup =

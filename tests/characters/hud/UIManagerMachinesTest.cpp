@@ -114,7 +114,7 @@ TEST_F(MachinesTest, ABlueprintVisitStartsTheMachineShowsItsScreenAndTheExitShut
     ASSERT_TRUE(ArriveIn(Char::InBluePrintMachine));
     ExpectStates(Char::InBluePrintMachine, Rov::InBluePrintMachine, Cam::EnteredBluePrintMachine);
     EXPECT_FALSE(blueprintScreen_->InBluePrintMachine) << "the screen waits for the start-up";
-    Seconds(0.25f);
+    Seconds(4.3f); // 0.2 s to wake, 4 s of start-up
     EXPECT_TRUE(blueprintScreen_->InBluePrintMachine);
     EXPECT_TRUE(blueprintScreen_->thisCanvasGroup->interactable);
 
@@ -135,7 +135,7 @@ TEST_F(MachinesTest, ABlueprintVisitStartsTheMachineShowsItsScreenAndTheExitShut
     EXPECT_FALSE(blueprintScreen_->InBluePrintMachine);
     EXPECT_EQ(State(), Char::InBluePrintMachine);
     movement_->CancelButton(); // the screen is closed: nothing more
-    Seconds(3.1f);
+    Seconds(9.2f); // the shut-down waits a blueprint flight (6 s on Easy), then 3 s
     EXPECT_TRUE(log_.Contains("[UIManager] Exit BluePrintMachine"));
     ExpectLeft();
     EXPECT_EQ(ui_->CurrentBluePrintMachine.Get(), nullptr);

@@ -131,6 +131,32 @@ TEST_F(MoonTest, TheTargetHoversAboveTheMiddleOfTheActiveMagnets) {
     }
 }
 
+// Lists shorter than MagnetsActive are told at load; only the entries present count, and with no
+// spiders at all the panic has none to speed up ("all but the last" of nothing is nothing).
+TEST_F(MoonTest, ShortListsAreToldAndOnlyThePresentEntriesCount) {
+    engine::DestroyImmediate(moon_->gameObject());
+    log_.Clear();
+    auto* short_ = engine::GameObject::Create("MoonManager")->AddComponent<MoonPositioner_Manager>();
+    short_->Moon = Mark("Moon", {0, 500, 0});
+    short_->MoonLookat = Mark("MoonLookat", {0, 50, 0});
+    short_->Magnets = {Mark("Magnet", {-10, 5, 0}), Mark("Magnet", {10, 50, 0})};
+    short_->MagnetsParticles = {Mark("Particles", {0, 0, 0}, false)};
+    short_->MagnetsActive.assign(4, true);
+    short_->AudioMoonSocket2 = Narration("Red", 1.0);
+    short_->AudioMoonSocket3 = Narration("Hatch", 1.0);
+    Frames(1);
+    EXPECT_EQ(Errors(log_, {"'Magnets' lists 2 entries for 4 magnets"}), 1);
+    EXPECT_EQ(Errors(log_, {"'MagnetsFrames' lists 0 entries for 4 magnets"}), 1);
+    EXPECT_EQ(Errors(log_, {"'MagnetsParticles' lists 1 entries for 4 magnets"}), 1);
+    EXPECT_EQ(Errors(log_, {"'SpiderAnimators' is empty"}), 1);
+    short_->CheckStatus();
+    ExpectAt(short_->Moon->transform()->position(), {0, 400, 0});
+    EXPECT_TRUE(short_->MagnetsParticles[0]->activeSelf());
+    short_->PauseForFinalAnimation();
+    Seconds(45.0f);
+    EXPECT_TRUE(log_.Contains("[GameManager] OnLoadNextLevel() MachineWorld"));
+}
+
 // At load with four magnets the ring sinks at once and the way is shown: a ring shot, 5 s later the
 // way shot, 10 s later the camera back through a fade. A saved descent shows no way.
 TEST_F(MoonTest, TheRingSinksAtLoadAndTheWayIsShownUnlessTheDescentWasSaved) {

@@ -160,7 +160,9 @@ void MagnetMachine::MoveStinger(int step) {
 }
 
 void MagnetMachine::OnPressedCurrent() {
+    // buttonPressed is filled at the first frame: no press before it.
     if (stingerPosition < 0 || stingerPosition >= ArmCount() ||
+        static_cast<size_t>(stingerPosition) >= buttonPressed.size() ||
         buttonPressed[static_cast<size_t>(stingerPosition)])
         return;
     buttonPressed[static_cast<size_t>(stingerPosition)] = true;

@@ -4,6 +4,7 @@
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
 #include "core/sound/AudioManager.h"
+#include "creature/moon/MoonPositioner_Manager.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Reflection.h"
@@ -72,6 +73,13 @@ void Puzzle_PowerConnect::Completed(bool instantly) {
                 sphere->SetEnabled(false);
     isComplete = true;
     LogInfo("the power is connected ({})", PuzzelBeachGate ? "beach gate" : "Desert moon");
+    if (PuzzelBeachGate)
+        return;
+    // Also at load: the moon's descent and the finale replay from a chain connected before.
+    if (MoonPositioner_Manager::Instance)
+        MoonPositioner_Manager::Instance->OnFinalMoonLocation();
+    else
+        LogError("no MoonPositioner_Manager; the Desert moon does not descend");
 }
 
 } // namespace brisal

@@ -2,8 +2,9 @@
 // The power puzzle over a chain of turnable tiles (OctoStampObject): it claims the tiles, scrambles
 // them at load unless solved, and feeds power in at its first tile; the tiles pass it on where their
 // connector ends touch. When the end tile lights up the chain is connected: saved under its own
-// key, the tubes light and the tiles can no longer be stamped. What the power then opens (the beach
-// gate, the Desert moon) comes with those puzzles.
+// key, the tubes light and the tiles can no longer be stamped. In the Desert the connected chain sends
+// the moon into its socket, also at a load after it was connected; the beach gate comes with its
+// puzzle.
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"

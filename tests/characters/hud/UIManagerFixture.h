@@ -79,6 +79,9 @@ protected:
         stop0_ = engine::GameObject::Create("MagnetMachine0")->AddComponent<MagnetMachine>();
         stop0_->CameraStaticLocation = Mark("MagnetCamera0", {0, 3, 0}, 0);
         stop0_->GotPower = true;
+        // The stinger moves along the machine's arms.
+        for (int i = 0; i < MagnetMachine::kArms; ++i)
+            stop0_->Arms.push_back(engine::GameObject::Create("Arm"));
         train_->MagnetMachines = {stop0_};
         stand_ = engine::GameObject::Create("MagnetStand")->AddComponent<MagnetMachineController>();
         stand_->MagnetMachineBehaviour = train_;

@@ -80,7 +80,8 @@ std::shared_ptr<Asset> LoadWavClip(const AssetSource& source, std::string& error
         error = fmt::format("{} channels; at most {} are supported", info.channels, kMaxChannels);
         return nullptr;
     }
-    AudioClipFormat format{info.Seconds(), info.sampleRate, info.channels};
+    // The file's own count: frames / rate * rate can land just below a whole number and lose one.
+    AudioClipFormat format{info.Seconds(), info.sampleRate, info.channels, info.frames};
     return std::make_shared<AudioClip>(format, AudioClipLoading{}, source.filePath);
 }
 
@@ -115,6 +116,10 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, double length, in
 }
 
 int AudioClip::samples() const {
+    if (format_.frames > 0)
+        return format_.frames >= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                   ? std::numeric_limits<int>::max()
+                   : static_cast<int>(format_.frames);
     double frames = std::floor(format_.length * format_.frequency);
     return frames >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
                                                      : static_cast<int>(frames);

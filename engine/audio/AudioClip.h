@@ -9,6 +9,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/core/Enum.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,8 @@ struct AudioClipFormat {
     int frequency = 44100;
     /// Interleaved channels.
     int channels = 2;
+    /// Sample frames when a file counts them; 0: length times frequency (rounded down).
+    std::uint64_t frames = 0;
 };
 
 /// How a clip's sample data is brought in.

@@ -138,6 +138,11 @@ TEST_F(AudioClipAssets, WavAndJsonClipsLoadByPath) {
     EXPECT_EQ(beep->channels(), 1);
     EXPECT_EQ(beep->samples(), 11025);
     EXPECT_EQ(beep->loadState(), AudioDataLoadState::Loaded);
+    // 30870 / 44100 * 44100 is just below 30870: the count is the file's, not the rounded length.
+    Write("Sfx/Whoosh.wav", PcmWav(1, 44100, 16, 30870));
+    auto whoosh = Assets::Load<AudioClip>("Sfx/Whoosh");
+    ASSERT_TRUE(whoosh);
+    EXPECT_EQ(whoosh->samples(), 30870);
 
     auto base = Assets::Load<AudioClip>("Music/Meadows/Base");
     ASSERT_TRUE(base);

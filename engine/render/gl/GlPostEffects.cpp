@@ -197,7 +197,7 @@ void GlPostEffects::Apply(const PostProcessProfile& profile, int x, int y, int w
     p.Set("uVignette", VignetteChanges(v) ? 1 : 0);
     p.Set("uVignetteColor", Vector3(v.color.r, v.color.g, v.color.b));
     p.Set("uVignetteCenter", v.center);
-    p.Set("uVignetteIntensity", std::clamp(v.intensity, 0.0f, 1.0f) * 3.0f);
+    p.Set("uVignetteIntensity", std::clamp(v.intensity, 0.0f, 1.0f) * 1.5f);
     p.Set("uVignetteSmoothness", std::max(std::clamp(v.smoothness, 0.01f, 1.0f) * 5.0f, 0.01f));
     // Roundness 1 is an ellipse; lower values push the dark into the corners.
     p.Set("uVignetteRoundness", 1.0f + (1.0f - std::clamp(v.roundness, 0.0f, 1.0f)) * 5.0f);

@@ -241,7 +241,7 @@ void GlSceneRenderer::DrawCamera(Camera& camera, RenderWorld& world, int /*width
             sun = light;
             break;
         }
-    const bool shadows = sun && sun->shadows != LightShadows::None && sun->shadowStrength > 0.0f &&
+    const bool shadows = sun && !opaque_.empty() && sun->shadows != LightShadows::None && sun->shadowStrength > 0.0f &&
                          QualitySettings::shadows() != ShadowQuality::Disable && DrawShadows(*sun, camera);
 
     GlProgram& p = shaders_.scene;

@@ -6,8 +6,11 @@ murmur for narration), written as a 16-bit .wav beside it with the same sample f
 channels, and the JSON it replaces is removed (the asset loader prefers .json, so both must never
 exist). The headless game reads only the WAVE header, so its clocks and logs stay the same.
 
-Clips longer than --max-seconds (the music and ambiance loops, a minute and more in stereo) are
-left as JSON by default: as 16-bit samples they would weigh hundreds of megabytes.
+Clips longer than --max-seconds (the music and ambiance, a minute and more in stereo) would weigh
+hundreds of megabytes as samples, so they stay JSON and name a short loop instead ("samples":
+"Loops/Music/Meadows"): one per music region, a few seconds of mono at a lower rate, and one for
+every ambiance; the window plays it over and over through the clip's length. Other long clips are
+left as they are.
 
 The output depends only on each clip's path and format, so a run makes the same bytes every time.
 
@@ -470,6 +473,81 @@ def ambiance(clip):
     return finish(out, clip, peak=0.2)
 
 
+MINOR_REGIONS = ("Desert", "MachineWorld", "Introduction")
+
+
+def wrap_tail(out, tail, clip):
+    """Folds what rings on past the loop's end back onto its start, so the loop has no seam."""
+    for k, v in enumerate(tail):
+        out[k % clip.frames] += v
+    return out
+
+
+def music_loop(clip):
+    """A region's music: a soft pad under an arpeggio over four chords, the region picking the
+    key, the mode and the pace; its end rings on into its start."""
+    region = clip.name
+    r = clip.rng
+    root = 196.0 * 2 ** (r.randint(0, 7) / 12)
+    minor = region in MINOR_REGIONS
+    third = 3 if minor else 4
+    # i - VI - iv - v in minor, I - vi - IV - V in major (semitones above the root)
+    chords = ((0, third, 7), (8 if minor else 9, 12, 15 if minor else 16), (5, 8 if minor else 9, 12), (7, 10 if minor else 11, 14))
+    per_chord = clip.seconds / 4
+    notes_per_chord = 4 if region in ("Jungle", "Beach", "MainMenu") else 3
+    ring = 1.0
+    extra = int(ring * clip.rate)
+    long = Clip(clip.path, clip.frames + extra, clip.rate)
+    long.rng = clip.rng
+    buf = long.silence()
+    for c, chord in enumerate(chords):
+        t0 = c * per_chord
+        for tone in chord:  # the pad
+            add_tone(buf, long, t0, per_chord + 0.3, root / 2 * 2 ** (tone / 12), amp=0.12, attack=0.25,
+                     harmonics=(1.0, 0.2))
+        step = per_chord / notes_per_chord
+        for i in range(notes_per_chord):
+            tone = chord[i % 3] + (12 if i == 3 else 0)
+            add_tone(buf, long, t0 + i * step, step + ring, root * 2 ** (tone / 12), amp=0.3, attack=0.005,
+                     decay=0.35, harmonics=(1.0, 0.0, 0.25, 0.0, 0.1))
+    out = wrap_tail(buf[:clip.frames], buf[clip.frames:], clip)
+    return loop_finish(out, clip, peak=0.3)
+
+
+def ambiance_loop(clip):
+    """Air and distant wind under every region: noise that swells twice; made half a second
+    longer, and that half faded into the start, so the end runs on into the beginning."""
+    fade = int(0.5 * clip.rate)
+    n = clip.frames
+    long = Clip(clip.path, n + fade, clip.rate)
+    long.rng = clip.rng
+    buf = long.silence()
+    add_noise(buf, long, 0.0, long.seconds, 80, 900, amp=0.5, attack=0.0)
+    for half in range(2):
+        add_noise(buf, long, half * clip.seconds / 2, clip.seconds / 2, 300, 2000, amp=0.25, swell=True)
+    out = buf[:n]
+    for k in range(fade):
+        w = k / fade
+        out[k] = buf[k] * w + buf[n + k] * (1.0 - w)
+    return loop_finish(out, clip, peak=0.15)
+
+
+# Where the long clips find their loop, and its shape: (rate, seconds).
+LOOP_RATE = 22050
+LOOPS = [
+    (r"^Music/([^/]+)/", "Loops/Music/{0}", 6.0),
+    (r"^Ambiance/", "Loops/Ambiance", 4.0),
+]
+
+
+def loop_for(path):
+    for pattern, target, seconds in LOOPS:
+        m = re.search(pattern, path)
+        if m:
+            return target.format(*m.groups()), seconds
+    return None, None
+
+
 # The first pattern that matches the clip's path (under data/assets, without extension) picks
 # its recipe; the order puts particular names before their folders.
 RECIPES = [
@@ -514,6 +592,8 @@ RECIPES = [
     (r"/RovuzaUnscrew$", ratchet),
     (r"/WindWhistle$", wind_whistle),
     (r"/WindGust$", wind_gust),
+    (r"^Loops/Music/", music_loop),
+    (r"^Loops/Ambiance", ambiance_loop),
     (r"^Music/", chord_loop),
     (r"^Ambiance/", ambiance),
     (r"", noise_burst),  # anything new and unnamed still gets a short soft sound
@@ -551,7 +631,7 @@ def write_wav(path, samples, rate, channels):
 
 
 def find_clips(assets, regenerate):
-    """(asset path without extension, file, length, rate, channels, from_json) for each clip."""
+    """(asset path without extension, file, length, rate, channels, from_json, data) for each clip."""
     for folder, _, files in os.walk(assets):
         for name in sorted(files):
             file = os.path.join(folder, name)
@@ -565,11 +645,13 @@ def find_clips(assets, regenerate):
                     continue
                 if isinstance(data, dict) and data.get("kind") == "AudioClip":
                     yield (path, file, data.get("length"), data.get("frequency", 44100),
-                           data.get("channels", 2), True)
+                           data.get("channels", 2), True, data)
             elif ext == ".wav" and regenerate:
+                if path.startswith("Loops/"):
+                    continue  # remade with the clips that name them
                 with wave.open(file, "rb") as w:
                     yield (path, file, w.getnframes() / w.getframerate(), w.getframerate(),
-                           w.getnchannels(), False)
+                           w.getnchannels(), False, None)
 
 
 def main():
@@ -577,23 +659,46 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--data", default=os.path.join(here, "..", "data"), help="the game's data folder")
     parser.add_argument("--max-seconds", type=float, default=15.0,
-                        help="clips longer than this stay JSON (default 15)")
+                        help="clips longer than this stay JSON and repeat a loop (default 15)")
     parser.add_argument("--regenerate", action="store_true", help="remake existing .wav clips too")
     parser.add_argument("--dry-run", action="store_true", help="only list what would be made")
     args = parser.parse_args()
     assets = os.path.join(args.data, "assets")
 
-    made = skipped = 0
+    made = skipped = looped = 0
     total = 0
-    for path, file, length, rate, channels, from_json in sorted(find_clips(assets, args.regenerate)):
+    loops_made = set()
+    clips = sorted(find_clips(assets, args.regenerate), key=lambda c: c[0])
+    for path, file, length, rate, channels, from_json, data in clips:
         if not isinstance(length, (int, float)) or not isinstance(rate, int) or not isinstance(channels, int) \
                 or length < 0 or rate < 1 or not 1 <= channels <= 16:
             print(f"make_sounds: {path}: malformed length, frequency or channels; left as it is")
             skipped += 1
             continue
         if length > args.max_seconds:
-            print(f"make_sounds: {path}: {length} s is longer than {args.max_seconds} s; left as JSON")
-            skipped += 1
+            loop, seconds = loop_for(path)
+            if loop is None:
+                print(f"make_sounds: {path}: {length} s is longer than {args.max_seconds} s; left as JSON")
+                skipped += 1
+                continue
+            loop_file = os.path.join(assets, *loop.split("/")) + ".wav"
+            if loop not in loops_made and (args.regenerate or not os.path.exists(loop_file)):
+                loops_made.add(loop)
+                frames = round(seconds * LOOP_RATE)
+                total += 44 + frames * 2
+                if not args.dry_run:
+                    os.makedirs(os.path.dirname(loop_file), exist_ok=True)
+                    write_wav(loop_file, recipe_for(loop)(Clip(loop, frames, LOOP_RATE)), LOOP_RATE, 1)
+                print(f"make_sounds: {loop}.wav ({seconds} s loop, {LOOP_RATE} Hz, 1 ch)")
+            looped += 1
+            if data.get("samples") == loop:
+                continue
+            data = dict(data)
+            data["samples"] = loop
+            if not args.dry_run:
+                with open(file, "w", encoding="utf-8") as f:
+                    f.write(json.dumps(data) + "\n")
+            print(f"make_sounds: {path}: {length} s, repeats {loop}")
             continue
         frames = frames_for(length, rate)
         if frames is None:
@@ -614,7 +719,8 @@ def main():
         if from_json:
             os.remove(file)
         print(f"make_sounds: {path}.wav ({length} s, {rate} Hz, {channels} ch)")
-    print(f"make_sounds: {made} clips made ({total / 1e6:.1f} MB), {skipped} left as they were")
+    print(f"make_sounds: {made} clips made, {looped} long clips on loops ({total / 1e6:.1f} MB written), "
+          f"{skipped} left as they were")
 
 
 if __name__ == "__main__":

@@ -56,7 +56,32 @@ bool ReadBool(const nlohmann::json& data, const char* field, bool& out, std::str
 
 constexpr int kMaxChannels = 16;
 
-std::shared_ptr<Asset> LoadJsonClip(const nlohmann::json& data, const AssetSource&, std::string& error) {
+// A JSON clip's "samples": the asset path of a WAVE file (without ".wav") whose sound repeats
+// through the clip's length. Long loops are described rather than stored: the file can be a few
+// seconds of a minute-long clip. The clip's length, rate and channels stay the JSON's.
+std::string SampleFile(const nlohmann::json& data, const AssetSource& source) {
+    if (!data.contains("samples"))
+        return {};
+    const nlohmann::json& v = data["samples"];
+    const std::string suffix = source.path + ".json";
+    const bool underAssets = source.filePath.size() > suffix.size() &&
+                             source.filePath.compare(source.filePath.size() - suffix.size(), suffix.size(), suffix) == 0;
+    std::string error;
+    std::string file;
+    if (!v.is_string() || v.get<std::string>().empty() || v.get<std::string>().find("..") != std::string::npos) {
+        error = fmt::format("expected the asset path of a .wav file, got {}", v.dump());
+    } else if (underAssets) {
+        file = source.filePath.substr(0, source.filePath.size() - suffix.size()) + v.get<std::string>() + ".wav";
+        WavInfo info;
+        if (!ReadWavFile(file, info, error))
+            file.clear();
+    }
+    if (!error.empty())
+        Log::Error("AudioClip '{}': field 'samples': {}; the clip stays silent", source.filePath, error);
+    return file;
+}
+
+std::shared_ptr<Asset> LoadJsonClip(const nlohmann::json& data, const AssetSource& source, std::string& error) {
     if (!data.contains("length")) {
         error = "field 'length': missing (the clip's length in seconds)";
         return nullptr;
@@ -69,7 +94,7 @@ std::shared_ptr<Asset> LoadJsonClip(const nlohmann::json& data, const AssetSourc
         !ReadBool(data, "preloadAudioData", loading.preloadAudioData, error) ||
         !ReadBool(data, "loadInBackground", loading.loadInBackground, error))
         return nullptr;
-    return std::make_shared<AudioClip>(format, loading);
+    return std::make_shared<AudioClip>(format, loading, SampleFile(data, source));
 }
 
 std::shared_ptr<Asset> LoadWavClip(const AssetSource& source, std::string& error) {
@@ -80,7 +105,8 @@ std::shared_ptr<Asset> LoadWavClip(const AssetSource& source, std::string& error
         error = fmt::format("{} channels; at most {} are supported", info.channels, kMaxChannels);
         return nullptr;
     }
-    AudioClipFormat format{info.Seconds(), info.sampleRate, info.channels};
+    // The file's own count: frames / rate * rate can land just below a whole number and lose one.
+    AudioClipFormat format{info.Seconds(), info.sampleRate, info.channels, info.frames};
     return std::make_shared<AudioClip>(format, AudioClipLoading{}, source.filePath);
 }
 
@@ -115,6 +141,10 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, double length, in
 }
 
 int AudioClip::samples() const {
+    if (format_.frames > 0)
+        return format_.frames >= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                   ? std::numeric_limits<int>::max()
+                   : static_cast<int>(format_.frames);
     double frames = std::floor(format_.length * format_.frequency);
     return frames >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
                                                      : static_cast<int>(frames);

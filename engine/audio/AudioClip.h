@@ -3,12 +3,14 @@
 // headless, so no sample is ever decoded; the load state still follows the calls the game makes.
 //
 // Data: {"kind": "AudioClip", "length": 2.5, "frequency": 44100, "channels": 2,
-//        "preloadAudioData": true, "loadInBackground": false}
+//        "preloadAudioData": true, "loadInBackground": false, "samples": "Music/Loops/Meadows"}
+// ("samples", optional: a .wav whose sound repeats through the clip's length)
 // or a ".wav" file, whose RIFF header gives the length. Other sound files are refused by name.
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Enum.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,6 +26,8 @@ struct AudioClipFormat {
     int frequency = 44100;
     /// Interleaved channels.
     int channels = 2;
+    /// Sample frames when a file counts them; 0: length times frequency (rounded down).
+    std::uint64_t frames = 0;
 };
 
 /// How a clip's sample data is brought in.
@@ -69,7 +73,7 @@ public:
     /// Drops the data; sources playing the clip fall silent and stop.
     bool UnloadAudioData();
 
-    /// The file the data is read from, "" for clips made in code or from JSON.
+    /// The file the data is read from, "" for clips made in code or from JSON without "samples".
     const std::string& dataFile() const { return dataFile_; }
 
 private:

@@ -113,8 +113,12 @@ const StereoSamples* ClipSamples::Of(const AudioClip& clip) {
         if (!clip.dataFile().empty()) {
             auto samples = std::make_unique<StereoSamples>();
             std::string error;
-            if (DecodeWav(clip.dataFile(), rate_, *samples, error))
+            if (DecodeWav(clip.dataFile(), rate_, *samples, error)) {
+                const auto clipFrames = static_cast<std::size_t>(clip.lengthAsDouble() * rate_);
+                if (clipFrames > samples->FrameCount() + 1)
+                    samples->clipFrames = clipFrames;
                 entry.samples = std::move(samples);
+            }
             else
                 Log::Warning("[Window] Clip '{}' is not heard: {}", clip.name(), error);
         }

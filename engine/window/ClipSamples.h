@@ -1,7 +1,8 @@
 #pragma once
 // The sample data of clips, decoded once for the audio device: stereo floats at the device's
 // rate. Clips read from WAVE files (integer PCM of 8, 16, 24 or 32 bits, or 32-bit float) have
-// samples; clips described in JSON have only a length and stay silent.
+// samples; clips described in JSON have only a length and stay silent, unless they name a WAVE
+// file of "samples" that repeats through their length.
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,9 @@ class AudioClip;
 struct StereoSamples {
     int rate = 48000;
     std::vector<float> frames; // left, right, left, right ...
+    /// The clip's own length in frames at `rate` when it is longer than the samples, which then
+    /// repeat through it (a JSON clip naming a short loop); 0: the samples' length.
+    std::size_t clipFrames = 0;
     std::size_t FrameCount() const { return frames.size() / 2; }
 };
 

@@ -12,15 +12,17 @@ void VoiceMixer::AddVoice(const StereoSamples& sound, double start, float volume
     const std::size_t length = sound.FrameCount();
     if (length == 0 || volume <= 0.0f || pitch == 0.0f)
         return;
+    // A clip longer than its samples plays them over and over until its own end.
+    const double samplesLength = static_cast<double>(length);
+    const double clipLength = static_cast<double>(std::max(sound.clipFrames, length));
     double position = start * sound.rate;
     for (int i = 0; i < frames; ++i, position += pitch) {
         double at = position;
         if (loop)
-            at = std::fmod(std::fmod(at, static_cast<double>(length)) + static_cast<double>(length),
-                           static_cast<double>(length));
-        else if (at < 0.0 || at >= static_cast<double>(length))
+            at = std::fmod(std::fmod(at, clipLength) + clipLength, clipLength);
+        else if (at < 0.0 || at >= clipLength)
             break;
-        const std::size_t f = static_cast<std::size_t>(at);
+        const std::size_t f = std::min(static_cast<std::size_t>(std::fmod(at, samplesLength)), length - 1);
         out[static_cast<std::size_t>(i) * 2] += sound.frames[f * 2] * volume;
         out[static_cast<std::size_t>(i) * 2 + 1] += sound.frames[f * 2 + 1] * volume;
     }

@@ -13,7 +13,7 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init(std::string& error) {
-    if (!shaders_.Build(error))
+    if (!shaders_.Build(error) || !scene_.Init(error))
         return false;
     textures_.Init();
     batch_.Init();

@@ -10,6 +10,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -103,34 +104,54 @@ void GlSceneRenderer::Draw(RenderWorld& world, GlTarget& frame) {
             --at;
         cameras_.insert(at, camera);
     }
+    post_.BeginFrame();
     for (Camera* camera : cameras_) {
-        GlTarget* target = camera->targetTexture ? textures_.TargetOf(camera->targetTexture) : &frame;
+        GlTarget* target = camera->targetTexture ? textures_.TargetOf(camera->targetTexture, true) : &frame;
         if (!target)
             continue;
-        glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
         const ViewportRect& r = camera->rect;
         const int x = static_cast<int>(std::lround(r.x * static_cast<float>(target->width)));
         const int y = static_cast<int>(std::lround(r.y * static_cast<float>(target->height)));
         const int w = std::max(1, static_cast<int>(std::lround(r.width * static_cast<float>(target->width))));
         const int h = std::max(1, static_cast<int>(std::lround(r.height * static_cast<float>(target->height))));
+        // The post pass replaces the viewport's pixels, so only cameras that clear their colour
+        // take it: one that draws over what is there keeps drawing straight into its target.
+        const bool clearsColour =
+            camera->clearFlags == CameraClearFlags::Skybox || camera->clearFlags == CameraClearFlags::SolidColor;
+        const PostProcessProfile* profile = clearsColour ? post_.ProfileFor(*camera) : nullptr;
+        GlTarget* image = profile ? post_.Image(w, h) : nullptr;
+        if (image) {
+            glBindFramebuffer(GL_FRAMEBUFFER, image->framebuffer);
+            glViewport(0, 0, w, h);
+            Clear(*camera, world);
+            DrawCamera(*camera, world, w, h);
+            glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+            post_.Apply(*profile, x, y, w, h);
+            continue;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
         glViewport(x, y, w, h);
         glEnable(GL_SCISSOR_TEST);
         glScissor(x, y, w, h);
-        GLbitfield clear = 0;
-        if (camera->clearFlags == CameraClearFlags::Skybox || camera->clearFlags == CameraClearFlags::SolidColor) {
-            const Color c = ClearColor(*camera, world);
-            glClearColor(c.r, c.g, c.b, c.a);
-            clear |= GL_COLOR_BUFFER_BIT;
-        }
-        if (camera->clearFlags != CameraClearFlags::Nothing)
-            clear |= GL_DEPTH_BUFFER_BIT;
-        if (clear)
-            glClear(clear);
+        Clear(*camera, world);
         glDisable(GL_SCISSOR_TEST);
         DrawCamera(*camera, world, w, h);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
     glViewport(0, 0, frame.width, frame.height);
+}
+
+void GlSceneRenderer::Clear(const Camera& camera, const RenderWorld& world) {
+    GLbitfield clear = 0;
+    if (camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor) {
+        const Color c = ClearColor(camera, world);
+        glClearColor(c.r, c.g, c.b, c.a);
+        clear |= GL_COLOR_BUFFER_BIT;
+    }
+    if (camera.clearFlags != CameraClearFlags::Nothing)
+        clear |= GL_DEPTH_BUFFER_BIT;
+    if (clear)
+        glClear(clear);
 }
 
 void GlSceneRenderer::SetLights(const Camera& camera, RenderWorld& world) {
@@ -214,10 +235,30 @@ void GlSceneRenderer::DrawCamera(Camera& camera, RenderWorld& world, int /*width
         return a.look.queue != b.look.queue ? a.look.queue < b.look.queue : a.distance > b.distance;
     });
 
+    const Light* sun = nullptr;
+    for (Light* light : world.lights.Items())
+        if (light->type == LightType::Directional) {
+            sun = light;
+            break;
+        }
+    const bool shadows = sun && !opaque_.empty() && sun->shadows != LightShadows::None && sun->shadowStrength > 0.0f &&
+                         QualitySettings::shadows() != ShadowQuality::Disable && DrawShadows(*sun, camera);
+
     GlProgram& p = shaders_.scene;
     p.Use();
     p.Set("uViewProj", viewProj);
     p.Set("uTexture", 0);
+    // Always unit 1: two sampler types on one unit make every draw fail.
+    p.Set("uShadowMap", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadow_.depthTexture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    if (shadows) {
+        p.Set("uWorldToShadow", shadow_.worldToMap());
+        p.Set("uShadowStrength", std::clamp(sun->shadowStrength, 0.0f, 1.0f));
+        const bool soft = sun->shadows == LightShadows::Soft && QualitySettings::shadows() == ShadowQuality::All;
+        p.Set("uShadowSoft", soft ? 1.5f : 0.0f);
+    }
     SetLights(camera, world);
     // Meshes are wound for a left-handed view; both sides are drawn, so winding never hides one.
     glDisable(GL_CULL_FACE);
@@ -226,20 +267,40 @@ void GlSceneRenderer::DrawCamera(Camera& camera, RenderWorld& world, int /*width
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     for (const Item& item : opaque_)
-        DrawItem(item);
+        if (item.renderer->shadowCastingMode != ShadowCastingMode::ShadowsOnly)
+            DrawItem(item, shadows);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const Item& item : transparent_)
-        DrawItem(item);
+        DrawItem(item, false);
     DrawParticles(camera, world, viewProj);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
 }
 
-void GlSceneRenderer::DrawItem(const Item& item) {
+bool GlSceneRenderer::DrawShadows(const Light& sun, const Camera& camera) {
+    GLint framebuffer = 0;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const Transform& eye = *camera.transform();
+    shadow_.Begin(sun.transform()->forward(), eye.position(), eye.forward(),
+                  std::min(QualitySettings::shadowDistance(), 60.0f));
+    // Casters out of the camera's view are left out: their shadows rarely reach into it.
+    for (const Item& item : opaque_)
+        if (item.renderer->shadowCastingMode != ShadowCastingMode::Off && item.look.alphaCutoff <= 0.0f)
+            shadow_.DrawCaster(item.model, item.mesh->vao, item.mesh->indexCount);
+    const bool made = shadow_.End();
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    return made;
+}
+
+void GlSceneRenderer::DrawItem(const Item& item, bool shadows) {
     GlProgram& p = shaders_.scene;
+    p.Set("uShadows", shadows && item.renderer->receiveShadows ? 1 : 0);
     p.Set("uModel", item.model);
     p.Set("uNormalMatrix", Matrix4x4(glm::inverseTranspose(glm::mat3(item.model))));
     p.Set("uColor", item.look.color);

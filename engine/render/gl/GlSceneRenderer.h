@@ -3,18 +3,23 @@
 // depth into its target (a render texture's framebuffer, or the frame's), cleared as it asks,
 // then the renderers its culling mask and frustum keep, opaque ones front to back and
 // transparent ones back to front, lit by the scene's directional light, up to four point lights
-// and the ambient colour, with fog; particles and trails last, as camera-facing quads.
+// and the ambient colour, with fog; particles and trails last, as camera-facing quads. A camera
+// with shadows on its directional light draws the casters into a depth map first. A camera
+// with post effects draws into an HDR image first, which the post pass writes into its target.
 
 #include "engine/math/Types.h"
 #include "engine/render/gl/GlMeshes.h"
+#include "engine/render/gl/GlPostEffects.h"
 #include "engine/render/gl/GlQuadBatch.h"
 #include "engine/render/gl/GlShaders.h"
+#include "engine/render/gl/GlShadowMap.h"
 #include "engine/render/gl/GlTextures.h"
 
 #include <vector>
 
 namespace engine {
 class Camera;
+class Light;
 class Material;
 class RenderWorld;
 class Renderer;
@@ -42,6 +47,8 @@ public:
     GlSceneRenderer(GlShaders& shaders, GlTextures& textures, GlMeshes& meshes, GlQuadBatch& batch)
         : shaders_(shaders), textures_(textures), meshes_(meshes), batch_(batch) {}
 
+    /// Builds the post-processing pass and the shadow map's program; false with `error` set when the driver refuses it.
+    bool Init(std::string& error) { return post_.Init(error) && shadow_.Init(error); }
     /// Draws every camera; `frame` is the screen's framebuffer.
     void Draw(RenderWorld& world, GlTarget& frame);
     /// The colour a camera clears to (the sky's or its background).
@@ -58,14 +65,19 @@ private:
         float distance = 0.0f;
     };
     void DrawCamera(Camera& camera, RenderWorld& world, int width, int height);
+    void Clear(const Camera& camera, const RenderWorld& world);
     void SetLights(const Camera& camera, RenderWorld& world);
-    void DrawItem(const Item& item);
+    void DrawItem(const Item& item, bool shadows);
+    /// Draws the casters into the shadow map; true when the map holds them.
+    bool DrawShadows(const Light& sun, const Camera& camera);
     void DrawParticles(const Camera& camera, RenderWorld& world, const Matrix4x4& viewProj);
 
     GlShaders& shaders_;
     GlTextures& textures_;
     GlMeshes& meshes_;
     GlQuadBatch& batch_;
+    GlPostEffects post_;
+    GlShadowMap shadow_;
     std::vector<Camera*> cameras_;
     std::vector<Item> opaque_;
     std::vector<Item> transparent_;

@@ -47,7 +47,27 @@ uniform float uFogStart;
 uniform float uFogEnd;
 uniform vec3 uCameraPos;
 uniform float uAlphaCutoff;
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uWorldToShadow;
+uniform float uShadowStrength;
+uniform float uShadowSoft;
 out vec4 fragColor;
+
+// 1 where the sun reaches the point, 0 in full shadow; outside the map nothing is shadowed.
+float SunReaches(vec3 n) {
+    vec4 at = uWorldToShadow * vec4(vWorldPos + n * 0.05, 1.0);
+    if (at.x <= 0.0 || at.x >= 1.0 || at.y <= 0.0 || at.y >= 1.0 || at.z >= 1.0)
+        return 1.0;
+    float lit = 0.0;
+    float texel = uShadowSoft / 2048.0;
+    lit += texture(uShadowMap, vec3(at.xy + vec2(-texel, -texel), at.z));
+    lit += texture(uShadowMap, vec3(at.xy + vec2(texel, -texel), at.z));
+    lit += texture(uShadowMap, vec3(at.xy + vec2(-texel, texel), at.z));
+    lit += texture(uShadowMap, vec3(at.xy + vec2(texel, texel), at.z));
+    return mix(1.0, lit * 0.25, uShadowStrength);
+}
+
 void main() {
     vec4 base = uColor;
     if (uHasTexture != 0)
@@ -57,7 +77,10 @@ void main() {
     vec3 rgb = base.rgb;
     if (uLit != 0) {
         vec3 n = normalize(vNormal);
-        vec3 light = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+        float sun = max(dot(n, -uLightDir), 0.0);
+        if (uShadows != 0 && sun > 0.0)
+            sun *= SunReaches(n);
+        vec3 light = uAmbient + uLightColor * sun;
         for (int i = 0; i < uPointCount; ++i) {
             vec3 toLight = uPointPos[i] - vWorldPos;
             float d = length(toLight);

@@ -7,17 +7,19 @@
 
 namespace engine::gl {
 
-bool GlTarget::Ensure(int w, int h) {
+bool GlTarget::Ensure(int w, int h, GLenum colorFormat) {
     w = std::max(1, w);
     h = std::max(1, h);
-    if (framebuffer != 0 && width == w && height == h)
+    if (framebuffer != 0 && width == w && height == h && format == colorFormat)
         return true;
     Destroy();
     width = w;
     height = h;
+    format = colorFormat;
     glGenTextures(1, &color);
     glBindTexture(GL_TEXTURE_2D, color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(colorFormat), w, h, 0, GL_RGBA,
+                 colorFormat == GL_RGBA8 ? GL_UNSIGNED_BYTE : GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -70,9 +72,17 @@ void GlTextures::Init() {
 GLuint GlTextures::Get(const std::shared_ptr<Texture>& texture) {
     if (!texture)
         return white_;
-    if (dynamic_cast<RenderTexture*>(texture.get())) {
+    if (auto* target = dynamic_cast<RenderTexture*>(texture.get())) {
         GlTarget* made = TargetOf(std::static_pointer_cast<RenderTexture>(texture));
-        return made ? made->color : white_;
+        if (!made)
+            return white_;
+        TargetEntry& entry = targets_[texture.get()];
+        // Blits change the pixels without a count to follow, so a shown one is copied once a frame.
+        if (!entry.cameraDrawn && entry.copiedFrame != frames_ && target->Pixels()) {
+            entry.copiedFrame = frames_;
+            CopyBlitted(*target, entry);
+        }
+        return made->color;
     }
     Entry& entry = textures_[texture.get()];
     if (entry.id != 0 && entry.owner.expired()) {
@@ -120,16 +130,31 @@ GLuint GlTextures::Upload(const Texture& texture, Entry& entry) {
     return entry.id;
 }
 
-GlTarget* GlTextures::TargetOf(const std::shared_ptr<RenderTexture>& texture) {
+GlTarget* GlTextures::TargetOf(const std::shared_ptr<RenderTexture>& texture, bool forCamera) {
     if (!texture)
         return nullptr;
     TargetEntry& entry = targets_[texture.get()];
-    if (entry.target.framebuffer != 0 && entry.owner.expired())
+    if (entry.target.framebuffer != 0 && entry.owner.expired()) {
         entry.target.Destroy();
+        entry = TargetEntry{};
+    }
     entry.owner = texture;
+    entry.cameraDrawn = entry.cameraDrawn || forCamera;
     if (!entry.target.Ensure(texture->width(), texture->height()))
         return nullptr;
     return &entry.target;
+}
+
+void GlTextures::CopyBlitted(const RenderTexture& texture, TargetEntry& entry) {
+    const PixelBuffer* pixels = texture.Pixels();
+    if (!pixels || pixels->empty() || pixels->width() != entry.target.width || pixels->height() != entry.target.height ||
+        (pixels->channels() != 3 && pixels->channels() != 4))
+        return;
+    glBindTexture(GL_TEXTURE_2D, entry.target.color);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Rows are kept bottom first, as GL reads them.
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixels->width(), pixels->height(),
+                    pixels->channels() == 3 ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE, pixels->Bytes().data());
 }
 
 void GlTextures::Sweep() {

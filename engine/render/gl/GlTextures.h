@@ -2,7 +2,7 @@
 // The GPU copies of the engine's CPU textures and the framebuffers of render textures. A texture
 // is uploaded when first drawn and again only when its pixels were applied since; a render
 // texture gets a framebuffer of its size (colour and depth) that cameras draw into and canvases
-// show. Copies whose texture is gone are dropped every few seconds.
+// show; one no camera draws into shows what blits drew into its pixels. Copies whose texture is gone are dropped every few seconds.
 
 #include <epoxy/gl.h>
 
@@ -23,9 +23,10 @@ struct GlTarget {
     GLuint depth = 0;
     int width = 0;
     int height = 0;
+    GLenum format = GL_RGBA8;
 
-    /// Makes (or remakes at another size) the buffers; false when the driver refuses them.
-    bool Ensure(int w, int h);
+    /// Makes (or remakes at another size or format) the buffers; false when the driver refuses them.
+    bool Ensure(int w, int h, GLenum colorFormat = GL_RGBA8);
     void Destroy();
 };
 
@@ -43,7 +44,8 @@ public:
     /// The GPU texture of `texture` (the white one for null), uploading it when its pixels changed.
     GLuint Get(const std::shared_ptr<Texture>& texture);
     /// The framebuffer of a render texture, made at its size on first use; null when refused.
-    GlTarget* TargetOf(const std::shared_ptr<RenderTexture>& texture);
+    /// `forCamera`: a camera draws into it, so its CPU pixels (blits) no longer stand for it.
+    GlTarget* TargetOf(const std::shared_ptr<RenderTexture>& texture, bool forCamera = false);
 
     /// Forgets copies whose textures no longer exist (call once a frame; it works every 300th).
     void Sweep();
@@ -57,7 +59,11 @@ private:
     struct TargetEntry {
         GlTarget target;
         std::weak_ptr<const Texture> owner;
+        bool cameraDrawn = false;
+        int copiedFrame = -1;
     };
+    /// Copies what blits drew into a render texture's CPU pixels to its GPU colour.
+    void CopyBlitted(const RenderTexture& texture, TargetEntry& entry);
     GLuint Upload(const Texture& texture, Entry& entry);
 
     GLuint white_ = 0;

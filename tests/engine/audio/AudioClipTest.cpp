@@ -138,6 +138,11 @@ TEST_F(AudioClipAssets, WavAndJsonClipsLoadByPath) {
     EXPECT_EQ(beep->channels(), 1);
     EXPECT_EQ(beep->samples(), 11025);
     EXPECT_EQ(beep->loadState(), AudioDataLoadState::Loaded);
+    // 30870 / 44100 * 44100 is just below 30870: the count is the file's, not the rounded length.
+    Write("Sfx/Whoosh.wav", PcmWav(1, 44100, 16, 30870));
+    auto whoosh = Assets::Load<AudioClip>("Sfx/Whoosh");
+    ASSERT_TRUE(whoosh);
+    EXPECT_EQ(whoosh->samples(), 30870);
 
     auto base = Assets::Load<AudioClip>("Music/Meadows/Base");
     ASSERT_TRUE(base);
@@ -145,6 +150,37 @@ TEST_F(AudioClipAssets, WavAndJsonClipsLoadByPath) {
     EXPECT_FLOAT_EQ(base->length(), 95.5f);
     EXPECT_EQ(base->frequency(), 48000);
     EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+}
+
+TEST_F(AudioClipAssets, AJsonClipNamesTheSamplesThatRepeatThroughIt) {
+    Write("Music/Loops/Meadows.wav", PcmWav(1, 22050, 16, 22050 * 4));
+    Write("Music/Meadows/Base.json", R"({"kind": "AudioClip", "length": 96, "frequency": 44100, "channels": 2,
+                                          "samples": "Music/Loops/Meadows"})");
+    Write("Music/Meadows/Action.json", R"({"kind": "AudioClip", "length": 96, "samples": "Music/Loops/Nowhere"})");
+    Write("Music/Meadows/Mystic.json", R"({"kind": "AudioClip", "length": 96, "samples": "../../secret"})");
+
+    auto base = Assets::Load<AudioClip>("Music/Meadows/Base");
+    ASSERT_TRUE(base);
+    EXPECT_EQ(base->dataFile(), (folder_ / "assets" / "Music/Loops/Meadows.wav").string());
+    // The clip is the JSON's: the loop's own rate, length and channels do not show.
+    EXPECT_DOUBLE_EQ(base->lengthAsDouble(), 96.0);
+    EXPECT_EQ(base->frequency(), 44100);
+    EXPECT_EQ(base->channels(), 2);
+    EXPECT_EQ(base->samples(), 96 * 44100);
+    EXPECT_EQ(base->loadState(), AudioDataLoadState::Loaded);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+
+    // A loop that is missing or outside the assets: one error naming file and field, a silent clip.
+    for (const char* name : {"Music/Meadows/Action", "Music/Meadows/Mystic"}) {
+        const int before = log_.Count(LogLevel::Error);
+        auto clip = Assets::Load<AudioClip>(name);
+        ASSERT_TRUE(clip) << name;
+        EXPECT_TRUE(clip->dataFile().empty()) << name;
+        EXPECT_DOUBLE_EQ(clip->lengthAsDouble(), 96.0);
+        EXPECT_EQ(log_.Count(LogLevel::Error), before + 1) << name;
+        EXPECT_TRUE(log_.Contains(std::string(name).substr(std::string(name).rfind('/') + 1) + ".json")) << name;
+        EXPECT_TRUE(log_.Contains("field 'samples'")) << name;
+    }
 }
 
 TEST_F(AudioClipAssets, AsynchronousLoadFinishesOnALaterFrame) {

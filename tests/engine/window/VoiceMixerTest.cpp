@@ -81,6 +81,7 @@ TEST(VoiceMixerTest, AddsVoicesFromTheirPositionAtVolumeAndPitch) {
         float volume, pitch;
         bool loop;
         std::vector<float> left; // expected left channel of 4 frames
+        std::size_t clipFrames = 0; // a clip longer than its samples, which repeat through it
     };
     const std::vector<Case> cases = {
         {"from 0.2 s at half volume", 0.2, 0.5f, 1.0f, false, {0.1f, 0.15f, 0.2f, 0.25f}},
@@ -88,9 +89,13 @@ TEST(VoiceMixerTest, AddsVoicesFromTheirPositionAtVolumeAndPitch) {
         {"ends with the clip", 0.8, 1.0f, 1.0f, false, {0.8f, 0.9f, 0.0f, 0.0f}},
         {"loops round", 0.8, 1.0f, 1.0f, true, {0.8f, 0.9f, 0.0f, 0.1f}},
         {"silent at volume 0", 0.0, 0.0f, 1.0f, false, {0.0f, 0.0f, 0.0f, 0.0f}},
+        {"samples repeat through a longer clip", 0.8, 1.0f, 1.0f, false, {0.8f, 0.9f, 0.0f, 0.1f}, 25},
+        {"a longer clip ends at its own end", 2.3, 1.0f, 1.0f, false, {0.3f, 0.4f, 0.0f, 0.0f}, 25},
+        {"a longer clip loops at its own end", 2.3, 1.0f, 1.0f, true, {0.3f, 0.4f, 0.0f, 0.1f}, 25},
     };
     for (const Case& c : cases) {
         std::vector<float> out(8, 0.0f);
+        ramp.clipFrames = c.clipFrames;
         VoiceMixer::AddVoice(ramp, c.start, c.volume, c.pitch, c.loop, 4, out);
         for (size_t i = 0; i < 4; ++i)
             EXPECT_NEAR(out[i * 2], c.left[i], 1e-5f) << c.what << ", frame " << i;

@@ -1,0 +1,216 @@
+#include "engine/render/gl/GlPostEffects.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PostProcessing.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::gl {
+
+namespace {
+
+constexpr const char* kVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    // One triangle over the whole viewport, made from the vertex number alone.
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uImage;
+uniform float uAspect;
+uniform int uGrading;
+uniform float uExposure;
+uniform vec3 uFilter;
+uniform vec3 uBalance;
+uniform float uContrast;
+uniform float uBrightness;
+uniform float uSaturation;
+uniform int uBloom;
+uniform float uBloomIntensity;
+uniform float uBloomThreshold;
+uniform float uBloomKnee;
+uniform vec3 uBloomColor;
+uniform float uFringe;
+uniform int uVignette;
+uniform vec3 uVignetteColor;
+uniform vec2 uVignetteCenter;
+uniform float uVignetteIntensity;
+uniform float uVignetteSmoothness;
+uniform float uVignetteRoundness;
+uniform int uVignetteRounded;
+out vec4 fragColor;
+
+vec3 Bright(vec3 c) {
+    float b = max(c.r, max(c.g, c.b));
+    float soft = clamp(b - uBloomThreshold + uBloomKnee, 0.0, 2.0 * uBloomKnee);
+    soft = soft * soft / (4.0 * uBloomKnee + 0.00001);
+    return c * max(soft, b - uBloomThreshold) / max(b, 0.00001);
+}
+
+void main() {
+    vec3 c;
+    if (uFringe > 0.0) {
+        vec2 shift = (vUv - 0.5) * uFringe * 0.02;
+        c = vec3(texture(uImage, vUv - shift).r, texture(uImage, vUv).g, texture(uImage, vUv + shift).b);
+    } else {
+        c = texture(uImage, vUv).rgb;
+    }
+    if (uBloom != 0) {
+        // The mip levels are the image blurred ever wider; their bright parts glow around them.
+        vec3 glow = vec3(0.0);
+        for (int level = 1; level <= 6; ++level)
+            glow += Bright(textureLod(uImage, vUv, float(level)).rgb);
+        c += glow * (uBloomIntensity / 6.0) * uBloomColor;
+    }
+    if (uGrading != 0) {
+        c *= uExposure * uFilter * uBalance;
+        c = (c - 0.5) * uContrast + 0.5 + uBrightness;
+        float luma = dot(max(c, 0.0), vec3(0.2126, 0.7152, 0.0722));
+        c = mix(vec3(luma), c, uSaturation);
+    }
+    if (uVignette != 0) {
+        vec2 d = abs(vUv - uVignetteCenter) * uVignetteIntensity;
+        if (uVignetteRounded != 0)
+            d.x *= uAspect;
+        d = pow(clamp(d, 0.0, 1.0), vec2(uVignetteRoundness));
+        float keep = pow(clamp(1.0 - dot(d, d), 0.0, 1.0), uVignetteSmoothness);
+        c *= mix(uVignetteColor, vec3(1.0), keep);
+    }
+    fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+bool GradingChanges(const ColorGradingSettings& g) {
+    const Color& f = g.colorFilter;
+    return g.enabled && (g.postExposure != 0.0f || g.temperature != 0.0f || g.tint != 0.0f || g.contrast != 0.0f ||
+                         g.brightness != 0.0f || g.saturation != 0.0f || f.r != 1.0f || f.g != 1.0f || f.b != 1.0f);
+}
+
+bool BloomChanges(const BloomSettings& b) {
+    return b.enabled && b.intensity > 0.0f;
+}
+
+bool VignetteChanges(const VignetteSettings& v) {
+    return v.enabled && v.intensity > 0.0f;
+}
+
+bool FringeChanges(const ChromaticAberrationSettings& c) {
+    return c.enabled && c.intensity > 0.0f;
+}
+
+} // namespace
+
+GlPostEffects::~GlPostEffects() {
+    image_.Destroy();
+    if (vao_)
+        glDeleteVertexArrays(1, &vao_);
+}
+
+bool GlPostEffects::Init(std::string& error) {
+    if (!program_.Build("post", kVertex, kFragment, error))
+        return false;
+    glGenVertexArrays(1, &vao_);
+    return true;
+}
+
+bool GlPostEffects::Changes(const PostProcessProfile& profile) {
+    return GradingChanges(profile.colorGrading) || BloomChanges(profile.bloom) || VignetteChanges(profile.vignette) ||
+           FringeChanges(profile.chromaticAberration);
+}
+
+void GlPostEffects::BeginFrame() {
+    // Volumes come and go with scenes only; a search of the scene every half second is enough,
+    // and holding the profile keeps it valid when its volume goes in between.
+    if (frames_++ % 30 != 0)
+        return;
+    profile_.reset();
+    float best = 0.0f;
+    for (PostProcessVolume* volume : FindObjectsOfType<PostProcessVolume>()) {
+        if (!volume->enabled() || !volume->isGlobal || !(volume->weight > 0.0f) || !volume->profile)
+            continue;
+        if (!profile_ || volume->priority > best) {
+            profile_ = volume->profile;
+            best = volume->priority;
+        }
+    }
+}
+
+const PostProcessProfile* GlPostEffects::ProfileFor(const Camera& camera) const {
+    if (!profile_ || !Changes(*profile_))
+        return nullptr;
+    const auto* layer = camera.gameObject()->GetComponent<PostProcessLayer>();
+    return layer && layer->enabled() ? profile_.get() : nullptr;
+}
+
+GlTarget* GlPostEffects::Image(int width, int height) {
+    if (!image_.Ensure(width, height, GL_RGBA16F))
+        return nullptr;
+    return &image_;
+}
+
+void GlPostEffects::Apply(const PostProcessProfile& profile, int x, int y, int w, int h) {
+    GlProgram& p = program_;
+    p.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, image_.color);
+    const BloomSettings& bloom = profile.bloom;
+    const bool glow = BloomChanges(bloom);
+    if (glow) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    p.Set("uImage", 0);
+    p.Set("uAspect", static_cast<float>(w) / static_cast<float>(std::max(h, 1)));
+
+    const ColorGradingSettings& g = profile.colorGrading;
+    p.Set("uGrading", GradingChanges(g) ? 1 : 0);
+    p.Set("uExposure", std::exp2(g.postExposure));
+    p.Set("uFilter", Vector3(g.colorFilter.r, g.colorFilter.g, g.colorFilter.b));
+    // Temperature warms (red up, blue down) and tint greens or purples, each -100..100.
+    const float warm = std::clamp(g.temperature, -100.0f, 100.0f) / 200.0f;
+    const float tint = std::clamp(g.tint, -100.0f, 100.0f) / 200.0f;
+    p.Set("uBalance", Vector3(1.0f + warm, 1.0f - tint, 1.0f - warm));
+    p.Set("uContrast", std::max(0.0f, 1.0f + g.contrast / 100.0f));
+    p.Set("uBrightness", g.brightness / 100.0f);
+    p.Set("uSaturation", std::max(0.0f, 1.0f + g.saturation / 100.0f));
+
+    p.Set("uBloom", glow ? 1 : 0);
+    p.Set("uBloomIntensity", bloom.intensity);
+    // The image is kept in HDR, so a threshold above 1 lets only emissive and bright lit parts glow.
+    p.Set("uBloomThreshold", bloom.threshold);
+    p.Set("uBloomKnee", std::max(bloom.threshold * bloom.softKnee, 0.0001f));
+    p.Set("uBloomColor", Vector3(bloom.color.r, bloom.color.g, bloom.color.b));
+
+    const ChromaticAberrationSettings& fringe = profile.chromaticAberration;
+    p.Set("uFringe", FringeChanges(fringe) ? std::min(fringe.intensity, 2.0f) : 0.0f);
+
+    const VignetteSettings& v = profile.vignette;
+    p.Set("uVignette", VignetteChanges(v) ? 1 : 0);
+    p.Set("uVignetteColor", Vector3(v.color.r, v.color.g, v.color.b));
+    p.Set("uVignetteCenter", v.center);
+    p.Set("uVignetteIntensity", std::clamp(v.intensity, 0.0f, 1.0f) * 1.5f);
+    p.Set("uVignetteSmoothness", std::max(std::clamp(v.smoothness, 0.01f, 1.0f) * 5.0f, 0.01f));
+    // Roundness 1 is an ellipse; lower values push the dark into the corners.
+    p.Set("uVignetteRoundness", 1.0f + (1.0f - std::clamp(v.roundness, 0.0f, 1.0f)) * 5.0f);
+    p.Set("uVignetteRounded", v.rounded ? 1 : 0);
+
+    glViewport(x, y, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+} // namespace engine::gl

@@ -1,0 +1,51 @@
+#pragma once
+// The post-processing a camera with a PostProcessLayer gets from the global volume of highest
+// priority: its image is drawn into an HDR target of the viewport's size, then one full-screen
+// pass writes it into the camera's target with the profile's colour grading (exposure, colour
+// filter, temperature and tint, contrast, brightness, saturation), bloom (what passes the
+// threshold, taken from the image's blurred mip levels), chromatic aberration and vignette.
+// Effects switched off or at values that leave the image as it is cost no pass.
+
+#include "engine/render/PostProcessProfile.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlTextures.h"
+
+#include <memory>
+
+namespace engine {
+class Camera;
+}
+
+namespace engine::gl {
+
+class GlPostEffects {
+public:
+    GlPostEffects() = default;
+    ~GlPostEffects();
+    GlPostEffects(const GlPostEffects&) = delete;
+    GlPostEffects& operator=(const GlPostEffects&) = delete;
+
+    /// Builds the pass's program; false with `error` set when the driver refuses it.
+    bool Init(std::string& error);
+
+    /// Looks for the volumes again every few frames (call once a frame, before the cameras).
+    void BeginFrame();
+    /// The profile whose effects `camera` shows; null when it has none or they change nothing.
+    const PostProcessProfile* ProfileFor(const Camera& camera) const;
+    /// The HDR image a camera of `width` x `height` draws into before the pass.
+    GlTarget* Image(int width, int height);
+    /// Runs the pass from the image into the bound framebuffer's viewport (x, y, w, h).
+    void Apply(const PostProcessProfile& profile, int x, int y, int w, int h);
+
+    /// True when the profile's switched-on effects change the picture.
+    static bool Changes(const PostProcessProfile& profile);
+
+private:
+    GlProgram program_;
+    GLuint vao_ = 0;
+    GlTarget image_;
+    std::shared_ptr<PostProcessProfile> profile_;
+    int frames_ = 0;
+};
+
+} // namespace engine::gl

@@ -1,0 +1,207 @@
+// The OpenGL renderer's passes beyond plain drawing, read back from its frame under a virtual
+// display: the sun's shadow falls where a floating cube blocks it, a camera with a post-processing
+// layer shows the global volume's vignette and colour grading, and a render texture no camera
+// draws into shows what a blit drew into its pixels.
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/QuaternionMath.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PostProcessing.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/window/SdlWindow.h"
+#include "tests/engine/window/VirtualDisplay.h"
+#include "tests/support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+
+struct Rgb {
+    int r, g, b;
+};
+
+class GlEffectsTest : public brisal::test::EngineTest {
+protected:
+    static void SetUpTestSuite() { display_ = new brisal::test::VirtualDisplay(); }
+    static void TearDownTestSuite() {
+        delete display_;
+        display_ = nullptr;
+    }
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (display_->Name().empty())
+            GTEST_SKIP() << "no virtual display: " << display_->reason();
+        ::setenv("DISPLAY", display_->Name().c_str(), 1);
+        std::string error;
+        window_ = std::make_unique<SdlWindow>();
+        ASSERT_TRUE(window_->Open("GlEffectsTest", false, kWidth, kHeight, FullScreenMode::Windowed, error)) << error;
+        renderer_ = std::make_unique<gl::GlRenderer>();
+        ASSERT_TRUE(renderer_->Init(error)) << error;
+    }
+    void TearDown() override {
+        renderer_.reset(); // GL objects before the context
+        window_.reset();
+        EngineTest::TearDown();
+    }
+
+    Camera* MakeCamera(const Vector3& position, const Vector3& euler, const Color& background) {
+        GameObject* object = GameObject::Create("Camera");
+        object->transform()->SetPosition(position);
+        object->transform()->SetEulerAngles(euler);
+        auto* camera = object->AddComponent<Camera>();
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = background;
+        camera->SetAspect(static_cast<float>(kWidth) / kHeight);
+        return camera;
+    }
+
+    GameObject* MakeShape(PrimitiveType type, const Vector3& position, float scale) {
+        GameObject* object = GameObject::Create(EnumName(type));
+        object->transform()->SetPosition(position);
+        object->transform()->SetLocalScale(Vector3(scale));
+        object->AddComponent<MeshFilter>()->SetSharedMesh(PrimitiveMesh::Create(type));
+        object->AddComponent<MeshRenderer>();
+        return object;
+    }
+
+    /// Draws a frame of the render world and reads it back (rows from the top).
+    std::vector<std::uint8_t> Picture() {
+        renderer_->BeginFrame(kWidth, kHeight);
+        renderer_->DrawScene(RenderWorld::Get());
+        renderer_->BeginOverlay();
+        renderer_->EndFrame();
+        std::vector<std::uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(renderer_->ReadPixels(rgba, w, h));
+        EXPECT_EQ(w, kWidth);
+        EXPECT_EQ(h, kHeight);
+        return rgba;
+    }
+
+    static Rgb At(const std::vector<std::uint8_t>& rgba, int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+
+    /// The pixel where `camera` sees the world point.
+    static Rgb Seen(const std::vector<std::uint8_t>& rgba, const Camera& camera, const Vector3& world) {
+        const Vector4 clip = camera.projectionMatrix() * camera.worldToCameraMatrix() * Vector4(world, 1.0f);
+        const float x = (clip.x / clip.w * 0.5f + 0.5f) * kWidth;
+        const float y = (clip.y / clip.w * 0.5f + 0.5f) * kHeight;
+        return At(rgba, static_cast<int>(x), kHeight - 1 - static_cast<int>(y));
+    }
+
+    static brisal::test::VirtualDisplay* display_;
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<gl::GlRenderer> renderer_;
+};
+
+brisal::test::VirtualDisplay* GlEffectsTest::display_ = nullptr;
+
+TEST_F(GlEffectsTest, TheSunsShadowFallsBehindACasterOnlyWhileTheLightCastsIt) {
+    const Camera* camera = MakeCamera({0, 20, 0}, {90, 0, 0}, Color(0, 0, 0, 1));
+    MakeShape(PrimitiveType::Plane, {0, 0, 0}, 4.0f);
+    MakeShape(PrimitiveType::Cube, {0, 4, 0}, 1.0f);
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->type = LightType::Directional;
+    sun->transform()->SetEulerAngles({60, 0, 0}); // down and towards +z
+    sun->shadows = LightShadows::Hard;
+
+    // From the cube's centre along the light to the ground: 4 / sin 60 * cos 60 = 2.31 towards +z.
+    const Vector3 shadowed(0, 0, 2.31f), lit(0, 0, -2.31f), litAside(3, 0, 2.31f);
+    auto picture = Picture();
+    const Rgb dark = Seen(picture, *camera, shadowed), bright = Seen(picture, *camera, lit);
+    EXPECT_LT(dark.r + 60, bright.r) << "shadow " << dark.r << ", lit " << bright.r;
+    EXPECT_NEAR(Seen(picture, *camera, litAside).r, bright.r, 3);
+
+    sun->shadowStrength = 0.5f;
+    picture = Picture();
+    const Rgb half = Seen(picture, *camera, shadowed);
+    EXPECT_GT(half.r, dark.r + 20) << "a weaker shadow is lighter";
+    EXPECT_LT(half.r + 20, bright.r);
+
+    sun->shadows = LightShadows::None;
+    picture = Picture();
+    EXPECT_NEAR(Seen(picture, *camera, shadowed).r, Seen(picture, *camera, lit).r, 3);
+}
+
+TEST_F(GlEffectsTest, TheGlobalVolumesVignetteAndGradingShowOnCamerasWithALayer) {
+    Camera* camera = MakeCamera({0, 0, 0}, {0, 0, 0}, Color(0.5f, 0.5f, 0.5f, 1));
+    auto* layer = camera->gameObject()->AddComponent<PostProcessLayer>();
+    auto profile = std::make_shared<PostProcessProfile>();
+    auto* volume = GameObject::Create("PostProcessing")->AddComponent<PostProcessVolume>();
+    volume->profile = profile;
+    const int cx = kWidth / 2, cy = kHeight / 2;
+
+    // Effects switched on at values that change nothing leave the background as it is.
+    profile->vignette.enabled = profile->colorGrading.enabled = profile->bloom.enabled = true;
+    auto picture = Picture();
+    EXPECT_NEAR(At(picture, 1, 1).r, 128, 2);
+    EXPECT_NEAR(At(picture, cx, cy).r, 128, 2);
+
+    profile->vignette.intensity = 0.8f;
+    profile->vignette.smoothness = 0.6f;
+    picture = Picture();
+    EXPECT_NEAR(At(picture, cx, cy).r, 128, 3) << "the centre keeps its colour";
+    EXPECT_LT(At(picture, 1, 1).r, 80) << "the corners darken";
+    EXPECT_LT(At(picture, kWidth - 2, kHeight - 2).r, 80);
+    EXPECT_LT(At(picture, 1, 1).r, At(picture, cx, 1).r) << "more in the corners than at the edges";
+
+    layer->SetEnabled(false);
+    picture = Picture();
+    EXPECT_NEAR(At(picture, 1, 1).r, 128, 2) << "a camera without an enabled layer shows no effect";
+    layer->SetEnabled(true);
+
+    profile->vignette.intensity = 0.0f;
+    profile->colorGrading.postExposure = 0.5f; // 2^0.5 brighter
+    picture = Picture();
+    EXPECT_NEAR(At(picture, cx, cy).r, 181, 3);
+
+    profile->colorGrading.postExposure = 0.0f;
+    profile->colorGrading.saturation = -100.0f;
+    camera->backgroundColor = Color(0.8f, 0.2f, 0.2f, 1);
+    picture = Picture();
+    const Rgb grey = At(picture, cx, cy);
+    EXPECT_NEAR(grey.r, grey.g, 2) << "no saturation leaves grey";
+    EXPECT_NEAR(grey.g, grey.b, 2);
+}
+
+TEST_F(GlEffectsTest, ARenderTextureNoCameraDrawsIntoShowsWhatWasBlitted) {
+    auto red = std::make_shared<Texture2D>(4, 4, TextureFormat::RGBA32, false);
+    red->SetPixels(std::vector<Color>(16, Color(1, 0, 0, 1)));
+    red->Apply();
+    auto target = std::make_shared<RenderTexture>(4, 4, 0);
+    Graphics::Blit(red.get(), target.get());
+
+    renderer_->BeginFrame(kWidth, kHeight);
+    const GLuint id = renderer_->Textures().Get(target);
+    std::vector<std::uint8_t> texels(4 * 4 * 4);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    EXPECT_EQ(texels[0], 255);
+    EXPECT_EQ(texels[1], 0);
+    EXPECT_EQ(texels[60], 255) << "the last texel too";
+}
+
+} // namespace

@@ -137,7 +137,8 @@ void MemoryMachineController::Update() {
         currentTypeDelay -= dt;
         if (currentTypeDelay < 0.0f) {
             currentTypeDelay = engine::Random::Global().Range(0.0f, MaxTypeDelay);
-            if (const engine::Ref<engine::Animator>* arm = engine::Random::Global().PickOrNull(Arms); arm && *arm)
+            if (const engine::Ref<engine::Animator>* arm = engine::Random::Global().PickOrNull(Arms);
+                arm && *arm)
                 (*arm)->SetTrigger(kType);
         }
         currentUploadTime += dt;
@@ -170,7 +171,8 @@ void MemoryMachineController::MemoryCompleted() {
         ui->OnTriggerMemoryReward(CollectableMemoryMachineName);
 }
 
-void MemoryMachineController::EmmissionOFF(engine::Renderer* _lightReward, engine::Color, engine::Light* _light) {
+void MemoryMachineController::EmmissionOFF(engine::Renderer* _lightReward, engine::Color,
+                                           engine::Light* _light) {
     if (_lightReward)
         if (const auto material = _lightReward->material())
             material->SetColor(kEmissionColor, engine::Color::Black);
@@ -178,13 +180,15 @@ void MemoryMachineController::EmmissionOFF(engine::Renderer* _lightReward, engin
         _light->intensity = 0.0f;
 }
 
-void MemoryMachineController::EmmissionON(engine::Renderer* _lightReward, engine::Color, engine::Light* _light) {
+void MemoryMachineController::EmmissionON(engine::Renderer* _lightReward, engine::Color,
+                                          engine::Light* _light) {
     if (engine::AudioSource* source = thisSource; source && source->enabled())
         source->volume = std::max(0.0f, source->volume - kSoundFadeRate * engine::Time::deltaTime());
     const float p = engine::Mathf::PingPong(engine::Time::time(), kPulseLength);
     if (_lightReward)
         if (const auto material = _lightReward->material())
-            material->SetColor(kEmissionColor, engine::Color::Lerp(engine::Color::Black, engine::Color::White, p));
+            material->SetColor(kEmissionColor,
+                               engine::Color::Lerp(engine::Color::Black, engine::Color::White, p));
     if (_light)
         _light->intensity = kLampPeak * p;
 }

@@ -151,8 +151,8 @@ void MoonMemoryMachineController::Update() {
             if (!material)
                 continue;
             material->SetColor(engine::Color::Lerp(material->color(), ColorOn, kColourRate * dt));
-            material->SetColor(kEmissionColor, engine::Color::Lerp(material->GetColor(kEmissionColor), ColorOn,
-                                                                  kEmissionRate * dt));
+            material->SetColor(kEmissionColor, engine::Color::Lerp(material->GetColor(kEmissionColor),
+                                                                   ColorOn, kEmissionRate * dt));
         }
     }
     currentUploadTime += dt;
@@ -210,8 +210,8 @@ engine::Routine MoonMemoryMachineController::CameraController() {
         random = shot;
         brisal::CameraController* camera = Camera();
         if (camera && CameraPositions[static_cast<size_t>(shot)])
-            camera->OnToggleFixedCinematic(CameraPositions[static_cast<size_t>(shot)], E_CameraTransitions::Fade,
-                                           0.0f);
+            camera->OnToggleFixedCinematic(CameraPositions[static_cast<size_t>(shot)],
+                                           E_CameraTransitions::Fade, 0.0f);
         co_await engine::WaitForSeconds(
             static_cast<float>(engine::Random::Global().RangeInclusive(kShotMinSeconds, kShotMaxSeconds)));
     }

@@ -7,7 +7,8 @@
 
 namespace brisal {
 
-float NarrationLength(const engine::Component& owner, const AudioFileObjectClass* asset, std::string_view field) {
+float NarrationLength(const engine::Component& owner, const AudioFileObjectClass* asset,
+                      std::string_view field) {
     if (!asset) {
         owner.LogError("field '{}' has no narration asset: its length is taken as 0", field);
         return 0.0f;

@@ -13,6 +13,7 @@ class AudioFileObjectClass;
 
 /// The length of `asset`'s clip in seconds. A missing asset or clip is logged by `owner`, naming
 /// `field`, and counts as 0 so that what waits for the narration is never held.
-float NarrationLength(const engine::Component& owner, const AudioFileObjectClass* asset, std::string_view field);
+float NarrationLength(const engine::Component& owner, const AudioFileObjectClass* asset,
+                      std::string_view field);
 
 } // namespace brisal

@@ -58,7 +58,8 @@ TEST_F(MoonMemoryMachineTest, WithOneShotOrNoneTheCyclingNeitherHangsNorFails) {
     }
 }
 
-TEST_F(MoonMemoryMachineTest, TheInterpretationShotEndsByItselfAndALaterLoadOpensTheWayOutAndRemovesTheMachine) {
+TEST_F(MoonMemoryMachineTest,
+       TheInterpretationShotEndsByItselfAndALaterLoadOpensTheWayOutAndRemovesTheMachine) {
     MoonMemoryMachineController* moon = BuildMoon(2.0, 4.0);
     Frames(1);
     const std::string key = UniqueID::GetUniqueString(moon);

@@ -112,7 +112,8 @@ TEST_F(ShippedMemoryMachineTest, RovuzaActivatesTheMachineWhichNarratesLetsReduz
     EXPECT_EQ(panel.CollectableCount->text, "1 of 5");
 
     for (const auto& line : log_.Lines())
-        EXPECT_TRUE(line.level != engine::LogLevel::Error && line.level != engine::LogLevel::Warning) << line.text;
+        EXPECT_TRUE(line.level != engine::LogLevel::Error && line.level != engine::LogLevel::Warning)
+            << line.text;
 }
 
 } // namespace

@@ -53,6 +53,8 @@ void FeedBackIcon::OnTriggerFeedBackIcon(std::shared_ptr<engine::Sprite> _myIcon
 }
 
 void FeedBackIcon::Start() {
+    if (!MyCanvasGroup && !MyIcon)
+        LogError("neither MyCanvasGroup nor MyIcon is set: the icon has nothing to show");
     // A hint that nobody asked for yet is not shown (the next frame switches it off).
     if (goToAlpha <= 0.0f)
         SetAlpha(0.0f);

@@ -1,5 +1,7 @@
 #pragma once
-// A hint icon over the HUD: shown with a sprite for a while, then faded out and switched off.
+// A hint icon over the HUD: shown with a sprite for a while, then faded out and switched off. The
+// fade works on `MyCanvasGroup` and switches that group's object; an icon without a group fades its
+// own image and switches its own object.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -7,6 +9,7 @@
 #include <memory>
 
 namespace engine {
+class CanvasGroup;
 class Image;
 class Sprite;
 template <class T>
@@ -20,8 +23,16 @@ class FeedBackIcon : public engine::Behaviour {
 public:
     /// The image that shows the icon; callers read the sprite shown.
     engine::Ref<engine::Image> MyIcon;
-    /// Opacity change per second.
+    /// The group faded and switched off (set in the scene).
+    engine::Ref<engine::CanvasGroup> MyCanvasGroup;
+    /// Fraction of the way to the target opacity per second.
     float FadeSpeed = 2.0f;
+    /// Seconds the icon stays after its last trigger.
+    float stayTime = 1.0f;
+    /// The opacity faded towards.
+    float goToAlpha = 0.0f;
+    /// The game time at which the current stay began.
+    float currentStayTime = 0.0f;
 
     static void Reflect(engine::TypeBuilder<FeedBackIcon>& t);
 
@@ -29,13 +40,14 @@ public:
     void OnTriggerFeedBackIcon(std::shared_ptr<engine::Sprite> _myIcon, float _stayTime);
 
 protected:
+    void Start() override;
     void Update() override;
 
 private:
-    float targetAlpha_ = 0.0f;
-    float alpha_ = 0.0f;
-    float shownAt_ = 0.0f;
-    float stayTime_ = 0.0f;
+    /// The object switched off once faded out (and on again by a trigger).
+    engine::GameObject* Faded() const;
+    float Alpha() const;
+    void SetAlpha(float alpha);
 };
 
 } // namespace brisal

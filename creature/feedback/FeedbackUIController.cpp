@@ -167,9 +167,8 @@ void FeedbackUIController::Collect(Kind kind, const std::string& name,
     const int k = static_cast<int>(kind);
     const int region = CurrentRegion();
     if (region >= 0) {
-        int& counter = CounterOf(*this, kind, region);
-        ++counter;
-        Serializer::OnSave(kKeys[k][region], counter);
+        ++CounterOf(*this, kind, region);
+        SaveCount(kind);
     }
     const int count = GetCurrentCount(kind);
     const int total = GetTotalCount(kind);
@@ -211,9 +210,23 @@ void FeedbackUIController::Collect(Kind kind, const std::string& name,
         AchievementsAPI::UnlockAchievement(kAchievements[k][kRegions]);
 }
 
+void FeedbackUIController::SaveCount(Kind kind) {
+    const int region = CurrentRegion();
+    if (region >= 0)
+        Serializer::OnSave(kKeys[static_cast<int>(kind)][region], CounterOf(*this, kind, region));
+}
+
+void FeedbackUIController::SaveSnakeCount() {
+    Serializer::OnSave(kSnakesKey, snakesFound);
+}
+
 void FeedbackUIController::OnCollectNewFabric(Fabric* _newFabric) {
-    Collect(Kind::Fabric, _newFabric ? _newFabric->Name : std::string(),
-            _newFabric ? _newFabric->Albedo : nullptr);
+    // A scan that hands over no fabric found nothing: no count, no popup.
+    if (!_newFabric) {
+        LogError("OnCollectNewFabric got no fabric: nothing is counted");
+        return;
+    }
+    Collect(Kind::Fabric, _newFabric->Name, _newFabric->Albedo);
 }
 
 void FeedbackUIController::OnCollectNewAnimal(std::string _animalName,
@@ -231,7 +244,7 @@ void FeedbackUIController::OnCollectNewCave(std::string _caveName) {
 
 void FeedbackUIController::OnCollectNewSnake() {
     ++snakesFound;
-    Serializer::OnSave(kSnakesKey, snakesFound);
+    SaveSnakeCount();
     if (snakesFound == CollectableAllSnakes)
         AchievementsAPI::UnlockAchievement(achievementIDs::All_Snakes);
 }

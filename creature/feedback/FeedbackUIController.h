@@ -87,6 +87,21 @@ public:
     /// The current region's counter and total of a kind; 0 outside the five regions.
     int GetCurrentCount(Kind kind) const;
     int GetTotalCount(Kind kind) const;
+    int GetCurrentFabricCount() const { return GetCurrentCount(Kind::Fabric); }
+    int GetTotalFabricCount() const { return GetTotalCount(Kind::Fabric); }
+    int GetCurrentAnimalCount() const { return GetCurrentCount(Kind::Animal); }
+    int GetTotalAnimalCount() const { return GetTotalCount(Kind::Animal); }
+    int GetCurrentMemoryCount() const { return GetCurrentCount(Kind::Memory); }
+    int GetTotalMemoryCount() const { return GetTotalCount(Kind::Memory); }
+    int GetCurrentCaveCount() const { return GetCurrentCount(Kind::Cave); }
+    int GetTotalCaveCount() const { return GetTotalCount(Kind::Cave); }
+    /// Stores the current region's counter of a kind (nothing outside the five regions), or the
+    /// snakes' counter.
+    void SaveFabricCount() { SaveCount(Kind::Fabric); }
+    void SaveAnimalCount() { SaveCount(Kind::Animal); }
+    void SaveMemoryCount() { SaveCount(Kind::Memory); }
+    void SaveCaveCount() { SaveCount(Kind::Cave); }
+    void SaveSnakeCount();
 
     static void Reflect(engine::TypeBuilder<FeedbackUIController>& t);
 
@@ -100,6 +115,7 @@ private:
     template <class Self>
     static auto& CounterOf(Self& self, Kind kind, int region);
     int Total(Kind kind, int region) const;
+    void SaveCount(Kind kind);
     void Collect(Kind kind, const std::string& name, std::shared_ptr<engine::Texture> picture);
 };
 

@@ -79,9 +79,9 @@ TEST_F(AbilityIconsTest, TheNearestThreeMarkersShowTheirIconsAndAdjacentTwinsSho
     EXPECT_THAT(Slots(), ElementsAre("Push+", "Drop+", "-"))
         << "no icon for a secret marker; a drop place's own";
 
-    // Unlisted icons fade out once their stay has passed.
+    // Unlisted icons fade out once their stay has passed (a fade of a few seconds).
     hub_->ReduzeAbilityObjects.clear();
-    Frames(90);
+    Frames(300);
     EXPECT_THAT(Slots(), ElementsAre("Push", "Drop", "-"));
 }
 
@@ -112,7 +112,7 @@ TEST_F(AbilityIconsTest, RovuzasIconsTakeOnlyTheSlotsThatReduzesLeaveFree) {
     for (E_CharacterStates state :
          {E_CharacterStates::Rotating, E_CharacterStates::UsingAbility, E_CharacterStates::InCinematic}) {
         hub_->CurrentCharacterState = state;
-        Frames(90);
+        Frames(300);
         EXPECT_THAT(Slots(), ElementsAre("Push", "Use", "Jump")) << engine::EnumName(state);
     }
 }

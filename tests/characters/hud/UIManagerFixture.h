@@ -2,8 +2,9 @@
 // The machines around Reduze's walkable ground (see MovementFixture.h), built in code, with the HUD
 // mediator holding their screens: a knitting machine and a blueprint machine north of Reduze with
 // their enter and exit marks, a memory machine with a 3 s narration, the moon memory machine with
-// its Rovuza marker, and the magnet stand on a train standing at stop 0, whose machine has a camera
-// target. Reduze carries a capsule collider; the collection popup counts in the Meadows.
+// its Rovuza marker and a 3 s memory narration, and the magnet stand on a train standing at stop 0,
+// whose machine has a camera target. Reduze carries a capsule collider; the collection popup counts
+// in the Meadows.
 
 #include "abilities/markers/RovuzaAbility_Object.h"
 #include "core/sound/AudioFileObjectClass.h"
@@ -73,6 +74,7 @@ protected:
         memory_ = engine::GameObject::Create("MemoryMachine")->AddComponent<MemoryMachineController>();
         memory_->AudioObject = Narration("Memory", 3.0);
         moon_ = engine::GameObject::Create("MoonMemoryMachine")->AddComponent<MoonMemoryMachineController>();
+        moon_->AudioObjectMemory = Narration("MoonMemory", 3.0);
         moonMarker_ = moon_->gameObject()->AddComponent<RovuzaAbility_Object>();
 
         train_ = engine::GameObject::Create("Train")->AddComponent<Puzzle_TrainMovement>();

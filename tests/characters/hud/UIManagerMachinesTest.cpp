@@ -160,7 +160,6 @@ TEST_F(MachinesTest, MemoryVisitsCompleteAfterTwoSecondsAndTheMachineLeavesByIts
         SCOPED_TRACE(c.moon);
         hub_->CurrentCameraState = Cam::Idle;
         if (c.moon) {
-            moon_->UploadTimeNeeded = 3.0f;
             ui_->OnToggleMoonMemoryMachine(moon_);
             EXPECT_FALSE(moonMarker_->IsReady);
         } else {

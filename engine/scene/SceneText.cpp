@@ -163,33 +163,36 @@ Json ToJson(simdjson::dom::element value) {
     case element_type::OBJECT: {
         Json out = Json::object();
         auto& members = out.get_ref<Json::object_t&>();
-        for (auto [key, member] : simdjson::dom::object(value))
-            members.insert_or_assign(std::string(key), ToJson(member));
+        const simdjson::dom::object object = value.get_object().value_unsafe();
+        for (auto [key, member] : object) {
+            auto [it, fresh] = members.emplace(key, nullptr);
+            it->second = ToJson(member);
+        }
         return out;
     }
     case element_type::ARRAY: {
         Json out = Json::array();
         auto& items = out.get_ref<Json::array_t&>();
-        simdjson::dom::array array(value);
+        simdjson::dom::array array = value.get_array().value_unsafe();
         items.reserve(array.size());
         for (simdjson::dom::element item : array)
             items.push_back(ToJson(item));
         return out;
     }
     case element_type::INT64: {
-        const int64_t v = int64_t(value);
+        const int64_t v = value.get_int64().value_unsafe();
         if (v >= 0)
             return Json(static_cast<Json::number_unsigned_t>(v));
         return Json(static_cast<Json::number_integer_t>(v));
     }
     case element_type::UINT64:
-        return Json(static_cast<Json::number_unsigned_t>(uint64_t(value)));
+        return Json(static_cast<Json::number_unsigned_t>(value.get_uint64().value_unsafe()));
     case element_type::DOUBLE:
-        return Json(double(value));
+        return Json(value.get_double().value_unsafe());
     case element_type::STRING:
-        return Json(std::string(std::string_view(value)));
+        return Json(std::string(value.get_string().value_unsafe()));
     case element_type::BOOL:
-        return Json(bool(value));
+        return Json(value.get_bool().value_unsafe());
     case element_type::NULL_VALUE:
         break;
     }

@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
   nlohmann-json3-dev libglm-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libbullet-dev librecast-dev libfmt-dev
+  libbullet-dev librecast-dev libfmt-dev libsimdjson-dev
   # The window (--window, --screenshot): SDL2 with OpenGL, text, PNG, video frames, a font, and
   # the virtual display with Mesa's software OpenGL that the window tests and screenshots use.
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev libpng-dev libavcodec-dev libavformat-dev libswscale-dev

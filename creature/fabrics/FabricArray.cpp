@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/PixelBuffer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/Texture2DArray.h"
@@ -50,12 +51,17 @@ std::shared_ptr<engine::Texture2DArray> FabricArray::Bake(const Fabric& fabric,
         if (!texture)
             continue;
         engine::Graphics::Blit(texture, scratchTarget.get());
-        scratchImage->ReadPixels(0, 0, width, height, 0, 0);
-        scratchImage->Apply();
-        if (engine::Graphics::copyTextureSupported())
+        if (engine::Graphics::copyTextureSupported()) {
+            // The device copy takes every level, so the image's mips are built once, by Apply.
+            scratchImage->ReadPixels(0, 0, width, height, 0, 0, false);
+            scratchImage->Apply();
             engine::Graphics::CopyTexture(*scratchImage, 0, *array, layer);
-        else
-            array->SetPixels(scratchImage->GetPixels(), layer);
+        } else if (engine::PixelBuffer* to = array->MutableLevel(layer, 0); to && scratchTarget->Pixels()) {
+            // Only the top level is taken here: the target's bytes go straight into the layer, the
+            // same bytes the read into the image and the colour copy made (8 bits go to a float
+            // and back unchanged), without the image's mips that nothing read.
+            to->CopyPixelsFrom(*scratchTarget->Pixels());
+        }
     }
     engine::RenderTexture::SetActive(previous);
     // Device copies brought every mip level along; pixel copies filled the top level only.

@@ -117,12 +117,26 @@ private:
     std::vector<Fixup> fixups_;
 };
 
-constexpr std::string_view kNodeKeys[] = {"name",     "tag",   "layer",      "active",   "position",
-                                           "rotation", "scale", "components", "children", "prefab"};
-
-/// One of the keys an object node has; read for every key of every object a load builds.
+/// One of the keys an object node has ("name", "tag", "layer", "active", "position", "rotation",
+/// "scale", "components", "children", "prefab"); read for every key of every object a load builds,
+/// so the length picks the one or two keys to compare.
 bool IsNodeKey(std::string_view key) {
-    return std::find(std::begin(kNodeKeys), std::end(kNodeKeys), key) != std::end(kNodeKeys);
+    switch (key.size()) {
+    case 3:
+        return key == "tag";
+    case 4:
+        return key == "name";
+    case 5:
+        return key == "layer" || key == "scale";
+    case 6:
+        return key == "active" || key == "prefab";
+    case 8:
+        return key == "position" || key == "rotation" || key == "children";
+    case 10:
+        return key == "components";
+    default:
+        return false;
+    }
 }
 
 template <class T>
@@ -204,10 +218,11 @@ void ReadComponent(const nlohmann::json& data, GameObject* object, FileContext& 
     }
     for (auto it = data.begin(); it != data.end(); ++it) {
         const std::string& key = it.key();
-        if (key == "type")
+        const std::string_view name = key; // compared by length first, without a strlen
+        if (name == "type")
             continue;
         ctx.field = key;
-        if (key == "enabled") {
+        if (name == "enabled") {
             bool enabled = true;
             if (FieldCodec<bool>::Read(it.value(), enabled, ctx))
                 component->SetEnabled(enabled);

@@ -3,6 +3,7 @@
 #include "engine/core/Reflection.h"
 
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include <algorithm>
 #include <utility>
@@ -141,11 +142,98 @@ private:
     std::string key_;
 };
 
+/// A number "-0" is a signed integer to nlohmann and an unsigned one once simdjson has read it,
+/// which a field reader may tell apart; a text with one (or with "-0" ending a word of a string,
+/// which costs only the slower read) goes through nlohmann's parser.
+bool HasNegativeZero(std::string_view text) {
+    for (size_t at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 2)) {
+        const char next = at + 2 < text.size() ? text[at + 2] : ' ';
+        if (next == ',' || next == ']' || next == '}' || next == ' ' || next == '\n' || next == '\r' ||
+            next == '\t')
+            return true;
+    }
+    return false;
+}
+
+/// The value simdjson read, as the value nlohmann's parser makes of the same text: unsigned for an
+/// integer without a sign, a later key given twice replacing the earlier.
+Json ToJson(simdjson::dom::element value) {
+    using simdjson::dom::element_type;
+    switch (value.type()) {
+    case element_type::OBJECT: {
+        Json out = Json::object();
+        auto& members = out.get_ref<Json::object_t&>();
+        const simdjson::dom::object object = value.get_object().value_unsafe();
+        for (auto [key, member] : object) {
+            auto [it, fresh] = members.emplace(key, nullptr);
+            it->second = ToJson(member);
+        }
+        return out;
+    }
+    case element_type::ARRAY: {
+        Json out = Json::array();
+        auto& items = out.get_ref<Json::array_t&>();
+        simdjson::dom::array array = value.get_array().value_unsafe();
+        items.reserve(array.size());
+        for (simdjson::dom::element item : array)
+            items.push_back(ToJson(item));
+        return out;
+    }
+    case element_type::INT64: {
+        const int64_t v = value.get_int64().value_unsafe();
+        if (v >= 0)
+            return Json(static_cast<Json::number_unsigned_t>(v));
+        return Json(static_cast<Json::number_integer_t>(v));
+    }
+    case element_type::UINT64:
+        return Json(static_cast<Json::number_unsigned_t>(value.get_uint64().value_unsafe()));
+    case element_type::DOUBLE:
+        return Json(value.get_double().value_unsafe());
+    case element_type::STRING:
+        return Json(std::string(value.get_string().value_unsafe()));
+    case element_type::BOOL:
+        return Json(value.get_bool().value_unsafe());
+    case element_type::NULL_VALUE:
+        break;
+    }
+    return Json(nullptr);
+}
+
+/// The fast read: simdjson checks the whole text first, then each entry becomes a value of its own.
+/// False, having handed nothing over, when simdjson refuses the text or its top is no object;
+/// nlohmann's parser then reads it, so that faults are described as they always were.
+bool ForEachObjectFast(std::string_view text, const std::function<void(const Json&)>& onEntry,
+                       SceneText::Shape& shape) {
+    if (HasNegativeZero(text))
+        return false;
+    // A parser of its own per read: an entry's build may read another scene file meanwhile.
+    simdjson::dom::parser parser;
+    const simdjson::padded_string padded(text);
+    simdjson::dom::element top;
+    if (parser.parse(padded).get(top) != simdjson::SUCCESS || !top.is_object())
+        return false;
+    for (auto [key, value] : simdjson::dom::object(top)) {
+        if (key != "objects")
+            continue;
+        shape.hasObjects = true;
+        shape.objectsKind.clear();
+        if (!value.is_array()) {
+            shape.objectsKind = KindOf(ToJson(value));
+            continue;
+        }
+        for (simdjson::dom::element entry : simdjson::dom::array(value))
+            onEntry(ToJson(entry));
+    }
+    return true;
+}
+
 } // namespace
 
 std::string SceneText::ForEachObject(std::string_view text, const std::function<void(const nlohmann::json&)>& onEntry,
                                      Shape& shape) {
     shape = Shape{};
+    if (ForEachObjectFast(text, onEntry, shape))
+        return {};
     EntryReader reader(onEntry, shape);
     if (!Json::sax_parse(text, &reader)) {
         // The parser's message gives the line and column.

@@ -1,8 +1,10 @@
 #pragma once
-// A scene file's text read straight into objects: one pass over the text hands each entry of the
-// file's "objects" array over as a small JSON value of its own, which the caller builds and drops
-// before the next is read. The whole file never stands in memory as one tree, so the objects a
-// load creates lie together instead of scattered among a parse tree's nodes.
+// A scene file's text read straight into objects: each entry of the file's "objects" array is
+// handed over as a small JSON value of its own, which the caller builds and drops before the next
+// is made. simdjson reads the text (several times faster than nlohmann's parser, into one flat
+// buffer); a text it refuses is read again by nlohmann's parser, whose messages name the line and
+// column of the fault. The whole file never stands in memory as one tree of nodes, so the objects
+// a load creates lie together instead of scattered among a parse tree's nodes.
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -85,5 +85,52 @@ TEST(SceneTextTest, TellsWhatIsNotAJsonObjectWithItsPlace) {
     EXPECT_THAT(Entries("\xEF\xBB\xBF{\"objects\": [2]}", shape), ElementsAre("2")) << "a byte-order mark is allowed";
 }
 
+/// The value with each number's kind spelled out: equal values of other kinds compare equal in
+/// nlohmann, but the field readers tell an unsigned from a signed integer and both from a float.
+std::string Typed(const nlohmann::json& v) {
+    switch (v.type()) {
+    case nlohmann::json::value_t::object: {
+        std::string out = "{";
+        for (auto it = v.begin(); it != v.end(); ++it)
+            out += it.key() + ":" + Typed(it.value()) + ",";
+        return out + "}";
+    }
+    case nlohmann::json::value_t::array: {
+        std::string out = "[";
+        for (const auto& item : v)
+            out += Typed(item) + ",";
+        return out + "]";
+    }
+    case nlohmann::json::value_t::number_unsigned:
+        return "u" + v.dump();
+    case nlohmann::json::value_t::number_integer:
+        return "i" + v.dump();
+    case nlohmann::json::value_t::number_float:
+        return "f" + v.dump();
+    default:
+        return v.dump();
+    }
+}
+
+TEST(SceneTextTest, EntriesAreTheValuesAWholeParseMakes) {
+    // Each entry as the scene's only one, against nlohmann's parse of the same text.
+    const char* entries[] = {
+        R"({"n": [0, 3, -3, 1.0, 2.5e3, -0.0, 1e-400]})",
+        R"({"n": [9223372036854775807, 18446744073709551615, 18446744073709551616, -9223372036854775809]})",
+        R"({"n": -0, "m": [-0]})",
+        R"({"k": 1, "k": 2, "s": "a\"b\u00e9\ud83d\ude00\n", "e": {}, "a": [], "t": true, "z": null})",
+        R"([[[[{"deep": [[[[1]]]]}]]]])",
+    };
+    for (const char* entry : entries) {
+        SceneText::Shape shape;
+        std::vector<std::string> got;
+        std::string fault = SceneText::ForEachObject(
+            std::string(R"({"objects": [)") + entry + "]}", [&](const nlohmann::json& e) { got.push_back(Typed(e)); },
+            shape);
+        EXPECT_EQ(fault, "") << entry;
+        EXPECT_THAT(got, ElementsAre(Typed(nlohmann::json::parse(entry)))) << entry;
+    }
+}
+
 } // namespace
 } // namespace brisal::test

@@ -5,6 +5,8 @@
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 
+#include <thread>
+
 namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(SaveFeedback)
@@ -21,6 +23,13 @@ bool SaveFeedback::IsSaving() {
         if (saving.load())
             return true;
     return false;
+}
+
+bool SaveFeedback::WaitWhileSaving(std::chrono::milliseconds bound) {
+    const auto until = std::chrono::steady_clock::now() + bound;
+    while (IsSaving() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    return IsSaving();
 }
 
 bool SaveFeedback::IsSaving(SaveFileType store) {

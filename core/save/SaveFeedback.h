@@ -13,6 +13,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 
 namespace engine {
 class CanvasGroup;
@@ -40,6 +41,8 @@ public:
     static bool IsSaving();
     /// True while that store writes its file.
     static bool IsSaving(SaveFileType store);
+    /// Waits on this thread, at most `bound`, while either store writes; then IsSaving().
+    static bool WaitWhileSaving(std::chrono::milliseconds bound);
     /// Set by a store's write step (any thread); true also marks the indicator triggered.
     static void SetIsSaving(SaveFileType store, bool saving);
     /// A write began since the indicator last went out.

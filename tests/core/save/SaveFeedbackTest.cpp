@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace brisal::test {
 namespace {
@@ -92,6 +94,24 @@ TEST_F(SaveFeedbackTest, NothingShowsWithoutAWrite) {
     Timeline line = Run(3);
     EXPECT_LT(line.riseStart, 0);
     EXPECT_FALSE(SaveFeedback::IsSaving());
+}
+
+// The loader waits a write out on its own thread, so no frame (no game time) depends on how long
+// the writer thread took; only a write longer than the bound is left to the frames.
+TEST_F(SaveFeedbackTest, AWaitEndsWithTheWriteOrAtItsBound) {
+    SaveFeedback::SetIsSaving(SaveFileType::GAME, true);
+    {
+        std::jthread writer([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            SaveFeedback::SetIsSaving(SaveFileType::GAME, false);
+        });
+        EXPECT_FALSE(SaveFeedback::WaitWhileSaving(std::chrono::seconds(30)));
+    }
+    SaveFeedback::SetIsSaving(SaveFileType::SETTINGS, true);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(SaveFeedback::WaitWhileSaving(std::chrono::milliseconds(30)));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+    SaveFeedback::SetIsSaving(SaveFileType::SETTINGS, false);
 }
 
 } // namespace

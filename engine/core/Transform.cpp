@@ -174,7 +174,14 @@ void Transform::SetLocalPosition(const Vector3& p) {
     if (p == localPosition_)
         return;
     localPosition_ = p;
+    // Its own world position does not depend on its own rotation or scale, nor its rotation on
+    // its position: those kept values of this transform stay.
+    const std::uint8_t own = kept_ & (kRotation | kScale);
     ForgetWorld();
+    if (own != 0) {
+        kept_ = own;
+        NoteKept();
+    }
     NoteUiChange();
     ReportChange();
 }
@@ -184,7 +191,12 @@ void Transform::SetLocalRotation(const Quaternion& q) {
     if (r == localRotation_)
         return;
     localRotation_ = r;
+    const std::uint8_t own = kept_ & (kPosition | kScale);
     ForgetWorld();
+    if (own != 0) {
+        kept_ = own;
+        NoteKept();
+    }
     NoteUiChange();
     ReportChange();
 }
@@ -193,7 +205,12 @@ void Transform::SetLocalScale(const Vector3& s) {
     if (s == localScale_)
         return;
     localScale_ = s;
+    const std::uint8_t own = kept_ & (kPosition | kRotation);
     ForgetWorld();
+    if (own != 0) {
+        kept_ = own;
+        NoteKept();
+    }
     NoteUiChange();
     ReportChange();
 }
@@ -206,7 +223,12 @@ void Transform::SetLocalEulerAngles(const Vector3& degrees) {
     if (r == localRotation_)
         return;
     localRotation_ = r;
+    const std::uint8_t own = kept_ & (kPosition | kScale);
     ForgetWorld();
+    if (own != 0) {
+        kept_ = own;
+        NoteKept();
+    }
     NoteUiChange();
     ReportChange();
 }

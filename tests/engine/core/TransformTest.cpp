@@ -274,6 +274,8 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
         {"at rest", [] {}},
         {"top moved", [&] { top->SetLocalPosition({4, 5, 6}); }},
         {"mid turned", [&] { mid->Rotate({0, 30, 0}); }},
+        {"mid moved", [&] { mid->SetLocalPosition({2, 0, -1}); }},
+        {"mid scaled", [&] { mid->SetLocalScale({0.5f, 1, 2}); }},
         {"top scaled", [&] { top->SetLocalScale({3, 3, 3}); }},
         {"top turned by Euler angles", [&] { top->SetLocalEulerAngles({0, 0, 90}); }},
         {"mid moved to another parent, world kept", [&] { mid->SetParent(other, true); }},

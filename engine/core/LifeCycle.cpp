@@ -461,6 +461,7 @@ void LifeCycle::ReleaseTree(GameObject* object) {
     if (Transform* parent = t->parent_) {
         parent->RemoveChild(t);
         t->parent_ = nullptr;
+        t->ForgetWorld();
         object->RefreshActiveInHierarchy();
     } else if (object->scene_) {
         Engine::Current().Host().RemoveRoot(*object->scene_, object);

@@ -118,9 +118,11 @@ bool RoutineScheduler::WaitOver(const RoutineWait& wait, Phase phase) {
 void RoutineScheduler::Run(Phase phase) {
     // Each routine is resumed at most once per pass; routines started during the pass begin
     // waiting after it.
+    // Most routines are still waiting: they are looked at through the list's own pointer, and only
+    // one that resumes is held by a copy (the list may grow, and move its entries, meanwhile).
     size_t count = records_.size();
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<RoutineRecord> record = records_[i];
+        RoutineRecord* record = records_[i].get();
         if (record->finished)
             continue;
         Behaviour* host = record->host.Get();
@@ -131,7 +133,8 @@ void RoutineScheduler::Run(Phase phase) {
         if (!WaitOver(record->wait, phase))
             continue;
         record->wait = {};
-        Resume(record);
+        const std::shared_ptr<RoutineRecord> held = records_[i];
+        Resume(held);
     }
     std::erase_if(records_, [](const std::shared_ptr<RoutineRecord>& r) {
         if (r->finished && !r->running) {

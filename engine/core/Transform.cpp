@@ -45,6 +45,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     } else if (object->scene())
         Engine::Current().Host().RemoveRoot(*object->scene(), object);
     parent_ = parent;
+    ForgetWorld();
     if (parent_) {
         if (observedBelow_ != 0)
             parent_->CountObserved(observedBelow_);
@@ -64,6 +65,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto safeDiv = [](float a, float b) { return std::abs(b) > 1e-12f ? a / b : a; };
         localScale_ = Vector3(safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                               safeDiv(worldScale.z, parentScale.z));
+        ForgetWorld();
     }
     // Even a kept world pose is recomputed through the new parent, so observers look again.
     ReportChange();
@@ -172,6 +174,14 @@ void Transform::SetLocalPosition(const Vector3& p) {
     if (p == localPosition_)
         return;
     localPosition_ = p;
+    // Its own world position does not depend on its own rotation or scale, nor its rotation on
+    // its position: those kept values of this transform stay.
+    const std::uint8_t own = kept_ & (kRotation | kScale);
+    ForgetWorld();
+    if (own != 0) {
+        kept_ = own;
+        NoteKept();
+    }
     NoteUiChange();
     ReportChange();
 }
@@ -181,6 +191,12 @@ void Transform::SetLocalRotation(const Quaternion& q) {
     if (r == localRotation_)
         return;
     localRotation_ = r;
+    const std::uint8_t own = kept_ & (kPosition | kScale);
+    ForgetWorld();
+    if (own != 0) {
+        kept_ = own;
+        NoteKept();
+    }
     NoteUiChange();
     ReportChange();
 }
@@ -189,6 +205,12 @@ void Transform::SetLocalScale(const Vector3& s) {
     if (s == localScale_)
         return;
     localScale_ = s;
+    const std::uint8_t own = kept_ & (kPosition | kRotation);
+    ForgetWorld();
+    if (own != 0) {
+        kept_ = own;
+        NoteKept();
+    }
     NoteUiChange();
     ReportChange();
 }
@@ -201,12 +223,25 @@ void Transform::SetLocalEulerAngles(const Vector3& degrees) {
     if (r == localRotation_)
         return;
     localRotation_ = r;
+    const std::uint8_t own = kept_ & (kPosition | kScale);
+    ForgetWorld();
+    if (own != 0) {
+        kept_ = own;
+        NoteKept();
+    }
     NoteUiChange();
     ReportChange();
 }
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!parent_)
+        return localPosition_;
+    if (!(kept_ & kPosition)) {
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        kept_ |= kPosition;
+        NoteKept();
+    }
+    return worldPosition_;
 }
 
 void Transform::SetPosition(const Vector3& p) {
@@ -214,7 +249,14 @@ void Transform::SetPosition(const Vector3& p) {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? Normalized(parent_->rotation() * localRotation_) : localRotation_;
+    if (!parent_)
+        return localRotation_;
+    if (!(kept_ & kRotation)) {
+        worldRotation_ = Normalized(parent_->rotation() * localRotation_);
+        kept_ |= kRotation;
+        NoteKept();
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
@@ -229,7 +271,14 @@ void Transform::SetEulerAngles(const Vector3& degrees) {
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (!parent_)
+        return localScale_;
+    if (!(kept_ & kScale)) {
+        worldScale_ = parent_->lossyScale() * localScale_;
+        kept_ |= kScale;
+        NoteKept();
+    }
+    return worldScale_;
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -251,9 +300,14 @@ void Transform::SetForward(const Vector3& direction) {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = glm::translate(Matrix4x4(1.0f), localPosition_) * glm::toMat4(localRotation_) *
-                      glm::scale(Matrix4x4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    if (!(kept_ & kMatrix)) {
+        Matrix4x4 local = glm::translate(Matrix4x4(1.0f), localPosition_) * glm::toMat4(localRotation_) *
+                          glm::scale(Matrix4x4(1.0f), localScale_);
+        worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        kept_ |= kMatrix;
+        NoteKept();
+    }
+    return worldMatrix_;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const {
@@ -322,6 +376,20 @@ void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
 void Transform::LookAt(const Transform* target, const Vector3& worldUp) {
     if (target)
         LookAt(target->position(), worldUp);
+}
+
+void Transform::ForgetWorld() {
+    if (!keptBelow_)
+        return;
+    keptBelow_ = false;
+    kept_ = 0;
+    for (Transform* child : children_)
+        child->ForgetWorld();
+}
+
+void Transform::NoteKept() const {
+    for (const Transform* t = this; t && !t->keptBelow_; t = t->parent_)
+        t->keptBelow_ = true;
 }
 
 void Transform::SetChangeObserver(TransformObserver* observer) {

@@ -133,6 +133,22 @@ private:
             ++uiChanges_;
     }
     static std::uint64_t uiChanges_;
+
+    // The world pose, kept between reads and worked out again only after this transform or an
+    // ancestor changed. Each value is made by the same formula as without keeping (the parent's
+    // kept value combined with this local pose), so a kept value equals a fresh one bit for bit.
+    enum Kept : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8 };
+    /// Drops the kept values of this subtree; stops at once where nothing below keeps any.
+    void ForgetWorld();
+    /// Records that this transform keeps a value, so a change above reaches it.
+    void NoteKept() const;
+    mutable Matrix4x4 worldMatrix_{1.0f};
+    mutable Quaternion worldRotation_{1, 0, 0, 0};
+    mutable Vector3 worldPosition_{0, 0, 0};
+    mutable Vector3 worldScale_{1, 1, 1};
+    mutable std::uint8_t kept_ = 0;
+    // This transform or one below it keeps a value; never true where the parent's is false.
+    mutable bool keptBelow_ = false;
 };
 
 } // namespace engine

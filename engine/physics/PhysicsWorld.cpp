@@ -202,11 +202,13 @@ void PhysicsWorld::Queue(Collider* collider, uint8_t what) {
 }
 
 void PhysicsWorld::TransformChanged(Transform& transform) {
+    // Called for every move of a watched object: the types are read without a virtual call.
+    const TypeInfo& colliderType = Collider::StaticType();
     for (const auto& component : transform.gameObject()->Components()) {
         if (component.get() == &transform)
             continue; // every object has one; no need to ask its type
-        const TypeInfo& type = component->GetType();
-        if (type.IsA(Collider::StaticType())) {
+        const TypeInfo& type = component->TypeOf();
+        if (type.IsA(colliderType)) {
             auto* c = static_cast<Collider*>(component.get());
             if (c->world_ == this)
                 Queue(c, kPoseDirty);

@@ -22,51 +22,94 @@ void TrailRenderer::Reflect(TypeBuilder<TrailRenderer>& t) {
 Vector3 TrailRenderer::GetPosition(int index) const {
     if (index < 0 || index >= positionCount())
         return Vector3(0.0f);
-    return points_[static_cast<size_t>(index)].position;
+    return points_[first_ + static_cast<size_t>(index)].position;
 }
 
 void TrailRenderer::Clear() {
-    points_.clear();
+    ForgetPoints();
     recorded_ = false;
-    boundsStale_ = true;
+}
+
+void TrailRenderer::ForgetPoints() {
+    points_.clear();
+    first_ = 0;
+    for (Candidates& side : extremes_) {
+        side.index.clear();
+        side.first = 0;
+    }
 }
 
 Bounds TrailRenderer::bounds() const {
-    if (points_.empty())
+    if (first_ == points_.size())
         return Renderer::bounds();
-    if (boundsStale_) {
-        // Corners gathered in one pass and turned into a box once: a moving trail does this every
-        // frame over all its points.
-        Vector3 lo = points_.front().position, hi = lo;
-        for (const Point& p : points_) {
-            lo = glm::min(lo, p.position);
-            hi = glm::max(hi, p.position);
-        }
-        bounds_ = Bounds::FromMinMax(lo, hi);
-        boundsStale_ = false;
+    Vector3 lo, hi;
+    for (int axis = 0; axis < 3; ++axis) {
+        const Candidates& low = extremes_[static_cast<size_t>(axis)];
+        const Candidates& high = extremes_[static_cast<size_t>(axis) + 3];
+        lo[axis] = points_[low.index[low.first]].position[axis];
+        hi[axis] = points_[high.index[high.first]].position[axis];
     }
-    return bounds_;
+    return Bounds::FromMinMax(lo, hi);
+}
+
+void TrailRenderer::Record(const Vector3& position) {
+    const auto at = static_cast<std::uint32_t>(points_.size());
+    points_.push_back({position, clock_});
+    for (size_t side = 0; side < extremes_.size(); ++side) {
+        Candidates& c = extremes_[side];
+        const int axis = static_cast<int>(side % 3);
+        const bool lowest = side < 3;
+        // A candidate the new point equals or passes can never be the extreme again: the new
+        // point outlives it.
+        while (c.index.size() > c.first) {
+            const float kept = points_[c.index.back()].position[axis];
+            if (lowest ? kept < position[axis] : kept > position[axis])
+                break;
+            c.index.pop_back();
+        }
+        c.index.push_back(at);
+    }
+}
+
+void TrailRenderer::DropOldest() {
+    for (Candidates& c : extremes_)
+        if (c.index.size() > c.first && c.index[c.first] == first_)
+            ++c.first;
+    ++first_;
+    Compact();
+}
+
+void TrailRenderer::Compact() {
+    if (first_ < 32 || first_ * 2 < points_.size())
+        return;
+    const auto shift = static_cast<std::uint32_t>(first_);
+    points_.erase(points_.begin(), points_.begin() + static_cast<long>(first_));
+    first_ = 0;
+    for (Candidates& c : extremes_) {
+        c.index.erase(c.index.begin(), c.index.begin() + static_cast<long>(c.first));
+        c.first = 0;
+        for (std::uint32_t& i : c.index)
+            i -= shift;
+    }
 }
 
 void TrailRenderer::Step(float dt) {
-    for (Point& p : points_)
-        p.age += dt;
-    const auto alive =
-        std::remove_if(points_.begin(), points_.end(), [this](const Point& p) { return p.age > time; });
-    if (alive != points_.end()) {
-        points_.erase(alive, points_.end());
-        boundsStale_ = true;
-    }
+    // Every point ages by the same steps, so the oldest go first and an age is the clock's
+    // advance since the point was recorded.
+    clock_ += dt;
+    while (first_ < points_.size() && clock_ - points_[first_].born > time)
+        DropOldest();
+    if (first_ == points_.size() && first_ != 0)
+        ForgetPoints(); // the storage starts over; the last point recorded still counts
     // Compared with the last point recorded, not the last one alive: a trail at rest fades out.
     const Vector3 here = transform()->position();
     const bool moved = !recorded_ || glm::distance(lastRecorded_, here) >= minVertexDistance;
     if (emitting && moved) {
-        points_.push_back({here, 0.0f});
-        boundsStale_ = true;
+        Record(here);
         lastRecorded_ = here;
         recorded_ = true;
     }
-    if (autodestruct && points_.empty() && !IsDestroyRequested())
+    if (autodestruct && points_.size() == first_ && !IsDestroyRequested())
         Destroy(gameObject());
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 // A trail behind a moving object: while emitting it records the object's position whenever it has
 // moved `minVertexDistance`, and forgets points older than `time`. Advanced at the render step.
+// A moving trail adds a point and drops one nearly every frame, so neither may cost a pass over
+// its points: ages are read off one clock, and the box comes from candidates kept per axis.
 
 #include "engine/render/Renderer.h"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -25,7 +29,7 @@ public:
     bool autodestruct = false;
 
     /// Points of the trail, oldest first.
-    int positionCount() const { return static_cast<int>(points_.size()); }
+    int positionCount() const { return static_cast<int>(points_.size() - first_); }
     Vector3 GetPosition(int index) const;
     /// Drops every point.
     void Clear();
@@ -43,12 +47,27 @@ protected:
 private:
     struct Point {
         Vector3 position;
-        float age = 0.0f;
+        double born = 0.0; // the trail's clock when recorded
     };
-    std::vector<Point> points_;
-    // The box around the points, worked out again only after points were added or dropped.
-    mutable Bounds bounds_;
-    mutable bool boundsStale_ = true;
+    /// For one axis and one side (lowest or highest), the indices of the points alive that can
+    /// still be the extreme once the older ones drop: oldest first, each strictly beyond the one
+    /// before on that side, so the front is the extreme of all points alive.
+    struct Candidates {
+        std::vector<std::uint32_t> index;
+        size_t first = 0;
+    };
+    void Record(const Vector3& position);
+    /// Empties the storage, keeping the last point recorded for the distance check.
+    void ForgetPoints();
+    /// Drops the oldest point.
+    void DropOldest();
+    /// Moves the points alive to the front of the storage once the dropped ones are the most.
+    void Compact();
+
+    std::vector<Point> points_; // points_[first_..] are alive, oldest first
+    size_t first_ = 0;
+    double clock_ = 0.0; // the sum of the steps' times
+    std::array<Candidates, 6> extremes_; // lowest x, y, z, then highest x, y, z
     Vector3 lastRecorded_{0.0f, 0.0f, 0.0f};
     bool recorded_ = false; // a point was recorded since the last Clear
 };

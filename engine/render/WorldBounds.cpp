@@ -4,35 +4,12 @@
 
 namespace engine {
 
-bool WorldBounds::ChainChanged(const Transform& anchor) {
-    bool changed = false;
-    size_t depth = 0;
-    for (const Transform* t = &anchor; t; t = t->parent(), ++depth) {
-        if (depth == chain_.size()) {
-            chain_.push_back({});
-            changed = true;
-        }
-        Link& link = chain_[depth];
-        if (link.transform != t || link.position != t->localPosition() || link.rotation != t->localRotation() ||
-            link.scale != t->localScale()) {
-            link = {t, t->localPosition(), t->localRotation(), t->localScale()};
-            changed = true;
-        }
-    }
-    if (depth != chain_.size()) {
-        chain_.resize(depth);
-        changed = true;
-    }
-    return changed;
-}
-
 const Bounds& WorldBounds::Of(const Transform& anchor, const Bounds& local) {
-    // Every link is compared (and brought up to date) even after a first difference, so the
-    // kept chain always matches the world matrix the box was made with.
-    const bool moved = ChainChanged(anchor);
-    if (moved || !valid_ || !(local == local_)) {
+    const Matrix4x4 matrix = anchor.localToWorldMatrix();
+    if (!valid_ || matrix != matrix_ || !(local == local_)) {
+        matrix_ = matrix;
         local_ = local;
-        world_ = local.Transformed(anchor.localToWorldMatrix());
+        world_ = local.Transformed(matrix);
         valid_ = true;
     }
     return world_;

@@ -1,14 +1,11 @@
 #pragma once
 // A renderer's box in world space, kept between frames and worked out again only when the box in
-// the anchor's own space or the pose of the anchor or any ancestor changed. The pose is checked
-// by comparing each link's local pose with the one seen last time: a handful of compares where
-// building the world matrix costs a matrix product per level, and no transform has to report to
-// the renderer (its one change observer belongs to physics).
+// the anchor's own space or the anchor's world matrix changed. The transform keeps its world
+// matrix until it or an ancestor moves, so an object at rest costs one matrix compare, and no
+// transform has to report to the renderer (its one change observer belongs to physics).
 
 #include "engine/math/Bounds.h"
 #include "engine/math/Types.h"
-
-#include <vector>
 
 namespace engine {
 
@@ -23,16 +20,7 @@ public:
     void Invalidate() { valid_ = false; }
 
 private:
-    struct Link {
-        const Transform* transform = nullptr;
-        Vector3 position{0.0f};
-        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        Vector3 scale{1.0f};
-    };
-    /// Compares the chain from `anchor` to the root with the one seen last, updating it.
-    bool ChainChanged(const Transform& anchor);
-
-    std::vector<Link> chain_; // anchor first; grows only when the hierarchy gets deeper
+    Matrix4x4 matrix_{1.0f}; // the anchor's world matrix the box was made with
     Bounds local_;
     Bounds world_;
     bool valid_ = false;

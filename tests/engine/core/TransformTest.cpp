@@ -9,6 +9,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 using namespace engine;
 using namespace coretest;
 using ::testing::ElementsAre;
@@ -227,3 +231,63 @@ TEST_F(TransformTest, LayerOutOfRangeIsRefused) {
 }
 
 } // namespace
+
+// World values are kept between reads; each change above a transform must reach the kept ones,
+// so they match what a fresh chain with the same local poses works out.
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
+    Transform* top = GameObject::Create("Top")->transform();
+    Transform* mid = GameObject::Create("Mid")->transform();
+    Transform* leaf = GameObject::Create("Leaf")->transform();
+    Transform* other = GameObject::Create("Other")->transform();
+    mid->SetParent(top, false);
+    leaf->SetParent(mid, false);
+    top->SetLocalPosition({1, 2, 3});
+    mid->SetLocalEulerAngles({10, 20, 30});
+    mid->SetLocalScale({1, 2, 0.5f});
+    leaf->SetLocalPosition({0.3f, -0.7f, 2});
+    other->SetLocalPosition({-5, 0, 0});
+    other->SetLocalEulerAngles({0, 45, 0});
+
+    // The same local poses on new objects, read once: nothing kept there yet.
+    auto expectFresh = [](const Transform* t, const char* step) {
+        std::vector<const Transform*> chain;
+        for (const Transform* a = t; a; a = a->parent())
+            chain.insert(chain.begin(), a);
+        Transform* copy = nullptr;
+        for (const Transform* a : chain) {
+            Transform* next = GameObject::Create("Copy")->transform();
+            next->SetParent(copy, false);
+            next->SetLocalPosition(a->localPosition());
+            next->SetLocalRotation(a->localRotation());
+            next->SetLocalScale(a->localScale());
+            copy = next;
+        }
+        SCOPED_TRACE(step);
+        EXPECT_THAT(t->position(), Near(copy->position()));
+        EXPECT_THAT(t->forward(), Near(copy->forward()));
+        EXPECT_THAT(t->up(), Near(copy->up()));
+        EXPECT_THAT(t->lossyScale(), Near(copy->lossyScale()));
+        const Vector4 probe(1, 2, 3, 1);
+        EXPECT_THAT(Vector3(t->localToWorldMatrix() * probe), Near(Vector3(copy->localToWorldMatrix() * probe)));
+    };
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"at rest", [] {}},
+        {"top moved", [&] { top->SetLocalPosition({4, 5, 6}); }},
+        {"mid turned", [&] { mid->Rotate({0, 30, 0}); }},
+        {"mid moved", [&] { mid->SetLocalPosition({2, 0, -1}); }},
+        {"mid scaled", [&] { mid->SetLocalScale({0.5f, 1, 2}); }},
+        {"top scaled", [&] { top->SetLocalScale({3, 3, 3}); }},
+        {"top turned by Euler angles", [&] { top->SetLocalEulerAngles({0, 0, 90}); }},
+        {"mid moved to another parent, world kept", [&] { mid->SetParent(other, true); }},
+        {"other moved", [&] { other->SetPosition({7, 7, 7}); }},
+        {"mid made a root, local kept", [&] { mid->SetParent(nullptr, false); }},
+        {"mid moved as a root", [&] { mid->SetLocalPosition({0, -1, 0}); }},
+    };
+    for (const auto& [step, change] : steps) {
+        // Read first, so every value of the chain is kept when the change comes.
+        (void)leaf->position(), (void)leaf->rotation(), (void)leaf->lossyScale(), (void)leaf->localToWorldMatrix();
+        change();
+        expectFresh(leaf, step);
+        expectFresh(mid, step);
+    }
+}

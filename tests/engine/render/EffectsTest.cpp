@@ -9,6 +9,7 @@
 #include "tests/support/EngineFixture.h"
 
 #include <memory>
+#include <random>
 
 using namespace engine;
 
@@ -146,6 +147,34 @@ TEST_F(TrailTest, RecordsMovementAndForgetsOldPoints) {
     Frames(1);
     trail->Clear();
     EXPECT_EQ(trail->positionCount(), 0);
+}
+
+// A box kept from candidates, not a pass over the points: it must match one over the points alive
+// while points come and go, however the object wanders (and after the storage was compacted).
+TEST_F(TrailTest, BoxFollowsThePointsAliveAsTheyComeAndGo) {
+    GameObject* g = GameObject::Create("Wanderer");
+    auto* trail = g->AddComponent<TrailRenderer>();
+    trail->time = 0.5f;
+    trail->minVertexDistance = 0.0f;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> jump(-3.0f, 3.0f);
+    Vector3 at(0.0f);
+    for (int frame = 0; frame < 400; ++frame) {
+        if (frame % 120 < 80) // now and then it rests long enough for the trail to shrink to nothing
+            at += Vector3(jump(rng), jump(rng), jump(rng));
+        g->transform()->SetPosition(at);
+        Frames(1);
+        if (trail->positionCount() == 0)
+            continue;
+        Vector3 lo = trail->GetPosition(0), hi = lo;
+        for (int i = 1; i < trail->positionCount(); ++i) {
+            lo = glm::min(lo, trail->GetPosition(i));
+            hi = glm::max(hi, trail->GetPosition(i));
+        }
+        const Bounds box = trail->bounds(), expected = Bounds::FromMinMax(lo, hi);
+        ASSERT_EQ(box.center, expected.center) << "frame " << frame;
+        ASSERT_EQ(box.extents, expected.extents) << "frame " << frame;
+    }
 }
 
 class SkinningTest : public brisal::test::EngineTest {

@@ -58,7 +58,11 @@ void WindBehaviour::Update() {
     const float dt = engine::Time::deltaTime();
     if (const engine::Camera* camera = engine::Camera::main()) {
         const engine::Vector3 eye = camera->transform()->position();
-        AvoidCamera(Move(eye, dt), eye, dt);
+        Steer(eye, dt);
+        // Dropped and faded out, the streak only waits for its removal: no one sees it and it
+        // emits nothing, so it stays where it is. Its draws go on, keeping the shared sequence.
+        if (!Done())
+            AvoidCamera(Move(dt), eye, dt);
     }
     PlaySound(dt);
 }
@@ -76,7 +80,7 @@ engine::Vector3 WindBehaviour::RandomPointAround(const engine::Vector3& camera) 
     return point;
 }
 
-engine::Vector3 WindBehaviour::Move(const engine::Vector3& camera, float dt) {
+void WindBehaviour::Steer(const engine::Vector3& camera, float dt) {
     posTimer += dt;
     if (posTimer >= UpdatePosTimer) {
         engine::Random& random = engine::Random::Global();
@@ -89,7 +93,9 @@ engine::Vector3 WindBehaviour::Move(const engine::Vector3& camera, float dt) {
     }
     // By a whole unit a frame, whatever the frame's length.
     currentSpeed += newSpeed > currentSpeed ? 1.0f : -1.0f;
+}
 
+engine::Vector3 WindBehaviour::Move(float dt) {
     engine::Transform* self = transform();
     const CharactersManager* hub = CharactersManager::Instance.Get();
     if (hub && hub->InEscapeRoom)

@@ -73,6 +73,8 @@ public:
 
     /// Dropped by the swarm: the cycle stops, the streak fades out and removes itself.
     void OnDestroyList();
+    /// Dropped and faded out: it only waits for its removal, and no longer moves.
+    bool Done() const { return dropped_ && color.a <= 0.0f; }
 
     /// A random point in the box around `camera` at least minimumDistance from it; after
     /// kMaxPointTries draws the last one is kept, whatever its distance.
@@ -84,8 +86,10 @@ protected:
     void Update() override;
 
 private:
+    /// The speed's step and, when its interval is up, a new target, speed and turning rate.
+    void Steer(const engine::Vector3& camera, float dt);
     /// Moves and turns the streak; answers its world position after the move.
-    engine::Vector3 Move(const engine::Vector3& camera, float dt);
+    engine::Vector3 Move(float dt);
     void AvoidCamera(const engine::Vector3& position, const engine::Vector3& camera, float dt);
     void PlaySound(float dt);
     /// Writes the tint and scales the emission rate by its alpha.

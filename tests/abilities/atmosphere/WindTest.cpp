@@ -216,6 +216,26 @@ TEST_F(StreakTest, ADroppedStreakFadesOutAndRemovesItself20SecondsLater) {
     EXPECT_EQ(engine::GameObject::Find("MeadowsStreak"), nullptr);
 }
 
+TEST_F(StreakTest, ADroppedStreakFliesUntilFadedThenStaysPutButKeepsDrawingTargets) {
+    Frames(1);
+    streak_->transform()->SetPosition({30, 0, 30});
+    Tint(0.05f);
+    streak_->OnDestroyList();
+    ASSERT_FALSE(streak_->Done()) << "still visible";
+    Frames(2);
+    EXPECT_NE(streak_->transform()->position(), engine::Vector3(30, 0, 30)) << "it flies while it fades";
+
+    Eng().RunSeconds(2.0); // faded out within a second at 0.05 a second or faster
+    ASSERT_TRUE(streak_->Done());
+    const engine::Vector3 resting = streak_->transform()->position();
+    const engine::Quaternion facing = streak_->transform()->rotation();
+    const engine::Vector3 target = streak_->target;
+    Eng().RunSeconds(3.0);
+    EXPECT_EQ(streak_->transform()->position(), resting);
+    EXPECT_EQ(streak_->transform()->rotation(), facing);
+    EXPECT_NE(streak_->target, target) << "new targets every 2 s or sooner: the shared draws go on";
+}
+
 TEST_F(StreakTest, NearTheCameraTheStreakStopsEmittingAndFades) {
     Frames(1);
     streak_->fadeSpeed = 0.1f;

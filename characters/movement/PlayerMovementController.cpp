@@ -370,10 +370,12 @@ bool PlayerMovementController::IsPointerOverUI() {
 }
 
 void PlayerMovementController::GetGroundRestrictions(CharactersManager& hub) {
-    if (IsPointerOverUI())
-        return;
+    // The pointer's UI cast is the dearest question here: it is asked last, and only when its
+    // answer can change what happens.
     if (hub.CurrentControlScheme == E_ControlScheme::Keyboard) {
-        SetCursor(CursorManager::cursorStates::mouseDisabled);
+        const CursorManager* cursor = CursorManager::instance.Get();
+        if (cursor && cursor->_cursor != CursorManager::cursorStates::mouseDisabled && !IsPointerOverUI())
+            SetCursor(CursorManager::cursorStates::mouseDisabled);
         return;
     }
     if (hub.CurrentControlScheme != E_ControlScheme::Mouse)
@@ -382,7 +384,7 @@ void PlayerMovementController::GetGroundRestrictions(CharactersManager& hub) {
     if (!FreeToMove(hub.CurrentCharacterState) && !bars)
         return;
     engine::Camera* camera = engine::Camera::main();
-    if (!camera)
+    if (!camera || IsPointerOverUI())
         return;
     const engine::Ray ray = camera->ScreenPointToRay(engine::Input::mousePosition());
     const bool released = engine::Input::GetMouseButtonUp(0) && !bars;

@@ -153,6 +153,30 @@ TEST_F(PointerWalkTest, AClickOnAnInterfacePanelDoesNotWalk) {
     EXPECT_EQ(cursor_->_cursor, Look::mouseDisabled); // the HUD's look over a panel, not a walk look
 }
 
+TEST_F(PointerWalkTest, UnderTheKeyboardTheCursorIsDisabledExceptOverAButton) {
+    hub_->CurrentControlScheme = E_ControlScheme::Keyboard;
+    PointAt({-4, 0, -10});
+    EXPECT_EQ(cursor_->_cursor, Look::mouseDisabled);
+    // A button over the whole screen: the HUD shows its look, and the movement leaves it.
+    const auto button = nlohmann::json::parse(R"([{"name": "Canvas", "components": [{"type": "RectTransform"},
+        {"type": "Canvas"}], "children": [{"name": "Button", "components": [{"type": "RectTransform",
+        "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "Image"},
+        {"type": "Button"}]}]}])");
+    const std::vector<engine::GameObject*> built =
+        engine::SceneLoader::BuildScene(button, "button.json", engine::SceneManager::GetActiveScene());
+    for (engine::GameObject* object : built)
+        Eng().Life().Activate(object);
+    Frames(3);
+    EXPECT_EQ(cursor_->_cursor, Look::mouseUI);
+    const int sets = engine::Cursor::setCount();
+    Frames(3);
+    EXPECT_EQ(engine::Cursor::setCount(), sets) << "the look does not flicker between the two";
+    for (engine::GameObject* object : built)
+        engine::Destroy(object);
+    Frames(2);
+    EXPECT_EQ(cursor_->_cursor, Look::mouseDisabled) << "off the button, back to the keyboard's look";
+}
+
 TEST_F(PointerWalkTest, UnderTheOtherSchemesTheClickDoesNothing) {
     for (E_ControlScheme scheme : {E_ControlScheme::Keyboard, E_ControlScheme::Controller}) {
         hub_->CurrentControlScheme = scheme;

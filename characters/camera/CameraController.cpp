@@ -767,10 +767,11 @@ bool CameraController::CheckIfOccluded(int count) {
 float CameraController::CheckCameraPoints(const Vector3& from, const Vector3& to) {
     nearestDistanceCheckCameraPoints = -1.0f;
     hitInfo = engine::RaycastHit{};
-    cpp = ClipPlaneAtNear(to);
-    engine::Camera* camera = engine::Camera::main();
-    const Vector3 back =
-        camera ? camera->transform()->forward() * camera->nearClipPlane : Vector3(0.0f);
+    // One look at the camera serves the four corners and the point behind them.
+    const engine::Camera* camera = engine::Camera::main();
+    const Vector3 forward = camera ? camera->transform()->forward() : Vector3(0.0f);
+    cpp = ClipPlaneAtNear(camera, forward, to);
+    const Vector3 back = camera ? forward * camera->nearClipPlane : Vector3(0.0f);
     const Vector3 targets[5] = {cpp.upperLeft, cpp.lowerLeft, cpp.upperRight, cpp.lowerRight, to - back};
     const int mask = ~CameraCullingIgnoreMasks;
     for (const Vector3& target : targets) {
@@ -786,16 +787,16 @@ float CameraController::CheckCameraPoints(const Vector3& from, const Vector3& to
     return nearestDistanceCheckCameraPoints;
 }
 
-CameraController::ClipPlanePoints CameraController::ClipPlaneAtNear(const Vector3& p) {
+CameraController::ClipPlanePoints CameraController::ClipPlaneAtNear(const engine::Camera* camera,
+                                                                    const Vector3& f, const Vector3& p) {
     ClipPlanePoints points;
-    engine::Camera* camera = engine::Camera::main();
     if (!camera)
         return points;
     const engine::Transform* view = camera->transform();
     const float n = camera->nearClipPlane;
     const float h = n * std::tan(camera->fieldOfView * 0.5f * 0.017453292f);
     const float w = h * camera->aspect();
-    const Vector3 r = view->right(), u = view->up(), f = view->forward();
+    const Vector3 r = view->right(), u = view->up();
     points.lowerRight = p + r * w - u * h + f * n;
     points.lowerLeft = p - r * w - u * h + f * n;
     points.upperRight = p + r * w + u * h + f * n;

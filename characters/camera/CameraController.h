@@ -251,7 +251,9 @@ public:
     void ResetDesiredDistance();
     /// Distance from `from` to the nearest blocking hit towards the near plane at `to`, or -1.
     float CheckCameraPoints(const engine::Vector3& from, const engine::Vector3& to);
-    static ClipPlanePoints ClipPlaneAtNear(const engine::Vector3& position);
+    /// Of `camera` (none gives zeros) whose forward direction is `forward`.
+    static ClipPlanePoints ClipPlaneAtNear(const engine::Camera* camera, const engine::Vector3& forward,
+                                           const engine::Vector3& position);
 
     // --- periodic checks ---
     void SlowUpdateCameraLOD();

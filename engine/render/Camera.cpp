@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace engine {
@@ -17,6 +18,19 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(Camera)
 
 namespace {
+// Bit for bit, word by word: the inputs are all 4-byte values, so this is memcmp without the call.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    constexpr size_t kWords = sizeof(T) / sizeof(std::uint32_t);
+    std::uint32_t x[kWords], y[kWords];
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    std::uint32_t differ = 0;
+    for (size_t i = 0; i < kWords; ++i)
+        differ |= x[i] ^ y[i];
+    return differ == 0;
+}
+
 // Keeps a point on the camera plane from dividing by zero; such points have no screen position.
 float SafeDepth(float z) {
     constexpr float kTiny = 1e-6f;
@@ -68,11 +82,15 @@ void Camera::OnDisable() {
     RenderWorld::Get().cameras.Remove(this);
 }
 
-int Camera::TargetWidth() const {
-    return targetTexture ? targetTexture->width() : Screen::width();
-}
-int Camera::TargetHeight() const {
-    return targetTexture ? targetTexture->height() : Screen::height();
+void Camera::TargetSize(int& width, int& height) const {
+    if (targetTexture) {
+        width = targetTexture->width();
+        height = targetTexture->height();
+        return;
+    }
+    const ScreenState& screen = RenderWorld::Get().screen; // what Screen::width() and height() read
+    width = screen.width;
+    height = screen.height;
 }
 
 int Camera::pixelWidth() const {
@@ -115,11 +133,10 @@ const Camera::View& Camera::CurrentView() const {
     in.orthographicSize = orthographicSize;
     in.fixedAspect = fixedAspect_;
     in.rect = rect;
-    in.targetWidth = TargetWidth();
-    in.targetHeight = TargetHeight();
+    TargetSize(in.targetWidth, in.targetHeight);
     in.orthographic = orthographic ? 1 : 0;
     View& v = view_;
-    if (v.valid && std::memcmp(&in, &v.inputs, sizeof in) == 0)
+    if (v.valid && SameBits(in, v.inputs))
         return v;
     v.inputs = in;
     v.pixelWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(in.targetWidth) * rect.width)));

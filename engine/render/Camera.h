@@ -122,8 +122,8 @@ protected:
     void OnDisable() override;
 
 private:
-    int TargetWidth() const;
-    int TargetHeight() const;
+    /// The pixel size of the target texture, or of the screen without one.
+    void TargetSize(int& width, int& height) const;
 
     // What the kept view below was made from. Compared bit for bit, so a kept value is used only
     // where working it out again would give the very same bits.

@@ -107,17 +107,17 @@ int Animator::Parameter(Name parameter, AnimatorControllerParameterType type, bo
 
 void Animator::SetTrigger(Name parameter) {
     if (int i = Parameter(parameter, AnimatorControllerParameterType::Trigger, true); i >= 0)
-        parameters_.At(i).b = true;
+        parameters_.SetBool(i, true);
 }
 
 void Animator::ResetTrigger(Name parameter) {
     if (int i = Parameter(parameter, AnimatorControllerParameterType::Trigger, true); i >= 0)
-        parameters_.At(i).b = false;
+        parameters_.SetBool(i, false);
 }
 
 void Animator::SetBool(Name parameter, bool value) {
     if (int i = Parameter(parameter, AnimatorControllerParameterType::Bool, true); i >= 0)
-        parameters_.At(i).b = value;
+        parameters_.SetBool(i, value);
 }
 
 bool Animator::GetBool(Name parameter) const {
@@ -127,7 +127,7 @@ bool Animator::GetBool(Name parameter) const {
 
 void Animator::SetInteger(Name parameter, int value) {
     if (int i = Parameter(parameter, AnimatorControllerParameterType::Int, true); i >= 0)
-        parameters_.At(i).i = value;
+        parameters_.SetInt(i, value);
 }
 
 int Animator::GetInteger(Name parameter) const {
@@ -137,7 +137,7 @@ int Animator::GetInteger(Name parameter) const {
 
 void Animator::SetFloat(Name parameter, float value) {
     if (int i = Parameter(parameter, AnimatorControllerParameterType::Float, true); i >= 0)
-        parameters_.At(i).f = value;
+        parameters_.SetFloat(i, value);
 }
 
 float Animator::GetFloat(Name parameter) const {

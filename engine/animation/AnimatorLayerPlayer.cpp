@@ -26,6 +26,7 @@ void AnimatorLayerPlayer::Reset(const AnimatorControllerLayer* layer, int layerI
     blendElapsed_ = blendDuration_ = 0;
     entryPending_ = current_.state >= 0;
     play_.reset();
+    settled_ = SettledAt{};
 }
 
 void AnimatorLayerPlayer::RequestPlay(int state, float normalizedTime) {
@@ -71,7 +72,7 @@ void AnimatorLayerPlayer::Step(Clock& c, double seconds, std::vector<Note>& note
         return;
     double from = c.time;
     c.time += dt;
-    if (s->clip) {
+    if (s->clip && !s->clip->events().empty()) {
         std::vector<AnimationEvent> fired;
         CollectClipEvents(*s->clip, from, c.time, c.fresh, fired);
         for (AnimationEvent& e : fired) {
@@ -105,10 +106,14 @@ bool AnimatorLayerPlayer::ExitReachedNow(const AnimatorTransition& t) const {
     return Normalized(current_) >= t.exitTime - kSlack;
 }
 
-int AnimatorLayerPlayer::FindReady(const AnimatorParameters& parameters) const {
+int AnimatorLayerPlayer::FindReady(const AnimatorParameters& parameters) {
+    bool anyEligible = false;
     auto ready = [&](int index) {
         const AnimatorTransition& t = layer_->transitions[static_cast<size_t>(index)];
-        return Eligible(t, parameters) && (!t.hasExitTime || ExitReachedNow(t));
+        if (!Eligible(t, parameters))
+            return false;
+        anyEligible = true;
+        return !t.hasExitTime || ExitReachedNow(t);
     };
     for (int index : layer_->anyStateTransitions)
         if (ready(index))
@@ -116,6 +121,8 @@ int AnimatorLayerPlayer::FindReady(const AnimatorParameters& parameters) const {
     for (int index : layer_->stateTransitions[static_cast<size_t>(current_.state)])
         if (ready(index))
             return index;
+    if (!anyEligible)
+        settled_ = SettledAt{parameters.revision(), current_.state, true};
     return -1;
 }
 
@@ -221,6 +228,10 @@ bool AnimatorLayerPlayer::Advance(double seconds, AnimatorParameters& parameters
         }
         if (transitions >= kMaxTransitionsPerStep)
             return false;
+        if (Settled(parameters)) {
+            Step(current_, remaining, notes); // nothing can be ready: the clock only runs on
+            return true;
+        }
         if (int ready = FindReady(parameters); ready >= 0) {
             Begin(ready, parameters, notes);
             ++transitions;

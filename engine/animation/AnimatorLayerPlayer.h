@@ -8,6 +8,7 @@
 #include "engine/animation/AnimatorParameters.h"
 #include "engine/animation/AnimatorStateInfo.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -69,7 +70,13 @@ private:
     int Destination(const AnimatorTransition& t) const;
     bool Eligible(const AnimatorTransition& t, const AnimatorParameters& parameters) const;
     bool ExitReachedNow(const AnimatorTransition& t) const;
-    int FindReady(const AnimatorParameters& parameters) const;
+    /// The first transition ready now, or -1; notes when no transition's conditions held at all.
+    int FindReady(const AnimatorParameters& parameters);
+    /// True while no transition's conditions can hold: neither the parameters nor the state
+    /// changed since FindReady found none did, so no transition is ready, now or at an exit time.
+    bool Settled(const AnimatorParameters& parameters) const {
+        return settled_.known && settled_.revision == parameters.revision() && settled_.state == current_.state;
+    }
     /// The exit-time transition whose exit comes first, and the animator seconds until it; -1 if none.
     int NextExit(const AnimatorParameters& parameters, double& wait) const;
     void Begin(int transition, AnimatorParameters& parameters, std::vector<Note>& notes);
@@ -88,6 +95,13 @@ private:
         float normalizedTime;
     };
     std::optional<PlayRequest> play_;
+    // What the finding that no conditions held was made with.
+    struct SettledAt {
+        std::uint64_t revision = 0;
+        int state = -1;
+        bool known = false;
+    };
+    SettledAt settled_;
 };
 
 } // namespace engine

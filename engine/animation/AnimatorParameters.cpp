@@ -5,6 +5,7 @@
 namespace engine {
 
 void AnimatorParameters::Reset(const AnimatorController* controller) {
+    ++revision_;
     values_.clear();
     types_.clear();
     if (!controller)
@@ -52,7 +53,7 @@ bool AnimatorParameters::Holds(const AnimatorTransition& transition) const {
 void AnimatorParameters::ConsumeTriggers(const AnimatorTransition& transition) {
     for (const AnimatorCondition& c : transition.conditions)
         if (TypeOf(c.parameter) == AnimatorControllerParameterType::Trigger)
-            At(c.parameter).b = false;
+            SetBool(c.parameter, false);
 }
 
 } // namespace engine

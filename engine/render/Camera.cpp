@@ -8,13 +8,29 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Camera)
 
 namespace {
+// Bit for bit, word by word: the inputs are all 4-byte values, so this is memcmp without the call.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    constexpr size_t kWords = sizeof(T) / sizeof(std::uint32_t);
+    std::uint32_t x[kWords], y[kWords];
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    std::uint32_t differ = 0;
+    for (size_t i = 0; i < kWords; ++i)
+        differ |= x[i] ^ y[i];
+    return differ == 0;
+}
+
 // Keeps a point on the camera plane from dividing by zero; such points have no screen position.
 float SafeDepth(float z) {
     constexpr float kTiny = 1e-6f;
@@ -66,24 +82,26 @@ void Camera::OnDisable() {
     RenderWorld::Get().cameras.Remove(this);
 }
 
-int Camera::TargetWidth() const {
-    return targetTexture ? targetTexture->width() : Screen::width();
-}
-int Camera::TargetHeight() const {
-    return targetTexture ? targetTexture->height() : Screen::height();
+void Camera::TargetSize(int& width, int& height) const {
+    if (targetTexture) {
+        width = targetTexture->width();
+        height = targetTexture->height();
+        return;
+    }
+    const ScreenState& screen = RenderWorld::Get().screen; // what Screen::width() and height() read
+    width = screen.width;
+    height = screen.height;
 }
 
 int Camera::pixelWidth() const {
-    return std::max(1, static_cast<int>(std::lround(static_cast<float>(TargetWidth()) * rect.width)));
+    return CurrentView().pixelWidth;
 }
 int Camera::pixelHeight() const {
-    return std::max(1, static_cast<int>(std::lround(static_cast<float>(TargetHeight()) * rect.height)));
+    return CurrentView().pixelHeight;
 }
 
 float Camera::aspect() const {
-    if (fixedAspect_ > 0.0f)
-        return fixedAspect_;
-    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+    return CurrentView().aspect;
 }
 
 void Camera::RequestDepthTexture(DepthTextureMode mode) {
@@ -103,20 +121,50 @@ void Camera::ResetAspect() {
     fixedAspect_ = 0.0f;
 }
 
-Matrix4x4 Camera::cameraToWorldMatrix() const {
-    // Position and rotation only: a scaled camera object must not stretch the view.
+const Camera::View& Camera::CurrentView() const {
+    static_assert(sizeof(ViewInputs) == 19 * sizeof(float), "compared bit for bit: no padding");
+    ViewInputs in;
     const Transform* t = transform();
-    Matrix4x4 m = glm::mat4_cast(t->rotation());
-    m[3] = Vector4(t->position(), 1.0f);
-    return m;
+    in.position = t->position();
+    in.rotation = t->rotation();
+    in.fieldOfView = fieldOfView;
+    in.nearClipPlane = nearClipPlane;
+    in.farClipPlane = farClipPlane;
+    in.orthographicSize = orthographicSize;
+    in.fixedAspect = fixedAspect_;
+    in.rect = rect;
+    TargetSize(in.targetWidth, in.targetHeight);
+    in.orthographic = orthographic ? 1 : 0;
+    View& v = view_;
+    if (v.valid && SameBits(in, v.inputs))
+        return v;
+    v.inputs = in;
+    v.pixelWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(in.targetWidth) * rect.width)));
+    v.pixelHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(in.targetHeight) * rect.height)));
+    v.aspect = fixedAspect_ > 0.0f ? fixedAspect_
+                                   : static_cast<float>(v.pixelWidth) / static_cast<float>(v.pixelHeight);
+    v.halfHeight = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
+    // Position and rotation only: a scaled camera object must not stretch the view.
+    v.cameraToWorld = glm::mat4_cast(in.rotation);
+    v.cameraToWorld[3] = Vector4(in.position, 1.0f);
+    v.valid = true;
+    v.hasWorldToCamera = v.hasProjection = v.hasFrustum = false;
+    return v;
 }
 
-Matrix4x4 Camera::worldToCameraMatrix() const {
-    return glm::inverse(cameraToWorldMatrix());
+const Matrix4x4& Camera::KeptWorldToCamera() const {
+    if (!view_.hasWorldToCamera) {
+        view_.worldToCamera = glm::inverse(view_.cameraToWorld);
+        view_.hasWorldToCamera = true;
+    }
+    return view_.worldToCamera;
 }
 
-Matrix4x4 Camera::projectionMatrix() const {
-    const float n = nearClipPlane, f = farClipPlane, a = aspect();
+const Matrix4x4& Camera::KeptProjection() const {
+    View& v = view_;
+    if (v.hasProjection)
+        return v.projection;
+    const float n = nearClipPlane, f = farClipPlane, a = v.aspect;
     Matrix4x4 p(0.0f);
     if (orthographic) {
         p[0][0] = 1.0f / (orthographicSize * a);
@@ -126,76 +174,123 @@ Matrix4x4 Camera::projectionMatrix() const {
         p[3][3] = 1.0f;
     } else {
         // Left-handed: camera-space z (distance in front) becomes w.
-        const float focal = 1.0f / std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
+        const float focal = 1.0f / v.halfHeight;
         p[0][0] = focal / a;
         p[1][1] = focal;
         p[2][2] = (f + n) / (f - n);
         p[2][3] = 1.0f;
         p[3][2] = -2.0f * f * n / (f - n);
     }
-    return p;
+    v.projection = p;
+    v.hasProjection = true;
+    return v.projection;
 }
 
-Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
-    Vector3 local(worldToCameraMatrix() * Vector4(world, 1.0f));
+Matrix4x4 Camera::cameraToWorldMatrix() const {
+    return CurrentView().cameraToWorld;
+}
+
+Matrix4x4 Camera::worldToCameraMatrix() const {
+    CurrentView();
+    return KeptWorldToCamera();
+}
+
+Matrix4x4 Camera::projectionMatrix() const {
+    CurrentView();
+    return KeptProjection();
+}
+
+const Frustum& Camera::frustum() const {
+    CurrentView();
+    if (!view_.hasFrustum) {
+        view_.frustum = Frustum::FromMatrix(KeptProjection() * KeptWorldToCamera());
+        view_.hasFrustum = true;
+    }
+    return view_.frustum;
+}
+
+Vector3 Camera::ToViewport(const View& view, const Vector3& world) const {
+    Vector3 local(KeptWorldToCamera() * Vector4(world, 1.0f));
     Vector2 ndc;
     if (orthographic) {
-        ndc = Vector2(local.x / (orthographicSize * aspect()), local.y / orthographicSize);
+        ndc = Vector2(local.x / (orthographicSize * view.aspect), local.y / orthographicSize);
     } else {
-        const float halfHeight = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
         const float z = SafeDepth(local.z);
-        ndc = Vector2(local.x / (z * halfHeight * aspect()), local.y / (z * halfHeight));
+        ndc = Vector2(local.x / (z * view.halfHeight * view.aspect), local.y / (z * view.halfHeight));
     }
     return Vector3((ndc.x + 1.0f) * 0.5f, (ndc.y + 1.0f) * 0.5f, local.z);
 }
 
-Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
+Vector3 Camera::FromViewport(const View& view, const Vector3& viewport) const {
     const Vector2 ndc(viewport.x * 2.0f - 1.0f, viewport.y * 2.0f - 1.0f);
     Vector3 local;
     if (orthographic) {
-        local = Vector3(ndc.x * orthographicSize * aspect(), ndc.y * orthographicSize, viewport.z);
+        local = Vector3(ndc.x * orthographicSize * view.aspect, ndc.y * orthographicSize, viewport.z);
     } else {
-        const float halfHeight = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
-        local =
-            Vector3(ndc.x * viewport.z * halfHeight * aspect(), ndc.y * viewport.z * halfHeight, viewport.z);
+        local = Vector3(ndc.x * viewport.z * view.halfHeight * view.aspect, ndc.y * viewport.z * view.halfHeight,
+                        viewport.z);
     }
-    return Vector3(cameraToWorldMatrix() * Vector4(local, 1.0f));
+    return Vector3(view.cameraToWorld * Vector4(local, 1.0f));
+}
+
+Vector3 Camera::ViewportToScreen(const View& view, const Vector3& viewport) {
+    const float left = view.inputs.rect.x * static_cast<float>(view.inputs.targetWidth);
+    const float bottom = view.inputs.rect.y * static_cast<float>(view.inputs.targetHeight);
+    return Vector3(left + viewport.x * static_cast<float>(view.pixelWidth),
+                   bottom + viewport.y * static_cast<float>(view.pixelHeight), viewport.z);
+}
+
+Vector3 Camera::ScreenToViewport(const View& view, const Vector3& screenPoint) {
+    const float left = view.inputs.rect.x * static_cast<float>(view.inputs.targetWidth);
+    const float bottom = view.inputs.rect.y * static_cast<float>(view.inputs.targetHeight);
+    return Vector3((screenPoint.x - left) / static_cast<float>(view.pixelWidth),
+                   (screenPoint.y - bottom) / static_cast<float>(view.pixelHeight), screenPoint.z);
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
+    return ToViewport(CurrentView(), world);
+}
+
+Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
+    return FromViewport(CurrentView(), viewport);
 }
 
 Vector3 Camera::ViewportToScreenPoint(const Vector3& viewport) const {
-    const float left = rect.x * static_cast<float>(TargetWidth());
-    const float bottom = rect.y * static_cast<float>(TargetHeight());
-    return Vector3(left + viewport.x * static_cast<float>(pixelWidth()),
-                   bottom + viewport.y * static_cast<float>(pixelHeight()), viewport.z);
+    return ViewportToScreen(CurrentView(), viewport);
 }
 
 Vector3 Camera::ScreenToViewportPoint(const Vector3& screenPoint) const {
-    const float left = rect.x * static_cast<float>(TargetWidth());
-    const float bottom = rect.y * static_cast<float>(TargetHeight());
-    return Vector3((screenPoint.x - left) / static_cast<float>(pixelWidth()),
-                   (screenPoint.y - bottom) / static_cast<float>(pixelHeight()), screenPoint.z);
+    return ScreenToViewport(CurrentView(), screenPoint);
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
-    return ViewportToScreenPoint(WorldToViewportPoint(world));
+    const View& view = CurrentView();
+    return ViewportToScreen(view, ToViewport(view, world));
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screenPoint) const {
-    return ViewportToWorldPoint(ScreenToViewportPoint(screenPoint));
+    const View& view = CurrentView();
+    return FromViewport(view, ScreenToViewport(view, screenPoint));
 }
 
-Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
+Ray Camera::RayThrough(const View& view, const Vector3& viewport) const {
     Ray ray;
-    ray.origin = ViewportToWorldPoint(Vector3(viewport.x, viewport.y, nearClipPlane));
+    ray.origin = FromViewport(view, Vector3(viewport.x, viewport.y, nearClipPlane));
+    // The pose the view was made from is the transform's: forward is its rotation applied to +Z.
     if (orthographic)
-        ray.direction = transform()->forward();
+        ray.direction = view.inputs.rotation * Vector3(0, 0, 1);
     else
-        ray.direction = glm::normalize(ray.origin - transform()->position());
+        ray.direction = glm::normalize(ray.origin - view.inputs.position);
     return ray;
 }
 
+Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
+    return RayThrough(CurrentView(), viewport);
+}
+
 Ray Camera::ScreenPointToRay(const Vector3& screenPoint) const {
-    return ViewportPointToRay(ScreenToViewportPoint(screenPoint));
+    const View& view = CurrentView();
+    return RayThrough(view, ScreenToViewport(view, screenPoint));
 }
 
 } // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/core/Enum.h"
 #include "engine/math/Types.h"
 #include "engine/math/Ray.h"
+#include "engine/render/Frustum.h"
 
 #include <array>
 #include <memory>
@@ -97,6 +98,8 @@ public:
     Matrix4x4 cameraToWorldMatrix() const;
     /// Camera space to clip space (x, y in -1..1 inside the view; z in -1..1 between the planes).
     Matrix4x4 projectionMatrix() const;
+    /// The view volume of projectionMatrix() * worldToCameraMatrix(), in world space.
+    const Frustum& frustum() const;
 
     /// World point to pixels (origin bottom-left); z is the distance in front of the camera.
     Vector3 WorldToScreenPoint(const Vector3& world) const;
@@ -119,10 +122,55 @@ protected:
     void OnDisable() override;
 
 private:
-    int TargetWidth() const;
-    int TargetHeight() const;
+    /// The pixel size of the target texture, or of the screen without one.
+    void TargetSize(int& width, int& height) const;
+
+    // What the kept view below was made from. Compared bit for bit, so a kept value is used only
+    // where working it out again would give the very same bits.
+    struct ViewInputs {
+        Vector3 position{0.0f};
+        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float fieldOfView = 0.0f;
+        float nearClipPlane = 0.0f;
+        float farClipPlane = 0.0f;
+        float orthographicSize = 0.0f;
+        float fixedAspect = 0.0f;
+        ViewportRect rect;
+        int targetWidth = 0;
+        int targetHeight = 0;
+        int orthographic = 0;
+    };
+    // The sizes and matrices the conversions use, kept until the pose, a field they come from or
+    // the target's size changes: the UI converts hundreds of points a frame with one camera at
+    // rest. The inverse, the projection and the volume are made on first use.
+    struct View {
+        ViewInputs inputs;
+        int pixelWidth = 1;
+        int pixelHeight = 1;
+        float aspect = 1.0f;
+        float halfHeight = 0.0f; // tan of half the field of view
+        Matrix4x4 cameraToWorld{1.0f};
+        Matrix4x4 worldToCamera{1.0f};
+        Matrix4x4 projection{1.0f};
+        Frustum frustum;
+        bool valid = false;
+        bool hasWorldToCamera = false;
+        bool hasProjection = false;
+        bool hasFrustum = false;
+    };
+    /// The kept view, made again first when its inputs changed.
+    const View& CurrentView() const;
+    /// The inverse and the projection of the view just made current, made on first use.
+    const Matrix4x4& KeptWorldToCamera() const;
+    const Matrix4x4& KeptProjection() const;
+    Vector3 ToViewport(const View& view, const Vector3& world) const;
+    Vector3 FromViewport(const View& view, const Vector3& viewport) const;
+    static Vector3 ViewportToScreen(const View& view, const Vector3& viewport);
+    static Vector3 ScreenToViewport(const View& view, const Vector3& screen);
+    Ray RayThrough(const View& view, const Vector3& viewport) const;
 
     float fixedAspect_ = 0.0f; // 0 follows the target
+    mutable View view_;
 };
 
 } // namespace engine

@@ -18,17 +18,6 @@ Frustum Frustum::FromMatrix(const Matrix4x4& m) {
     return f;
 }
 
-bool Frustum::Intersects(const Bounds& bounds) const {
-    for (const Vector4& p : planes_) {
-        Vector3 n(p);
-        float reach = std::abs(n.x) * bounds.extents.x + std::abs(n.y) * bounds.extents.y +
-                      std::abs(n.z) * bounds.extents.z;
-        if (glm::dot(n, bounds.center) + p.w + reach < 0.0f)
-            return false;
-    }
-    return true;
-}
-
 bool Frustum::Contains(const Vector3& point) const {
     for (const Vector4& p : planes_)
         if (glm::dot(Vector3(p), point) + p.w < 0.0f)

@@ -5,6 +5,7 @@
 #include "engine/math/Bounds.h"
 
 #include <array>
+#include <cmath>
 
 namespace engine {
 
@@ -14,7 +15,17 @@ public:
     static Frustum FromMatrix(const Matrix4x4& viewProjection);
 
     /// True when any part of the box lies inside the volume (boxes near corners may pass).
-    bool Intersects(const Bounds& bounds) const;
+    /// Inline: the visibility pass asks it for every renderer and camera each frame.
+    bool Intersects(const Bounds& bounds) const {
+        for (const Vector4& p : planes_) {
+            const Vector3 n(p);
+            const float reach = std::abs(n.x) * bounds.extents.x + std::abs(n.y) * bounds.extents.y +
+                                std::abs(n.z) * bounds.extents.z;
+            if (glm::dot(n, bounds.center) + p.w + reach < 0.0f)
+                return false;
+        }
+        return true;
+    }
     /// True when the point lies inside or on the volume.
     bool Contains(const Vector3& point) const;
 

@@ -11,6 +11,14 @@ void MeshFilter::Reflect(TypeBuilder<MeshFilter>& t) {
     t.Field("mesh", &MeshFilter::mesh_);
 }
 
+MeshFilter::MeshFilter() {
+    generation_.fetch_add(1, std::memory_order_relaxed);
+}
+
+MeshFilter::~MeshFilter() {
+    generation_.fetch_add(1, std::memory_order_relaxed);
+}
+
 void MeshFilter::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
     mesh_ = std::move(mesh);
     owned_ = false;

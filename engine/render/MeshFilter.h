@@ -3,6 +3,8 @@
 
 #include "engine/core/Component.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 namespace engine {
@@ -15,6 +17,14 @@ public:
     /// Scene data: "mesh" (asset path).
     static void Reflect(TypeBuilder<MeshFilter>& t);
 
+    MeshFilter();
+    ~MeshFilter() override;
+    MeshFilter(const MeshFilter&) = delete;
+    MeshFilter& operator=(const MeshFilter&) = delete;
+    /// Moves whenever a filter is made or freed, on any thread: a renderer keeps the filter it
+    /// found on its object until then, instead of searching the components every frame.
+    static std::uint64_t Generation() { return generation_.load(std::memory_order_relaxed); }
+
     /// The mesh as assigned, shared with other filters.
     const std::shared_ptr<Mesh>& sharedMesh() const { return mesh_; }
     void SetSharedMesh(std::shared_ptr<Mesh> mesh);
@@ -23,6 +33,7 @@ public:
     void SetMesh(std::shared_ptr<Mesh> mesh) { SetSharedMesh(std::move(mesh)); }
 
 private:
+    static inline std::atomic<std::uint64_t> generation_{1};
     std::shared_ptr<Mesh> mesh_;
     bool owned_ = false;
 };

@@ -10,16 +10,30 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(MeshRenderer)
 
+const MeshFilter* MeshRenderer::Filter() const {
+    const std::uint64_t generation = MeshFilter::Generation();
+    if (kept_.generation != generation) {
+        kept_.filter = GetComponent<MeshFilter>();
+        kept_.generation = generation;
+    }
+    return kept_.filter;
+}
+
 Bounds MeshRenderer::bounds() const {
-    const MeshFilter* filter = GetComponent<MeshFilter>();
-    if (!filter || !filter->sharedMesh())
-        return Renderer::bounds();
-    return worldBounds_.Of(*transform(), filter->sharedMesh()->bounds());
+    const Bounds* drawn = DrawnBounds();
+    return drawn ? *drawn : Renderer::bounds();
 }
 
 bool MeshRenderer::HasGeometry() const {
-    const MeshFilter* filter = GetComponent<MeshFilter>();
+    const MeshFilter* filter = Filter();
     return filter && filter->sharedMesh();
+}
+
+const Bounds* MeshRenderer::DrawnBounds() const {
+    const MeshFilter* filter = Filter();
+    if (!filter || !filter->sharedMesh())
+        return nullptr;
+    return &worldBounds_.Of(*transform(), filter->sharedMesh()->bounds());
 }
 
 } // namespace engine

@@ -21,19 +21,6 @@ namespace {
 // The last world looked up, so the static accessors do not search the module list every call.
 thread_local RenderWorld* cachedWorld = nullptr;
 thread_local Engine* cachedEngine = nullptr;
-
-// Beyond the camera's per-layer distance (0 = no limit) a renderer is culled.
-bool WithinLayerDistance(const Camera& camera, const Bounds& bounds, int layer) {
-    if (layer < 0 || layer >= 32)
-        return true;
-    const float limit = camera.layerCullDistances[static_cast<size_t>(layer)];
-    if (limit <= 0.0f)
-        return true;
-    const Vector3 offset = bounds.center - camera.transform()->position();
-    const float distance =
-        camera.layerCullSpherical ? glm::length(offset) : glm::dot(offset, camera.transform()->forward());
-    return distance <= limit;
-}
 } // namespace
 
 [[maybe_unused]] static const bool registered =
@@ -139,16 +126,25 @@ void RenderWorld::UpdateVisibility() {
     // A renderer counts as seen when any enabled camera sees it, not only the main one: a shot
     // camera that films a creature keeps it awake as much as the gameplay camera does.
     views_.clear();
-    for (const Camera* camera : cameras.Items())
-        views_.push_back({camera, Frustum::FromMatrix(camera->projectionMatrix() * camera->worldToCameraMatrix())});
+    for (const Camera* camera : cameras.Items()) {
+        View view;
+        view.frustum = camera->frustum();
+        view.cullingMask = camera->cullingMask;
+        view.distances = &camera->layerCullDistances;
+        view.spherical = camera->layerCullSpherical;
+        view.position = camera->transform()->position();
+        view.forward = camera->transform()->forward();
+        views_.push_back(view);
+    }
     for (Renderer* r : renderers.Items()) {
         bool visible = false;
-        if (r->HasGeometry() && !views_.empty()) {
+        const Bounds* b = views_.empty() ? nullptr : r->DrawnBounds();
+        if (b) {
             const int layer = r->gameObject()->layer();
-            const Bounds b = r->bounds();
+            const bool layerKnown = layer >= 0 && layer < 32;
             for (const View& view : views_) {
-                const bool layerSeen = layer >= 0 && layer < 32 && (view.camera->cullingMask & (1 << layer)) != 0;
-                if (layerSeen && view.frustum.Intersects(b) && WithinLayerDistance(*view.camera, b, layer)) {
+                const bool layerSeen = layerKnown && (view.cullingMask & (1 << layer)) != 0;
+                if (layerSeen && view.frustum.Intersects(*b) && view.WithinLayerDistance(*b, layer)) {
                     visible = true;
                     break;
                 }
@@ -156,6 +152,18 @@ void RenderWorld::UpdateVisibility() {
         }
         r->visible_ = visible;
     }
+}
+
+bool RenderWorld::View::WithinLayerDistance(const Bounds& bounds, int layer) const {
+    // Beyond the camera's per-layer distance (0 = no limit) a renderer is culled.
+    if (layer < 0 || layer >= 32)
+        return true;
+    const float limit = (*distances)[static_cast<size_t>(layer)];
+    if (limit <= 0.0f)
+        return true;
+    const Vector3 offset = bounds.center - position;
+    const float distance = spherical ? glm::length(offset) : glm::dot(offset, forward);
+    return distance <= limit;
 }
 
 } // namespace engine

@@ -13,6 +13,8 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
 
+#include <array>
+
 namespace engine {
 
 class Camera;
@@ -80,9 +82,15 @@ private:
     std::vector<Camera*> effectCameras_;
     std::vector<ImageEffect*> chain_;
     std::vector<ImagePair> images_;
+    // What the visibility pass reads of one camera, gathered once per pass.
     struct View {
-        const Camera* camera = nullptr;
         Frustum frustum;
+        int cullingMask = 0;
+        const std::array<float, 32>* distances = nullptr;
+        bool spherical = false;
+        Vector3 position{0.0f};
+        Vector3 forward{0.0f};
+        bool WithinLayerDistance(const Bounds& bounds, int layer) const;
     };
     std::vector<View> views_;
     std::vector<Component*> stepping_;

@@ -61,6 +61,13 @@ Bounds Renderer::bounds() const {
     return Bounds(transform()->position(), Vector3(0.0f));
 }
 
+const Bounds* Renderer::DrawnBounds() const {
+    if (!HasGeometry())
+        return nullptr;
+    drawn_ = bounds();
+    return &drawn_;
+}
+
 void Renderer::OnEnable() {
     RenderWorld::Get().renderers.Add(this);
 }

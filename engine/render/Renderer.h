@@ -51,10 +51,15 @@ public:
     virtual Bounds bounds() const;
     /// False when there is nothing to draw (no mesh); such renderers are never visible.
     virtual bool HasGeometry() const { return false; }
+    /// bounds() when there is something to draw, null otherwise: what the visibility pass tests,
+    /// in one call. Valid until the renderer or its object next changes.
+    virtual const Bounds* DrawnBounds() const;
 
 protected:
     // Asked for at every render step: kept between frames, worked out again when the pose moved.
     mutable WorldBounds worldBounds_;
+    // What DrawnBounds points at for renderers whose box is not kept in worldBounds_.
+    mutable Bounds drawn_;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -38,6 +38,13 @@ Bounds SkinnedMeshRenderer::bounds() const {
     return worldBounds_.Of(*anchor, localBounds());
 }
 
+const Bounds* SkinnedMeshRenderer::DrawnBounds() const {
+    if (!sharedMesh)
+        return nullptr;
+    const Transform* anchor = rootBone ? rootBone.Get() : transform();
+    return &worldBounds_.Of(*anchor, localBounds());
+}
+
 void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
     if (!sharedMesh) {
         Log::Error("SkinnedMeshRenderer '{}': BakeMesh without a mesh", name());

@@ -35,6 +35,7 @@ public:
     /// The box around the mesh in world space.
     Bounds bounds() const override;
     bool HasGeometry() const override { return static_cast<bool>(sharedMesh); }
+    const Bounds* DrawnBounds() const override;
 
     /// Writes the bent vertices and normals, in this renderer's local space, into `out` (with the
     /// mesh's triangles and uvs). A missing bone logs one error; the vertex's other bones then

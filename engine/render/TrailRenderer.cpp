@@ -52,6 +52,13 @@ Bounds TrailRenderer::bounds() const {
     return Bounds::FromMinMax(lo, hi);
 }
 
+const Bounds* TrailRenderer::DrawnBounds() const {
+    if (points_.empty())
+        return nullptr;
+    drawn_ = TrailRenderer::bounds();
+    return &drawn_;
+}
+
 void TrailRenderer::Record(const Vector3& position) {
     const auto at = static_cast<std::uint32_t>(points_.size());
     points_.push_back({position, clock_});

@@ -36,6 +36,7 @@ public:
 
     Bounds bounds() const override;
     bool HasGeometry() const override { return !points_.empty(); }
+    const Bounds* DrawnBounds() const override;
 
     /// Ages the points and records the object's position (the render step calls it).
     void Step(float dt);

@@ -9,6 +9,7 @@
 #include "tests/support/EngineFixture.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,56 @@ TEST_F(AnimatorTest, ExitTimeBelowOneOnALoopWaitsForTheNextPass) {
     Frames(10); // 1.53
     EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Next"));
     EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 92 * kFrame - 1.5f, 1e-3);
+}
+
+// A layer whose transitions all fail their conditions stops testing them until a parameter or its
+// state changes; every kind of change must reach it at the next step.
+TEST_F(AnimatorTest, ALayerWaitingOnConditionsSeesEveryChange) {
+    Animator* a = MakeAnimator(Controller(R"({
+      "parameters": [{"name": "Speed", "type": "Float"}, {"name": "Mode", "type": "Int"},
+                     {"name": "Ready", "type": "Bool"}, {"name": "Go", "type": "Trigger"}],
+      "layers": [{"defaultState": "Idle", "states": [
+          {"name": "Idle"}, {"name": "Walk", "clip": {"name": "walk", "length": 1}},
+          {"name": "Run", "clip": {"name": "run", "length": 1, "loop": true}}, {"name": "Sit"},
+          {"name": "Jump"}],
+        "transitions": [
+          {"from": "Idle", "to": "Walk", "conditions": [{"parameter": "Speed", "mode": "Greater", "threshold": 0.5}]},
+          {"from": "Walk", "to": "Run", "hasExitTime": true, "exitTime": 0.5,
+           "conditions": [{"parameter": "Ready", "mode": "If"}]},
+          {"from": "Run", "to": "Sit", "conditions": [{"parameter": "Mode", "mode": "Equals", "threshold": 2}]},
+          {"from": "Any", "to": "Jump", "conditions": [{"parameter": "Go", "mode": "If"}]}]}]})"));
+    Frames(6);
+    EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 6 * kFrame, 1e-4)
+        << "the clock runs on while the layer waits";
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        int frames;
+        const char* state;
+    };
+    const Step steps[] = {
+        {"a float that changes yet stays below its threshold", [&] { a->SetFloat("Speed", 0.3f); }, 1, "Idle"},
+        {"the same value written again", [&] { a->SetFloat("Speed", 0.3f); }, 1, "Idle"},
+        {"the float passes its threshold", [&] { a->SetFloat("Speed", 0.9f); }, 1, "Walk"},
+        {"the exit time goes by while the bool is false", [] {}, 40, "Walk"},
+        {"the bool comes true after the exit time", [&] { a->SetBool("Ready", true); }, 1, "Run"},
+        {"an int other than the one waited for", [&] { a->SetInteger("Mode", 1); }, 1, "Run"},
+        {"the int waited for", [&] { a->SetInteger("Mode", 2); }, 1, "Sit"},
+        {"a trigger of an any-state transition", [&] { a->SetTrigger("Go"); }, 1, "Jump"},
+        {"Play while nothing can be taken",
+         [&] {
+             a->SetInteger("Mode", 0);
+             a->Play("Run");
+         },
+         1, "Run"},
+        {"the state played waits on a parameter set before", [&] { a->SetInteger("Mode", 2); }, 1, "Sit"},
+        {"a rebind starts over with the defaults", [&] { a->Rebind(); }, 1, "Idle"},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        Frames(step.frames);
+        EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName(step.state)) << step.name;
+    }
 }
 
 TEST_F(AnimatorTest, ABlendKeepsTheSourceCurrentUntilItEnds) {

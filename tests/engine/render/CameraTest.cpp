@@ -9,6 +9,7 @@
 #include "tests/support/EngineFixture.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using namespace engine;
@@ -118,6 +119,80 @@ TEST_F(CameraTest, AspectFollowsTheScreenOrTargetUnlessFixed) {
     EXPECT_NEAR(cam->aspect(), 1.5f, 1e-5f);
     cam->ResetAspect();
     EXPECT_NEAR(cam->aspect(), 2.0f, 1e-5f);
+}
+
+// The camera keeps its matrices between conversions; each input they come from must show at the
+// next conversion. After every change it answers as a camera made afresh with the same settings.
+TEST_F(CameraTest, KeptMatricesFollowEveryChangeOfTheirInputs) {
+    GameObject* rig = GameObject::Create("Rig");
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 0});
+    cam->transform()->SetParent(rig->transform());
+    cam->farClipPlane = 200.0f;
+    float fixedAspect = 0.0f;
+    auto compare = [&](const char* what) {
+        GameObject* g = GameObject::Create("Fresh");
+        g->transform()->SetPositionAndRotation(cam->transform()->position(), cam->transform()->rotation());
+        auto* fresh = g->AddComponent<Camera>();
+        fresh->fieldOfView = cam->fieldOfView;
+        fresh->nearClipPlane = cam->nearClipPlane;
+        fresh->farClipPlane = cam->farClipPlane;
+        fresh->orthographic = cam->orthographic;
+        fresh->orthographicSize = cam->orthographicSize;
+        fresh->rect = cam->rect;
+        fresh->targetTexture = cam->targetTexture;
+        if (fixedAspect > 0.0f)
+            fresh->SetAspect(fixedAspect);
+        const Vector3 world(1.5f, -0.5f, 12.0f), screen(300.0f, 200.0f, 7.0f);
+        ExpectNear(cam->WorldToScreenPoint(world), fresh->WorldToScreenPoint(world), 1e-2f, what);
+        ExpectNear(cam->ScreenToWorldPoint(screen), fresh->ScreenToWorldPoint(screen), 1e-3f, what);
+        ExpectNear(cam->ScreenPointToRay(screen).direction, fresh->ScreenPointToRay(screen).direction, 1e-4f,
+                   what);
+        EXPECT_EQ(cam->pixelWidth(), fresh->pixelWidth()) << what;
+        EXPECT_EQ(cam->pixelHeight(), fresh->pixelHeight()) << what;
+        EXPECT_NEAR(cam->aspect(), fresh->aspect(), 1e-5f) << what;
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) {
+                EXPECT_NEAR(cam->projectionMatrix()[c][r], fresh->projectionMatrix()[c][r], 1e-4f) << what;
+                EXPECT_NEAR(cam->worldToCameraMatrix()[c][r], fresh->worldToCameraMatrix()[c][r], 1e-3f) << what;
+            }
+        for (size_t i = 0; i < 6; ++i)
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NEAR(cam->frustum().Planes()[i][k], fresh->frustum().Planes()[i][k], 1e-3f) << what;
+        DestroyImmediate(g);
+    };
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nothing yet", [] {}},
+        {"the rig moved", [&] { rig->transform()->SetPosition({4, 1, -3}); }},
+        {"the rig turned", [&] { rig->transform()->SetEulerAngles({0, 90, 0}); }},
+        {"the camera moved in the rig", [&] { cam->transform()->SetLocalPosition({0, 2, 1}); }},
+        {"the camera tilted", [&] { cam->transform()->SetLocalEulerAngles({25, 0, 0}); }},
+        {"the field of view", [&] { cam->fieldOfView = 35.0f; }},
+        {"the near plane", [&] { cam->nearClipPlane = 2.0f; }},
+        {"the far plane", [&] { cam->farClipPlane = 50.0f; }},
+        {"the viewport rect", [&] { cam->rect = ViewportRect{0.25f, 0.1f, 0.5f, 0.8f}; }},
+        {"the screen's size", [&] { Screen::SetResolution(1280, 1024, FullScreenMode::Windowed); }},
+        {"a fixed aspect", [&] { cam->SetAspect(fixedAspect = 2.5f); }},
+        {"the aspect following again", [&] {
+             cam->ResetAspect();
+             fixedAspect = 0.0f;
+         }},
+        {"a target texture", [&] { cam->targetTexture = std::make_shared<RenderTexture>(640, 160); }},
+        {"another target texture", [&] { cam->targetTexture = std::make_shared<RenderTexture>(300, 600); }},
+        {"orthographic", [&] { cam->orthographic = true; }},
+        {"the orthographic size", [&] { cam->orthographicSize = 11.0f; }},
+        {"back to the screen, in perspective", [&] {
+             cam->targetTexture = nullptr;
+             cam->orthographic = false;
+         }},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        compare(change.name);
+    }
 }
 
 TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {

@@ -209,6 +209,48 @@ TEST_F(VisibilityTest, KeptBoundsFollowEveryChangeOfTheirInputs) {
     }
 }
 
+// A mesh renderer keeps the filter it found on its object; filters added and destroyed later,
+// there or elsewhere, must show at the next render step.
+TEST_F(VisibilityTest, FollowsTheFiltersItsObjectGainsAndLoses) {
+    GameObject* g = GameObject::Create("Late Cube");
+    g->transform()->SetPosition({0, 0, 10});
+    auto* renderer = g->AddComponent<MeshRenderer>();
+    auto wide = std::make_shared<Mesh>();
+    wide->SetVertices({{-3, -3, -3}, {3, 3, 3}});
+    MeshFilter* first = nullptr;
+    MeshFilter* second = nullptr;
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool visible;
+        float extent; // of the box drawn, when visible
+    };
+    const Step steps[] = {
+        {"no filter", [] {}, false, 0},
+        {"a filter without a mesh", [&] { first = g->AddComponent<MeshFilter>(); }, false, 0},
+        {"its mesh set", [&] { first->SetSharedMesh(UnitCube()); }, true, 0.5f},
+        {"a second filter behind the first",
+         [&] {
+             second = g->AddComponent<MeshFilter>();
+             second->SetSharedMesh(wide);
+         },
+         true, 0.5f},
+        {"the first destroyed: the second is drawn", [&] { DestroyImmediate(first); }, true, 3.0f},
+        {"a filter on another object", [&] { GameObject::Create("Other")->AddComponent<MeshFilter>(); }, true, 3.0f},
+        {"the last one destroyed", [&] { DestroyImmediate(second); }, false, 0},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        Frames(1);
+        EXPECT_EQ(renderer->isVisible(), step.visible) << step.name;
+        EXPECT_EQ(renderer->HasGeometry(), step.visible) << step.name;
+        if (step.visible) {
+            EXPECT_NEAR(renderer->bounds().extents.x, step.extent, 1e-4f) << step.name;
+        }
+    }
+    EXPECT_EQ(renderer->bounds().center, Vector3(0, 0, 10)) << "no filter: a point at the object";
+}
+
 TEST_F(VisibilityTest, ATrailsBoxFollowsItsPoints) {
     GameObject* g = GameObject::Create("Comet");
     auto* trail = g->AddComponent<TrailRenderer>();

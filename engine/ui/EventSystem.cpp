@@ -132,9 +132,44 @@ int ModeRank(RenderMode m) {
 }
 } // namespace
 
-void EventSystem::CastInWindow(Vector2 p, std::vector<RaycastResult>& results) const {
-    results.clear();
+const EventSystem::View* EventSystem::ViewOf(const Canvas& root) const {
+    // As Canvas::EventCamera of a world-space tree: its own camera, else the main one.
+    const Camera* camera = root.worldCamera.Get();
+    if (!camera) {
+        if (!mainAsked_) {
+            mainAsked_ = true;
+            Camera* main = Camera::main();
+            main_ = main;
+            mainRef_ = main;
+        }
+        camera = main_;
+    }
+    if (!camera)
+        return nullptr;
+    for (const View& v : views_)
+        if (v.camera == camera)
+            return &v;
+    Camera* writable = const_cast<Camera*>(camera);
+    return &views_.emplace_back(View{writable, camera, EventCameraView(EventCameraView::PoseOf(*camera))});
+}
+
+bool EventSystem::ViewsHold() const {
+    if (mainAsked_ && (Camera::main() != main_ || mainRef_.Get() != main_))
+        return false;
+    for (const View& v : views_)
+        if (v.ref.Get() != v.camera || !(EventCameraView::PoseOf(*v.camera) == v.view.pose()))
+            return false;
+    return true;
+}
+
+void EventSystem::CastInWindow(Vector2 p) const {
+    keptHits_.clear();
     hits_.clear();
+    views_.clear();
+    mainAsked_ = false;
+    main_ = nullptr;
+    mainRef_.Reset();
+    ++casts_;
     reusable_ = true;
     UiModule* ui = UiModule::Current();
     if (!ui)
@@ -168,19 +203,19 @@ void EventSystem::CastInWindow(Vector2 p, std::vector<RaycastResult>& results) c
         float distance = 0.0f;
         Camera* camera = nullptr;
         if (root->renderMode == RenderMode::WorldSpace) {
-            reusable_ = false; // the camera may move
-            camera = canvas->EventCamera();
-            if (!camera)
+            const View* view = ViewOf(*root);
+            if (!view)
                 continue;
+            camera = view->ref.Get();
             bool behind = false;
-            for (size_t k = 0; k < 4; ++k) {
-                Vector3 s = camera->WorldToScreenPoint(corners[k]);
-                behind = behind || s.z <= 0.0f;
+            for (size_t k = 0; k < 4 && !behind; ++k) {
+                Vector3 s = view->view.ToScreen(corners[k]);
+                behind = s.z <= 0.0f;
                 quad[k] = Vector2(s.x, s.y);
             }
             if (behind)
                 continue;
-            distance = camera->WorldToScreenPoint(placed->centre).z;
+            distance = view->view.Depth(placed->centre);
         } else {
             for (size_t k = 0; k < 4; ++k)
                 quad[k] = Vector2(corners[k].x, corners[k].y);
@@ -212,21 +247,20 @@ void EventSystem::CastInWindow(Vector2 p, std::vector<RaycastResult>& results) c
             std::swap(hits_[j], hits_[j - 1]);
     for (size_t i = 0; i < hits_.size(); ++i) {
         hits_[i].result.depth = static_cast<int>(hits_.size() - i);
-        results.push_back(hits_[i].result);
+        keptHits_.push_back(hits_[i].result);
     }
 }
 
-void EventSystem::CastKept(Vector2 p, std::vector<RaycastResult>& results) const {
+const std::vector<RaycastResult>& EventSystem::CastKept(Vector2 p) const {
     std::uint64_t revision = RectTransform::Revision();
-    if (kept_.valid && kept_.position == p && kept_.revision == revision) {
-        results.assign(keptHits_.begin(), keptHits_.end());
-        return;
-    }
-    CastInWindow(p, results);
-    keptHits_.assign(results.begin(), results.end());
+    if (kept_.valid && kept_.position == p && kept_.revision == revision && ViewsHold())
+        return keptHits_;
+    CastInWindow(p);
     kept_.position = p;
     kept_.revision = revision;
+    kept_.cast = casts_;
     kept_.valid = reusable_ && RectTransform::Revision() == revision;
+    return keptHits_;
 }
 
 void EventSystem::Cast(Vector2 p, std::vector<RaycastResult>& results) const {
@@ -236,7 +270,8 @@ void EventSystem::Cast(Vector2 p, std::vector<RaycastResult>& results) const {
         return;
     RectTransform::OpenTrustWindow();
     ui->ValidateLayout();
-    CastKept(p, results);
+    const std::vector<RaycastResult>& hits = CastKept(p);
+    results.assign(hits.begin(), hits.end());
     RectTransform::CloseTrustWindow();
 }
 
@@ -259,11 +294,15 @@ const RaycastResult& EventSystem::PointerRaycast(Vector2 position, bool buttonsC
     RectTransform::OpenTrustWindow();
     ui->ValidateLayout();
     std::uint64_t revision = RectTransform::Revision();
-    if (!memo.valid || buttonsChanged || memo.position != position || memo.revision != revision) {
-        CastKept(position, scratch_);
-        memo.top = scratch_.empty() ? RaycastResult{} : scratch_.front();
+    // The memo answers alone while no other cast came between (its cameras are the last cast's)
+    // and those cameras have not moved.
+    if (!memo.valid || buttonsChanged || memo.position != position || memo.revision != revision ||
+        memo.cast != casts_ || !ViewsHold()) {
+        const std::vector<RaycastResult>& hits = CastKept(position);
+        memo.top = hits.empty() ? RaycastResult{} : hits.front();
         memo.position = position;
         memo.revision = revision;
+        memo.cast = casts_;
         memo.valid = kept_.valid && kept_.position == position && kept_.revision == revision;
     }
     RectTransform::CloseTrustWindow();
@@ -281,8 +320,14 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     for (int i = 0; i < Input::touchCount(); ++i) {
         Touch t = Input::GetTouch(i);
         if (t.fingerId == pointerId) {
-            Cast(t.position, scratch_);
-            return !scratch_.empty();
+            UiModule* ui = UiModule::Current();
+            if (!ui)
+                return false;
+            RectTransform::OpenTrustWindow();
+            ui->ValidateLayout();
+            bool over = !CastKept(t.position).empty();
+            RectTransform::CloseTrustWindow();
+            return over;
         }
     }
     return false;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace engine {
 
@@ -162,76 +163,121 @@ bool EventSystem::ViewsHold() const {
     return true;
 }
 
-void EventSystem::CastInWindow(Vector2 p) const {
-    keptHits_.clear();
-    hits_.clear();
+const RectTransform::Placement* EventSystem::Castable(const Graphic& g) const {
+    if (!g.raycastTarget || !g.enabled() || g.IsDestroyRequested())
+        return nullptr;
+    RectTransform* rt = g.rectTransform();
+    if (!rt)
+        return nullptr;
+    const RectTransform::Placement* placed = rt->TrustedPlacement();
+    if (!placed) {
+        // Inactive (the pass skips inactive subtrees and sees them come back) or outside every
+        // root canvas's tree: the pass does not watch the latter, so check it here and do not
+        // trust a repeat of this cast.
+        if (!g.isActiveAndEnabled())
+            return nullptr;
+        reusable_ = false;
+        placed = &rt->Placed();
+    }
+    Canvas* canvas = placed->canvas;
+    if (!placed->activeInHierarchy || !canvas || !canvas->enabled() || !placed->raysAllowed ||
+        !placed->effect.blocksRaycasts)
+        return nullptr;
+    return placed;
+}
+
+void EventSystem::AddHit(std::vector<Hit>& to, Graphic& g, const RectTransform::Placement& placed,
+                         float distance, size_t order, Vector2 p) const {
+    Canvas* canvas = placed.canvas;
+    Canvas* root = placed.rootCanvas;
+    Hit& h = to.emplace_back();
+    h.result.gameObject = g.gameObject();
+    h.result.graphic = &g;
+    h.result.distance = distance;
+    h.result.sortingOrder =
+        canvas->overrideSorting || canvas == root ? canvas->sortingOrder : root->sortingOrder;
+    h.result.screenPosition = p;
+    h.mode = ModeRank(root->renderMode);
+    h.transform = g.transform();
+    h.order = order;
+}
+
+void EventSystem::CastWorld(Graphic& g, const RectTransform::Placement& placed, size_t order, Vector2 p) const {
+    const View* view = ViewOf(*placed.rootCanvas);
+    if (!view)
+        return;
+    std::array<Vector2, 4> quad;
+    for (size_t k = 0; k < 4; ++k) {
+        Vector3 s = view->view.ToScreen(placed.corners[k]);
+        if (s.z <= 0.0f)
+            return; // a corner behind the camera
+        quad[k] = Vector2(s.x, s.y);
+    }
+    float distance = view->view.Depth(placed.centre);
+    if (InQuad(p, quad) && g.Raycast(p, view->ref.Get()))
+        AddHit(worldHits_, g, placed, distance, order, p);
+}
+
+void EventSystem::StartCast() const {
+    worldHits_.clear();
     views_.clear();
     mainAsked_ = false;
     main_ = nullptr;
     mainRef_.Reset();
     ++casts_;
+}
+
+void EventSystem::CastInWindow(Vector2 p) const {
+    StartCast();
+    screenHits_.clear();
+    worldCastable_.clear();
     reusable_ = true;
+    UiModule* ui = UiModule::Current();
+    if (ui) {
+        // Graphic::Raycast is virtual: an index loop stays safe should one change the list.
+        const std::vector<Graphic*>& graphics = ui->Graphics();
+        for (size_t i = 0; i < graphics.size(); ++i) {
+            Graphic* g = graphics[i];
+            const RectTransform::Placement* placed = Castable(*g);
+            if (!placed)
+                continue;
+            if (placed->rootCanvas->renderMode == RenderMode::WorldSpace) {
+                worldCastable_.push_back(i);
+                CastWorld(*g, *placed, i, p);
+                continue;
+            }
+            const auto& corners = placed->corners;
+            std::array<Vector2, 4> quad;
+            for (size_t k = 0; k < 4; ++k)
+                quad[k] = Vector2(corners[k].x, corners[k].y);
+            if (InQuad(p, quad) && g->Raycast(p, nullptr))
+                AddHit(screenHits_, *g, *placed, 0.0f, i, p);
+        }
+    }
+    FinishCast();
+}
+
+void EventSystem::RecastWorld(Vector2 p) const {
+    StartCast();
+    reusable_ = true; // the screen-space hits kept were
     UiModule* ui = UiModule::Current();
     if (!ui)
         return;
-    // Graphic::Raycast is virtual: an index loop stays safe should one change the list.
+    // The UI revision stands, so the list is the one the castable places were taken from.
     const std::vector<Graphic*>& graphics = ui->Graphics();
-    for (size_t i = 0; i < graphics.size(); ++i) {
+    for (size_t i : worldCastable_) {
         Graphic* g = graphics[i];
-        if (!g->raycastTarget || !g->enabled() || g->IsDestroyRequested())
-            continue;
-        RectTransform* rt = g->rectTransform();
-        if (!rt)
-            continue;
-        const RectTransform::Placement* placed = rt->TrustedPlacement();
-        if (!placed) {
-            // Inactive (the pass skips inactive subtrees and sees them come back) or outside every
-            // root canvas's tree: the pass does not watch the latter, so check it here and do not
-            // trust a repeat of this cast.
-            if (!g->isActiveAndEnabled())
-                continue;
-            reusable_ = false;
-            placed = &rt->Placed();
-        }
-        Canvas* canvas = placed->canvas;
-        if (!placed->activeInHierarchy || !canvas || !canvas->enabled() || !placed->raysAllowed ||
-            !placed->effect.blocksRaycasts)
-            continue;
-        Canvas* root = placed->rootCanvas;
-        const auto& corners = placed->corners;
-        std::array<Vector2, 4> quad;
-        float distance = 0.0f;
-        Camera* camera = nullptr;
-        if (root->renderMode == RenderMode::WorldSpace) {
-            const View* view = ViewOf(*root);
-            if (!view)
-                continue;
-            camera = view->ref.Get();
-            bool behind = false;
-            for (size_t k = 0; k < 4 && !behind; ++k) {
-                Vector3 s = view->view.ToScreen(corners[k]);
-                behind = s.z <= 0.0f;
-                quad[k] = Vector2(s.x, s.y);
-            }
-            if (behind)
-                continue;
-            distance = view->view.Depth(placed->centre);
-        } else {
-            for (size_t k = 0; k < 4; ++k)
-                quad[k] = Vector2(corners[k].x, corners[k].y);
-        }
-        if (!InQuad(p, quad) || !g->Raycast(p, camera))
-            continue;
-        Hit& h = hits_.emplace_back();
-        h.result.gameObject = g->gameObject();
-        h.result.graphic = g;
-        h.result.distance = distance;
-        h.result.sortingOrder =
-            canvas->overrideSorting || canvas == root ? canvas->sortingOrder : root->sortingOrder;
-        h.result.screenPosition = p;
-        h.mode = ModeRank(root->renderMode);
-        h.transform = g->transform();
+        if (const RectTransform::Placement* placed = Castable(*g))
+            CastWorld(*g, *placed, i, p);
     }
+    FinishCast();
+}
+
+void EventSystem::FinishCast() const {
+    // Both kinds in the UI's list order, as one pass over it would have found them.
+    hits_.clear();
+    std::merge(screenHits_.begin(), screenHits_.end(), worldHits_.begin(), worldHits_.end(),
+               std::back_inserter(hits_), [](const Hit& a, const Hit& b) { return a.order < b.order; });
     auto before = [](const Hit& a, const Hit& b) {
         if (a.mode != b.mode)
             return a.mode < b.mode;
@@ -245,6 +291,7 @@ void EventSystem::CastInWindow(Vector2 p) const {
     for (size_t i = 1; i < hits_.size(); ++i)
         for (size_t j = i; j > 0 && before(hits_[j], hits_[j - 1]); --j)
             std::swap(hits_[j], hits_[j - 1]);
+    keptHits_.clear();
     for (size_t i = 0; i < hits_.size(); ++i) {
         hits_[i].result.depth = static_cast<int>(hits_.size() - i);
         keptHits_.push_back(hits_[i].result);
@@ -253,9 +300,13 @@ void EventSystem::CastInWindow(Vector2 p) const {
 
 const std::vector<RaycastResult>& EventSystem::CastKept(Vector2 p) const {
     std::uint64_t revision = RectTransform::Revision();
-    if (kept_.valid && kept_.position == p && kept_.revision == revision && ViewsHold())
-        return keptHits_;
-    CastInWindow(p);
+    if (kept_.valid && kept_.position == p && kept_.revision == revision) {
+        if (ViewsHold())
+            return keptHits_;
+        RecastWorld(p);
+    } else {
+        CastInWindow(p);
+    }
     kept_.position = p;
     kept_.revision = revision;
     kept_.cast = casts_;

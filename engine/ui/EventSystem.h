@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/EventCameraView.h"
 #include "engine/ui/EventData.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInputProcessor.h"
 
 #include <cstdint>
@@ -66,6 +67,7 @@ private:
         RaycastResult result;
         int mode = 0;
         const Transform* transform = nullptr;
+        size_t order = 0; // the graphic's place in the UI's list: ties keep that order
     };
     /// A camera the last cast projected world-space canvases through, as it was then.
     struct View {
@@ -76,6 +78,18 @@ private:
     /// The ray cast itself, inside a trusted layout window (the layout has just been checked),
     /// into keptHits_.
     void CastInWindow(Vector2 position) const;
+    /// The cast again where only the cameras of world-space canvases changed: the screen-space
+    /// hits of the last cast stand, the world-space graphics it found castable are cast again.
+    void RecastWorld(Vector2 position) const;
+    /// The graphic's kept placement when a pointer may hit it (null when it cannot).
+    const RectTransform::Placement* Castable(const Graphic& g) const;
+    /// Tests a castable world-space graphic; adds it to worldHits_ when hit.
+    void CastWorld(Graphic& g, const RectTransform::Placement& placed, size_t order, Vector2 p) const;
+    void AddHit(std::vector<Hit>& to, Graphic& g, const RectTransform::Placement& placed, float distance,
+                size_t order, Vector2 p) const;
+    /// Sorts the screen-space and world-space hits into keptHits_, topmost first.
+    void FinishCast() const;
+    void StartCast() const;
     void Cast(Vector2 position, std::vector<RaycastResult>& results) const;
     /// The cast inside a window, answered from the last one when the pointer is where it was
     /// and nothing it reads has changed (the pointer's cast at the input step and a script's
@@ -87,8 +101,12 @@ private:
     /// The cameras of the last cast are where they were, and the main camera is the same one.
     bool ViewsHold() const;
 
-    // Kept between casts so a cast allocates nothing once they have grown.
+    // Kept between casts so a cast allocates nothing once they have grown. The hits of the last
+    // cast by kind, and the world-space graphics (their places in the UI's list) it could hit.
     mutable std::vector<Hit> hits_;
+    mutable std::vector<Hit> screenHits_;
+    mutable std::vector<Hit> worldHits_;
+    mutable std::vector<size_t> worldCastable_;
     /// The last answer of IsPointerOverGameObject for the mouse pointer.
     mutable RaycastMemo pointerOverMemo_;
     // The last cast read only rectangles the layout pass keeps: it can be reused while they and

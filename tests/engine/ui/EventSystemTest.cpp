@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -234,21 +235,31 @@ TEST_F(EventSystemTest, AWorldSpaceCanvasCarriedByAPlainObjectFollowsItAtTheNext
 }
 
 // The still pointer's cast over a world-space canvas is kept across frames: it must be dropped
-// when anything the projection reads changes, though no rectangle did.
+// when anything the projection reads changes, though no rectangle did. A cast repeated at a point
+// where a screen-space button lies over the sign keeps the button, in front, and finds the sign
+// where the camera now shows it.
 TEST_F(EventSystemTest, AStillPointerOverAWorldSpaceCanvasSeesItsCameraChange) {
     struct Change {
         const char* name;
         std::function<void(GameObject& cam)> apply;
+        bool signAtCentre; // the sign still covers the middle of the screen after the change
     };
     const std::vector<Change> changes = {
-        {"the camera moves", [](GameObject& cam) { cam.transform()->SetPosition(Vector3(5, 0, 0)); }},
-        {"the camera turns", [](GameObject& cam) { cam.transform()->SetEulerAngles(Vector3(0, 30, 0)); }},
-        {"the view widens", [](GameObject& cam) { cam.GetComponent<Camera>()->fieldOfView = 120.0f; }},
-        {"the viewport shrinks", [](GameObject& cam) { cam.GetComponent<Camera>()->rect.width = 0.5f; }},
-        {"the main camera is gone", [](GameObject& cam) { cam.SetActive(false); }},
-        {"no camera is main", [](GameObject& cam) { cam.SetTag("Untagged"); }},
+        {"the camera moves", [](GameObject& cam) { cam.transform()->SetPosition(Vector3(5, 0, 0)); }, false},
+        {"the camera turns", [](GameObject& cam) { cam.transform()->SetEulerAngles(Vector3(0, 30, 0)); }, false},
+        {"the view widens", [](GameObject& cam) { cam.GetComponent<Camera>()->fieldOfView = 120.0f; }, true},
+        {"the viewport shrinks", [](GameObject& cam) { cam.GetComponent<Camera>()->rect.width = 0.5f; }, false},
+        {"the main camera is gone", [](GameObject& cam) { cam.SetActive(false); }, false},
+        {"no camera is main", [](GameObject& cam) { cam.SetTag("Untagged"); }, false},
     };
     const Vector2 onSign(960, 600);
+    auto names = [](const std::vector<RaycastResult>& hits) {
+        std::vector<std::string> out;
+        for (const RaycastResult& h : hits)
+            out.push_back(h.gameObject ? h.gameObject->name() : "?");
+        return out;
+    };
+    using Names = std::vector<std::string>;
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);
         std::vector<GameObject*> roots = Build(nlohmann::json::parse(R"([
@@ -265,8 +276,10 @@ TEST_F(EventSystemTest, AStillPointerOverAWorldSpaceCanvasSeesItsCameraChange) {
         GameObject* face = Find("Sign/Face");
         ASSERT_EQ(es.Processor().Pointer(-1)->pointerCurrentRaycast.gameObject.Get(), face);
         ASSERT_TRUE(es.IsPointerOverGameObject());
+        EXPECT_EQ(names(es.RaycastAll(kOptions)), (Names{"Options", "Face"}));
 
         c.apply(*roots[0]);
+        EXPECT_EQ(names(es.RaycastAll(kOptions)), c.signAtCentre ? (Names{"Options", "Face"}) : Names{"Options"});
         EXPECT_TRUE(es.RaycastAll(onSign).empty()) << "a cast right after the change";
         Frames(1);
         EXPECT_EQ(es.Processor().Pointer(-1)->pointerCurrentRaycast.gameObject.Get(), nullptr);

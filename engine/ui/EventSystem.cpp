@@ -202,7 +202,8 @@ void EventSystem::AddHit(std::vector<Hit>& to, Graphic& g, const RectTransform::
     h.order = order;
 }
 
-void EventSystem::CastWorld(Graphic& g, const RectTransform::Placement& placed, size_t order, Vector2 p) const {
+void EventSystem::CastWorld(Graphic& g, const RectTransform::Placement& placed, size_t order,
+                            Vector2 p) const {
     const View* view = ViewOf(*placed.rootCanvas);
     if (!view)
         return;

@@ -297,7 +297,8 @@ inline bool RectTransform::PartsAsCached(const CanvasGroup* group, const Graphic
             in.graphicAlpha != g->color.a * g->tint().a * g->crossFadeAlpha())
             return false;
         Graphic::HitInputs hit =
-            image ? Graphic::HitInputs{image->alphaHitTestMinimumThreshold, image->sprite.get()} : g->RaycastInputs();
+            image ? Graphic::HitInputs{image->alphaHitTestMinimumThreshold, image->sprite.get()}
+                  : g->RaycastInputs();
         if (in.hitThreshold != hit.threshold || in.sprite != hit.sprite)
             return false;
     } else if (in.graphicTargets || in.graphicAlpha != 1.0f || in.hitThreshold != 0.0f || in.sprite) {

@@ -205,7 +205,8 @@ private:
         const CanvasGroup* group = nullptr;
         const GraphicRaycaster* raycaster = nullptr;
         const Graphic* graphic = nullptr;
-        const Image* image = nullptr; // the graphic, when it is a plain Image
+        /// The graphic, when it is a plain Image.
+        const Image* image = nullptr;
         bool whole = false; // a canvas, several parts of a kind, or a chain's top: read everything
     };
     /// What CheckSincePass asks of each rectangle, its Transform and chain known unchanged.

@@ -47,18 +47,21 @@ TEST_F(EventCameraViewTest, ProjectsEveryPointAsTheCameraDoes) {
     const std::vector<Setup> setups = {
         {"perspective", [](Camera&) {}},
         {"narrow field of view", [](Camera& c) { c.fieldOfView = 17.5f; }},
-        {"orthographic", [](Camera& c) {
+        {"orthographic",
+         [](Camera& c) {
              c.orthographic = true;
              c.orthographicSize = 3.7f;
          }},
-        {"viewport part", [](Camera& c) { c.rect = ViewportRect{0.25f, 0.1f, 0.5f, 0.6f}; }},
+        {"viewport part",
+         [](Camera& c) {
+             c.rect = ViewportRect{0.25f, 0.1f, 0.5f, 0.6f};
+         }},
         {"fixed aspect", [](Camera& c) { c.SetAspect(1.25f); }},
         {"target texture", [](Camera& c) { c.targetTexture = std::make_shared<RenderTexture>(300, 170); }},
     };
     const std::vector<Vector3> points = {
-        {0, 0, 0},        {1.5f, -2.0f, 3.25f}, // the camera's own position: on its plane
-        {10, 4, -7},      {-3.3f, 0.7f, 20.1f}, {100.0f, -50.0f, 250.0f},
-        {1.0f, 1.0f, -30.0f}, // behind
+        {0, 0, 0},   {1.5f, -2.0f, 3.25f}, // the camera's own position: on its plane
+        {10, 4, -7}, {-3.3f, 0.7f, 20.1f}, {100.0f, -50.0f, 250.0f}, {1.0f, 1.0f, -30.0f}, // behind
     };
     for (const Setup& s : setups) {
         Camera* camera = MakeCamera();
@@ -67,10 +70,9 @@ TEST_F(EventCameraViewTest, ProjectsEveryPointAsTheCameraDoes) {
         for (const Vector3& p : points) {
             Vector3 expected = camera->WorldToScreenPoint(p);
             Vector3 got = view.ToScreen(p);
-            EXPECT_TRUE(SameBits(got, expected)) << s.name << " at (" << p.x << ", " << p.y << ", " << p.z
-                                                 << "): " << got.x << ", " << got.y << ", " << got.z
-                                                 << " against " << expected.x << ", " << expected.y << ", "
-                                                 << expected.z;
+            EXPECT_TRUE(SameBits(got, expected))
+                << s.name << " at (" << p.x << ", " << p.y << ", " << p.z << "): " << got.x << ", " << got.y
+                << ", " << got.z << " against " << expected.x << ", " << expected.y << ", " << expected.z;
             EXPECT_EQ(std::bit_cast<std::uint32_t>(view.Depth(p)), std::bit_cast<std::uint32_t>(expected.z))
                 << s.name;
         }

@@ -246,9 +246,11 @@ TEST_F(EventSystemTest, AStillPointerOverAWorldSpaceCanvasSeesItsCameraChange) {
     };
     const std::vector<Change> changes = {
         {"the camera moves", [](GameObject& cam) { cam.transform()->SetPosition(Vector3(5, 0, 0)); }, false},
-        {"the camera turns", [](GameObject& cam) { cam.transform()->SetEulerAngles(Vector3(0, 30, 0)); }, false},
+        {"the camera turns", [](GameObject& cam) { cam.transform()->SetEulerAngles(Vector3(0, 30, 0)); },
+         false},
         {"the view widens", [](GameObject& cam) { cam.GetComponent<Camera>()->fieldOfView = 120.0f; }, true},
-        {"the viewport shrinks", [](GameObject& cam) { cam.GetComponent<Camera>()->rect.width = 0.5f; }, false},
+        {"the viewport shrinks", [](GameObject& cam) { cam.GetComponent<Camera>()->rect.width = 0.5f; },
+         false},
         {"the main camera is gone", [](GameObject& cam) { cam.SetActive(false); }, false},
         {"no camera is main", [](GameObject& cam) { cam.SetTag("Untagged"); }, false},
     };
@@ -279,7 +281,8 @@ TEST_F(EventSystemTest, AStillPointerOverAWorldSpaceCanvasSeesItsCameraChange) {
         EXPECT_EQ(names(es.RaycastAll(kOptions)), (Names{"Options", "Face"}));
 
         c.apply(*roots[0]);
-        EXPECT_EQ(names(es.RaycastAll(kOptions)), c.signAtCentre ? (Names{"Options", "Face"}) : Names{"Options"});
+        EXPECT_EQ(names(es.RaycastAll(kOptions)),
+                  c.signAtCentre ? (Names{"Options", "Face"}) : Names{"Options"});
         EXPECT_TRUE(es.RaycastAll(onSign).empty()) << "a cast right after the change";
         Frames(1);
         EXPECT_EQ(es.Processor().Pointer(-1)->pointerCurrentRaycast.gameObject.Get(), nullptr);

@@ -331,7 +331,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {960, 640},
                   "Play",
                   "",
-                  [](UiTest&) { GameObject::Find("Menu/Panel/Play")->GetComponent<Image>()->color.a = 0.2f; },
+                  [](UiTest&) {
+                      GameObject::Find("Menu/Panel/Play")->GetComponent<Image>()->color.a = 0.2f;
+                  },
                   [] {
                       GameObject::Find("Menu/Panel/Play")->GetComponent<Image>()->alphaHitTestMinimumThreshold =
                           0.5f;

@@ -34,7 +34,9 @@ struct RaycastResult {
 struct RaycastMemo {
     Vector2 position{0, 0};
     std::uint64_t revision = 0;
-    /// The cast read nothing the UI revision misses (no camera, no rectangle outside the pass).
+    /// Which of the event system's casts it came from (its cameras are the last cast's while equal).
+    std::uint64_t cast = 0;
+    /// The cast read nothing the UI revision and its cameras miss (no rectangle outside the pass).
     bool valid = false;
     RaycastResult top;
 };

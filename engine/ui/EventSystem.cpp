@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace engine {
 
@@ -132,71 +133,152 @@ int ModeRank(RenderMode m) {
 }
 } // namespace
 
-void EventSystem::CastInWindow(Vector2 p, std::vector<RaycastResult>& results) const {
-    results.clear();
-    hits_.clear();
+const EventSystem::View* EventSystem::ViewOf(const Canvas& root) const {
+    // As Canvas::EventCamera of a world-space tree: its own camera, else the main one.
+    const Camera* camera = root.worldCamera.Get();
+    if (!camera) {
+        if (!mainAsked_) {
+            mainAsked_ = true;
+            Camera* main = Camera::main();
+            main_ = main;
+            mainRef_ = main;
+        }
+        camera = main_;
+    }
+    if (!camera)
+        return nullptr;
+    for (const View& v : views_)
+        if (v.camera == camera)
+            return &v;
+    Camera* writable = const_cast<Camera*>(camera);
+    return &views_.emplace_back(View{writable, camera, EventCameraView(EventCameraView::PoseOf(*camera))});
+}
+
+bool EventSystem::ViewsHold() const {
+    if (mainAsked_ && (Camera::main() != main_ || mainRef_.Get() != main_))
+        return false;
+    for (const View& v : views_)
+        if (v.ref.Get() != v.camera || !(EventCameraView::PoseOf(*v.camera) == v.view.pose()))
+            return false;
+    return true;
+}
+
+const RectTransform::Placement* EventSystem::Castable(const Graphic& g) const {
+    if (!g.raycastTarget || !g.enabled() || g.IsDestroyRequested())
+        return nullptr;
+    RectTransform* rt = g.rectTransform();
+    if (!rt)
+        return nullptr;
+    const RectTransform::Placement* placed = rt->TrustedPlacement();
+    if (!placed) {
+        // Inactive (the pass skips inactive subtrees and sees them come back) or outside every
+        // root canvas's tree: the pass does not watch the latter, so check it here and do not
+        // trust a repeat of this cast.
+        if (!g.isActiveAndEnabled())
+            return nullptr;
+        reusable_ = false;
+        placed = &rt->Placed();
+    }
+    Canvas* canvas = placed->canvas;
+    if (!placed->activeInHierarchy || !canvas || !canvas->enabled() || !placed->raysAllowed ||
+        !placed->effect.blocksRaycasts)
+        return nullptr;
+    return placed;
+}
+
+void EventSystem::AddHit(std::vector<Hit>& to, Graphic& g, const RectTransform::Placement& placed,
+                         float distance, size_t order, Vector2 p) const {
+    Canvas* canvas = placed.canvas;
+    Canvas* root = placed.rootCanvas;
+    Hit& h = to.emplace_back();
+    h.result.gameObject = g.gameObject();
+    h.result.graphic = &g;
+    h.result.distance = distance;
+    h.result.sortingOrder =
+        canvas->overrideSorting || canvas == root ? canvas->sortingOrder : root->sortingOrder;
+    h.result.screenPosition = p;
+    h.mode = ModeRank(root->renderMode);
+    h.transform = g.transform();
+    h.order = order;
+}
+
+void EventSystem::CastWorld(Graphic& g, const RectTransform::Placement& placed, size_t order,
+                            Vector2 p) const {
+    const View* view = ViewOf(*placed.rootCanvas);
+    if (!view)
+        return;
+    std::array<Vector2, 4> quad;
+    for (size_t k = 0; k < 4; ++k) {
+        Vector3 s = view->view.ToScreen(placed.corners[k]);
+        if (s.z <= 0.0f)
+            return; // a corner behind the camera
+        quad[k] = Vector2(s.x, s.y);
+    }
+    float distance = view->view.Depth(placed.centre);
+    if (InQuad(p, quad) && g.Raycast(p, view->ref.Get()))
+        AddHit(worldHits_, g, placed, distance, order, p);
+}
+
+void EventSystem::StartCast() const {
+    worldHits_.clear();
+    views_.clear();
+    mainAsked_ = false;
+    main_ = nullptr;
+    mainRef_.Reset();
+    ++casts_;
+}
+
+void EventSystem::CastInWindow(Vector2 p) const {
+    StartCast();
+    screenHits_.clear();
+    worldCastable_.clear();
     reusable_ = true;
+    UiModule* ui = UiModule::Current();
+    if (ui) {
+        // Graphic::Raycast is virtual: an index loop stays safe should one change the list.
+        const std::vector<Graphic*>& graphics = ui->Graphics();
+        for (size_t i = 0; i < graphics.size(); ++i) {
+            Graphic* g = graphics[i];
+            const RectTransform::Placement* placed = Castable(*g);
+            if (!placed)
+                continue;
+            if (placed->rootCanvas->renderMode == RenderMode::WorldSpace) {
+                worldCastable_.push_back(i);
+                CastWorld(*g, *placed, i, p);
+                continue;
+            }
+            const auto& corners = placed->corners;
+            std::array<Vector2, 4> quad;
+            for (size_t k = 0; k < 4; ++k)
+                quad[k] = Vector2(corners[k].x, corners[k].y);
+            if (InQuad(p, quad) && g->Raycast(p, nullptr))
+                AddHit(screenHits_, *g, *placed, 0.0f, i, p);
+        }
+    }
+    FinishCast();
+}
+
+void EventSystem::RecastWorld(Vector2 p) const {
+    StartCast();
+    reusable_ = true; // the screen-space hits kept were
     UiModule* ui = UiModule::Current();
     if (!ui)
         return;
-    // Graphic::Raycast is virtual: an index loop stays safe should one change the list.
+    // The UI revision stands, so the list is the one the castable places were taken from.
     const std::vector<Graphic*>& graphics = ui->Graphics();
-    for (size_t i = 0; i < graphics.size(); ++i) {
+    for (size_t i : worldCastable_) {
         Graphic* g = graphics[i];
-        if (!g->raycastTarget || !g->enabled() || g->IsDestroyRequested())
-            continue;
-        RectTransform* rt = g->rectTransform();
-        if (!rt)
-            continue;
-        const RectTransform::Placement* placed = rt->TrustedPlacement();
-        if (!placed) {
-            // Inactive (the pass skips inactive subtrees and sees them come back) or outside every
-            // root canvas's tree: the pass does not watch the latter, so check it here and do not
-            // trust a repeat of this cast.
-            if (!g->isActiveAndEnabled())
-                continue;
-            reusable_ = false;
-            placed = &rt->Placed();
-        }
-        Canvas* canvas = placed->canvas;
-        if (!placed->activeInHierarchy || !canvas || !canvas->enabled() || !placed->raysAllowed ||
-            !placed->effect.blocksRaycasts)
-            continue;
-        Canvas* root = placed->rootCanvas;
-        const auto& corners = placed->corners;
-        std::array<Vector2, 4> quad;
-        float distance = 0.0f;
-        Camera* camera = nullptr;
-        if (root->renderMode == RenderMode::WorldSpace) {
-            reusable_ = false; // the camera may move
-            camera = canvas->EventCamera();
-            if (!camera)
-                continue;
-            bool behind = false;
-            for (size_t k = 0; k < 4; ++k) {
-                Vector3 s = camera->WorldToScreenPoint(corners[k]);
-                behind = behind || s.z <= 0.0f;
-                quad[k] = Vector2(s.x, s.y);
-            }
-            if (behind)
-                continue;
-            distance = camera->WorldToScreenPoint(placed->centre).z;
-        } else {
-            for (size_t k = 0; k < 4; ++k)
-                quad[k] = Vector2(corners[k].x, corners[k].y);
-        }
-        if (!InQuad(p, quad) || !g->Raycast(p, camera))
-            continue;
-        Hit& h = hits_.emplace_back();
-        h.result.gameObject = g->gameObject();
-        h.result.graphic = g;
-        h.result.distance = distance;
-        h.result.sortingOrder =
-            canvas->overrideSorting || canvas == root ? canvas->sortingOrder : root->sortingOrder;
-        h.result.screenPosition = p;
-        h.mode = ModeRank(root->renderMode);
-        h.transform = g->transform();
+        if (const RectTransform::Placement* placed = Castable(*g))
+            CastWorld(*g, *placed, i, p);
     }
+    FinishCast();
+}
+
+void EventSystem::FinishCast() const {
+    // Both kinds in the UI's list order, as one pass over it would have found them.
+    hits_.clear();
+    std::merge(screenHits_.begin(), screenHits_.end(), worldHits_.begin(), worldHits_.end(),
+               std::back_inserter(hits_), [](const Hit& a, const Hit& b) { return a.order < b.order; });
     auto before = [](const Hit& a, const Hit& b) {
         if (a.mode != b.mode)
             return a.mode < b.mode;
@@ -210,23 +292,27 @@ void EventSystem::CastInWindow(Vector2 p, std::vector<RaycastResult>& results) c
     for (size_t i = 1; i < hits_.size(); ++i)
         for (size_t j = i; j > 0 && before(hits_[j], hits_[j - 1]); --j)
             std::swap(hits_[j], hits_[j - 1]);
+    keptHits_.clear();
     for (size_t i = 0; i < hits_.size(); ++i) {
         hits_[i].result.depth = static_cast<int>(hits_.size() - i);
-        results.push_back(hits_[i].result);
+        keptHits_.push_back(hits_[i].result);
     }
 }
 
-void EventSystem::CastKept(Vector2 p, std::vector<RaycastResult>& results) const {
+const std::vector<RaycastResult>& EventSystem::CastKept(Vector2 p) const {
     std::uint64_t revision = RectTransform::Revision();
     if (kept_.valid && kept_.position == p && kept_.revision == revision) {
-        results.assign(keptHits_.begin(), keptHits_.end());
-        return;
+        if (ViewsHold())
+            return keptHits_;
+        RecastWorld(p);
+    } else {
+        CastInWindow(p);
     }
-    CastInWindow(p, results);
-    keptHits_.assign(results.begin(), results.end());
     kept_.position = p;
     kept_.revision = revision;
+    kept_.cast = casts_;
     kept_.valid = reusable_ && RectTransform::Revision() == revision;
+    return keptHits_;
 }
 
 void EventSystem::Cast(Vector2 p, std::vector<RaycastResult>& results) const {
@@ -236,7 +322,8 @@ void EventSystem::Cast(Vector2 p, std::vector<RaycastResult>& results) const {
         return;
     RectTransform::OpenTrustWindow();
     ui->ValidateLayout();
-    CastKept(p, results);
+    const std::vector<RaycastResult>& hits = CastKept(p);
+    results.assign(hits.begin(), hits.end());
     RectTransform::CloseTrustWindow();
 }
 
@@ -259,11 +346,15 @@ const RaycastResult& EventSystem::PointerRaycast(Vector2 position, bool buttonsC
     RectTransform::OpenTrustWindow();
     ui->ValidateLayout();
     std::uint64_t revision = RectTransform::Revision();
-    if (!memo.valid || buttonsChanged || memo.position != position || memo.revision != revision) {
-        CastKept(position, scratch_);
-        memo.top = scratch_.empty() ? RaycastResult{} : scratch_.front();
+    // The memo answers alone while no other cast came between (its cameras are the last cast's)
+    // and those cameras have not moved.
+    if (!memo.valid || buttonsChanged || memo.position != position || memo.revision != revision ||
+        memo.cast != casts_ || !ViewsHold()) {
+        const std::vector<RaycastResult>& hits = CastKept(position);
+        memo.top = hits.empty() ? RaycastResult{} : hits.front();
         memo.position = position;
         memo.revision = revision;
+        memo.cast = casts_;
         memo.valid = kept_.valid && kept_.position == position && kept_.revision == revision;
     }
     RectTransform::CloseTrustWindow();
@@ -281,8 +372,14 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     for (int i = 0; i < Input::touchCount(); ++i) {
         Touch t = Input::GetTouch(i);
         if (t.fingerId == pointerId) {
-            Cast(t.position, scratch_);
-            return !scratch_.empty();
+            UiModule* ui = UiModule::Current();
+            if (!ui)
+                return false;
+            RectTransform::OpenTrustWindow();
+            ui->ValidateLayout();
+            bool over = !CastKept(t.position).empty();
+            RectTransform::CloseTrustWindow();
+            return over;
         }
     }
     return false;

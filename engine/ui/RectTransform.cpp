@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/StandaloneInputModule.h"
 
 #include <algorithm>
@@ -279,8 +280,8 @@ bool RectTransform::PartsUnchanged() const {
     return PartsAsCached(parts_.group, parts_.raycaster, parts_.graphic);
 }
 
-bool RectTransform::PartsAsCached(const CanvasGroup* group, const GraphicRaycaster* raycaster,
-                                  const Graphic* g) const {
+inline bool RectTransform::PartsAsCached(const CanvasGroup* group, const GraphicRaycaster* raycaster,
+                                         const Graphic* g, const Image* image) const {
     const Inputs& in = inputs_;
     if (group && group->enabled()) {
         if (in.groupAlpha != group->alpha() || in.groupInteractable != group->interactable ||
@@ -295,7 +296,9 @@ bool RectTransform::PartsAsCached(const CanvasGroup* group, const GraphicRaycast
         if (in.graphicTargets != (g->raycastTarget && g->enabled()) ||
             in.graphicAlpha != g->color.a * g->tint().a * g->crossFadeAlpha())
             return false;
-        Graphic::HitInputs hit = g->RaycastInputs();
+        Graphic::HitInputs hit =
+            image ? Graphic::HitInputs{image->alphaHitTestMinimumThreshold, image->sprite.get()}
+                  : g->RaycastInputs();
         if (in.hitThreshold != hit.threshold || in.sprite != hit.sprite)
             return false;
     } else if (in.graphicTargets || in.graphicAlpha != 1.0f || in.hitThreshold != 0.0f || in.sprite) {
@@ -584,6 +587,9 @@ void RectTransform::EndPass() {
         w.group = parts.group;
         w.raycaster = parts.raycaster;
         w.graphic = parts.graphic;
+        static const TypeInfo& imageType = Image::StaticType();
+        if (parts.graphic && &parts.graphic->GetType() == &imageType)
+            w.image = static_cast<const Image*>(parts.graphic);
         w.whole = parts.canvas || parts.crowded || r->inputs_.canvas || !r->inputs_.parentRect;
     }
 }
@@ -604,7 +610,7 @@ bool RectTransform::FieldsAsPassed(const Watch& w) const {
         ReadInputs(now, const_cast<RectTransform*>(in.parentRect), in.siblingIndex);
         return now == inputs_;
     }
-    return PartsAsCached(w.group, w.raycaster, w.graphic);
+    return PartsAsCached(w.group, w.raycaster, w.graphic, w.image);
 }
 
 bool RectTransform::CheckSincePass() {

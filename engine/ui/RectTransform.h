@@ -28,6 +28,7 @@ class Canvas;
 class CanvasScaler;
 class Graphic;
 class GraphicRaycaster;
+class Image;
 
 enum class RectAxis { Horizontal, Vertical };
 
@@ -193,7 +194,9 @@ private:
     bool Unchanged(const RectTransform* parent, int siblingIndex) const;
     /// The group, raycaster and graphic parts read as cached (no canvas, no crowding).
     bool PartsUnchanged() const;
-    bool PartsAsCached(const CanvasGroup* group, const GraphicRaycaster* raycaster, const Graphic* graphic) const;
+    /// `image` is the graphic when it is a plain Image: its hit inputs are read without a virtual call.
+    bool PartsAsCached(const CanvasGroup* group, const GraphicRaycaster* raycaster, const Graphic* graphic,
+                       const Image* image = nullptr) const;
     /// One rectangle of the last pass with what CheckSincePass reads beside it, so the check goes
     /// down one array instead of finding each rectangle's parts again.
     struct Watch {
@@ -202,6 +205,8 @@ private:
         const CanvasGroup* group = nullptr;
         const GraphicRaycaster* raycaster = nullptr;
         const Graphic* graphic = nullptr;
+        /// The graphic, when it is a plain Image.
+        const Image* image = nullptr;
         bool whole = false; // a canvas, several parts of a kind, or a chain's top: read everything
     };
     /// What CheckSincePass asks of each rectangle, its Transform and chain known unchanged.

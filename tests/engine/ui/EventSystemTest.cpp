@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 using namespace engine;
 
 namespace brisal::test {
@@ -228,6 +232,66 @@ TEST_F(EventSystemTest, AWorldSpaceCanvasCarriedByAPlainObjectFollowsItAtTheNext
     auto corners = Find("Holder/Sign/Face")->GetComponent<RectTransform>()->GetWorldCorners();
     EXPECT_NEAR(corners[0].x, 4.0f, 1e-4f);
     EXPECT_NEAR(corners[2].x, 6.0f, 1e-4f);
+}
+
+// The still pointer's cast over a world-space canvas is kept across frames: it must be dropped
+// when anything the projection reads changes, though no rectangle did. A cast repeated at a point
+// where a screen-space button lies over the sign keeps the button, in front, and finds the sign
+// where the camera now shows it.
+TEST_F(EventSystemTest, AStillPointerOverAWorldSpaceCanvasSeesItsCameraChange) {
+    struct Change {
+        const char* name;
+        std::function<void(GameObject& cam)> apply;
+        bool signAtCentre; // the sign still covers the middle of the screen after the change
+    };
+    const std::vector<Change> changes = {
+        {"the camera moves", [](GameObject& cam) { cam.transform()->SetPosition(Vector3(5, 0, 0)); }, false},
+        {"the camera turns", [](GameObject& cam) { cam.transform()->SetEulerAngles(Vector3(0, 30, 0)); },
+         false},
+        {"the view widens", [](GameObject& cam) { cam.GetComponent<Camera>()->fieldOfView = 120.0f; }, true},
+        {"the viewport shrinks", [](GameObject& cam) { cam.GetComponent<Camera>()->rect.width = 0.5f; },
+         false},
+        {"the main camera is gone", [](GameObject& cam) { cam.SetActive(false); }, false},
+        {"no camera is main", [](GameObject& cam) { cam.SetTag("Untagged"); }, false},
+    };
+    const Vector2 onSign(960, 600);
+    auto names = [](const std::vector<RaycastResult>& hits) {
+        std::vector<std::string> out;
+        for (const RaycastResult& h : hits)
+            out.push_back(h.gameObject ? h.gameObject->name() : "?");
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        std::vector<GameObject*> roots = Build(nlohmann::json::parse(R"([
+          {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+          {"name": "Sign", "position": [0, 0, 10], "components": [
+              {"type": "RectTransform", "sizeDelta": [2, 2]}, {"type": "Canvas", "renderMode": "WorldSpace"}],
+           "children": [{"name": "Face", "components": [
+              {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+              {"type": "Image"}]}]}])"));
+        ASSERT_EQ(roots.size(), 2u);
+        In().SetMousePosition(onSign);
+        Frames(3);
+        EventSystem& es = *EventSystem::current();
+        GameObject* face = Find("Sign/Face");
+        ASSERT_EQ(es.Processor().Pointer(-1)->pointerCurrentRaycast.gameObject.Get(), face);
+        ASSERT_TRUE(es.IsPointerOverGameObject());
+        EXPECT_EQ(names(es.RaycastAll(kOptions)), (Names{"Options", "Face"}));
+
+        c.apply(*roots[0]);
+        EXPECT_EQ(names(es.RaycastAll(kOptions)),
+                  c.signAtCentre ? (Names{"Options", "Face"}) : Names{"Options"});
+        EXPECT_TRUE(es.RaycastAll(onSign).empty()) << "a cast right after the change";
+        Frames(1);
+        EXPECT_EQ(es.Processor().Pointer(-1)->pointerCurrentRaycast.gameObject.Get(), nullptr);
+        EXPECT_FALSE(es.IsPointerOverGameObject());
+
+        for (GameObject* r : roots)
+            Destroy(r);
+        Frames(1);
+    }
 }
 
 TEST_F(EventSystemTest, ArrowKeysNavigateWithRepeatAndSubmitPresses) {

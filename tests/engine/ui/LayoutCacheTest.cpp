@@ -171,6 +171,24 @@ TEST_F(LayoutPassTest, AValidationOutsideTheRenderStepSeesAChangeSinceTheLastOne
     EXPECT_NEAR(play->transform()->position().y, 240.0f, 1e-3f);
 }
 
+// With no query between frames, only the frame's own check can see an image's hit inputs change.
+TEST_F(LayoutPassTest, AStillPointerSeesAnImagesHitThresholdRaisedBetweenFrames) {
+    Build(MenuScene());
+    Image* image = Find("Menu/Panel/Play")->GetComponent<Image>();
+    image->color.a = 0.2f;
+    In().SetMousePosition({960, 640});
+    Frames(3);
+    EventSystem* system = EventSystem::current();
+    ASSERT_NE(system, nullptr);
+    ASSERT_EQ(HitName(system->Processor().Pointer(-1)->pointerCurrentRaycast), "Play");
+    image->alphaHitTestMinimumThreshold = 0.5f;
+    Frames(1);
+    EXPECT_EQ(HitName(system->Processor().Pointer(-1)->pointerCurrentRaycast), "");
+    image->alphaHitTestMinimumThreshold = 0.0f;
+    Frames(1);
+    EXPECT_EQ(HitName(system->Processor().Pointer(-1)->pointerCurrentRaycast), "Play");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Changes, LayoutCacheTest,
     ::testing::Values(
@@ -308,6 +326,18 @@ INSTANTIATE_TEST_SUITE_P(
                           0.5f;
                   },
                   [] { GameObject::Find("Menu/Panel/Play")->GetComponent<Image>()->color.a = 0.2f; }},
+        CacheCase{"HitThresholdRaisedOverAFadedImage",
+                  "Menu/Panel/Play",
+                  {960, 640},
+                  "Play",
+                  "",
+                  [](UiTest&) {
+                      GameObject::Find("Menu/Panel/Play")->GetComponent<Image>()->color.a = 0.2f;
+                  },
+                  [] {
+                      GameObject::Find("Menu/Panel/Play")->GetComponent<Image>()->alphaHitTestMinimumThreshold =
+                          0.5f;
+                  }},
         CacheCase{"OwnGroupSwitchedOff",
                   "Menu/Panel/Play",
                   {960, 640},

@@ -1,5 +1,6 @@
 #include "engine/assets/Assets.h"
 
+#include "engine/assets/JsonText.h"
 #include "engine/core/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
@@ -131,7 +132,10 @@ std::shared_ptr<Asset> AssetCache::Load(std::string_view path) {
             Log::Error("Asset '{}': {}", file, text.error().message);
             return nullptr;
         }
-        nlohmann::json data = nlohmann::json::parse(text.value(), nullptr, false);
+        // simdjson reads what it accepts; nlohmann's parser the rest, so a fault is told as before.
+        nlohmann::json data;
+        if (!JsonText::ReadFast(text.value(), data))
+            data = nlohmann::json::parse(text.value(), nullptr, false);
         if (data.is_discarded() || !data.is_object()) {
             Log::Error("Asset '{}': not a JSON object", file);
             return nullptr;

@@ -23,8 +23,10 @@ struct AssetSource {
     std::string path;     // the asset path asked for
     std::string filePath; // the file on disk
 };
-using JsonAssetLoader = std::function<std::shared_ptr<Asset>(const nlohmann::json& data,
-                                                             const AssetSource& source, std::string& error)>;
+/// `data` is the file's value, read for this load alone: a loader may move parts of it into its
+/// asset instead of copying them ("name" is read after it).
+using JsonAssetLoader = std::function<std::shared_ptr<Asset>(nlohmann::json& data, const AssetSource& source,
+                                                             std::string& error)>;
 using FileAssetLoader = std::function<std::shared_ptr<Asset>(const AssetSource& source, std::string& error)>;
 
 /// An asynchronous asset load; done on a later frame.

@@ -8,13 +8,15 @@ namespace {
 // {"kind": "Prefab", "root": {object node}}
 [[maybe_unused]] const bool registered = [] {
     AssetCache::RegisterKind("Prefab",
-                             [](const nlohmann::json& data, const AssetSource& source,
+                             [](nlohmann::json& data, const AssetSource& source,
                                 std::string& error) -> std::shared_ptr<Asset> {
-                                 if (!data.contains("root") || !data["root"].is_object()) {
+                                 auto root = data.find("root");
+                                 if (root == data.end() || !root->is_object()) {
                                      error = "field 'root': expected the prefab's root object";
                                      return nullptr;
                                  }
-                                 return std::make_shared<Prefab>(data["root"], source.filePath);
+                                 // The file's tree is read for this load alone: taken, not copied.
+                                 return std::make_shared<Prefab>(std::move(*root), source.filePath);
                              });
     return true;
 }();

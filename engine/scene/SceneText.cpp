@@ -1,5 +1,6 @@
 #include "engine/scene/SceneText.h"
 
+#include "engine/assets/JsonText.h"
 #include "engine/core/Reflection.h"
 
 #include <nlohmann/json.hpp>
@@ -228,6 +229,18 @@ bool ForEachObjectFast(std::string_view text, const std::function<void(const Jso
 }
 
 } // namespace
+
+bool JsonText::ReadFast(std::string_view text, nlohmann::json& out) {
+    if (HasNegativeZero(text))
+        return false;
+    simdjson::dom::parser parser;
+    const simdjson::padded_string padded(text);
+    simdjson::dom::element top;
+    if (parser.parse(padded).get(top) != simdjson::SUCCESS)
+        return false;
+    out = ToJson(top);
+    return true;
+}
 
 std::string SceneText::ForEachObject(std::string_view text, const std::function<void(const nlohmann::json&)>& onEntry,
                                      Shape& shape) {

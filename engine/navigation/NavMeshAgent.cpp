@@ -106,6 +106,7 @@ bool NavMeshAgent::Place(const Vector3& position, bool warn) {
         return false;
     }
     corridor_->reset(ref, &nearest.x);
+    cornersKept_ = false;
     position_ = nearest;
     WriteTransform();
     return true;
@@ -151,6 +152,7 @@ bool NavMeshAgent::PlanTo(const Vector3& target) {
         return false;
     corridor_->reset(start, &position_.x);
     corridor_->setCorridor(&end.x, p.polys_.data(), static_cast<int>(p.polys_.size()));
+    cornersKept_ = false;
     hasPath_ = true;
     pathStatus_ = p.status;
     destination_ = end;
@@ -184,6 +186,7 @@ bool NavMeshAgent::SetPath(const NavMeshPath& path) {
             const Vector3 end = path.corners.back();
             corridor_->reset(current, &position_.x);
             corridor_->setCorridor(&end.x, &*it, static_cast<int>(path.polys_.end() - it));
+            cornersKept_ = false;
             hasPath_ = true;
             pathStatus_ = path.status;
             destination_ = end;
@@ -220,6 +223,7 @@ void NavMeshAgent::ResetPath() {
     desired_ = Vector3(0.0f);
     if (placed_)
         corridor_->reset(corridor_->getFirstPoly(), &position_.x);
+    cornersKept_ = false;
 }
 
 bool NavMeshAgent::Warp(const Vector3& position) {
@@ -245,6 +249,7 @@ void NavMeshAgent::Move(const Vector3& offset) {
     MakeFilter(filter);
     const Vector3 goal = position_ + offset;
     corridor_->movePosition(&goal.x, world_->Query(), &filter);
+    cornersKept_ = false;
     position_ = At(corridor_->getPos());
     WriteTransform();
     if (hasPath_)
@@ -285,25 +290,64 @@ Vector3 NavMeshAgent::steeringTarget() const {
     return hasPath_ ? steer_ : position_;
 }
 
-void NavMeshAgent::UpdateRemaining() {
+void NavMeshAgent::FindCorners() {
     dtQueryFilter filter;
     MakeFilter(filter);
     float corners[3 * kAllCorners];
     unsigned char flags[kAllCorners];
     dtPolyRef refs[kAllCorners];
     const int n = corridor_->findCorners(corners, flags, refs, kAllCorners, world_->Query(), &filter);
+    corners_.clear();
+    bool offMesh = false;
+    for (int i = 0; i < n; ++i) {
+        corners_.push_back(At(&corners[i * 3]));
+        offMesh = offMesh || (flags[i] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) != 0;
+    }
+    // A cut-off list or a link off the mesh is looked at afresh each time.
+    cornersKept_ = n < kAllCorners && !offMesh;
+    keptPos_ = At(corridor_->getPos());
+    keptTarget_ = At(corridor_->getTarget());
+    keptFirstPoly_ = corridor_->getFirstPoly();
+    keptPathCount_ = corridor_->getPathCount();
+    keptGeneration_ = world_->Generation();
+}
+
+bool NavMeshAgent::CornersHold() const {
+    return cornersKept_ && At(corridor_->getPos()) == keptPos_ && At(corridor_->getTarget()) == keptTarget_ &&
+           corridor_->getFirstPoly() == keptFirstPoly_ && corridor_->getPathCount() == keptPathCount_ &&
+           world_->Generation() == keptGeneration_;
+}
+
+void NavMeshAgent::KeepCornersAfterStep(const Vector3& goal, uint32_t firstPoly, int pathCount) {
+    // Well short of the corner, so the look would neither drop it as reached nor weigh it
+    // against a point almost on it.
+    constexpr float kCornerMargin = 0.05f;
+    const Vector3 at = At(corridor_->getPos());
+    const float dx = corners_.empty() ? 0.0f : corners_.front().x - at.x;
+    const float dz = corners_.empty() ? 0.0f : corners_.front().z - at.z;
+    if (!cornersKept_ || at.x != goal.x || at.z != goal.z || corridor_->getFirstPoly() != firstPoly ||
+        corridor_->getPathCount() != pathCount || dx * dx + dz * dz <= kCornerMargin * kCornerMargin) {
+        cornersKept_ = false;
+        return;
+    }
+    keptPos_ = at;
+}
+
+void NavMeshAgent::UpdateRemaining() {
+    if (!CornersHold())
+        FindCorners();
+    const size_t n = corners_.size();
     float total = 0.0f;
     Vector3 from = position_;
-    for (int i = 0; i < n; ++i) {
-        const Vector3 c = At(&corners[i * 3]);
+    for (const Vector3& c : corners_) {
         total += glm::length(c - from);
         from = c;
     }
     // Past the last corner found (a very long path): straight on to the end.
-    if (n == 0 || n == kAllCorners)
+    if (n == 0 || n == size_t(kAllCorners))
         total += glm::length(destination_ - from);
     remaining_ = total;
-    steer_ = n > 0 ? At(corners) : destination_;
+    steer_ = n > 0 ? corners_.front() : destination_;
 }
 
 void NavMeshAgent::WriteTransform() {
@@ -354,6 +398,9 @@ void NavMeshAgent::Steer(float dt) {
     if (remaining_ <= std::max(stopAt, kArrived)) {
         if (stopAt <= kArrived) {
             corridor_->movePosition(&end.x, query, &filter);
+            // One already there stays on its polygon: its corridor, and so its corners, are as they were.
+            if (At(corridor_->getPos()) != position_)
+                cornersKept_ = false;
             position_ = At(corridor_->getPos());
             remaining_ = 0.0f;
         }
@@ -380,7 +427,10 @@ void NavMeshAgent::Steer(float dt) {
             ? end
             : position_ + dir * std::min(arriving ? remaining_ - stopAt : stepLength, toNextLength);
     const Vector3 before = position_;
+    const uint32_t firstPoly = corridor_->getFirstPoly();
+    const int pathCount = corridor_->getPathCount();
     corridor_->movePosition(&goal.x, query, &filter);
+    KeepCornersAfterStep(goal, firstPoly, pathCount);
     position_ = At(corridor_->getPos());
     // Straight towards the next corner, the path shortens by exactly the distance walked.
     remaining_ = std::max(remaining_ - glm::length(position_ - before), 0.0f);

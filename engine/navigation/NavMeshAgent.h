@@ -12,7 +12,9 @@
 #include "engine/math/Types.h"
 #include "engine/navigation/NavMeshTypes.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class dtPathCorridor;
 class dtQueryFilter;
@@ -116,7 +118,15 @@ private:
     /// and stopped when no mesh is near.
     bool Replace(const Vector3& at);
     void Steer(float dt);
+    /// Distance to the end and the corner to steer to, from the corners along the corridor.
     void UpdateRemaining();
+    /// Looks along the corridor for its corners and keeps them for the corridor as it is now.
+    void FindCorners();
+    /// True when the kept corners are those the corridor has now.
+    bool CornersHold() const;
+    /// After a step of Steer from `before` towards the first corner: keeps the corners for the
+    /// new place when the step went straight along that line on the same polygons.
+    void KeepCornersAfterStep(const Vector3& goal, uint32_t firstPoly, int pathCount);
     void WriteTransform();
     void MakeFilter(dtQueryFilter& filter) const;
     NavigationWorld* World() const;
@@ -135,6 +145,18 @@ private:
     bool hasPath_ = false;
     bool stopped_ = false;
     bool warned_ = false;
+    // The corners of the last look along the corridor (without the agent's own place), and what
+    // they were found for. An agent walking straight at its first corner over the same polygons
+    // has the same corners from every point of that line, so Steer looks again only when the
+    // corridor changed some other way (a new path, a hand-made move, a rebuilt mesh, a crossed
+    // polygon, a slide along a wall) or the corner is reached.
+    std::vector<Vector3> corners_;
+    bool cornersKept_ = false;
+    Vector3 keptPos_{0.0f};
+    Vector3 keptTarget_{0.0f};
+    uint32_t keptFirstPoly_ = 0;
+    int keptPathCount_ = 0;
+    uint64_t keptGeneration_ = 0;
 };
 
 } // namespace engine

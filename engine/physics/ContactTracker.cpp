@@ -7,6 +7,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -73,31 +75,36 @@ private:
 
 } // namespace
 
-void ContactTracker::Add(PairMap& pairs, Collider* a, Collider* b) {
+void ContactTracker::Add(PairList& pairs, Collider* a, Collider* b) {
     if (a->Sequence() > b->Sequence())
         std::swap(a, b);
-    pairs.emplace(Key{a->Sequence(), b->Sequence()}, Pair{Ref<Collider>(a), Ref<Collider>(b)});
+    pairs.push_back(Pair{Key{a->Sequence(), b->Sequence()}, Ref<Collider>(a), Ref<Collider>(b)});
 }
 
-void ContactTracker::FindTriggers(PhysicsWorld& world, PairMap& out) const {
+void ContactTracker::SortUnique(PairList& pairs) {
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    pairs.erase(std::unique(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+                pairs.end());
+}
+
+void ContactTracker::FindTriggers(PhysicsWorld& world, PairList& out) {
     // Only colliders that move by physics can make a pair: those of bodies and character bodies.
-    std::vector<Collider*> movers = world.SelfMovers();
+    movers_.assign(world.SelfMovers().begin(), world.SelfMovers().end());
     for (Rigidbody* body : world.Bodies())
-        movers.insert(movers.end(), body->Members().begin(), body->Members().end());
-    std::vector<Collider*> found;
-    for (Collider* c : movers) {
+        movers_.insert(movers_.end(), body->Members().begin(), body->Members().end());
+    for (Collider* c : movers_) {
         if (!c->InWorld() || c->IsDestroyRequested())
             continue;
-        found.clear();
-        TriggerCallback callback(world, c, found);
+        found_.clear();
+        TriggerCallback callback(world, c, found_);
         world.Bullet().contactTest(c->CollisionObject(), callback);
-        for (Collider* other : found)
+        for (Collider* other : found_)
             if (!other->IsDestroyRequested())
                 Add(out, c, other);
     }
 }
 
-void ContactTracker::FindContacts(PhysicsWorld& world, PairMap& out) const {
+void ContactTracker::FindContacts(PhysicsWorld& world, PairList& out) const {
     btDispatcher* dispatcher = world.Bullet().getDispatcher();
     for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
         btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
@@ -114,32 +121,36 @@ void ContactTracker::FindContacts(PhysicsWorld& world, PairMap& out) const {
 }
 
 void ContactTracker::Update(PhysicsWorld& world) {
-    PairMap triggers;
-    PairMap contacts;
-    FindTriggers(world, triggers);
-    FindContacts(world, contacts);
+    nowTriggers_.clear();
+    nowContacts_.clear();
+    FindTriggers(world, nowTriggers_);
+    FindContacts(world, nowContacts_);
+    SortUnique(nowTriggers_);
+    SortUnique(nowContacts_);
     // Swap in before sending: handlers may disable colliders, which calls Forget.
-    PairMap oldTriggers = std::exchange(triggers_, triggers);
-    PairMap oldContacts = std::exchange(contacts_, contacts);
+    std::swap(triggers_, beforeTriggers_);
+    std::swap(contacts_, beforeContacts_);
+    triggers_.assign(nowTriggers_.begin(), nowTriggers_.end());
+    contacts_.assign(nowContacts_.begin(), nowContacts_.end());
     static const Name triggerEnter("OnTriggerEnter"), triggerStay("OnTriggerStay"),
         triggerExit("OnTriggerExit");
     static const Name contactEnter("OnCollisionEnter"), contactStay("OnCollisionStay"),
         contactExit("OnCollisionExit");
-    Dispatch(oldTriggers, triggers, triggerEnter, triggerStay, triggerExit);
-    Dispatch(oldContacts, contacts, contactEnter, contactStay, contactExit);
+    Dispatch(beforeTriggers_, nowTriggers_, triggerEnter, triggerStay, triggerExit);
+    Dispatch(beforeContacts_, nowContacts_, contactEnter, contactStay, contactExit);
 }
 
 void ContactTracker::Forget(const Collider* collider) {
-    auto drop = [collider](PairMap& pairs) {
-        std::erase_if(pairs, [collider](const auto& entry) {
-            return entry.first.first == collider->Sequence() || entry.first.second == collider->Sequence();
+    auto drop = [collider](PairList& pairs) {
+        std::erase_if(pairs, [collider](const Pair& pair) {
+            return pair.key.first == collider->Sequence() || pair.key.second == collider->Sequence();
         });
     };
     drop(triggers_);
     drop(contacts_);
 }
 
-void ContactTracker::Dispatch(const PairMap& before, const PairMap& now, Name enter, Name stay, Name exit) {
+void ContactTracker::Dispatch(const PairList& before, const PairList& now, Name enter, Name stay, Name exit) {
     auto send = [](const Pair& pair, Name message) {
         // Either side may be gone by now: an earlier handler can destroy or disable it.
         auto live = [](const Ref<Collider>& c) {
@@ -151,11 +162,20 @@ void ContactTracker::Dispatch(const PairMap& before, const PairMap& now, Name en
         if (live(pair.a) && live(pair.b))
             pair.b->gameObject()->SendMessage(message, Value(static_cast<Object*>(pair.a.Get())));
     };
-    for (const auto& [key, pair] : now)
-        send(pair, before.count(key) ? stay : enter);
-    for (const auto& [key, pair] : before)
-        if (!now.count(key))
+    // Both lists are sorted by key: one walk tells which pairs are new and which stay.
+    size_t j = 0;
+    for (const Pair& pair : now) {
+        while (j < before.size() && before[j].key < pair.key)
+            ++j;
+        send(pair, j < before.size() && before[j].key == pair.key ? stay : enter);
+    }
+    j = 0;
+    for (const Pair& pair : before) {
+        while (j < now.size() && now[j].key < pair.key)
+            ++j;
+        if (j == now.size() || now[j].key != pair.key)
             send(pair, exit);
+    }
 }
 
 } // namespace engine

@@ -10,7 +10,6 @@
 #include "engine/core/Object.h"
 
 #include <cstdint>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -32,18 +31,31 @@ public:
 private:
     using Key = std::pair<uint64_t, uint64_t>;
     struct Pair {
+        Key key;
         Ref<Collider> a;
         Ref<Collider> b;
     };
-    using PairMap = std::map<Key, Pair>;
+    // Sorted by key (the two colliders' sequences), one entry per key: the order messages go in.
+    using PairList = std::vector<Pair>;
 
-    static void Add(PairMap& pairs, Collider* a, Collider* b);
-    void FindTriggers(PhysicsWorld& world, PairMap& out) const;
-    void FindContacts(PhysicsWorld& world, PairMap& out) const;
-    static void Dispatch(const PairMap& before, const PairMap& now, Name enter, Name stay, Name exit);
+    static void Add(PairList& pairs, Collider* a, Collider* b);
+    /// Sorts a list filled by Add and drops repeated pairs.
+    static void SortUnique(PairList& pairs);
+    void FindTriggers(PhysicsWorld& world, PairList& out);
+    void FindContacts(PhysicsWorld& world, PairList& out) const;
+    static void Dispatch(const PairList& before, const PairList& now, Name enter, Name stay, Name exit);
 
-    PairMap triggers_;
-    PairMap contacts_;
+    PairList triggers_;
+    PairList contacts_;
+    // This step's and the last step's pairs while their messages go out (handlers may make the
+    // lists above shrink), and the movers and overlaps of one search: kept, so a step allocates
+    // nothing once they have grown.
+    PairList nowTriggers_;
+    PairList nowContacts_;
+    PairList beforeTriggers_;
+    PairList beforeContacts_;
+    std::vector<Collider*> movers_;
+    std::vector<Collider*> found_;
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshObstacle.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TestPaths.h"
@@ -185,6 +186,61 @@ TEST_F(NavMeshAgentTest, AGateClosingOnItsWayMakesThePathPartial) {
     EXPECT_EQ(walker_->pathStatus(), NavMeshPathStatus::PathPartial);
     ASSERT_TRUE(Arrive(walker_, 1200));
     EXPECT_LT(walker_->transform()->position().z, 8.0f);
+}
+
+// The length of a path through its corners.
+float LengthOf(const NavMeshPath& path) {
+    float length = 0.0f;
+    for (size_t i = 1; i < path.corners.size(); ++i)
+        length += glm::length(path.corners[i] - path.corners[i - 1]);
+    return length;
+}
+
+TEST_F(NavMeshAgentTest, SteersAtTheCornersOfItsPathAsThePathChanges) {
+    // A pillar in the way, so the path bends at the corners cut around it.
+    GameObject* pillar = GameObject::Create("Pillar");
+    pillar->transform()->SetPosition({-10, 0.5f, -4});
+    pillar->AddComponent<NavMeshObstacle>()->size = Vector3(6, 1, 2);
+    Frames(1);
+    ASSERT_TRUE(walker_->SetDestination({-10, 0, 4}));
+    ASSERT_GT(walker_->path().corners.size(), 3u);
+    // It walks past a corner of its own first, then its path changes in each of the other ways.
+    // Each frame it steers at the first corner a fresh look found before the frame (unless the
+    // frame itself moved it or changed the mesh), and has the fresh path's length left after it.
+    Vector3 corner = walker_->steeringTarget();
+    int cornersPassed = 0;
+    bool changedInFrame = false;
+    for (int frame = 1; frame <= 600 && walker_->remainingDistance() > 0.5f; ++frame) {
+        switch (frame) {
+        case 150: // a new destination
+            ASSERT_TRUE(walker_->SetDestination({-4, 0, 6}));
+            break;
+        case 190: // moved by hand
+            walker_->transform()->SetPosition(walker_->transform()->position() + Vector3(0.5f, 0, 0));
+            changedInFrame = true;
+            break;
+        case 230: // the mesh changes under it: the pillar goes
+            pillar->SetActive(false);
+            changedInFrame = true;
+            break;
+        default:
+            changedInFrame = false;
+            break;
+        }
+        const NavMeshPath before = walker_->path();
+        ASSERT_GE(before.corners.size(), 2u) << "frame " << frame;
+        Frames(1);
+        if (!changedInFrame) {
+            EXPECT_EQ(walker_->steeringTarget(), before.corners[1]) << "frame " << frame;
+        }
+        EXPECT_NEAR(walker_->remainingDistance(), LengthOf(walker_->path()), 1e-3f) << "frame " << frame;
+        if (frame < 150 && walker_->steeringTarget() != corner) {
+            corner = walker_->steeringTarget();
+            ++cornersPassed;
+        }
+    }
+    EXPECT_GE(cornersPassed, 2);
+    EXPECT_TRUE(Arrive(walker_));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -59,6 +60,7 @@ void PixelBuffer::Set(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
     WritePixel(&bytes_[(static_cast<size_t>(y) * width_ + x) * channels_], channels_, c);
+    uniform_ = false;
 }
 
 void PixelBuffer::ReadRow(int x, int y, int count, Color* out) const {
@@ -68,12 +70,31 @@ void PixelBuffer::ReadRow(int x, int y, int count, Color* out) const {
 }
 
 void PixelBuffer::WriteRow(int x, int y, int count, const Color* colors) {
+    if (count > 0)
+        uniform_ = false;
     uint8_t* p = bytes_.data() + (static_cast<size_t>(y) * width_ + x) * channels_;
     for (int i = 0; i < count; ++i, p += channels_)
         WritePixel(p, channels_, colors[i]);
 }
 
+void PixelBuffer::WriteAll(const Color* colors) {
+    const size_t pixels = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    if (pixels == 0)
+        return;
+    // Images painted one colour are common at load; when every colour has the same bits, every
+    // pixel gets the same bytes, so one is converted and repeated.
+    if (std::memcmp(colors, colors + 1, (pixels - 1) * sizeof(Color)) == 0) {
+        Fill(colors[0]);
+        return;
+    }
+    uniform_ = false;
+    uint8_t* p = bytes_.data();
+    for (size_t i = 0; i < pixels; ++i, p += channels_)
+        WritePixel(p, channels_, colors[i]);
+}
+
 void PixelBuffer::CopyPixelsFrom(const PixelBuffer& source) {
+    uniform_ = source.uniform_;
     if (source.channels_ == channels_) {
         bytes_ = source.bytes_;
         return;
@@ -113,10 +134,22 @@ Color PixelBuffer::Sample(float u, float v) const {
 }
 
 void PixelBuffer::Fill(const Color& color) {
-    uint8_t pixel[4];
-    WritePixel(pixel, channels_, color);
-    for (size_t i = 0; i < bytes_.size(); i += static_cast<size_t>(channels_))
-        std::copy(pixel, pixel + channels_, bytes_.begin() + static_cast<std::ptrdiff_t>(i));
+    uniform_ = true;
+    if (bytes_.empty())
+        return;
+    WritePixel(bytes_.data(), channels_, color);
+    RepeatFirstPixel();
+}
+
+void PixelBuffer::RepeatFirstPixel() {
+    // Doubling copies: a few large copies instead of one small one per pixel.
+    uint8_t* data = bytes_.data();
+    const size_t total = bytes_.size();
+    for (size_t filled = static_cast<size_t>(channels_); filled < total;) {
+        const size_t count = std::min(filled, total - filled);
+        std::memcpy(data + filled, data, count);
+        filled += count;
+    }
 }
 
 void PixelBuffer::CopyBlock(const PixelBuffer& source, int x, int y, int width, int height, int destX,
@@ -128,6 +161,7 @@ void PixelBuffer::CopyBlock(const PixelBuffer& source, int x, int y, int width, 
     const int top = std::min({height, source.height_ - y, height_ - destY});
     if (left >= right || bottom >= top)
         return;
+    uniform_ = false;
     const size_t count = static_cast<size_t>(right - left);
     for (int row = bottom; row < top; ++row) {
         const uint8_t* from =
@@ -149,25 +183,42 @@ void PixelBuffer::CopyBlock(const PixelBuffer& source, int x, int y, int width, 
     }
 }
 
+namespace {
+// One level down for `Channels` bytes per pixel. `dx` and `dy` step to the right and upper
+// neighbours, or are 0 on a one-wide or one-high image so the pixel counts twice. (sum + 2) / 4
+// gives, for every four bytes, the byte the float average b / 255 rounded half away from zero
+// gives (checked over all 2^32 cases), without converting a channel.
+template <int Channels>
+void DownsampleInto(const uint8_t* from, size_t dx, size_t dy, uint8_t* to, int outWidth,
+                    int outHeight, size_t step) {
+    for (int y = 0; y < outHeight; ++y, from += 2 * dy) {
+        const uint8_t* p = from;
+        for (int x = 0; x < outWidth; ++x, p += step, to += Channels)
+            for (int c = 0; c < Channels; ++c)
+                to[c] = static_cast<uint8_t>((p[c] + p[c + dx] + p[c + dy] + p[c + dy + dx] + 2) >> 2);
+    }
+}
+} // namespace
+
 PixelBuffer PixelBuffer::Downsampled() const {
     PixelBuffer out(std::max(1, width_ / 2), std::max(1, height_ / 2), channels_);
     if (empty())
         return out;
-    const size_t stride = static_cast<size_t>(width_) * channels_;
-    for (int y = 0; y < out.height_; ++y) {
-        const int sy = std::min(y * 2, height_ - 1), sy1 = std::min(sy + 1, height_ - 1);
-        const uint8_t* row0 = bytes_.data() + static_cast<size_t>(sy) * stride;
-        const uint8_t* row1 = bytes_.data() + static_cast<size_t>(sy1) * stride;
-        uint8_t* to = out.bytes_.data() + static_cast<size_t>(y) * out.width_ * channels_;
-        for (int x = 0; x < out.width_; ++x, to += channels_) {
-            const int sx = std::min(x * 2, width_ - 1), sx1 = std::min(sx + 1, width_ - 1);
-            const size_t a = static_cast<size_t>(sx) * channels_, b = static_cast<size_t>(sx1) * channels_;
-            WritePixel(to, channels_,
-                       (ReadPixel(row0 + a, channels_) + ReadPixel(row0 + b, channels_) +
-                        ReadPixel(row1 + a, channels_) + ReadPixel(row1 + b, channels_)) *
-                           0.25f);
-        }
+    if (uniform_) {
+        std::copy(bytes_.begin(), bytes_.begin() + channels_, out.bytes_.begin());
+        out.RepeatFirstPixel();
+        return out;
     }
+    out.uniform_ = false;
+    // Output pixel x covers source columns 2x and 2x + 1, both inside once the image is two wide.
+    const size_t stride = static_cast<size_t>(width_) * channels_;
+    const size_t dx = width_ > 1 ? static_cast<size_t>(channels_) : 0;
+    const size_t dy = height_ > 1 ? stride : 0;
+    const size_t step = 2 * dx;
+    if (channels_ == 4)
+        DownsampleInto<4>(bytes_.data(), dx, dy, out.bytes_.data(), out.width_, out.height_, step);
+    else
+        DownsampleInto<3>(bytes_.data(), dx, dy, out.bytes_.data(), out.width_, out.height_, step);
     return out;
 }
 

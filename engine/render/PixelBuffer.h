@@ -32,21 +32,30 @@ public:
     void ReadRow(int x, int y, int count, Color* out) const;
     /// Stores `count` pixels into row `y` from column `x` on (the span must lie inside).
     void WriteRow(int x, int y, int count, const Color* colors);
+    /// Stores every pixel from width x height colours, rows from the bottom.
+    void WriteAll(const Color* colors);
     /// Takes `source`'s pixels (same size), converting between RGB and RGBA as Get and Set would.
     void CopyPixelsFrom(const PixelBuffer& source);
     /// Copies the `width` x `height` block at (`x`, `y`) of `source` to (`destX`, `destY`) here, as
     /// Get and Set pixel by pixel would: pixels outside either image are left out.
     void CopyBlock(const PixelBuffer& source, int x, int y, int width, int height, int destX, int destY);
-    /// Half the size on each axis (at least 1), each pixel the average of the 2x2 it covers.
+    /// Half the size on each axis (at least 1), each pixel the average of the 2x2 it covers,
+    /// rounded half up (the bytes a float average rounded to bytes would give).
     PixelBuffer Downsampled() const;
 
     const std::vector<uint8_t>& Bytes() const { return bytes_; }
 
 private:
+    /// Repeats the first pixel's bytes over the whole image.
+    void RepeatFirstPixel();
+
     int width_ = 0;
     int height_ = 0;
     int channels_ = 4;
     std::vector<uint8_t> bytes_;
+    // Every pixel holds the same bytes (known after Fill, or a new image); lets the mip levels of a
+    // one-colour image be filled instead of averaged. Every other write clears it.
+    bool uniform_ = true;
 };
 
 /// Number of levels of a full mip chain for a size (1 for a 1x1 image).

@@ -86,9 +86,7 @@ void Texture::WriteAll(const std::vector<Color>& colors, int element, int mip, s
                    expected, mip, colors.size());
         return;
     }
-    const size_t width = static_cast<size_t>(level->width());
-    for (int y = 0; y < level->height(); ++y)
-        level->WriteRow(0, y, level->width(), colors.data() + static_cast<size_t>(y) * width);
+    level->WriteAll(colors.data());
 }
 
 void Texture::RebuildMips() {

@@ -147,6 +147,8 @@ const Camera::View& Camera::CurrentView() const {
     // Position and rotation only: a scaled camera object must not stretch the view.
     v.cameraToWorld = glm::mat4_cast(in.rotation);
     v.cameraToWorld[3] = Vector4(in.position, 1.0f);
+    static std::uint64_t lastStamp = 0;
+    v.stamp = ++lastStamp;
     v.valid = true;
     v.hasWorldToCamera = v.hasProjection = v.hasFrustum = false;
     return v;
@@ -207,6 +209,10 @@ const Frustum& Camera::frustum() const {
         view_.hasFrustum = true;
     }
     return view_.frustum;
+}
+
+std::uint64_t Camera::viewStamp() const {
+    return CurrentView().stamp;
 }
 
 Vector3 Camera::ToViewport(const View& view, const Vector3& world) const {

@@ -11,6 +11,7 @@
 #include "engine/render/Frustum.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -100,6 +101,9 @@ public:
     Matrix4x4 projectionMatrix() const;
     /// The view volume of projectionMatrix() * worldToCameraMatrix(), in world space.
     const Frustum& frustum() const;
+    /// Changes whenever the view is made again (pose, a field it comes from or the target's size
+    /// changed); while it holds, every conversion gives what it gave before.
+    std::uint64_t viewStamp() const;
 
     /// World point to pixels (origin bottom-left); z is the distance in front of the camera.
     Vector3 WorldToScreenPoint(const Vector3& world) const;
@@ -153,6 +157,7 @@ private:
         Matrix4x4 worldToCamera{1.0f};
         Matrix4x4 projection{1.0f};
         Frustum frustum;
+        std::uint64_t stamp = 0; // unique to each view made, across cameras
         bool valid = false;
         bool hasWorldToCamera = false;
         bool hasProjection = false;

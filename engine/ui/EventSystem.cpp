@@ -151,14 +151,14 @@ const EventSystem::View* EventSystem::ViewOf(const Canvas& root) const {
         if (v.camera == camera)
             return &v;
     Camera* writable = const_cast<Camera*>(camera);
-    return &views_.emplace_back(View{writable, camera, EventCameraView(EventCameraView::PoseOf(*camera))});
+    return &views_.emplace_back(View{writable, camera, camera->viewStamp()});
 }
 
 bool EventSystem::ViewsHold() const {
     if (mainAsked_ && (Camera::main() != main_ || mainRef_.Get() != main_))
         return false;
     for (const View& v : views_)
-        if (v.ref.Get() != v.camera || !(EventCameraView::PoseOf(*v.camera) == v.view.pose()))
+        if (v.ref.Get() != v.camera || v.camera->viewStamp() != v.stamp)
             return false;
     return true;
 }
@@ -209,12 +209,12 @@ void EventSystem::CastWorld(Graphic& g, const RectTransform::Placement& placed, 
         return;
     std::array<Vector2, 4> quad;
     for (size_t k = 0; k < 4; ++k) {
-        Vector3 s = view->view.ToScreen(placed.corners[k]);
+        Vector3 s = view->camera->WorldToScreenPoint(placed.corners[k]);
         if (s.z <= 0.0f)
             return; // a corner behind the camera
         quad[k] = Vector2(s.x, s.y);
     }
-    float distance = view->view.Depth(placed.centre);
+    float distance = view->camera->WorldToScreenPoint(placed.centre).z;
     if (InQuad(p, quad) && g.Raycast(p, view->ref.Get()))
         AddHit(worldHits_, g, placed, distance, order, p);
 }

@@ -5,7 +5,6 @@
 // input settings come from a StandaloneInputModule on the same object, or the defaults.
 
 #include "engine/core/Component.h"
-#include "engine/ui/EventCameraView.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInputProcessor.h"
@@ -73,7 +72,7 @@ private:
     struct View {
         Ref<Camera> ref;
         const Camera* camera = nullptr;
-        EventCameraView view;
+        std::uint64_t stamp = 0; // the camera's view stamp when the cast projected through it
     };
     /// The ray cast itself, inside a trusted layout window (the layout has just been checked),
     /// into keptHits_.

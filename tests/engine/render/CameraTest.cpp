@@ -9,8 +9,10 @@
 #include "tests/support/EngineFixture.h"
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace engine;
 
@@ -192,6 +194,29 @@ TEST_F(CameraTest, KeptMatricesFollowEveryChangeOfTheirInputs) {
     for (const Change& change : changes) {
         change.apply();
         compare(change.name);
+    }
+}
+
+// A caller that keeps what it converted through a camera (the UI's world-space pointer casts) asks
+// the view stamp whether the camera still converts alike: it must move with anything they read.
+TEST_F(CameraTest, TheViewStampMovesOnceAnythingTheConversionsReadChanges) {
+    const std::vector<std::function<void(Camera&)>> changes = {
+        [](Camera& c) { c.transform()->SetPosition(Vector3(1.5f, -2.0f, 3.5f)); },
+        [](Camera& c) { c.transform()->SetEulerAngles(Vector3(12.0f, -36.0f, 5.0f)); },
+        [](Camera& c) { c.fieldOfView = 61.0f; },
+        [](Camera& c) { c.orthographic = true; },
+        [](Camera& c) { c.orthographicSize = 6.0f; },
+        [](Camera& c) { c.rect.x = 0.5f; },
+        [](Camera& c) { c.rect.height = 0.5f; },
+        [](Camera& c) { c.SetAspect(2.5f); },
+        [](Camera& c) { c.targetTexture = std::make_shared<RenderTexture>(64, 64); },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        Camera* camera = MakeCamera(Vector3(1.5f, -2.0f, 3.25f), Vector3(12.0f, -37.0f, 5.0f));
+        const std::uint64_t before = camera->viewStamp();
+        EXPECT_EQ(camera->viewStamp(), before);
+        changes[i](*camera);
+        EXPECT_NE(camera->viewStamp(), before) << "change " << i;
     }
 }
 

@@ -31,7 +31,10 @@ const char* CommandLine::Usage() {
            "  --window           play in a window with picture and sound; runs until the window closes\n"
            "                     or the game quits unless --frames or --seconds is given\n"
            "  --screenshot FILE  write the picture of a frame as a PNG (off screen without --window)\n"
-           "  --screenshot-frame N  the frame to take (default: the last frame of the run)\n";
+           "  --screenshot-frame N  the frame to take (default: the last frame of the run)\n"
+           "  --bake-navmesh SCENE  load only SCENE (a name or build index), write its navigation mesh\n"
+           "                     beside it in the data folder and quit; needs --save-dir for the saves\n"
+           "                     the scene makes (scripts/bake_navmesh.sh bakes every scene)\n";
 }
 
 CommandLine CommandLine::Parse(int argc, const char* const* argv) {
@@ -75,12 +78,16 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
         } else if (arg == "--screenshot-frame") {
             if (value(v) && (!ParseNumber(v, cl.screenshotFrame) || cl.screenshotFrame < 1))
                 cl.errors.push_back("--screenshot-frame needs a whole number >= 1, not '" + v + "'");
+        } else if (arg == "--bake-navmesh") {
+            value(cl.bakeScene);
         } else {
             cl.errors.push_back("unknown option '" + std::string(arg) + "'");
         }
     }
     if (cl.screenshotFrame > 0 && cl.screenshotPath.empty())
         cl.errors.push_back("--screenshot-frame " + std::to_string(cl.screenshotFrame) + " needs --screenshot FILE");
+    if (!cl.bakeScene.empty() && cl.saveDir.empty())
+        cl.errors.emplace_back("--bake-navmesh needs --save-dir DIR, a folder for the saves the scene makes");
     return cl;
 }
 

@@ -20,6 +20,7 @@ struct CommandLine {
     bool window = false;         // play in a window
     std::string screenshotPath;  // write a PNG of a frame
     int screenshotFrame = -1;    // which frame; -1: the last one
+    std::string bakeScene;       // bake this scene's navigation mesh instead of playing
     std::vector<std::string> errors;
 
     static CommandLine Parse(int argc, const char* const* argv);

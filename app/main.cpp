@@ -2,6 +2,7 @@
 // the build list and runs frames in the engine's documented order until the frame or time budget
 // ends, the game quits (closing the window is a quit) or a stop signal comes; then the save
 // stores write what they hold and the program ends. --screenshot writes the picture of a frame.
+// --bake-navmesh loads one scene as a first load of it does and writes its navigation mesh.
 
 #include "app/CommandLine.h"
 #include "app/StopSignals.h"
@@ -10,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/InputScript.h"
+#include "engine/navigation/NavigationWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
 #ifdef BRISAL_HAS_WINDOW
@@ -35,6 +37,25 @@ std::string DefaultDataDir() {
 // Writes what the save stores have not written yet and joins their writer threads when main ends,
 // however it ends. Made before the engine, it runs after the engine's own shutdown, so saves made
 // while the scenes unload are written too.
+// Loads the scene alone, with the navigation world writing its mesh beside the scene's file
+// instead of reading it. A scene without navigation sources leaves no bake.
+int BakeNavMesh(Engine& engine, const std::string& scene) {
+    NavigationWorld* world = engine.GetModule<NavigationWorld>();
+    auto load = SceneManager::LoadSceneAsync(scene);
+    if (!world || !load)
+        return 1;
+    world->SetBakeFolder(engine.Config().dataPath);
+    load->immediate = true;
+    engine.Step();
+    if (!load->isDone() || load->failed) {
+        Log::Error("[brisal] The scene '" + scene + "' could not be loaded");
+        return 1;
+    }
+    if (!world->Mesh())
+        Log::Info("[brisal] The scene '" + load->scenePath + "' has no navigation mesh to bake");
+    return 0;
+}
+
 class SaveStoresAtExit {
 public:
     SaveStoresAtExit() = default;
@@ -105,6 +126,8 @@ int main(int argc, char** argv) {
         Log::Error("[brisal] The build list in '" + dataDir + "' has no scenes");
         return 1;
     }
+    if (!cl.bakeScene.empty())
+        return BakeNavMesh(engine, cl.bakeScene);
     auto firstScene = SceneManager::LoadSceneAsync(0);
     if (firstScene)
         firstScene->immediate = true; // as LoadScene, but the game can tell whether it came

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace engine {
@@ -42,6 +43,16 @@ int BitsFor(int value) {
 NavTileData::~NavTileData() {
     if (data_)
         dtFree(data_);
+}
+
+NavTileData NavTileData::Copy(const unsigned char* bytes, int size) {
+    if (!bytes || size <= 0)
+        return {};
+    auto* copy = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+    if (!copy)
+        return {};
+    std::memcpy(copy, bytes, size_t(size));
+    return NavTileData(copy, size);
 }
 
 NavTileData& NavTileData::operator=(NavTileData&& other) noexcept {

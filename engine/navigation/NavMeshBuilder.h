@@ -46,6 +46,8 @@ public:
     NavTileData& operator=(NavTileData&& other) noexcept;
     NavTileData(const NavTileData&) = delete;
     NavTileData& operator=(const NavTileData&) = delete;
+    /// A copy of `size` bytes in Detour's allocator (which frees a tile it owns); empty for none.
+    static NavTileData Copy(const unsigned char* bytes, int size);
 
     unsigned char* Get() const { return data_; }
     int Size() const { return size_; }

@@ -1,9 +1,6 @@
 #include "engine/navigation/NavTileCache.h"
 
-#include "DetourAlloc.h"
-
 #include <algorithm>
-#include <cstring>
 
 namespace engine {
 
@@ -17,13 +14,8 @@ bool NavTileCache::Find(const std::string& key, NavTileData& out) const {
         out = NavTileData();
         return true;
     }
-    // Detour frees a tile it owns with dtFree, so the copy comes from its allocator.
-    auto* copy = static_cast<unsigned char*>(dtAlloc(int(data.size()), DT_ALLOC_PERM));
-    if (!copy)
-        return false;
-    std::memcpy(copy, data.data(), data.size());
-    out = NavTileData(copy, int(data.size()));
-    return true;
+    out = NavTileData::Copy(data.data(), int(data.size()));
+    return out.Get() != nullptr;
 }
 
 void NavTileCache::Store(const std::string& key, const NavTileData& tile) {

@@ -9,6 +9,9 @@
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/TriangleSoup.h"
+#include "engine/platform/Files.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 
 #include "DetourNavMesh.h"
 #include "DetourNavMeshQuery.h"
@@ -17,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cfloat>
+#include <filesystem>
 #include <thread>
 
 namespace engine {
@@ -61,7 +65,7 @@ void NavigationWorld::QueryDeleter::operator()(dtNavMeshQuery* query) const {
     dtFreeNavMeshQuery(query);
 }
 
-NavigationWorld::NavigationWorld(Engine& /*engine*/) {
+NavigationWorld::NavigationWorld(Engine& engine) : engine_(engine) {
     areaCosts_.fill(1.0f);
     areaNames_[0] = "Walkable";
     areaNames_[1] = "Not Walkable";
@@ -89,8 +93,29 @@ NavigationWorld* NavigationWorld::Find() {
     return cachedWorld;
 }
 
-void NavigationWorld::OnSceneLoaded(Scene& /*scene*/) {
-    BuildAll();
+void NavigationWorld::OnSceneLoaded(Scene& scene) {
+    // The bakes of scenes unloaded since are let go; this scene's is read when it has one.
+    const std::vector<Scene*> loaded = engine_.Scenes().LoadedScenes();
+    std::erase_if(bakes_, [&loaded](const SceneBake& b) {
+        return std::none_of(loaded.begin(), loaded.end(), [&b](const Scene* s) { return s->path() == b.scenePath; });
+    });
+    if (scene.path().empty()) {
+        BuildAll();
+        return;
+    }
+    SceneBakeFile file;
+    file.write = !bakeFolder_.empty();
+    file.path = NavMeshBake::PathFor((file.write ? bakeFolder_ : engine_.Config().dataPath) + "/" + scene.path());
+    if (!file.write && Files::Exists(file.path) &&
+        std::none_of(bakes_.begin(), bakes_.end(), [&scene](const SceneBake& b) { return b.scenePath == scene.path(); })) {
+        SceneBake bake{scene.path(), {}};
+        Result<std::string> bytes = Files::ReadAllText(file.path);
+        // One that cannot be read is kept empty: it matches no input, so the load warns of it.
+        if (bytes.ok())
+            bake.bake.Deserialize(bytes.value());
+        bakes_.push_back(std::move(bake));
+    }
+    BuildAll(&file);
 }
 
 int NavigationWorld::AreaFromName(std::string_view name) const {
@@ -244,10 +269,7 @@ std::vector<NavTileData> BuildTilesInParallel(const NavMeshBuilder& builder, Nav
 
 } // namespace
 
-void NavigationWorld::BuildAll() {
-    fullRebuild_ = false;
-    dirty_.clear();
-    building_ = true;
+NavInputGeometry NavigationWorld::GatherGeometry() {
     NavInputGeometry geometry;
     for (NavMeshSource* source : sources_) {
         GameObject* go = source->gameObject();
@@ -272,6 +294,87 @@ void NavigationWorld::BuildAll() {
             geometry.areas.insert(geometry.areas.end(), size_t(soup.TriangleCount()), rcArea);
         }
     }
+    return geometry;
+}
+
+std::vector<NavTileData> NavigationWorld::MakeTiles(const NavMeshBake* bake,
+                                                    const std::vector<NavObstacleVolume>& obstacles) {
+    const size_t count = size_t(builder_->TilesX()) * size_t(builder_->TilesZ());
+    std::vector<NavTileData> tiles(count);
+    std::vector<std::pair<int, int>> places;
+    std::vector<size_t> slots;
+    places.reserve(count);
+    slots.reserve(count);
+    for (int z = 0; z < builder_->TilesZ(); ++z)
+        for (int x = 0; x < builder_->TilesX(); ++x) {
+            const size_t slot = size_t(z) * size_t(builder_->TilesX()) + size_t(x);
+            if (bake) {
+                const std::string key = builder_->TileKey(x, z, obstacles);
+                if (key.empty())
+                    continue; // no triangles there: no tile
+                if (bake->Find(key, tiles[slot])) {
+                    // Kept as a built tile would be; an obstacle's tile without it too, for when it goes.
+                    tileCache_.Store(key, tiles[slot]);
+                    ++bakedTiles_;
+                    if (!obstacles.empty()) {
+                        const std::string bare = builder_->TileKey(x, z, {});
+                        NavTileData tile;
+                        if (bare != key && bake->Find(bare, tile))
+                            tileCache_.Store(bare, tile);
+                    }
+                    continue;
+                }
+            }
+            places.emplace_back(x, z);
+            slots.push_back(slot);
+        }
+    if (!places.empty()) {
+        std::vector<NavTileData> built = BuildTilesInParallel(*builder_, tileCache_, obstacles, places);
+        for (size_t i = 0; i < built.size(); ++i)
+            tiles[slots[i]] = std::move(built[i]);
+    }
+    return tiles;
+}
+
+void NavigationWorld::WriteBake(const std::string& path, uint64_t inputKey, const std::vector<NavTileData>& tiles,
+                                const std::vector<NavObstacleVolume>& obstacles) const {
+    NavMeshBake bake(inputKey);
+    for (int z = 0; z < builder_->TilesZ(); ++z)
+        for (int x = 0; x < builder_->TilesX(); ++x) {
+            const std::string key = builder_->TileKey(x, z, obstacles);
+            if (key.empty())
+                continue;
+            bake.Add(key, tiles[size_t(z) * size_t(builder_->TilesX()) + size_t(x)]);
+            // A tile an obstacle carves at load is kept without it as well, for when it goes.
+            if (const std::string bare = builder_->TileKey(x, z, {}); bare != key)
+                bake.Add(bare, builder_->BuildTile(x, z, {}));
+        }
+    const std::filesystem::path file(path);
+    Status status = Files::CreateDirectory(file.parent_path());
+    if (status.ok())
+        status = Files::WriteAllText(file, bake.Serialize());
+    if (!status.ok()) {
+        Log::Error("Navigation mesh: the bake could not be written: {}", status.error().message);
+        return;
+    }
+    Log::Info("[Navigation] Baked '{}': {} tiles", path, bake.TileCount());
+}
+
+void NavigationWorld::BuildAll(const SceneBakeFile* load) {
+    fullRebuild_ = false;
+    dirty_.clear();
+    building_ = true;
+    bakedTiles_ = 0;
+    NavInputGeometry geometry = GatherGeometry();
+    const bool writing = load && load->write;
+    const NavMeshBake* bake = nullptr;
+    uint64_t inputKey = 0;
+    if (writing || !bakes_.empty()) {
+        inputKey = NavMeshBake::InputKey(settings_, geometry);
+        for (const SceneBake& b : bakes_)
+            if (!writing && b.bake.InputKey() == inputKey && b.bake.TileCount() > 0)
+                bake = &b.bake;
+    }
     builder_ = std::make_unique<NavMeshBuilder>(settings_, std::move(geometry));
     mesh_.reset();
     dtNavMeshParams params{};
@@ -282,14 +385,24 @@ void NavigationWorld::BuildAll() {
             mesh_.reset();
         }
     }
+    if (writing && !mesh_ && Files::Exists(load->path) && !Files::Delete(load->path))
+        Log::Error("Navigation mesh: the old bake '{}' could not be removed", load->path);
     if (mesh_) {
+        if (load && !writing && !bake) {
+            if (Files::Exists(load->path))
+                Log::Warning("Navigation mesh: '{}' was baked from other sources or settings, so the mesh is "
+                             "built at load; scripts/bake_navmesh.sh bakes it again",
+                             load->path);
+            else
+                Log::Warning("Navigation mesh: '{}' is missing, so the mesh is built at load; "
+                             "scripts/bake_navmesh.sh bakes it",
+                             load->path);
+        }
         const std::vector<NavObstacleVolume> obstacles = ObstacleVolumes();
-        std::vector<std::pair<int, int>> places;
-        places.reserve(size_t(builder_->TilesX()) * size_t(builder_->TilesZ()));
-        for (int z = 0; z < builder_->TilesZ(); ++z)
-            for (int x = 0; x < builder_->TilesX(); ++x)
-                places.emplace_back(x, z);
-        std::vector<NavTileData> tiles = BuildTilesInParallel(*builder_, tileCache_, obstacles, places);
+        std::vector<NavTileData> tiles = MakeTiles(bake, obstacles);
+        // Written before the mesh takes the tiles, which writes its links between them into them.
+        if (writing)
+            WriteBake(load->path, inputKey, tiles, obstacles);
         // Added in tile order, so the mesh is the same whatever the number of threads.
         for (NavTileData& tile : tiles)
             if (tile.Get() && dtStatusSucceed(mesh_->addTile(tile.Get(), tile.Size(), DT_TILE_FREE_DATA, 0, nullptr)))

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/math/Types.h"
+#include "engine/navigation/NavMeshBake.h"
 #include "engine/navigation/NavMeshTypes.h"
 #include "engine/navigation/NavTileCache.h"
 
@@ -41,8 +42,16 @@ public:
     /// The running engine's navigation world; null when no engine runs.
     static NavigationWorld* Find();
 
-    /// Builds the mesh from every loaded scene's sources.
+    /// Builds the mesh from every loaded scene's sources, taking the tiles from the scene's baked
+    /// mesh when it was baked from the same sources and settings (a warning names a bake file that is
+    /// missing or stale, and the mesh is built as without one).
     void OnSceneLoaded(Scene& scene) override;
+    /// Makes scene loads bake instead: each loaded scene's mesh is built afresh and written to
+    /// `folder` + "/" + the scene's path, as NavMeshBake::PathFor names it. Empty (the default)
+    /// reads the bakes beside the scenes.
+    void SetBakeFolder(std::string folder) { bakeFolder_ = std::move(folder); }
+    /// The tiles the last whole build took from a bake.
+    int BakedTiles() const { return bakedTiles_; }
 
     // --- areas -----------------------------------------------------------------------------------
     /// Number of the named area; -1 when no area has that name.
@@ -110,7 +119,18 @@ private:
         void operator()(dtNavMeshQuery* query) const;
     };
 
-    void BuildAll();
+    // On a scene load: the scene's bake file, and whether the load writes it rather than reads it.
+    struct SceneBakeFile {
+        std::string path;
+        bool write = false;
+    };
+    void BuildAll(const SceneBakeFile* load = nullptr);
+    NavInputGeometry GatherGeometry();
+    /// Every tile of the grid in tile order: from `bake` where it holds the tile's input, else from
+    /// the cache or built.
+    std::vector<NavTileData> MakeTiles(const NavMeshBake* bake, const std::vector<NavObstacleVolume>& obstacles);
+    void WriteBake(const std::string& path, uint64_t inputKey, const std::vector<NavTileData>& tiles,
+                   const std::vector<NavObstacleVolume>& obstacles) const;
     void RebuildTiles();
     void CheckObstacles();
     void NotifyAgents();
@@ -123,6 +143,15 @@ private:
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
     std::unique_ptr<NavMeshBuilder> builder_;
     NavTileCache tileCache_;
+    Engine& engine_;
+    // The bakes of the loaded scenes that have one, by the scene's path.
+    struct SceneBake {
+        std::string scenePath;
+        NavMeshBake bake;
+    };
+    std::vector<SceneBake> bakes_;
+    std::string bakeFolder_;
+    int bakedTiles_ = 0;
     std::vector<NavMeshSource*> sources_;
     std::vector<NavMeshObstacle*> obstacles_;
     std::vector<NavMeshAgent*> agents_;

@@ -34,9 +34,6 @@ std::string DefaultDataDir() {
     return BRISAL_DEFAULT_DATA;
 }
 
-// Writes what the save stores have not written yet and joins their writer threads when main ends,
-// however it ends. Made before the engine, it runs after the engine's own shutdown, so saves made
-// while the scenes unload are written too.
 // Loads the scene alone, with the navigation world writing its mesh beside the scene's file
 // instead of reading it. A scene without navigation sources leaves no bake.
 int BakeNavMesh(Engine& engine, const std::string& scene) {
@@ -56,6 +53,9 @@ int BakeNavMesh(Engine& engine, const std::string& scene) {
     return 0;
 }
 
+// Writes what the save stores have not written yet and joins their writer threads when main ends,
+// however it ends. Made before the engine, it runs after the engine's own shutdown, so saves made
+// while the scenes unload are written too.
 class SaveStoresAtExit {
 public:
     SaveStoresAtExit() = default;

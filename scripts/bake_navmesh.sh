@@ -15,7 +15,8 @@ trap 'rm -rf "$saves"' EXIT
 # The build list's entries are its quoted ".json" paths, one scene each.
 grep -o '"[^"]*\.json"' "$data/build.json" | tr -d '"' | while IFS= read -r scene; do
   rm -rf "${saves:?}"/* # every scene starts from no saves, as its bake test does
-  ./build/release/app/brisal --data "$data" --save-dir "$saves" --log-level warning --bake-navmesh "$scene" >/dev/null
+  ./build/release/app/brisal --data "$data" --save-dir "$saves" --log-level warning \
+    --bake-navmesh "$scene" >/dev/null
   if [ -f "$data/${scene%.json}.navmesh" ]; then
     echo "baked $data/${scene%.json}.navmesh"
   fi

@@ -188,8 +188,8 @@ bool NavMeshBake::Deserialize(std::string_view bytes) {
         if (!in.Get(t.key) || !in.Get(size) || !in.Get(t.data, size))
             return false;
     }
-    if (!in.AtEnd() ||
-        !std::is_sorted(tiles.begin(), tiles.end(), [](const Tile& a, const Tile& b) { return a.key < b.key; }))
+    if (!in.AtEnd() || !std::is_sorted(tiles.begin(), tiles.end(),
+                                       [](const Tile& a, const Tile& b) { return a.key < b.key; }))
         return false;
     inputKey_ = inputKey;
     tiles_ = std::move(tiles);

@@ -97,7 +97,8 @@ void NavigationWorld::OnSceneLoaded(Scene& scene) {
     // The bakes of scenes unloaded since are let go; this scene's is read when it has one.
     const std::vector<Scene*> loaded = engine_.Scenes().LoadedScenes();
     std::erase_if(bakes_, [&loaded](const SceneBake& b) {
-        return std::none_of(loaded.begin(), loaded.end(), [&b](const Scene* s) { return s->path() == b.scenePath; });
+        return std::none_of(loaded.begin(), loaded.end(),
+                            [&b](const Scene* s) { return s->path() == b.scenePath; });
     });
     if (scene.path().empty()) {
         BuildAll();
@@ -105,9 +106,11 @@ void NavigationWorld::OnSceneLoaded(Scene& scene) {
     }
     SceneBakeFile file;
     file.write = !bakeFolder_.empty();
-    file.path = NavMeshBake::PathFor((file.write ? bakeFolder_ : engine_.Config().dataPath) + "/" + scene.path());
-    if (!file.write && Files::Exists(file.path) &&
-        std::none_of(bakes_.begin(), bakes_.end(), [&scene](const SceneBake& b) { return b.scenePath == scene.path(); })) {
+    const std::string& folder = file.write ? bakeFolder_ : engine_.Config().dataPath;
+    file.path = NavMeshBake::PathFor(folder + "/" + scene.path());
+    const bool held = std::any_of(bakes_.begin(), bakes_.end(),
+                                  [&scene](const SceneBake& b) { return b.scenePath == scene.path(); });
+    if (!file.write && !held && Files::Exists(file.path)) {
         SceneBake bake{scene.path(), {}};
         Result<std::string> bytes = Files::ReadAllText(file.path);
         // One that cannot be read is kept empty: it matches no input, so the load warns of it.
@@ -315,7 +318,7 @@ std::vector<NavTileData> NavigationWorld::MakeTiles(const NavMeshBake* bake,
                 if (bake->Find(key, tiles[slot])) {
                     // Kept as a built tile would be; an obstacle's tile without it too, for when it goes.
                     tileCache_.Store(key, tiles[slot]);
-                    ++bakedTiles_;
+                    bakedTiles_ += tiles[slot].Get() != nullptr;
                     if (!obstacles.empty()) {
                         const std::string bare = builder_->TileKey(x, z, {});
                         NavTileData tile;
@@ -336,7 +339,8 @@ std::vector<NavTileData> NavigationWorld::MakeTiles(const NavMeshBake* bake,
     return tiles;
 }
 
-void NavigationWorld::WriteBake(const std::string& path, uint64_t inputKey, const std::vector<NavTileData>& tiles,
+void NavigationWorld::WriteBake(const std::string& path, uint64_t inputKey,
+                                const std::vector<NavTileData>& tiles,
                                 const std::vector<NavObstacleVolume>& obstacles) const {
     NavMeshBake bake(inputKey);
     for (int z = 0; z < builder_->TilesZ(); ++z)

@@ -128,7 +128,8 @@ private:
     NavInputGeometry GatherGeometry();
     /// Every tile of the grid in tile order: from `bake` where it holds the tile's input, else from
     /// the cache or built.
-    std::vector<NavTileData> MakeTiles(const NavMeshBake* bake, const std::vector<NavObstacleVolume>& obstacles);
+    std::vector<NavTileData> MakeTiles(const NavMeshBake* bake,
+                                       const std::vector<NavObstacleVolume>& obstacles);
     void WriteBake(const std::string& path, uint64_t inputKey, const std::vector<NavTileData>& tiles,
                    const std::vector<NavObstacleVolume>& obstacles) const;
     void RebuildTiles();

@@ -2,10 +2,10 @@
 // from the scene as it is now, and builds the same mesh; a missing or stale bake is warned of and
 // built over; and every shipped scene ships the bake its load builds.
 
+#include "engine/navigation/NavMeshBake.h"
 #include "core/save/SerializerAPI.h"
 #include "engine/core/GameObject.h"
 #include "engine/navigation/NavMesh.h"
-#include "engine/navigation/NavMeshBake.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
@@ -82,15 +82,17 @@ int MeshTiles() {
 class NavMeshBakeTest : public brisal::test::EngineTest {
 protected:
     void WriteYard(float wallX, bool gateActive) {
-        WriteFile(data_ / "build.json", R"({"scenes": ["scenes/Yard.json"]})");
-        WriteFile(data_ / "scenes" / "Yard.json", R"({"objects": [
+        std::string scene = R"({"objects": [
             {"name": "Floor", "position": [0, -0.5, 0], "components": [
               {"type": "BoxCollider", "size": [24, 1, 24]}, {"type": "NavMeshSource"}]},
-            {"name": "Wall", "position": [)" + std::to_string(wallX) + R"(, 1.5, 0], "components": [
+            {"name": "Wall", "position": [WALL_X, 1.5, 0], "components": [
               {"type": "BoxCollider", "size": [1, 3, 16]}, {"type": "NavMeshSource", "area": "Not Walkable"}]},
-            {"name": "Gate", "active": )" + (gateActive ? std::string("true") : std::string("false")) +
-                                                       R"(, "position": [-6, 0.5, 4], "components": [
-              {"type": "NavMeshObstacle", "shape": "Box", "size": [6, 1, 1]}]}]})");
+            {"name": "Gate", "active": GATE_ACTIVE, "position": [-6, 0.5, 4], "components": [
+              {"type": "NavMeshObstacle", "shape": "Box", "size": [6, 1, 1]}]}]})";
+        scene.replace(scene.find("WALL_X"), 6, std::to_string(wallX));
+        scene.replace(scene.find("GATE_ACTIVE"), 11, gateActive ? "true" : "false");
+        WriteFile(data_ / "build.json", R"({"scenes": ["scenes/Yard.json"]})");
+        WriteFile(data_ / "scenes" / "Yard.json", scene);
     }
     /// A new engine on the yard's folder loads it; `bake` writes its bake instead of reading it.
     void LoadYard(bool bake = false) {
@@ -257,7 +259,8 @@ TEST_F(ShippedNavMeshBakeTest, EveryShippedSceneShipsTheBakeItsLoadBuilds) {
         ASSERT_TRUE(std::filesystem::exists(shipped))
             << "'" << scene << "' has navigation sources but no bake: run scripts/bake_navmesh.sh";
         EXPECT_TRUE(ReadFile(shipped) == ReadFile(bakes / name))
-            << "'" << name << "' is not the mesh that '" << scene << "' builds now: run scripts/bake_navmesh.sh";
+            << "'" << name << "' is not the mesh that '" << scene
+            << "' builds now: run scripts/bake_navmesh.sh";
     }
     EXPECT_GT(baked, 0);
 }

@@ -151,7 +151,7 @@ bool NavMeshBake::Find(std::string_view tileKey, NavTileData& out) const {
 }
 
 std::string NavMeshBake::Serialize() const {
-    size_t size = sizeof(kMagic) + 2 * sizeof(uint32_t) + sizeof(uint64_t) + sizeof(uint32_t);
+    size_t size = sizeof(kMagic) + 2 * sizeof(uint32_t) + 2 * sizeof(uint64_t) + sizeof(uint32_t);
     for (const Tile& t : tiles_)
         size += sizeof(uint64_t) + sizeof(uint32_t) + t.data.size();
     std::string out;
@@ -166,12 +166,21 @@ std::string NavMeshBake::Serialize() const {
         Put(out, uint32_t(t.data.size()));
         out.append(reinterpret_cast<const char*>(t.data.data()), t.data.size());
     }
+    // A check of every byte before it: Detour reads a tile's counts and offsets as they are.
+    Put(out, Hash(out));
     return out;
 }
 
 bool NavMeshBake::Deserialize(std::string_view bytes) {
     inputKey_ = 0;
     tiles_.clear();
+    uint64_t check = 0;
+    if (bytes.size() < sizeof(check))
+        return false;
+    std::memcpy(&check, bytes.data() + bytes.size() - sizeof(check), sizeof(check));
+    bytes.remove_suffix(sizeof(check));
+    if (Hash(bytes) != check)
+        return false;
     Reader in(bytes);
     char magic[sizeof(kMagic)];
     uint32_t format = 0, detour = 0, count = 0;

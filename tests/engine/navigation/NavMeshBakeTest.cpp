@@ -155,10 +155,19 @@ TEST_F(NavMeshBakeTest, AStaleOrBrokenBakeIsWarnedOfAndTheMeshBuiltAsWithout) {
              const std::string bytes = ReadFile(BakeFile());
              WriteFile(BakeFile(), bytes.substr(0, bytes.size() / 2));
          }},
-        {"another format",
+        {"another format, checked as sound",
          [this] {
              std::string bytes = ReadFile(BakeFile());
+             bytes.resize(bytes.size() - sizeof(uint64_t));
              bytes[8] = char(bytes[8] + 1);
+             const uint64_t check = NavMeshBake::Hash(bytes);
+             bytes.append(reinterpret_cast<const char*>(&check), sizeof(check));
+             WriteFile(BakeFile(), bytes);
+         }},
+        {"a tile's byte changed",
+         [this] {
+             std::string bytes = ReadFile(BakeFile());
+             bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x10);
              WriteFile(BakeFile(), bytes);
          }},
     };

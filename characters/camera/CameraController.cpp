@@ -739,7 +739,9 @@ void CameraController::ResetDesiredDistance() {
     if (desiredDistance >= preOccludedDistance || !CurrentLookAtObject)
         return;
     const Vector3 p = CalculatePosition(mouseY, mouseX, preOccludedDistance);
-    const float n = CheckCameraPoints(CurrentLookAtObject->position(), p);
+    // Only whether something blocks within the player's distance counts here, so the first such
+    // hit settles it.
+    const float n = CheckCameraPoints(CurrentLookAtObject->position(), p, preOccludedDistance);
     if (n == -1.0f || n > preOccludedDistance)
         desiredDistance = preOccludedDistance;
 }
@@ -764,7 +766,7 @@ bool CameraController::CheckIfOccluded(int count) {
     return isOccluded;
 }
 
-float CameraController::CheckCameraPoints(const Vector3& from, const Vector3& to) {
+float CameraController::CheckCameraPoints(const Vector3& from, const Vector3& to, float enough) {
     nearestDistanceCheckCameraPoints = -1.0f;
     hitInfo = engine::RaycastHit{};
     // One look at the camera serves the four corners and the point behind them.
@@ -783,6 +785,8 @@ float CameraController::CheckCameraPoints(const Vector3& from, const Vector3& to
             nearestDistanceCheckCameraPoints = hit.distance;
             hitInfo = hit;
         }
+        if (hit.distance <= enough)
+            break;
     }
     return nearestDistanceCheckCameraPoints;
 }

@@ -250,7 +250,8 @@ public:
     bool CheckIfOccluded(int count);
     void ResetDesiredDistance();
     /// Distance from `from` to the nearest blocking hit towards the near plane at `to`, or -1.
-    float CheckCameraPoints(const engine::Vector3& from, const engine::Vector3& to);
+    /// A hit no farther than `enough` ends the search: the answer is then that hit's distance.
+    float CheckCameraPoints(const engine::Vector3& from, const engine::Vector3& to, float enough = -1.0f);
     /// Of `camera` (none gives zeros) whose forward direction is `forward`.
     static ClipPlanePoints ClipPlaneAtNear(const engine::Camera* camera, const engine::Vector3& forward,
                                            const engine::Vector3& position);

@@ -717,15 +717,18 @@ void CameraController::LookStep(float dt) {
 // --- orbit and occlusion ------------------------------------------------------------------------
 
 void CameraController::RunOcclusionLoop() {
+    // Stepping the camera in moves nothing the probe at the player's distance reads (pivot, angles,
+    // target, camera, world), so one loop asks it once.
+    Probe probe = Probe::Unasked;
     for (int count = 0;; ++count) {
-        CalculateDesiredPosition();
+        CalculateDesiredPosition(probe);
         if (!CheckIfOccluded(count))
             break;
     }
 }
 
-void CameraController::CalculateDesiredPosition() {
-    ResetDesiredDistance();
+void CameraController::CalculateDesiredPosition(Probe& probe) {
+    ResetDesiredDistance(probe);
     camDistanceCurrent = Mathf::SmoothDamp(camDistanceCurrent, desiredDistance, velocityDistance, camDistanceSmooth,
                                            kSmoothMaxSpeed, engine::Time::deltaTime());
     desiredPosition = CalculatePosition(mouseY, mouseX, camDistanceCurrent);
@@ -735,12 +738,17 @@ Vector3 CameraController::CalculatePosition(float rotationX, float rotationY, fl
     return PivotPosition() + engine::QuaternionMath::Euler(rotationX, rotationY, 0.0f) * Vector3(0.0f, 0.0f, -distance);
 }
 
-void CameraController::ResetDesiredDistance() {
+void CameraController::ResetDesiredDistance(Probe& probe) {
     if (desiredDistance >= preOccludedDistance || !CurrentLookAtObject)
         return;
-    const Vector3 p = CalculatePosition(mouseY, mouseX, preOccludedDistance);
-    const float n = CheckCameraPoints(CurrentLookAtObject->position(), p);
-    if (n == -1.0f || n > preOccludedDistance)
+    if (probe == Probe::Unasked) {
+        const Vector3 p = CalculatePosition(mouseY, mouseX, preOccludedDistance);
+        // Only whether something blocks within the player's distance counts here, so the first
+        // such hit settles it.
+        const float n = CheckCameraPoints(CurrentLookAtObject->position(), p, preOccludedDistance);
+        probe = n == -1.0f || n > preOccludedDistance ? Probe::Free : Probe::Blocked;
+    }
+    if (probe == Probe::Free)
         desiredDistance = preOccludedDistance;
 }
 
@@ -748,7 +756,9 @@ bool CameraController::CheckIfOccluded(int count) {
     isOccluded = false;
     if (!CurrentLookAtObject)
         return false;
-    const float n = CheckCameraPoints(CurrentLookAtObject->position(), desiredPosition);
+    // Before the last step only whether anything blocks counts; the last one needs the nearest.
+    const float enough = count < maxOcclusionChecks ? Mathf::Infinity : -1.0f;
+    const float n = CheckCameraPoints(CurrentLookAtObject->position(), desiredPosition, enough);
     nearestDistance = n;
     if (n == -1.0f)
         return false;
@@ -764,7 +774,7 @@ bool CameraController::CheckIfOccluded(int count) {
     return isOccluded;
 }
 
-float CameraController::CheckCameraPoints(const Vector3& from, const Vector3& to) {
+float CameraController::CheckCameraPoints(const Vector3& from, const Vector3& to, float enough) {
     nearestDistanceCheckCameraPoints = -1.0f;
     hitInfo = engine::RaycastHit{};
     // One look at the camera serves the four corners and the point behind them.
@@ -783,6 +793,8 @@ float CameraController::CheckCameraPoints(const Vector3& from, const Vector3& to
             nearestDistanceCheckCameraPoints = hit.distance;
             hitInfo = hit;
         }
+        if (hit.distance <= enough)
+            break;
     }
     return nearestDistanceCheckCameraPoints;
 }

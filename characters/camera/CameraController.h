@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsTypes.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -185,6 +186,7 @@ public:
 
     // --- occlusion ---
     bool isOccluded = false;
+    /// The last test's hit distance, or -1; the nearest hit only where it set the distance.
     float nearestDistance = -1.0f;
     engine::RaycastHit hitInfo;
     ClipPlanePoints cpp;
@@ -245,12 +247,15 @@ public:
     float OnGetCameraLight() const { return gradingValue; }
 
     // --- orbit and occlusion ---
-    void CalculateDesiredPosition();
+    /// The answer of the probe at the player's distance within one occlusion loop.
+    enum class Probe : std::uint8_t { Unasked, Free, Blocked };
+    void CalculateDesiredPosition(Probe& probe);
     engine::Vector3 CalculatePosition(float rotationX, float rotationY, float distance) const;
     bool CheckIfOccluded(int count);
-    void ResetDesiredDistance();
+    void ResetDesiredDistance(Probe& probe);
     /// Distance from `from` to the nearest blocking hit towards the near plane at `to`, or -1.
-    float CheckCameraPoints(const engine::Vector3& from, const engine::Vector3& to);
+    /// A hit no farther than `enough` ends the search: the answer is then that hit's distance.
+    float CheckCameraPoints(const engine::Vector3& from, const engine::Vector3& to, float enough = -1.0f);
     /// Of `camera` (none gives zeros) whose forward direction is `forward`.
     static ClipPlanePoints ClipPlaneAtNear(const engine::Camera* camera, const engine::Vector3& forward,
                                            const engine::Vector3& position);

@@ -62,6 +62,21 @@ TEST_F(CameraOrbitTest, AWallBehindReduzePullsTheCameraInAndItsRemovalLetsItBack
     }
 }
 
+TEST_F(CameraOrbitTest, OnlyAHitWithinEnoughEndsTheSearchForTheNearest) {
+    StartCamera();
+    // Every ray meets the wall; only the ray to the point behind the near plane meets the post.
+    const Vector3 from(0, 1, 0), to(0, 1, -5);
+    const Vector3 centre = to - camera_->transform()->forward() * camera_->nearClipPlane;
+    Box("Wall", {0, 1, -4.5f}, {20, 20, 0.2f});
+    Box("Post", from + (centre - from) * 0.6f, {0.06f, 0.06f, 0.06f});
+    const float post = 0.6f * glm::length(centre - from) - 0.03f;
+    for (const float enough : {-1.0f, 2.0f, 3.5f}) {
+        SCOPED_TRACE(enough);
+        EXPECT_NEAR(controller_->CheckCameraPoints(from, to, enough), post, 0.02f)
+            << "a hit on the wall beyond `enough` must not end the search before the post";
+    }
+}
+
 TEST_F(CameraOrbitTest, TriggersAndIgnoredLayersNeverOcclude) {
     controller_->CameraCullingIgnoreMasks = 1 << 9;
     StartCamera();

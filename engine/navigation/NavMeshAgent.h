@@ -128,10 +128,15 @@ private:
     /// new place when the step went straight along that line on the same polygons.
     void KeepCornersAfterStep(const Vector3& goal, uint32_t firstPoly, int pathCount);
     void WriteTransform();
-    void MakeFilter(dtQueryFilter& filter) const;
+    /// The query filter for `areaMask` with the world's area costs, made again when either changed.
+    const dtQueryFilter& Filter() const;
     NavigationWorld* World() const;
 
     std::unique_ptr<dtPathCorridor> corridor_;
+    std::unique_ptr<dtQueryFilter> filter_;
+    // What filter_ was made from: the world's area costs stamp (0 for none) and the area mask.
+    mutable uint64_t filterCosts_ = 0;
+    mutable int filterMask_ = 0;
     NavigationWorld* world_ = nullptr;
     Vector3 position_{0.0f};
     Vector3 written_{0.0f};

@@ -121,8 +121,10 @@ float NavigationWorld::AreaCost(int area) const {
 }
 
 void NavigationWorld::SetAreaCost(int area, float cost) {
-    if (area >= 0 && area < kMaxAreas)
+    if (area >= 0 && area < kMaxAreas) {
         areaCosts_[size_t(area)] = std::max(cost, 1.0f);
+        ++costsStamp_;
+    }
 }
 
 void NavigationWorld::SetSettings(const NavMeshBuildSettings& settings) {

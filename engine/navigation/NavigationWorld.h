@@ -51,6 +51,8 @@ public:
     int DefineArea(std::string_view name);
     float AreaCost(int area) const;
     void SetAreaCost(int area, float cost);
+    /// Changes whenever an area cost is set, so filters made from the costs know they are stale.
+    uint64_t AreaCostsStamp() const { return costsStamp_; }
 
     // --- the mesh --------------------------------------------------------------------------------
     /// Settings the next build uses; changing them rebuilds on the next query.
@@ -132,6 +134,7 @@ private:
     };
     std::vector<Region> dirty_;
     uint64_t generation_ = 0;
+    uint64_t costsStamp_ = 1;
     int obstacleCheckFrame_ = -1;
     bool fullRebuild_ = false;
     bool built_ = false;

@@ -351,6 +351,32 @@ void NavMeshAgent::UpdateRemaining() {
     steer_ = n > 0 ? corners_.front() : destination_;
 }
 
+bool NavMeshAgent::RestsAt(const Vector3& end) const {
+    return restKept_ && end == restEnd_ && At(corridor_->getPos()) == restPos_ &&
+           corridor_->getFirstPoly() == restPoly_ && corridor_->getPathCount() == 1 &&
+           world_->Generation() == restGeneration_ && filterCosts_ == restFilterCosts_ && areaMask == restMask_;
+}
+
+void NavMeshAgent::SettleAt(const Vector3& end, dtNavMeshQuery* query, const dtQueryFilter& filter) {
+    const Vector3 from = At(corridor_->getPos());
+    const uint32_t poly = corridor_->getFirstPoly();
+    corridor_->movePosition(&end.x, query, &filter);
+    const Vector3 to = At(corridor_->getPos());
+    // One already there stays on its polygon: its corridor, and so its corners, are as they were.
+    if (to != position_)
+        cornersKept_ = false;
+    position_ = to;
+    // A corridor of one polygon is all in that polygon and the point; when the move left both as
+    // they were, the same move from them gives them again, until one of its inputs changes.
+    restKept_ = to == from && corridor_->getFirstPoly() == poly && corridor_->getPathCount() == 1;
+    restEnd_ = end;
+    restPos_ = to;
+    restPoly_ = poly;
+    restGeneration_ = world_->Generation();
+    restFilterCosts_ = filterCosts_;
+    restMask_ = filterMask_;
+}
+
 void NavMeshAgent::WriteTransform() {
     if (updatePosition)
         transform()->SetPosition(position_ + Vector3(0.0f, baseOffset, 0.0f));
@@ -397,11 +423,8 @@ void NavMeshAgent::Steer(float dt) {
     };
     if (remaining_ <= std::max(stopAt, kArrived)) {
         if (stopAt <= kArrived) {
-            corridor_->movePosition(&end.x, query, &filter);
-            // One already there stays on its polygon: its corridor, and so its corners, are as they were.
-            if (At(corridor_->getPos()) != position_)
-                cornersKept_ = false;
-            position_ = At(corridor_->getPos());
+            if (!RestsAt(end))
+                SettleAt(end, query, filter);
             remaining_ = 0.0f;
         }
         holdStill();

@@ -1,9 +1,11 @@
 // What an agent keeps between frames instead of making it again: its query filter, made again
-// when its area mask or the area costs change.
+// when its area mask or the area costs change, and, resting at its end, the knowledge that the
+// move to the end changes nothing, dropped when it was moved, its end or the mesh changed.
 
 #include "engine/core/GameObject.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "tests/support/EngineFixture.h"
@@ -59,6 +61,41 @@ TEST_F(AgentOnPatchedFloor, ItsFilterFollowsTheAreaCostsAndItsMask) {
     EXPECT_GT(LengthTo(east), straight + 1.0f);
     agent_->areaMask = NavMesh::AllAreas;
     EXPECT_NEAR(LengthTo(east), straight, 1e-3f);
+}
+
+TEST_F(AgentOnPatchedFloor, ARestingAgentStaysExactlyAtItsEndUntilSomethingChanges) {
+    auto rest = [&](const Vector3& target) {
+        EXPECT_TRUE(agent_->SetDestination(target));
+        EXPECT_TRUE(Eng().RunUntil([&] { return agent_->remainingDistance() == 0.0f; }, 600));
+        Frames(2);
+        return agent_->nextPosition();
+    };
+    const Vector3 end = rest({4, 0, 10});
+    EXPECT_NEAR(end.x, 4.0f, 0.05f);
+    Frames(5);
+    EXPECT_EQ(agent_->nextPosition(), end);
+    EXPECT_EQ(agent_->transform()->position(), end);
+    EXPECT_EQ(agent_->velocity(), Vector3(0.0f));
+
+    // Nudged by less than counts as leaving, it is put back on its end.
+    agent_->Move({4e-4f, 0, 0});
+    EXPECT_NE(agent_->nextPosition(), end);
+    Frames(1);
+    EXPECT_EQ(agent_->nextPosition(), end);
+
+    // A new end, then the mesh cut under it: each time it rests where it is sent or pushed.
+    const Vector3 other = rest({8, 0, 10});
+    EXPECT_NEAR(other.x, 8.0f, 0.05f);
+    GameObject* block = GameObject::Create("Block");
+    block->transform()->SetPosition({8, 0.5f, 10});
+    block->AddComponent<NavMeshObstacle>()->size = Vector3(1, 1, 1);
+    Frames(1);
+    EXPECT_TRUE(Eng().RunUntil([&] { return agent_->velocity() == Vector3(0.0f); }, 600));
+    Frames(2);
+    const Vector3 pushed = agent_->nextPosition();
+    EXPECT_GT(glm::length(pushed - other), 0.5f);
+    Frames(5);
+    EXPECT_EQ(agent_->nextPosition(), pushed);
 }
 
 } // namespace

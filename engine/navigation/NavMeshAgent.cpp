@@ -143,7 +143,7 @@ bool NavMeshAgent::PlanTo(const Vector3& target) {
     if (!start)
         return false;
     const dtQueryFilter& filter = Filter();
-    NavMeshPath p;
+    NavMeshPath& p = plan_;
     Vector3 end;
     bool ok = world_->FindPath(start, position_, target, filter, world_->SearchExtents(), p, end);
     if (!ok) {

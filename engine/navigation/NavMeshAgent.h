@@ -140,6 +140,8 @@ private:
 
     std::unique_ptr<dtPathCorridor> corridor_;
     std::unique_ptr<dtQueryFilter> filter_;
+    // The path of the last plan, kept for its room: planning again fills it without allocating.
+    NavMeshPath plan_;
     // What filter_ was made from: the world's area costs stamp (0 for none) and the area mask.
     mutable uint64_t filterCosts_ = 0;
     mutable int filterMask_ = 0;

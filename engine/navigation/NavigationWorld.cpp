@@ -61,7 +61,8 @@ void NavigationWorld::QueryDeleter::operator()(dtNavMeshQuery* query) const {
     dtFreeNavMeshQuery(query);
 }
 
-NavigationWorld::NavigationWorld(Engine& /*engine*/) {
+NavigationWorld::NavigationWorld(Engine& /*engine*/)
+    : polyScratch_(kMaxPathPolys), cornerScratch_(size_t(kMaxCorners) * 3) {
     areaCosts_.fill(1.0f);
     areaNames_[0] = "Walkable";
     areaNames_[1] = "Not Walkable";
@@ -410,7 +411,7 @@ bool NavigationWorld::FindPath(uint32_t startRef, const Vector3& from, const Vec
     const dtPolyRef endRef = FindNearest(to, extents, filter, target);
     if (!endRef)
         return false;
-    std::vector<dtPolyRef> polys(kMaxPathPolys);
+    std::vector<dtPolyRef>& polys = polyScratch_;
     int count = 0;
     const dtStatus status =
         query_->findPath(startRef, endRef, &from.x, &target.x, &filter, polys.data(), &count, kMaxPathPolys);
@@ -424,7 +425,7 @@ bool NavigationWorld::FindPath(uint32_t startRef, const Vector3& from, const Vec
                 query_->closestPointOnPoly(polys[size_t(count - 1)], &target.x, closest, nullptr)))
             target = Vector3(closest[0], closest[1], closest[2]);
     }
-    std::vector<float> corners(size_t(kMaxCorners) * 3);
+    std::vector<float>& corners = cornerScratch_;
     int cornerCount = 0;
     if (dtStatusFailed(query_->findStraightPath(&from.x, &target.x, polys.data(), count, corners.data(),
                                                 nullptr, nullptr, &cornerCount, kMaxCorners)) ||
@@ -493,7 +494,7 @@ bool NavigationWorld::Raycast(const Vector3& from, const Vector3& to, NavMeshHit
         return false;
     float t = 0.0f;
     float normal[3] = {0, 0, 0};
-    std::vector<dtPolyRef> polys(kMaxPathPolys);
+    std::vector<dtPolyRef>& polys = polyScratch_;
     int count = 0;
     if (dtStatusFailed(query_->raycast(startRef, &start.x, &to.x, &filter, &t, normal, polys.data(), &count,
                                        kMaxPathPolys)))

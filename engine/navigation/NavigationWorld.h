@@ -133,6 +133,9 @@ private:
         Vector3 max;
     };
     std::vector<Region> dirty_;
+    // Working room of the path and ray queries, kept from query to query so they allocate nothing.
+    std::vector<uint32_t> polyScratch_;
+    std::vector<float> cornerScratch_;
     uint64_t generation_ = 0;
     uint64_t costsStamp_ = 1;
     int obstacleCheckFrame_ = -1;

@@ -61,8 +61,7 @@ void NavigationWorld::QueryDeleter::operator()(dtNavMeshQuery* query) const {
     dtFreeNavMeshQuery(query);
 }
 
-NavigationWorld::NavigationWorld(Engine& /*engine*/)
-    : polyScratch_(kMaxPathPolys), cornerScratch_(size_t(kMaxCorners) * 3) {
+NavigationWorld::NavigationWorld(Engine& /*engine*/) {
     areaCosts_.fill(1.0f);
     areaNames_[0] = "Walkable";
     areaNames_[1] = "Not Walkable";
@@ -389,6 +388,13 @@ void NavigationWorld::NotifyAgents() {
             a->MeshRebuilt();
 }
 
+void NavigationWorld::MakeScratch() {
+    if (polyScratch_.empty()) {
+        polyScratch_.resize(kMaxPathPolys);
+        cornerScratch_.resize(size_t(kMaxCorners) * 3);
+    }
+}
+
 uint32_t NavigationWorld::FindNearest(const Vector3& point, const Vector3& extents,
                                       const dtQueryFilter& filter, Vector3& nearest) {
     if (!mesh_ || !query_)
@@ -411,6 +417,7 @@ bool NavigationWorld::FindPath(uint32_t startRef, const Vector3& from, const Vec
     const dtPolyRef endRef = FindNearest(to, extents, filter, target);
     if (!endRef)
         return false;
+    MakeScratch();
     std::vector<dtPolyRef>& polys = polyScratch_;
     int count = 0;
     const dtStatus status =
@@ -494,6 +501,7 @@ bool NavigationWorld::Raycast(const Vector3& from, const Vector3& to, NavMeshHit
         return false;
     float t = 0.0f;
     float normal[3] = {0, 0, 0};
+    MakeScratch();
     std::vector<dtPolyRef>& polys = polyScratch_;
     int count = 0;
     if (dtStatusFailed(query_->raycast(startRef, &start.x, &to.x, &filter, &t, normal, polys.data(), &count,

@@ -117,6 +117,8 @@ private:
     void CheckObstacles();
     void NotifyAgents();
     std::vector<NavObstacleVolume> ObstacleVolumes() const;
+    /// Sizes the path and ray queries' working room on first use.
+    void MakeScratch();
 
     std::array<std::string, kMaxAreas> areaNames_;
     std::array<float, kMaxAreas> areaCosts_;

@@ -44,7 +44,8 @@ void NavMeshAgent::Reflect(TypeBuilder<NavMeshAgent>& t) {
     ENGINE_FIELD(updateUpAxis);
 }
 
-NavMeshAgent::NavMeshAgent() : corridor_(std::make_unique<dtPathCorridor>()) {
+NavMeshAgent::NavMeshAgent()
+    : corridor_(std::make_unique<dtPathCorridor>()), filter_(std::make_unique<dtQueryFilter>()) {
     corridor_->init(kMaxPath);
 }
 
@@ -57,8 +58,13 @@ NavigationWorld* NavMeshAgent::World() const {
     return world_;
 }
 
-void NavMeshAgent::MakeFilter(dtQueryFilter& filter) const {
-    world_->MakeFilter(areaMask, filter);
+const dtQueryFilter& NavMeshAgent::Filter() const {
+    if (filterCosts_ != world_->AreaCostsStamp() || filterMask_ != areaMask) {
+        world_->MakeFilter(areaMask, *filter_);
+        filterCosts_ = world_->AreaCostsStamp();
+        filterMask_ = areaMask;
+    }
+    return *filter_;
 }
 
 void NavMeshAgent::OnEnable() {
@@ -67,6 +73,7 @@ void NavMeshAgent::OnEnable() {
         return;
     world_->Register(this);
     warned_ = false;
+    filterCosts_ = 0; // another world's costs, or none yet
     // While a scene loads its sources the mesh is rebuilt once they are all in; the rebuild
     // places every agent then.
     if (!world_->RebuildPending())
@@ -93,8 +100,7 @@ bool NavMeshAgent::isOnNavMesh() const {
 bool NavMeshAgent::Place(const Vector3& position, bool warn) {
     if (!world_ || !world_->Mesh())
         return false;
-    dtQueryFilter filter;
-    MakeFilter(filter);
+    const dtQueryFilter& filter = Filter();
     const Vector3 reach = glm::max(world_->SearchExtents(), Vector3(radius * 2.0f, height, radius * 2.0f));
     Vector3 nearest;
     const dtPolyRef ref = world_->FindNearest(position, reach, filter, nearest);
@@ -136,9 +142,8 @@ bool NavMeshAgent::PlanTo(const Vector3& target) {
     const dtPolyRef start = corridor_->getFirstPoly();
     if (!start)
         return false;
-    dtQueryFilter filter;
-    MakeFilter(filter);
-    NavMeshPath p;
+    const dtQueryFilter& filter = Filter();
+    NavMeshPath& p = plan_;
     Vector3 end;
     bool ok = world_->FindPath(start, position_, target, filter, world_->SearchExtents(), p, end);
     if (!ok) {
@@ -209,8 +214,7 @@ bool NavMeshAgent::CalculatePath(const Vector3& target, NavMeshPath& path) const
     world_->Refresh();
     if (!placed_)
         return false;
-    dtQueryFilter filter;
-    MakeFilter(filter);
+    const dtQueryFilter& filter = Filter();
     Vector3 end;
     return world_->FindPath(corridor_->getFirstPoly(), position_, target, filter, world_->SearchExtents(),
                             path, end);
@@ -245,8 +249,7 @@ void NavMeshAgent::Move(const Vector3& offset) {
     world_->Refresh();
     if (!placed_)
         return;
-    dtQueryFilter filter;
-    MakeFilter(filter);
+    const dtQueryFilter& filter = Filter();
     const Vector3 goal = position_ + offset;
     corridor_->movePosition(&goal.x, world_->Query(), &filter);
     cornersKept_ = false;
@@ -268,8 +271,7 @@ NavMeshPath NavMeshAgent::path() const {
     NavMeshPath p;
     if (!hasPath_ || !world_ || !world_->Query())
         return p;
-    dtQueryFilter filter;
-    MakeFilter(filter);
+    const dtQueryFilter& filter = Filter();
     std::vector<float> corners(size_t(kAllCorners) * 3);
     std::vector<unsigned char> flags(kAllCorners);
     std::vector<dtPolyRef> refs(kAllCorners);
@@ -291,8 +293,7 @@ Vector3 NavMeshAgent::steeringTarget() const {
 }
 
 void NavMeshAgent::FindCorners() {
-    dtQueryFilter filter;
-    MakeFilter(filter);
+    const dtQueryFilter& filter = Filter();
     float corners[3 * kAllCorners];
     unsigned char flags[kAllCorners];
     dtPolyRef refs[kAllCorners];
@@ -350,6 +351,32 @@ void NavMeshAgent::UpdateRemaining() {
     steer_ = n > 0 ? corners_.front() : destination_;
 }
 
+bool NavMeshAgent::RestsAt(const Vector3& end) const {
+    return restKept_ && end == restEnd_ && At(corridor_->getPos()) == restPos_ &&
+           corridor_->getFirstPoly() == restPoly_ && corridor_->getPathCount() == 1 &&
+           world_->Generation() == restGeneration_ && filterCosts_ == restFilterCosts_ && areaMask == restMask_;
+}
+
+void NavMeshAgent::SettleAt(const Vector3& end, dtNavMeshQuery* query, const dtQueryFilter& filter) {
+    const Vector3 from = At(corridor_->getPos());
+    const uint32_t poly = corridor_->getFirstPoly();
+    corridor_->movePosition(&end.x, query, &filter);
+    const Vector3 to = At(corridor_->getPos());
+    // One already there stays on its polygon: its corridor, and so its corners, are as they were.
+    if (to != position_)
+        cornersKept_ = false;
+    position_ = to;
+    // A corridor of one polygon is all in that polygon and the point; when the move left both as
+    // they were, the same move from them gives them again, until one of its inputs changes.
+    restKept_ = to == from && corridor_->getFirstPoly() == poly && corridor_->getPathCount() == 1;
+    restEnd_ = end;
+    restPos_ = to;
+    restPoly_ = poly;
+    restGeneration_ = world_->Generation();
+    restFilterCosts_ = filterCosts_;
+    restMask_ = filterMask_;
+}
+
 void NavMeshAgent::WriteTransform() {
     if (updatePosition)
         transform()->SetPosition(position_ + Vector3(0.0f, baseOffset, 0.0f));
@@ -385,8 +412,7 @@ void NavMeshAgent::Update() {
 
 void NavMeshAgent::Steer(float dt) {
     dtNavMeshQuery* query = world_->Query();
-    dtQueryFilter filter;
-    MakeFilter(filter);
+    const dtQueryFilter& filter = Filter();
     UpdateRemaining();
     const float stopAt = std::max(stoppingDistance, 0.0f);
     const Vector3 end = destination_;
@@ -397,11 +423,8 @@ void NavMeshAgent::Steer(float dt) {
     };
     if (remaining_ <= std::max(stopAt, kArrived)) {
         if (stopAt <= kArrived) {
-            corridor_->movePosition(&end.x, query, &filter);
-            // One already there stays on its polygon: its corridor, and so its corners, are as they were.
-            if (At(corridor_->getPos()) != position_)
-                cornersKept_ = false;
-            position_ = At(corridor_->getPos());
+            if (!RestsAt(end))
+                SettleAt(end, query, filter);
             remaining_ = 0.0f;
         }
         holdStill();

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class dtNavMeshQuery;
 class dtPathCorridor;
 class dtQueryFilter;
 
@@ -127,11 +128,23 @@ private:
     /// After a step of Steer from `before` towards the first corner: keeps the corners for the
     /// new place when the step went straight along that line on the same polygons.
     void KeepCornersAfterStep(const Vector3& goal, uint32_t firstPoly, int pathCount);
+    /// True when moving to `end` is known to leave the corridor as it is (see SettleAt).
+    bool RestsAt(const Vector3& end) const;
+    /// Moves the corridor to `end`, where the agent has arrived, and notes whether that left it
+    /// unchanged.
+    void SettleAt(const Vector3& end, dtNavMeshQuery* query, const dtQueryFilter& filter);
     void WriteTransform();
-    void MakeFilter(dtQueryFilter& filter) const;
+    /// The query filter for `areaMask` with the world's area costs, made again when either changed.
+    const dtQueryFilter& Filter() const;
     NavigationWorld* World() const;
 
     std::unique_ptr<dtPathCorridor> corridor_;
+    std::unique_ptr<dtQueryFilter> filter_;
+    // The path of the last plan, kept for its room: planning again fills it without allocating.
+    NavMeshPath plan_;
+    // What filter_ was made from: the world's area costs stamp (0 for none) and the area mask.
+    mutable uint64_t filterCosts_ = 0;
+    mutable int filterMask_ = 0;
     NavigationWorld* world_ = nullptr;
     Vector3 position_{0.0f};
     Vector3 written_{0.0f};
@@ -157,6 +170,15 @@ private:
     uint32_t keptFirstPoly_ = 0;
     int keptPathCount_ = 0;
     uint64_t keptGeneration_ = 0;
+    // The last move to the arrived-at end and what it was made from; while restKept_ holds and
+    // those are the same, an agent resting at its end skips the move that would change nothing.
+    bool restKept_ = false;
+    Vector3 restEnd_{0.0f};
+    Vector3 restPos_{0.0f};
+    uint32_t restPoly_ = 0;
+    uint64_t restGeneration_ = 0;
+    uint64_t restFilterCosts_ = 0;
+    int restMask_ = 0;
 };
 
 } // namespace engine

@@ -149,8 +149,10 @@ float NavigationWorld::AreaCost(int area) const {
 }
 
 void NavigationWorld::SetAreaCost(int area, float cost) {
-    if (area >= 0 && area < kMaxAreas)
+    if (area >= 0 && area < kMaxAreas) {
         areaCosts_[size_t(area)] = std::max(cost, 1.0f);
+        ++costsStamp_;
+    }
 }
 
 void NavigationWorld::SetSettings(const NavMeshBuildSettings& settings) {
@@ -503,6 +505,13 @@ void NavigationWorld::NotifyAgents() {
             a->MeshRebuilt();
 }
 
+void NavigationWorld::MakeScratch() {
+    if (polyScratch_.empty()) {
+        polyScratch_.resize(kMaxPathPolys);
+        cornerScratch_.resize(size_t(kMaxCorners) * 3);
+    }
+}
+
 uint32_t NavigationWorld::FindNearest(const Vector3& point, const Vector3& extents,
                                       const dtQueryFilter& filter, Vector3& nearest) {
     if (!mesh_ || !query_)
@@ -525,7 +534,8 @@ bool NavigationWorld::FindPath(uint32_t startRef, const Vector3& from, const Vec
     const dtPolyRef endRef = FindNearest(to, extents, filter, target);
     if (!endRef)
         return false;
-    std::vector<dtPolyRef> polys(kMaxPathPolys);
+    MakeScratch();
+    std::vector<dtPolyRef>& polys = polyScratch_;
     int count = 0;
     const dtStatus status =
         query_->findPath(startRef, endRef, &from.x, &target.x, &filter, polys.data(), &count, kMaxPathPolys);
@@ -539,7 +549,7 @@ bool NavigationWorld::FindPath(uint32_t startRef, const Vector3& from, const Vec
                 query_->closestPointOnPoly(polys[size_t(count - 1)], &target.x, closest, nullptr)))
             target = Vector3(closest[0], closest[1], closest[2]);
     }
-    std::vector<float> corners(size_t(kMaxCorners) * 3);
+    std::vector<float>& corners = cornerScratch_;
     int cornerCount = 0;
     if (dtStatusFailed(query_->findStraightPath(&from.x, &target.x, polys.data(), count, corners.data(),
                                                 nullptr, nullptr, &cornerCount, kMaxCorners)) ||
@@ -608,7 +618,8 @@ bool NavigationWorld::Raycast(const Vector3& from, const Vector3& to, NavMeshHit
         return false;
     float t = 0.0f;
     float normal[3] = {0, 0, 0};
-    std::vector<dtPolyRef> polys(kMaxPathPolys);
+    MakeScratch();
+    std::vector<dtPolyRef>& polys = polyScratch_;
     int count = 0;
     if (dtStatusFailed(query_->raycast(startRef, &start.x, &to.x, &filter, &t, normal, polys.data(), &count,
                                        kMaxPathPolys)))

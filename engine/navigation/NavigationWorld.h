@@ -60,6 +60,8 @@ public:
     int DefineArea(std::string_view name);
     float AreaCost(int area) const;
     void SetAreaCost(int area, float cost);
+    /// Changes whenever an area cost is set, so filters made from the costs know they are stale.
+    uint64_t AreaCostsStamp() const { return costsStamp_; }
 
     // --- the mesh --------------------------------------------------------------------------------
     /// Settings the next build uses; changing them rebuilds on the next query.
@@ -136,6 +138,8 @@ private:
     void CheckObstacles();
     void NotifyAgents();
     std::vector<NavObstacleVolume> ObstacleVolumes() const;
+    /// Sizes the path and ray queries' working room on first use.
+    void MakeScratch();
 
     std::array<std::string, kMaxAreas> areaNames_;
     std::array<float, kMaxAreas> areaCosts_;
@@ -161,7 +165,11 @@ private:
         Vector3 max;
     };
     std::vector<Region> dirty_;
+    // Working room of the path and ray queries, kept from query to query so they allocate nothing.
+    std::vector<uint32_t> polyScratch_;
+    std::vector<float> cornerScratch_;
     uint64_t generation_ = 0;
+    uint64_t costsStamp_ = 1;
     int obstacleCheckFrame_ = -1;
     bool fullRebuild_ = false;
     bool built_ = false;

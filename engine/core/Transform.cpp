@@ -25,6 +25,7 @@ Quaternion Normalized(const Quaternion& q) {
 } // namespace
 
 std::uint64_t Transform::uiChanges_ = 0;
+std::uint64_t Transform::lastStamp_ = 0;
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_)
@@ -176,7 +177,7 @@ void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
     // Its own world position does not depend on its own rotation or scale, nor its rotation on
     // its position: those kept values of this transform stay.
-    const std::uint8_t own = kept_ & (kRotation | kScale);
+    const std::uint8_t own = kept_ & (kRotation | kInverseRotation | kScale);
     ForgetWorld();
     if (own != 0) {
         kept_ = own;
@@ -190,7 +191,7 @@ void Transform::SetLocalRotation(const Quaternion& q) {
     const Quaternion r = Normalized(q);
     if (r == localRotation_)
         return;
-    localRotation_ = r;
+    AssignLocalRotation(r);
     const std::uint8_t own = kept_ & (kPosition | kScale);
     ForgetWorld();
     if (own != 0) {
@@ -205,7 +206,7 @@ void Transform::SetLocalScale(const Vector3& s) {
     if (s == localScale_)
         return;
     localScale_ = s;
-    const std::uint8_t own = kept_ & (kPosition | kRotation);
+    const std::uint8_t own = kept_ & (kPosition | kRotation | kInverseRotation);
     ForgetWorld();
     if (own != 0) {
         kept_ = own;
@@ -222,7 +223,7 @@ void Transform::SetLocalEulerAngles(const Vector3& degrees) {
     const Quaternion r = QuaternionMath::Euler(degrees);
     if (r == localRotation_)
         return;
-    localRotation_ = r;
+    AssignLocalRotation(r);
     const std::uint8_t own = kept_ & (kPosition | kScale);
     ForgetWorld();
     if (own != 0) {
@@ -233,34 +234,41 @@ void Transform::SetLocalEulerAngles(const Vector3& degrees) {
     ReportChange();
 }
 
-Vector3 Transform::position() const {
-    if (!parent_)
-        return localPosition_;
-    if (!(kept_ & kPosition)) {
-        worldPosition_ = parent_->TransformPoint(localPosition_);
-        kept_ |= kPosition;
-        NoteKept();
-    }
-    return worldPosition_;
+void Transform::KeepPosition() const {
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    kept_ |= kPosition;
+    NoteKept();
 }
 
 void Transform::SetPosition(const Vector3& p) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
-Quaternion Transform::rotation() const {
+void Transform::KeepRotation() const {
+    worldRotation_ = Normalized(parent_->rotation() * localRotation_);
+    kept_ |= kRotation;
+    NoteKept();
+}
+
+const Quaternion& Transform::InverseRotation() const {
     if (!parent_)
-        return localRotation_;
-    if (!(kept_ & kRotation)) {
-        worldRotation_ = Normalized(parent_->rotation() * localRotation_);
-        kept_ |= kRotation;
+        return LocalInverse();
+    if (!(kept_ & kInverseRotation)) {
+        worldInverse_ = glm::inverse(rotation());
+        kept_ |= kInverseRotation;
         NoteKept();
     }
-    return worldRotation_;
+    return worldInverse_;
+}
+
+void Transform::KeepStamp() const {
+    worldStamp_ = ++lastStamp_;
+    kept_ |= kStamp;
+    NoteKept();
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    SetLocalRotation(parent_ ? parent_->InverseRotation() * q : q);
 }
 
 Vector3 Transform::eulerAngles() const {
@@ -315,13 +323,15 @@ Matrix4x4 Transform::worldToLocalMatrix() const {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
-    Vector3 local = localRotation_ * (localScale_ * p) + localPosition_;
-    return parent_ ? parent_->TransformPoint(local) : local;
+    // Level by level up to the root, each applying its local pose to the point in its space.
+    Vector3 point = p;
+    for (const Transform* t = this; t; t = t->parent_)
+        point = t->localRotation_ * (t->localScale_ * point) + t->localPosition_;
+    return point;
 }
 
-Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    Vector3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
-    Vector3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
+Vector3 Transform::FromParent(const Vector3& inParent) const {
+    const Vector3 unrotated = LocalInverse() * (inParent - localPosition_);
     if (localScale_ == Vector3(1.0f))
         return unrotated; // most transforms have unit scale, and divided by one it stays as it is
     auto safeDiv = [](float a, float b) { return std::abs(b) > 1e-12f ? a / b : 0.0f; };
@@ -329,11 +339,26 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
                    safeDiv(unrotated.z, localScale_.z));
 }
 
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    // The root's pose is undone first; the chain is gathered on the stack, and one deeper than it
+    // holds leaves the levels above to a recursive call.
+    constexpr int kChain = 16;
+    const Transform* chain[kChain];
+    int depth = 0;
+    const Transform* above = this;
+    for (; above && depth < kChain; above = above->parent_)
+        chain[depth++] = above;
+    Vector3 point = above ? above->InverseTransformPoint(p) : p;
+    while (depth > 0)
+        point = chain[--depth]->FromParent(point);
+    return point;
+}
+
 Vector3 Transform::TransformDirection(const Vector3& d) const {
     return rotation() * d;
 }
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
-    return glm::inverse(rotation()) * d;
+    return InverseRotation() * d;
 }
 Vector3 Transform::TransformVector(const Vector3& v) const {
     return TransformPoint(v) - TransformPoint(Vector3(0));

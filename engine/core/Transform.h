@@ -55,9 +55,22 @@ public:
     Vector3 localEulerAngles() const;
     void SetLocalEulerAngles(const Vector3& degrees);
 
-    Vector3 position() const;
+    // Inline: the game reads world poses thousands of times a frame, nearly always kept ones.
+    Vector3 position() const {
+        if (!parent_)
+            return localPosition_;
+        if (!(kept_ & kPosition))
+            KeepPosition();
+        return worldPosition_;
+    }
     void SetPosition(const Vector3& p);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        if (!parent_)
+            return localRotation_;
+        if (!(kept_ & kRotation))
+            KeepRotation();
+        return worldRotation_;
+    }
     void SetRotation(const Quaternion& q);
     Vector3 eulerAngles() const;
     void SetEulerAngles(const Vector3& degrees);
@@ -70,6 +83,14 @@ public:
     void SetForward(const Vector3& direction);
 
     Matrix4x4 localToWorldMatrix() const;
+    /// A number for the world pose as it is now: it stands while neither this transform nor an
+    /// ancestor changes its local pose (nor the parent changes), so a reader that kept something
+    /// made from the pose compares one number. A pose left never gets its number back.
+    std::uint64_t worldStamp() const {
+        if (!(kept_ & kStamp))
+            KeepStamp();
+        return worldStamp_;
+    }
     Matrix4x4 worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
@@ -106,6 +127,26 @@ private:
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
+    // glm::inverse(localRotation_), made on first use after the rotation was set: bringing points
+    // in undoes each level's rotation, and its four divisions need not be made at every call.
+    mutable Quaternion localInverse_{1, 0, 0, 0};
+    mutable bool hasLocalInverse_ = false;
+    /// Sets the local rotation and drops its inverse.
+    void AssignLocalRotation(const Quaternion& r) {
+        localRotation_ = r;
+        hasLocalInverse_ = false;
+    }
+    const Quaternion& LocalInverse() const {
+        if (!hasLocalInverse_) {
+            localInverse_ = glm::inverse(localRotation_);
+            hasLocalInverse_ = true;
+        }
+        return localInverse_;
+    }
+    /// `inParent` brought into this transform's own space (one level of InverseTransformPoint).
+    Vector3 FromParent(const Vector3& inParent) const;
+    /// glm::inverse(rotation()), kept like the other world values.
+    const Quaternion& InverseRotation() const;
     /// Takes `child` out of the list; constant time for the last one, as a tree is released.
     void RemoveChild(Transform* child);
     void AddChild(Transform* child);
@@ -137,7 +178,18 @@ private:
     // The world pose, kept between reads and worked out again only after this transform or an
     // ancestor changed. Each value is made by the same formula as without keeping (the parent's
     // kept value combined with this local pose), so a kept value equals a fresh one bit for bit.
-    enum Kept : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8 };
+    // The stamp counts as a kept value: dropped with the others, a new one is given on the next read.
+    enum Kept : std::uint8_t {
+        kPosition = 1,
+        kRotation = 2,
+        kScale = 4,
+        kMatrix = 8,
+        kInverseRotation = 16,
+        kStamp = 32,
+    };
+    void KeepPosition() const;
+    void KeepRotation() const;
+    void KeepStamp() const;
     /// Drops the kept values of this subtree; stops at once where nothing below keeps any.
     void ForgetWorld();
     /// Records that this transform keeps a value, so a change above reaches it.
@@ -146,6 +198,9 @@ private:
     mutable Quaternion worldRotation_{1, 0, 0, 0};
     mutable Vector3 worldPosition_{0, 0, 0};
     mutable Vector3 worldScale_{1, 1, 1};
+    mutable Quaternion worldInverse_{1.0f, -0.0f, -0.0f, -0.0f};
+    mutable std::uint64_t worldStamp_ = 0;
+    static std::uint64_t lastStamp_;
     mutable std::uint8_t kept_ = 0;
     // This transform or one below it keeps a value; never true where the parent's is false.
     mutable bool keptBelow_ = false;

@@ -6,31 +6,18 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/SameBits.h"
 #include "engine/render/Screen.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Camera)
 
 namespace {
-// Bit for bit, word by word: the inputs are all 4-byte values, so this is memcmp without the call.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    constexpr size_t kWords = sizeof(T) / sizeof(std::uint32_t);
-    std::uint32_t x[kWords], y[kWords];
-    std::memcpy(x, &a, sizeof x);
-    std::memcpy(y, &b, sizeof y);
-    std::uint32_t differ = 0;
-    for (size_t i = 0; i < kWords; ++i)
-        differ |= x[i] ^ y[i];
-    return differ == 0;
-}
-
 // Keeps a point on the camera plane from dividing by zero; such points have no screen position.
 float SafeDepth(float z) {
     constexpr float kTiny = 1e-6f;
@@ -122,11 +109,11 @@ void Camera::ResetAspect() {
 }
 
 const Camera::View& Camera::CurrentView() const {
-    static_assert(sizeof(ViewInputs) == 19 * sizeof(float), "compared bit for bit: no padding");
+    static_assert(sizeof(ViewInputs) == sizeof(std::uint64_t) + 12 * sizeof(float),
+                  "compared bit for bit: no padding");
     ViewInputs in;
     const Transform* t = transform();
-    in.position = t->position();
-    in.rotation = t->rotation();
+    in.pose = t->worldStamp();
     in.fieldOfView = fieldOfView;
     in.nearClipPlane = nearClipPlane;
     in.farClipPlane = farClipPlane;
@@ -139,14 +126,16 @@ const Camera::View& Camera::CurrentView() const {
     if (v.valid && SameBits(in, v.inputs))
         return v;
     v.inputs = in;
+    v.position = t->position();
+    v.rotation = t->rotation();
     v.pixelWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(in.targetWidth) * rect.width)));
     v.pixelHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(in.targetHeight) * rect.height)));
     v.aspect = fixedAspect_ > 0.0f ? fixedAspect_
                                    : static_cast<float>(v.pixelWidth) / static_cast<float>(v.pixelHeight);
     v.halfHeight = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
     // Position and rotation only: a scaled camera object must not stretch the view.
-    v.cameraToWorld = glm::mat4_cast(in.rotation);
-    v.cameraToWorld[3] = Vector4(in.position, 1.0f);
+    v.cameraToWorld = glm::mat4_cast(v.rotation);
+    v.cameraToWorld[3] = Vector4(v.position, 1.0f);
     static std::uint64_t lastStamp = 0;
     v.stamp = ++lastStamp;
     v.valid = true;
@@ -284,9 +273,9 @@ Ray Camera::RayThrough(const View& view, const Vector3& viewport) const {
     ray.origin = FromViewport(view, Vector3(viewport.x, viewport.y, nearClipPlane));
     // The pose the view was made from is the transform's: forward is its rotation applied to +Z.
     if (orthographic)
-        ray.direction = view.inputs.rotation * Vector3(0, 0, 1);
+        ray.direction = view.rotation * Vector3(0, 0, 1);
     else
-        ray.direction = glm::normalize(ray.origin - view.inputs.position);
+        ray.direction = glm::normalize(ray.origin - view.position);
     return ray;
 }
 

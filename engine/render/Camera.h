@@ -130,10 +130,10 @@ private:
     void TargetSize(int& width, int& height) const;
 
     // What the kept view below was made from. Compared bit for bit, so a kept value is used only
-    // where working it out again would give the very same bits.
+    // where working it out again would give the very same bits. The pose is the transform's world
+    // stamp: while it stands, its position and rotation read the same.
     struct ViewInputs {
-        Vector3 position{0.0f};
-        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        std::uint64_t pose = 0;
         float fieldOfView = 0.0f;
         float nearClipPlane = 0.0f;
         float farClipPlane = 0.0f;
@@ -149,6 +149,8 @@ private:
     // rest. The inverse, the projection and the volume are made on first use.
     struct View {
         ViewInputs inputs;
+        Vector3 position{0.0f};
+        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
         int pixelWidth = 1;
         int pixelHeight = 1;
         float aspect = 1.0f;

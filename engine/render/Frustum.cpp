@@ -10,10 +10,12 @@ Frustum Frustum::FromMatrix(const Matrix4x4& m) {
     Frustum f;
     f.planes_ = {row(3) + row(0), row(3) - row(0), row(3) + row(1),
                  row(3) - row(1), row(3) + row(2), row(3) - row(2)};
-    for (Vector4& p : f.planes_) {
+    for (size_t i = 0; i < f.planes_.size(); ++i) {
+        Vector4& p = f.planes_[i];
         float length = glm::length(Vector3(p));
         if (length > 0.0f)
             p /= length;
+        f.absNormals_[i] = glm::abs(Vector3(p));
     }
     return f;
 }

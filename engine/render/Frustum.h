@@ -17,11 +17,11 @@ public:
     /// True when any part of the box lies inside the volume (boxes near corners may pass).
     /// Inline: the visibility pass asks it for every renderer and camera each frame.
     bool Intersects(const Bounds& bounds) const {
-        for (const Vector4& p : planes_) {
-            const Vector3 n(p);
-            const float reach = std::abs(n.x) * bounds.extents.x + std::abs(n.y) * bounds.extents.y +
-                                std::abs(n.z) * bounds.extents.z;
-            if (glm::dot(n, bounds.center) + p.w + reach < 0.0f)
+        for (size_t i = 0; i < planes_.size(); ++i) {
+            const Vector4& p = planes_[i];
+            const Vector3& a = absNormals_[i];
+            const float reach = a.x * bounds.extents.x + a.y * bounds.extents.y + a.z * bounds.extents.z;
+            if (glm::dot(Vector3(p), bounds.center) + p.w + reach < 0.0f)
                 return false;
         }
         return true;
@@ -34,6 +34,8 @@ public:
 
 private:
     std::array<Vector4, 6> planes_{};
+    // The normals' absolute values, which say how far a box reaches towards each plane.
+    std::array<Vector3, 6> absNormals_{};
 };
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SameBits.h"
 #include "engine/render/TrailRenderer.h"
 
 #include <fmt/format.h>
@@ -122,35 +123,69 @@ RenderWorld::ImagePair& RenderWorld::ImagesOfSize(int width, int height) {
     return images_.back();
 }
 
+std::uint64_t RenderWorld::lastViewsStamp_ = 0;
+
+bool RenderWorld::View::Matches(const Camera& from) const {
+    return camera == &from && stamp == from.viewStamp() && cullingMask == from.cullingMask &&
+           spherical == from.layerCullSpherical && SameBits(distances, from.layerCullDistances);
+}
+
+void RenderWorld::View::Take(const Camera& from) {
+    camera = &from;
+    stamp = from.viewStamp();
+    cullingMask = from.cullingMask;
+    spherical = from.layerCullSpherical;
+    distances = from.layerCullDistances;
+    frustum = from.frustum();
+    position = from.transform()->position();
+    forward = from.transform()->forward();
+}
+
 void RenderWorld::UpdateVisibility() {
     // A renderer counts as seen when any enabled camera sees it, not only the main one: a shot
     // camera that films a creature keeps it awake as much as the gameplay camera does.
-    views_.clear();
-    for (const Camera* camera : cameras.Items()) {
-        View view;
-        view.frustum = camera->frustum();
-        view.cullingMask = camera->cullingMask;
-        view.distances = &camera->layerCullDistances;
-        view.spherical = camera->layerCullSpherical;
-        view.position = camera->transform()->position();
-        view.forward = camera->transform()->forward();
-        views_.push_back(view);
+    const std::vector<Camera*>& live = cameras.Items();
+    bool viewsStand = live.size() == views_.size();
+    views_.resize(live.size());
+    for (size_t i = 0; i < live.size(); ++i) {
+        if (views_[i].Matches(*live[i]))
+            continue;
+        views_[i].Take(*live[i]);
+        viewsStand = false;
+    }
+    if (!viewsStand || viewsStamp_ == 0)
+        viewsStamp_ = ++lastViewsStamp_;
+    if (views_.empty()) {
+        for (Renderer* r : renderers.Items()) {
+            r->visible_ = false;
+            r->seen_.views = 0;
+        }
+        return;
     }
     for (Renderer* r : renderers.Items()) {
+        const Bounds* b = r->DrawnBounds();
+        if (!b) {
+            r->visible_ = false;
+            r->seen_.views = 0;
+            continue;
+        }
+        const int layer = r->gameObject()->layer();
+        Renderer::Seen& seen = r->seen_;
+        if (seen.views == viewsStamp_ && seen.layer == layer && SameBits(seen.bounds, *b))
+            continue; // seen against the same views with the same box: the flag stands
         bool visible = false;
-        const Bounds* b = views_.empty() ? nullptr : r->DrawnBounds();
-        if (b) {
-            const int layer = r->gameObject()->layer();
-            const bool layerKnown = layer >= 0 && layer < 32;
-            for (const View& view : views_) {
-                const bool layerSeen = layerKnown && (view.cullingMask & (1 << layer)) != 0;
-                if (layerSeen && view.frustum.Intersects(*b) && view.WithinLayerDistance(*b, layer)) {
-                    visible = true;
-                    break;
-                }
+        const bool layerKnown = layer >= 0 && layer < 32;
+        for (const View& view : views_) {
+            const bool layerSeen = layerKnown && (view.cullingMask & (1 << layer)) != 0;
+            if (layerSeen && view.frustum.Intersects(*b) && view.WithinLayerDistance(*b, layer)) {
+                visible = true;
+                break;
             }
         }
         r->visible_ = visible;
+        seen.views = viewsStamp_;
+        seen.layer = layer;
+        seen.bounds = *b;
     }
 }
 
@@ -158,7 +193,7 @@ bool RenderWorld::View::WithinLayerDistance(const Bounds& bounds, int layer) con
     // Beyond the camera's per-layer distance (0 = no limit) a renderer is culled.
     if (layer < 0 || layer >= 32)
         return true;
-    const float limit = (*distances)[static_cast<size_t>(layer)];
+    const float limit = distances[static_cast<size_t>(layer)];
     if (limit <= 0.0f)
         return true;
     const Vector3 offset = bounds.center - position;

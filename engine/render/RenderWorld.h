@@ -14,6 +14,7 @@
 #include "engine/render/Screen.h"
 
 #include <array>
+#include <cstdint>
 
 namespace engine {
 
@@ -82,17 +83,27 @@ private:
     std::vector<Camera*> effectCameras_;
     std::vector<ImageEffect*> chain_;
     std::vector<ImagePair> images_;
-    // What the visibility pass reads of one camera, gathered once per pass.
+    // What the visibility pass reads of one camera, kept between passes: taken again when the
+    // camera's view stamp or a field that culls changed.
     struct View {
-        Frustum frustum;
+        const Camera* camera = nullptr;
+        std::uint64_t stamp = 0; // the camera's view: its pose, projection and target size
         int cullingMask = 0;
-        const std::array<float, 32>* distances = nullptr;
         bool spherical = false;
+        std::array<float, 32> distances{};
+        Frustum frustum;
         Vector3 position{0.0f};
         Vector3 forward{0.0f};
+        /// True when `from` would give this view again.
+        bool Matches(const Camera& from) const;
+        void Take(const Camera& from);
         bool WithinLayerDistance(const Bounds& bounds, int layer) const;
     };
     std::vector<View> views_;
+    // Names the views as they stand; a renderer tested against them keeps its flag while they,
+    // its box and its layer stand. Unique across worlds; 0 is never given.
+    std::uint64_t viewsStamp_ = 0;
+    static std::uint64_t lastViewsStamp_;
     std::vector<Component*> stepping_;
 };
 

@@ -75,6 +75,7 @@ void Renderer::OnEnable() {
 void Renderer::OnDisable() {
     RenderWorld::Get().renderers.Remove(this);
     visible_ = false;
+    seen_.views = 0; // enabled again, it is looked at afresh
 }
 
 } // namespace engine

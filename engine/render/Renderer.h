@@ -7,6 +7,7 @@
 #include "engine/math/Bounds.h"
 #include "engine/render/WorldBounds.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -71,6 +72,14 @@ private:
     std::vector<std::shared_ptr<Material>> materials_;
     std::vector<bool> owned_; // slot holds this renderer's own copy
     bool visible_ = false;
+    // What `visible_` was worked out from at the last render step: while the cameras' views, the
+    // box and the layer all stand, the flag stands too. Views 0 is never current.
+    struct Seen {
+        std::uint64_t views = 0;
+        Bounds bounds;
+        int layer = 0;
+    };
+    Seen seen_;
 };
 
 } // namespace engine

@@ -31,6 +31,7 @@ void TrailRenderer::Clear() {
 }
 
 void TrailRenderer::ForgetPoints() {
+    boxKept_ = false;
     points_.clear();
     first_ = 0;
     for (Candidates& side : extremes_) {
@@ -55,11 +56,16 @@ Bounds TrailRenderer::bounds() const {
 const Bounds* TrailRenderer::DrawnBounds() const {
     if (points_.empty())
         return nullptr;
-    drawn_ = TrailRenderer::bounds();
+    if (!boxKept_) {
+        drawn_ = TrailRenderer::bounds();
+        // With none alive the box is a point at the object, which moves without telling the trail.
+        boxKept_ = first_ < points_.size();
+    }
     return &drawn_;
 }
 
 void TrailRenderer::Record(const Vector3& position) {
+    boxKept_ = false;
     const auto at = static_cast<std::uint32_t>(points_.size());
     points_.push_back({position, clock_});
     for (size_t side = 0; side < extremes_.size(); ++side) {
@@ -79,6 +85,7 @@ void TrailRenderer::Record(const Vector3& position) {
 }
 
 void TrailRenderer::DropOldest() {
+    boxKept_ = false;
     for (Candidates& c : extremes_)
         if (c.index.size() > c.first && c.index[c.first] == first_)
             ++c.first;

@@ -71,6 +71,8 @@ private:
     std::array<Candidates, 6> extremes_; // lowest x, y, z, then highest x, y, z
     Vector3 lastRecorded_{0.0f, 0.0f, 0.0f};
     bool recorded_ = false; // a point was recorded since the last Clear
+    // drawn_ holds the box of the points alive: most steps neither add nor drop one.
+    mutable bool boxKept_ = false;
 };
 
 } // namespace engine

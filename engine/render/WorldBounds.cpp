@@ -5,11 +5,12 @@
 namespace engine {
 
 const Bounds& WorldBounds::Of(const Transform& anchor, const Bounds& local) {
-    const Matrix4x4 matrix = anchor.localToWorldMatrix();
-    if (!valid_ || matrix != matrix_ || !(local == local_)) {
-        matrix_ = matrix;
+    // Stamps are never given twice, not even by different transforms: another anchor differs too.
+    const std::uint64_t pose = anchor.worldStamp();
+    if (!valid_ || pose != pose_ || !(local == local_)) {
+        pose_ = pose;
         local_ = local;
-        world_ = local.Transformed(matrix);
+        world_ = local.Transformed(anchor.localToWorldMatrix());
         valid_ = true;
     }
     return world_;

@@ -1,11 +1,13 @@
 #pragma once
 // A renderer's box in world space, kept between frames and worked out again only when the box in
-// the anchor's own space or the anchor's world matrix changed. The transform keeps its world
-// matrix until it or an ancestor moves, so an object at rest costs one matrix compare, and no
+// the anchor's own space or the anchor's world pose changed. The anchor's world stamp stands
+// until it or an ancestor moves, so an object at rest costs one integer compare, and no
 // transform has to report to the renderer (its one change observer belongs to physics).
 
 #include "engine/math/Bounds.h"
 #include "engine/math/Types.h"
+
+#include <cstdint>
 
 namespace engine {
 
@@ -20,7 +22,7 @@ public:
     void Invalidate() { valid_ = false; }
 
 private:
-    Matrix4x4 matrix_{1.0f}; // the anchor's world matrix the box was made with
+    std::uint64_t pose_ = 0; // the anchor's world stamp the box was made with
     Bounds local_;
     Bounds world_;
     bool valid_ = false;

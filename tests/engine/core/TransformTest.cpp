@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -269,6 +271,10 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
         EXPECT_THAT(t->lossyScale(), Near(copy->lossyScale()));
         const Vector4 probe(1, 2, 3, 1);
         EXPECT_THAT(Vector3(t->localToWorldMatrix() * probe), Near(Vector3(copy->localToWorldMatrix() * probe)));
+        // The kept inverse rotations must be those of the current rotations.
+        EXPECT_THAT(t->InverseTransformPoint({4, -5, 6}), Near(copy->InverseTransformPoint({4, -5, 6})));
+        EXPECT_THAT(t->InverseTransformDirection({0.6f, 0, 0.8f}),
+                    Near(copy->InverseTransformDirection({0.6f, 0, 0.8f})));
     };
     const std::pair<const char*, std::function<void()>> steps[] = {
         {"at rest", [] {}},
@@ -286,8 +292,91 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
     for (const auto& [step, change] : steps) {
         // Read first, so every value of the chain is kept when the change comes.
         (void)leaf->position(), (void)leaf->rotation(), (void)leaf->lossyScale(), (void)leaf->localToWorldMatrix();
+        (void)leaf->InverseTransformPoint({1, 1, 1}), (void)leaf->InverseTransformDirection({0, 0, 1});
+        (void)mid->InverseTransformDirection({0, 0, 1});
         change();
         expectFresh(leaf, step);
         expectFresh(mid, step);
+    }
+}
+
+// Readers that kept something made from a world pose compare the stamp: it must move with every
+// change that moves the pose, and only then.
+TEST_F(TransformTest, TheWorldStampMovesWithThePoseOnly) {
+    Transform* top = Make("Top");
+    Transform* mid = Make("Mid", top);
+    Transform* leaf = Make("Leaf", mid);
+    Transform* sibling = Make("Sibling", mid);
+    Transform* child = Make("Child", leaf);
+    Transform* other = Make("Other");
+    const std::pair<const char*, std::function<void()>> still[] = {
+        {"read again", [&] { (void)leaf->position(), (void)leaf->localToWorldMatrix(); }},
+        {"its own position set to what it is", [&] { leaf->SetLocalPosition(leaf->localPosition()); }},
+        {"a sibling moved", [&] { sibling->SetLocalPosition({1, 0, 0}); }},
+        {"a child moved", [&] { child->SetLocalEulerAngles({0, 30, 0}); }},
+        {"its sibling order changed", [&] { leaf->SetAsLastSibling(); }},
+        {"another root moved", [&] { other->SetPosition({3, 3, 3}); }},
+    };
+    const std::pair<const char*, std::function<void()>> moving[] = {
+        {"moved", [&] { leaf->SetLocalPosition({0, 1, 0}); }},
+        {"turned", [&] { leaf->SetLocalRotation(QuaternionMath::Euler({0, 10, 0})); }},
+        {"scaled", [&] { leaf->SetLocalScale({2, 2, 2}); }},
+        {"the parent turned", [&] { mid->SetLocalEulerAngles({5, 0, 0}); }},
+        {"the top moved in world space", [&] { top->SetPosition({0, 0, 4}); }},
+        {"the top scaled", [&] { top->SetLocalScale({1, 3, 1}); }},
+        {"reparented keeping its local pose", [&] { leaf->SetParent(other, false); }},
+        {"made a root keeping its world pose", [&] { leaf->SetParent(nullptr, true); }},
+    };
+    for (const auto& [step, change] : still) {
+        const std::uint64_t before = leaf->worldStamp();
+        change();
+        EXPECT_EQ(leaf->worldStamp(), before) << step;
+    }
+    std::vector<std::uint64_t> seen = {leaf->worldStamp(), other->worldStamp(), top->worldStamp()};
+    for (const auto& [step, change] : moving) {
+        const std::uint64_t childBefore = child->worldStamp();
+        (void)leaf->worldStamp();
+        change();
+        const std::uint64_t now = leaf->worldStamp();
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), now), 0) << step << ": a stamp is never given twice";
+        EXPECT_NE(child->worldStamp(), childBefore) << step << ": the child moved with it";
+        seen.push_back(now);
+    }
+}
+
+// Points and directions are brought in level by level from the root, as deep as the chain goes;
+// kept inverses and the loop over the levels must give what the plain formula gives, to the bit.
+TEST_F(TransformTest, DeepChainsConvertPointsLikeTheFormula) {
+    struct Reference {
+        static Vector3 Into(const Transform* t, const Vector3& p) {
+            const Vector3 inParent = t->parent() ? Into(t->parent(), p) : p;
+            const Vector3 unrotated = glm::inverse(t->localRotation()) * (inParent - t->localPosition());
+            const Vector3 s = t->localScale();
+            if (s == Vector3(1.0f))
+                return unrotated;
+            return unrotated / s; // the chains below have no zero scale
+        }
+        static Vector3 Out(const Transform* t, const Vector3& p) {
+            const Vector3 local = t->localRotation() * (t->localScale() * p) + t->localPosition();
+            return t->parent() ? Out(t->parent(), local) : local;
+        }
+    };
+    for (int depth : {1, 2, 16, 17, 21}) {
+        Transform* t = nullptr;
+        for (int i = 0; i < depth; ++i) {
+            t = Make("Link", t);
+            const float f = static_cast<float>(i);
+            t->SetLocalPosition({0.3f * f, -1.7f, 0.1f + f});
+            t->SetLocalEulerAngles({7.0f * f, 11.0f + f, -3.0f});
+            if (i % 3 == 1)
+                t->SetLocalScale({1.5f, 0.75f, 1.25f});
+        }
+        SCOPED_TRACE(depth);
+        for (const Vector3& p : {Vector3(1, 2, 3), Vector3(-0.5f, 0, 40)}) {
+            EXPECT_EQ(t->InverseTransformPoint(p), Reference::Into(t, p));
+            EXPECT_EQ(t->TransformPoint(p), Reference::Out(t, p));
+            EXPECT_THAT(t->TransformPoint(t->InverseTransformPoint(p)), Near(p));
+        }
+        EXPECT_EQ(t->InverseTransformDirection({0, 0, 1}), glm::inverse(t->rotation()) * Vector3(0, 0, 1));
     }
 }

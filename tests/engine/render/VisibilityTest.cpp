@@ -271,4 +271,48 @@ TEST_F(VisibilityTest, ATrailsBoxFollowsItsPoints) {
     EXPECT_EQ(trail->bounds().center, Vector3(0, 0, -10)) << "no points: a point at the object";
 }
 
+
+// A renderer keeps its flag while the views, its box and its layer stand; each thing a view is
+// made of, and each switch of the renderer, must show at the next render step.
+TEST_F(VisibilityTest, KeptFlagsFollowEveryChangeOfTheViews) {
+    // Ahead and right: 10 along the view, 12.8 away from the camera.
+    MeshRenderer* cube = MakeCube({8, 0, 10}, 8);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool visible;
+    };
+    const Step steps[] = {
+        {"at rest ahead", [] {}, true},
+        {"its layer masked out", [&] { camera_->cullingMask = ~(1 << 8); }, false},
+        {"its layer seen again", [&] { camera_->cullingMask = -1; }, true},
+        {"a layer distance short of it", [&] { camera_->layerCullDistances[8] = 9.0f; }, false},
+        {"a layer distance past it along the view", [&] { camera_->layerCullDistances[8] = 11.0f; }, true},
+        {"measured as a sphere it is too far", [&] { camera_->layerCullSpherical = true; }, false},
+        {"and along the view again", [&] { camera_->layerCullSpherical = false; }, true},
+        {"moved to a masked layer", [&] {
+             camera_->cullingMask = ~(1 << 3);
+             cube->gameObject()->SetLayer(3);
+         }, false},
+        {"and back to its own", [&] { cube->gameObject()->SetLayer(8); }, true},
+        {"a narrow view leaves it out", [&] { camera_->fieldOfView = 20.0f; }, false},
+        {"the wide view again", [&] { camera_->fieldOfView = 60.0f; }, true},
+        {"the camera turned away", [&] { camera_->transform()->SetEulerAngles({0, 180, 0}); }, false},
+        {"the camera turned back", [&] { camera_->transform()->SetEulerAngles({0, 0, 0}); }, true},
+        {"the renderer switched off and on", [&] {
+             cube->SetEnabled(false);
+             cube->SetEnabled(true);
+         }, true},
+        {"the camera switched off", [&] { camera_->SetEnabled(false); }, false},
+        {"the camera switched on", [&] { camera_->SetEnabled(true); }, true},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        Frames(1);
+        EXPECT_EQ(cube->isVisible(), step.visible) << step.name;
+        Frames(1); // nothing changed: the kept flag
+        EXPECT_EQ(cube->isVisible(), step.visible) << step.name << ", one step later";
+    }
+}
+
 } // namespace

@@ -32,7 +32,12 @@ public:
     Transform* transform() const { return transform_; }
     Scene* scene() const { return scene_; }
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag) {
+        tag_ = std::move(tag);
+        ++tagChanges_;
+    }
+    /// Counts SetTag calls on this thread, so an answer found by tag can be kept until one.
+    static uint64_t TagChanges() { return tagChanges_; }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer);
@@ -193,6 +198,7 @@ private:
     bool receiversStale_ = false;
 
     static inline thread_local uint64_t hierarchyGeneration_ = 0;
+    static inline thread_local uint64_t tagChanges_ = 0;
 };
 
 /// Copies an object with its children and components (references inside the copy point into it).

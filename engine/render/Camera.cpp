@@ -52,10 +52,7 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
 }
 
 Camera* Camera::main() {
-    for (Camera* camera : RenderWorld::Get().cameras.Items())
-        if (camera->gameObject()->CompareTag("MainCamera"))
-            return camera;
-    return nullptr;
+    return RenderWorld::Get().MainCamera();
 }
 
 std::vector<Camera*> Camera::allCameras() {

@@ -141,6 +141,22 @@ void RenderWorld::View::Take(const Camera& from) {
     forward = from.transform()->forward();
 }
 
+Camera* RenderWorld::MainCamera() {
+    const std::uint64_t tags = GameObject::TagChanges();
+    if (main_.valid && main_.cameras == cameras.revision() && main_.tags == tags)
+        return main_.camera;
+    main_.camera = nullptr;
+    for (Camera* camera : cameras.Items())
+        if (camera->gameObject()->CompareTag("MainCamera")) {
+            main_.camera = camera;
+            break;
+        }
+    main_.cameras = cameras.revision();
+    main_.tags = tags;
+    main_.valid = true;
+    return main_.camera;
+}
+
 void RenderWorld::UpdateVisibility() {
     // A renderer counts as seen when any enabled camera sees it, not only the main one: a shot
     // camera that films a creature keeps it awake as much as the gameplay camera does.

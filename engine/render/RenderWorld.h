@@ -64,7 +64,19 @@ public:
     ComponentList<Terrain> terrains;
     ComponentList<ImageEffect> imageEffects;
 
+    /// The first enabled camera tagged "MainCamera", kept until a camera comes or goes or a tag
+    /// is set: the game asks for it hundreds of times a frame.
+    Camera* MainCamera();
+
 private:
+    struct KeptMain {
+        Camera* camera = nullptr;
+        std::uint64_t cameras = 0; // the list's revision it was found in
+        std::uint64_t tags = 0;    // GameObject::TagChanges() then
+        bool valid = false;
+    };
+    KeptMain main_;
+
     /// The stand-in images of one camera size: the camera's image and the one between two effects.
     /// Headless nothing draws the scene, so they are not created until an effect draws into them.
     struct ImagePair {

@@ -234,6 +234,12 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
     EXPECT_EQ(Camera::main(), nullptr);
     other->gameObject()->SetTag("MainCamera"); // the tag is read when asked
     EXPECT_EQ(Camera::main(), other);
+    first->SetEnabled(true); // joins the list after `other`
+    EXPECT_EQ(Camera::main(), other);
+    other->gameObject()->SetTag("Untagged");
+    EXPECT_EQ(Camera::main(), first);
+    first->SetEnabled(false);
+    other->gameObject()->SetTag("MainCamera");
 
     DestroyImmediate(other->gameObject());
     EXPECT_EQ(Camera::main(), nullptr);

@@ -58,10 +58,11 @@ public:
     };
 
     RayCallback(const QueryFilter& filter, const Vector3& origin, const btVector3& from, const btVector3& to,
-                bool all)
-        : filter_(filter), origin_(origin), from_(from), to_(to), all_(all) {
+                bool all, std::vector<Hit>& scratch)
+        : hits(scratch), filter_(filter), origin_(origin), from_(from), to_(to), all_(all) {
         m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
         m_collisionFilterMask = PhysicsWorld::kColliderGroup;
+        hits.clear();
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -99,7 +100,7 @@ public:
     }
 
     // Filled from the const needsCollision too, for the shapes answered there.
-    mutable std::vector<Hit> hits;
+    std::vector<Hit>& hits;
 
 private:
     const QueryFilter& filter_;
@@ -224,7 +225,9 @@ bool RunRay(const Vector3& origin, const Vector3& direction, float maxDistance, 
         return false;
     const QueryFilter filter = MakeFilter(*world, mask, triggers);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-    RayCallback callback(filter, origin, from, to, all);
+    // Queries call no game code, so one list per thread serves them all.
+    thread_local std::vector<RayCallback::Hit> scratch;
+    RayCallback callback(filter, origin, from, to, all, scratch);
     world->Bullet().rayTest(from, to, callback);
     auto& hits = callback.hits;
     std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
@@ -281,20 +284,30 @@ std::vector<Collider*>& OverlapScratch() {
     return found;
 }
 
+// The list a nearest-hit ray fills before its answer is handed out (see OverlapScratch).
+std::vector<RaycastHit>& NearestScratch() {
+    thread_local std::vector<RaycastHit> hits;
+    hits.clear();
+    return hits;
+}
+
 } // namespace
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> hits;
-    return RunRay(origin, direction, maxDistance, layerMask, triggers, false, hits);
+    std::vector<RaycastHit>& hits = NearestScratch();
+    const bool any = RunRay(origin, direction, maxDistance, layerMask, triggers, false, hits);
+    hits.clear();
+    return any;
 }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask, QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> hits;
+    std::vector<RaycastHit>& hits = NearestScratch();
     if (!RunRay(origin, direction, maxDistance, layerMask, triggers, false, hits))
         return false;
     hit = std::move(hits.front());
+    hits.clear();
     return true;
 }
 

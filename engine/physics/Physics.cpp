@@ -99,6 +99,18 @@ public:
         return all_ ? btScalar(1) : m_closestHitFraction;
     }
 
+    /// What Bullet's broadphase ray walk does with each collider it finds, for walks of our own.
+    void Visit(Collider& collider) {
+        if (m_closestHitFraction == btScalar(0))
+            return; // nothing can come nearer (Bullet stops looking too)
+        btCollisionObject* object = collider.CollisionObject();
+        if (!needsCollision(object->getBroadphaseHandle()))
+            return;
+        const btTransform fromPose(btMatrix3x3::getIdentity(), from_), toPose(btMatrix3x3::getIdentity(), to_);
+        btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), *this);
+    }
+
     // Filled from the const needsCollision too, for the shapes answered there.
     std::vector<Hit>& hits;
 
@@ -228,7 +240,13 @@ bool RunRay(const Vector3& origin, const Vector3& direction, float maxDistance, 
     // Queries call no game code, so one list per thread serves them all.
     thread_local std::vector<RayCallback::Hit> scratch;
     RayCallback callback(filter, origin, from, to, all, scratch);
-    world->Bullet().rayTest(from, to, callback);
+    if (!filter.hitTriggers && !all) {
+        // Triggers cannot answer: only the solid colliders' tree is walked. (RaycastAll keeps
+        // Bullet's walk, whose order decides between equal hits on one concave shape.)
+        world->Solids().RayWalk(from, to, [&callback](Collider& c) { callback.Visit(c); });
+    } else {
+        world->Bullet().rayTest(from, to, callback);
+    }
     auto& hits = callback.hits;
     std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction

@@ -26,8 +26,8 @@ void Collider::SetIsTrigger(bool value) {
     isTrigger_ = value;
     if (!world_)
         return;
-    // Queries read the switch at once (even before the next sync), so the solid tree follows now.
-    world_->RefreshSolid(*this);
+    // Queries read the switch at once (even before the next sync), so the trees follow now.
+    world_->RefreshTrees(*this);
     world_->QueueShape(this);
 }
 

@@ -21,7 +21,7 @@ namespace engine {
 
 class PhysicsWorld;
 class Rigidbody;
-class SolidTree;
+class ColliderTree;
 struct TriangleSoup;
 template <class T>
 class TypeBuilder;
@@ -102,7 +102,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    friend class SolidTree;
+    friend class ColliderTree;
     /// Where the Bullet object sits: the synced pose with the shape's offset.
     btTransform WorldPose() const;
     /// Builds the shape anew; returns the previous one, still alive for its last users.
@@ -130,8 +130,10 @@ private:
     Vector3 boundsLow_{0.0f};
     Vector3 boundsHigh_{0.0f};
     bool boundsKnown_ = false;
-    // The collider's leaf in the world's tree of solid colliders; null while it is not in it.
-    btDbvtNode* solidLeaf_ = nullptr;
+    // The collider's leaf in one of the world's trees (solids or triggers) and that tree; null
+    // while it is in neither.
+    btDbvtNode* treeLeaf_ = nullptr;
+    ColliderTree* leafTree_ = nullptr;
     // What the world must look at in its next sync (PhysicsWorld::kPoseDirty, kShapeDirty), and
     // where this collider sits in its list of them while queued.
     uint8_t dirty_ = 0;

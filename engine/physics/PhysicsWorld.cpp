@@ -97,7 +97,8 @@ PhysicsWorld::~PhysicsWorld() {
         if (c->transform()->changeObserver() == this)
             c->transform()->SetChangeObserver(nullptr);
         c->inWorld_ = false;
-        c->solidLeaf_ = nullptr; // the tree goes with this world
+        c->treeLeaf_ = nullptr; // the trees go with this world
+        c->leafTree_ = nullptr;
         c->world_ = nullptr;
         c->queued_ = false;
         c->dirty_ = 0;
@@ -298,7 +299,7 @@ void PhysicsWorld::InsertObject(Collider* collider) {
     object->setActivationState(ISLAND_SLEEPING);
     world_->addCollisionObject(object, kColliderGroup, btBroadphaseProxy::AllFilter);
     collider->inWorld_ = true;
-    RefreshSolid(*collider);
+    RefreshTrees(*collider);
 }
 
 void PhysicsWorld::UpdateBounds(Collider& collider, bool turned) {
@@ -323,8 +324,8 @@ void PhysicsWorld::UpdateBounds(Collider& collider, bool turned) {
     // the constructor). Bullet would then only note the new box and relink the proxy into the list
     // of the current stage, touching two other proxies; when it is in that list already, noting the
     // box is all there is to do, and the tree, its statistics and the pairs stay as Bullet keeps them.
-    if (collider.solidLeaf_)
-        solids_.Place(collider, min, max);
+    if (collider.leafTree_)
+        collider.leafTree_->Place(collider, min, max);
     auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
     auto* tree = static_cast<btDbvtBroadphase*>(broadphase_.get());
     if (proxy->stage == tree->m_stageCurrent && proxy->leaf &&
@@ -340,17 +341,19 @@ void PhysicsWorld::UpdateBounds(Collider& collider, bool turned) {
 void PhysicsWorld::RemoveObject(Collider* collider) {
     world_->removeCollisionObject(collider->object_.get());
     collider->inWorld_ = false;
-    solids_.Remove(*collider);
+    if (collider->leafTree_)
+        collider->leafTree_->Remove(*collider);
 }
 
-void PhysicsWorld::RefreshSolid(Collider& collider) {
-    if (!collider.inWorld_ || collider.isTrigger_) {
-        solids_.Remove(collider);
+void PhysicsWorld::RefreshTrees(Collider& collider) {
+    ColliderTree* home = !collider.inWorld_ ? nullptr : collider.isTrigger_ ? &triggers_ : &solids_;
+    if (collider.leafTree_ && collider.leafTree_ != home)
+        collider.leafTree_->Remove(collider);
+    if (!home)
         return;
-    }
     // The box Bullet's broadphase holds for it: the shape's, widened as the last sync left it.
     const btBroadphaseProxy* proxy = collider.object_->getBroadphaseHandle();
-    solids_.Place(collider, proxy->m_aabbMin, proxy->m_aabbMax);
+    home->Place(collider, proxy->m_aabbMin, proxy->m_aabbMax);
 }
 
 void PhysicsWorld::InsertBody(btRigidBody* body) {

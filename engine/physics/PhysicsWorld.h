@@ -16,7 +16,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Types.h"
 #include "engine/physics/ContactTracker.h"
-#include "engine/physics/SolidTree.h"
+#include "engine/physics/ColliderTree.h"
 
 #include <array>
 #include <cstdint>
@@ -103,10 +103,11 @@ public:
     /// Refreshes the broadphase box of a collider in the world after it moved (and `turned`).
     void UpdateBounds(Collider& collider, bool turned);
     void RemoveObject(Collider* collider);
-    /// Puts the collider in the solid tree or takes it out, as it is in the world and no trigger.
-    void RefreshSolid(Collider& collider);
-    /// The colliders in the world that are not triggers (nearest-hit rays without triggers walk it).
-    const SolidTree& Solids() const { return solids_; }
+    /// Puts the collider in the tree of its kind (solid or trigger) while it is in the world.
+    void RefreshTrees(Collider& collider);
+    /// The colliders in the world that are not triggers, and those that are.
+    const ColliderTree& Solids() const { return solids_; }
+    const ColliderTree& Triggers() const { return triggers_; }
     void InsertBody(btRigidBody* body);
     void RemoveBody(btRigidBody* body);
     /// Number of fixed steps run so far.
@@ -134,7 +135,8 @@ private:
     std::array<uint32_t, 32> layerMatrix_{};
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     ContactTracker contacts_;
-    SolidTree solids_;
+    ColliderTree solids_;
+    ColliderTree triggers_;
     uint64_t nextSequence_ = 1;
     uint64_t steps_ = 0;
 };

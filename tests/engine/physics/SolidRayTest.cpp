@@ -1,4 +1,4 @@
-// Nearest-hit rays that leave triggers out walk a tree of the solid colliders only: they must answer
+// Nearest-hit rays that leave triggers out walk the tree of the solid colliders only: they must answer
 // as the walk over every collider does (RaycastAll's nearest), and follow moves, trigger switches and
 // colliders leaving the world.
 

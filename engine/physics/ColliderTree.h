@@ -1,8 +1,10 @@
 #pragma once
-// The colliders in the world that are not triggers, in a box tree of their own, for nearest-hit rays
-// that leave triggers out (the camera's occlusion lines): a region's many trigger volumes then cost
-// those rays nothing. A collider that moves gets a leaf a little larger than its box, so most of its
-// moves leave the tree alone; a ray still tests the exact shape behind every leaf it crosses.
+// Colliders of the world in a box tree of their own. The world keeps two, its solid colliders and
+// its triggers, so a query that can only be answered by one kind walks only that kind: a nearest-hit
+// ray that leaves triggers out (the camera's occlusion lines) wades through no trigger volumes, and a
+// mover that is no trigger looks for its trigger overlaps among triggers only. A collider that moves
+// gets a leaf a little larger than its box, so most of its moves leave the tree alone; queries test
+// the exact shape behind every leaf they reach.
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
@@ -13,15 +15,16 @@ namespace engine {
 
 class Collider;
 
-class SolidTree {
+class ColliderTree {
 public:
-    SolidTree() = default;
-    SolidTree(const SolidTree&) = delete;
-    SolidTree& operator=(const SolidTree&) = delete;
+    ColliderTree() = default;
+    ColliderTree(const ColliderTree&) = delete;
+    ColliderTree& operator=(const ColliderTree&) = delete;
 
     /// Puts the collider in with the box [min, max] around its shape, or brings its leaf up to it.
+    /// A collider is in one tree at most: take it out of the other first.
     void Place(Collider& collider, const btVector3& min, const btVector3& max);
-    /// Takes the collider out; nothing happens when it is not in.
+    /// Takes the collider out; nothing happens when it is not in this tree.
     void Remove(Collider& collider);
     /// Number of colliders in the tree.
     size_t Count() const { return static_cast<size_t>(tree_.m_leaves); }
@@ -41,14 +44,30 @@ public:
             signs[axis] = inverse[axis] < btScalar(0);
         }
         const btScalar lambdaMax = dir.dot(to - from);
+        Walk([&](const btDbvtNode& node) {
+            const btVector3 bounds[2] = {node.volume.Mins(), node.volume.Maxs()};
+            btScalar tmin = 1;
+            return btRayAabb2(from, inverse, signs, bounds, tmin, 0, lambdaMax);
+        }, visit);
+    }
+
+    /// Calls visit(Collider&) for every collider whose leaf meets `box`.
+    template <class Visit>
+    void BoxWalk(const btDbvtVolume& box, Visit&& visit) const {
+        Walk([&box](const btDbvtNode& node) { return Intersect(node.volume, box); }, visit);
+    }
+
+private:
+    template <class Meets, class Visit>
+    void Walk(Meets&& meets, Visit& visit) const {
+        if (!tree_.m_root)
+            return;
         stack_.clear();
         stack_.push_back(tree_.m_root);
         while (!stack_.empty()) {
             const btDbvtNode* node = stack_.back();
             stack_.pop_back();
-            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-            btScalar tmin = 1;
-            if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, lambdaMax))
+            if (!meets(*node))
                 continue;
             if (node->isinternal()) {
                 stack_.push_back(node->childs[0]);
@@ -59,9 +78,9 @@ public:
         }
     }
 
-private:
     btDbvt tree_;
-    // The walk's nodes to look at; kept, so a walk allocates nothing once it has grown.
+    // The walk's nodes to look at; kept, so a walk allocates nothing once it has grown. Walks do
+    // not nest: what they visit is answered without another walk of the same tree.
     mutable std::vector<const btDbvtNode*> stack_;
 };
 

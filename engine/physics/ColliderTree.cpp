@@ -1,4 +1,4 @@
-#include "engine/physics/SolidTree.h"
+#include "engine/physics/ColliderTree.h"
 
 #include "engine/physics/Collider.h"
 
@@ -6,28 +6,30 @@
 
 namespace engine {
 
-void SolidTree::Place(Collider& collider, const btVector3& min, const btVector3& max) {
+void ColliderTree::Place(Collider& collider, const btVector3& min, const btVector3& max) {
     const btDbvtVolume box = btDbvtVolume::FromMM(min, max);
-    if (!collider.solidLeaf_) {
+    if (!collider.treeLeaf_) {
         // Most colliders never move: their leaves stay tight.
-        collider.solidLeaf_ = tree_.insert(box, &collider);
+        collider.treeLeaf_ = tree_.insert(box, &collider);
+        collider.leafTree_ = this;
         return;
     }
-    if (collider.solidLeaf_->volume.Contain(box))
+    if (collider.treeLeaf_->volume.Contain(box))
         return;
     // It moves: the new leaf reaches a quarter of its size (and a little more) around it.
     const btVector3 size = max - min;
     const btScalar reach = btScalar(0.1) + btScalar(0.25) * std::max({size.x(), size.y(), size.z()});
     const btVector3 pad(reach, reach, reach);
     btDbvtVolume reached = btDbvtVolume::FromMM(min - pad, max + pad);
-    tree_.update(collider.solidLeaf_, reached);
+    tree_.update(collider.treeLeaf_, reached);
 }
 
-void SolidTree::Remove(Collider& collider) {
-    if (!collider.solidLeaf_)
+void ColliderTree::Remove(Collider& collider) {
+    if (!collider.treeLeaf_ || collider.leafTree_ != this)
         return;
-    tree_.remove(collider.solidLeaf_);
-    collider.solidLeaf_ = nullptr;
+    tree_.remove(collider.treeLeaf_);
+    collider.treeLeaf_ = nullptr;
+    collider.leafTree_ = nullptr;
 }
 
 } // namespace engine

@@ -2,7 +2,8 @@
 // Colliders of the world in a box tree of their own. The world keeps two, its solid colliders and
 // its triggers, so a query that can only be answered by one kind walks only that kind: a nearest-hit
 // ray that leaves triggers out (the camera's occlusion lines) wades through no trigger volumes, and a
-// mover that is no trigger looks for its trigger overlaps among triggers only. A collider that moves
+// mover that is no trigger looks for its trigger overlaps among triggers only. Unlike Bullet's
+// broadphase, the trees hold no rigid bodies, which queries never report. A collider that moves
 // gets a leaf a little larger than its box, so most of its moves leave the tree alone; queries test
 // the exact shape behind every leaf they reach.
 

@@ -240,10 +240,14 @@ bool RunRay(const Vector3& origin, const Vector3& direction, float maxDistance, 
     // Queries call no game code, so one list per thread serves them all.
     thread_local std::vector<RayCallback::Hit> scratch;
     RayCallback callback(filter, origin, from, to, all, scratch);
-    if (!filter.hitTriggers && !all) {
-        // Triggers cannot answer: only the solid colliders' tree is walked. (RaycastAll keeps
-        // Bullet's walk, whose order decides between equal hits on one concave shape.)
-        world->Solids().RayWalk(from, to, [&callback](Collider& c) { callback.Visit(c); });
+    if (!all) {
+        // The world's own trees: no rigid bodies in them, and the triggers' only walked when they
+        // may answer. (RaycastAll keeps Bullet's walk, whose order decides between equal hits on
+        // one concave shape.)
+        auto visit = [&callback](Collider& c) { callback.Visit(c); };
+        world->Solids().RayWalk(from, to, visit);
+        if (filter.hitTriggers)
+            world->Triggers().RayWalk(from, to, visit);
     } else {
         world->Bullet().rayTest(from, to, callback);
     }

@@ -1,6 +1,6 @@
-// Nearest-hit rays that leave triggers out walk the tree of the solid colliders only: they must answer
-// as the walk over every collider does (RaycastAll's nearest), and follow moves, trigger switches and
-// colliders leaving the world.
+// Nearest-hit rays walk the world's trees of solid colliders and of triggers (the latter only when
+// triggers may answer): they must answer as Bullet's walk over everything does (RaycastAll's nearest),
+// and follow moves, trigger switches and colliders leaving the world.
 
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
@@ -13,13 +13,13 @@ using namespace engine;
 
 namespace {
 
-constexpr auto kIgnore = QueryTriggerInteraction::Ignore;
 
-class SolidRayTest : public brisal::test::PhysicsTest {
+class NearestRayTest : public brisal::test::PhysicsTest {
 protected:
     // The nearest hit of the whole walk, or a hit with no collider.
-    static RaycastHit NearestOfAll(const Vector3& origin, const Vector3& dir, float length) {
-        auto hits = Physics::RaycastAll(origin, dir, length, Physics::AllLayers, kIgnore);
+    static RaycastHit NearestOfAll(const Vector3& origin, const Vector3& dir, float length,
+                                   QueryTriggerInteraction triggers) {
+        auto hits = Physics::RaycastAll(origin, dir, length, Physics::AllLayers, triggers);
         return hits.empty() ? RaycastHit{} : hits.front();
     }
 
@@ -30,20 +30,22 @@ protected:
             const Vector3 target{across(rng), up(rng), across(rng)};
             const Vector3 dir = target - origin;
             const float max = length(rng);
-            RaycastHit nearest;
-            const bool any = Physics::Raycast(origin, dir, nearest, max, Physics::AllLayers, kIgnore);
-            const RaycastHit all = NearestOfAll(origin, dir, max);
-            ASSERT_EQ(any, all.collider.Get() != nullptr) << when << " ray " << i;
-            if (!any)
-                continue;
-            EXPECT_EQ(nearest.collider.Get(), all.collider.Get()) << when << " ray " << i;
-            EXPECT_EQ(nearest.distance, all.distance) << when << " ray " << i;
-            EXPECT_EQ(nearest.normal, all.normal) << when << " ray " << i;
+            for (auto triggers : {QueryTriggerInteraction::Ignore, QueryTriggerInteraction::Collide}) {
+                RaycastHit nearest;
+                const bool any = Physics::Raycast(origin, dir, nearest, max, Physics::AllLayers, triggers);
+                const RaycastHit all = NearestOfAll(origin, dir, max, triggers);
+                ASSERT_EQ(any, all.collider.Get() != nullptr) << when << " ray " << i;
+                if (!any)
+                    continue;
+                EXPECT_EQ(nearest.collider.Get(), all.collider.Get()) << when << " ray " << i;
+                EXPECT_EQ(nearest.distance, all.distance) << when << " ray " << i;
+                EXPECT_EQ(nearest.normal, all.normal) << when << " ray " << i;
+            }
         }
     }
 };
 
-TEST_F(SolidRayTest, AnswersAsTheWalkOverEveryColliderThroughMovesAndSwitches) {
+TEST_F(NearestRayTest, AnswersAsTheWalkOverEveryColliderThroughMovesAndSwitches) {
     Ground();
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> across(-10.0f, 10.0f), up(0.0f, 4.0f), size(0.3f, 2.0f);
@@ -82,12 +84,13 @@ TEST_F(SolidRayTest, AnswersAsTheWalkOverEveryColliderThroughMovesAndSwitches) {
     ExpectSameAnswers(rng, 300, "after switches");
 }
 
-TEST_F(SolidRayTest, FollowsTheColliderAtOnce) {
+TEST_F(NearestRayTest, FollowsTheColliderAtOnce) {
     Ground();
     GameObject* wall = Box("Wall", {0, 1, 0}, {1, 2, 1});
     RaycastHit hit;
     const auto across = [&hit](float z) {
-        return Physics::Linecast({-5, 1, z}, {5, 1, z}, hit, Physics::AllLayers, kIgnore);
+        return Physics::Linecast({-5, 1, z}, {5, 1, z}, hit, Physics::AllLayers,
+                                 QueryTriggerInteraction::Ignore);
     };
     ASSERT_TRUE(across(0));
     EXPECT_NEAR(hit.point.x, -0.5f, 1e-3f);

@@ -12,6 +12,12 @@ void ColliderTree::Place(Collider& collider, const btVector3& min, const btVecto
         // Most colliders never move: their leaves stay tight.
         collider.treeLeaf_ = tree_.insert(box, &collider);
         collider.leafTree_ = this;
+        // Leaves added one by one make a lopsided tree (a scene load adds them all so): it is
+        // rebuilt whole once the additions since the last rebuild reach half of it.
+        if (++inserted_ >= 8 && inserted_ * 2 >= Count()) {
+            tree_.optimizeTopDown();
+            inserted_ = 0;
+        }
         return;
     }
     if (collider.treeLeaf_->volume.Contain(box))

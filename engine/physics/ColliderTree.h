@@ -80,6 +80,7 @@ private:
     }
 
     btDbvt tree_;
+    size_t inserted_ = 0;
     // The walk's nodes to look at; kept, so a walk allocates nothing once it has grown. Walks do
     // not nest: what they visit is answered without another walk of the same tree.
     mutable std::vector<const btDbvtNode*> stack_;

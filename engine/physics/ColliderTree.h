@@ -18,7 +18,8 @@ class Collider;
 
 class ColliderTree {
 public:
-    ColliderTree() = default;
+    // A moved leaf goes back in near where it was rather than from the root (see Place).
+    ColliderTree() { tree_.m_lkhd = 2; }
     ColliderTree(const ColliderTree&) = delete;
     ColliderTree& operator=(const ColliderTree&) = delete;
 
@@ -27,6 +28,9 @@ public:
     void Place(Collider& collider, const btVector3& min, const btVector3& max);
     /// Takes the collider out; nothing happens when it is not in this tree.
     void Remove(Collider& collider);
+    /// Leaves added one by one make a lopsided tree (a scene load adds them all so): rebuilds it
+    /// whole once the additions since the last rebuild reach half of it. Called after each sync.
+    void Settle();
     /// Number of colliders in the tree.
     size_t Count() const { return static_cast<size_t>(tree_.m_leaves); }
 
@@ -80,6 +84,7 @@ private:
     }
 
     btDbvt tree_;
+    // Leaves added since the last rebuild.
     size_t inserted_ = 0;
     // The walk's nodes to look at; kept, so a walk allocates nothing once it has grown. Walks do
     // not nest: what they visit is answered without another walk of the same tree.

@@ -176,6 +176,8 @@ void PhysicsWorld::Sync() {
             c->CheckShape();
     }
     queue_.clear();
+    solids_.Settle();
+    triggers_.Settle();
 }
 
 void PhysicsWorld::SyncForQuery() {

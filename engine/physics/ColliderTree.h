@@ -29,7 +29,7 @@ public:
     /// Takes the collider out; nothing happens when it is not in this tree.
     void Remove(Collider& collider);
     /// Leaves added one by one make a lopsided tree (a scene load adds them all so): rebuilds it
-    /// whole once the additions since the last rebuild reach half of it. Called after each sync.
+    /// whole once the additions since the last rebuild reach half of it. Called after a sync.
     void Settle();
     /// Number of colliders in the tree.
     size_t Count() const { return static_cast<size_t>(tree_.m_leaves); }

@@ -176,8 +176,9 @@ void PhysicsWorld::Sync() {
             c->CheckShape();
     }
     queue_.clear();
+    // Only the solid tree: rays cross it end to end and gain from the rebuild, while the small
+    // boxes of the trigger search do as well in a tree grown by inserts (measured in Meadows).
     solids_.Settle();
-    triggers_.Settle();
 }
 
 void PhysicsWorld::SyncForQuery() {

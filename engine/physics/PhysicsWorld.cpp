@@ -327,7 +327,8 @@ void PhysicsWorld::UpdateBounds(Collider& collider, bool turned) {
     // the constructor). Bullet would then only note the new box and relink the proxy into the list
     // of the current stage, touching two other proxies; when it is in that list already, noting the
     // box is all there is to do, and the tree, its statistics and the pairs stay as Bullet keeps them.
-    if (collider.leafTree_)
+    // Most moves stay inside the collider's leaf in its tree too; only a move out of it calls in.
+    if (collider.leafTree_ && !collider.treeLeaf_->volume.Contain(btDbvtVolume::FromMM(min, max)))
         collider.leafTree_->Place(collider, min, max);
     auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
     auto* tree = static_cast<btDbvtBroadphase*>(broadphase_.get());

@@ -24,8 +24,11 @@ void Collider::SetIsTrigger(bool value) {
     if (value == isTrigger_)
         return;
     isTrigger_ = value;
-    if (world_)
-        world_->QueueShape(this);
+    if (!world_)
+        return;
+    // Queries read the switch at once (even before the next sync), so the trees follow now.
+    world_->RefreshTrees(*this);
+    world_->QueueShape(this);
 }
 
 Collider::Collider() : offset_(std::make_unique<btTransform>(btTransform::getIdentity())) {}

@@ -15,11 +15,13 @@
 class btCollisionObject;
 class btCollisionShape;
 class btTransform;
+struct btDbvtNode;
 
 namespace engine {
 
 class PhysicsWorld;
 class Rigidbody;
+class ColliderTree;
 struct TriangleSoup;
 template <class T>
 class TypeBuilder;
@@ -100,6 +102,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class ColliderTree;
     /// Where the Bullet object sits: the synced pose with the shape's offset.
     btTransform WorldPose() const;
     /// Builds the shape anew; returns the previous one, still alive for its last users.
@@ -127,6 +130,10 @@ private:
     Vector3 boundsLow_{0.0f};
     Vector3 boundsHigh_{0.0f};
     bool boundsKnown_ = false;
+    // The collider's leaf in one of the world's trees (solids or triggers) and that tree; null
+    // while it is in neither.
+    btDbvtNode* treeLeaf_ = nullptr;
+    ColliderTree* leafTree_ = nullptr;
     // What the world must look at in its next sync (PhysicsWorld::kPoseDirty, kShapeDirty), and
     // where this collider sits in its list of them while queued.
     uint8_t dirty_ = 0;

@@ -97,7 +97,22 @@ void ContactTracker::FindTriggers(PhysicsWorld& world, PairList& out) {
             continue;
         found_.clear();
         TriggerCallback callback(world, c, found_);
-        world.Bullet().contactTest(c->CollisionObject(), callback);
+        btCollisionObject* self = c->CollisionObject();
+        btVector3 min, max;
+        self->getCollisionShape()->getAabb(self->getWorldTransform(), min, max);
+        const btDbvtVolume box = btDbvtVolume::FromMM(min, max);
+        auto test = [&](Collider& other) {
+            btCollisionObject* object = other.CollisionObject();
+            auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
+            // Bullet's own box of the other decides, as in a contact test of the whole world.
+            if (!Intersect(proxy->leaf->volume, box) || !callback.needsCollision(proxy))
+                return;
+            world.Bullet().contactPairTest(self, object, callback);
+        };
+        // A pair has a trigger on one side: a mover that is none looks among the triggers only.
+        if (c->isTrigger())
+            world.Solids().BoxWalk(box, test);
+        world.Triggers().BoxWalk(box, test);
         for (Collider* other : found_)
             if (!other->IsDestroyRequested())
                 Add(out, c, other);

@@ -58,10 +58,11 @@ public:
     };
 
     RayCallback(const QueryFilter& filter, const Vector3& origin, const btVector3& from, const btVector3& to,
-                bool all)
-        : filter_(filter), origin_(origin), from_(from), to_(to), all_(all) {
+                bool all, std::vector<Hit>& scratch)
+        : hits(scratch), filter_(filter), origin_(origin), from_(from), to_(to), all_(all) {
         m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
         m_collisionFilterMask = PhysicsWorld::kColliderGroup;
+        hits.clear();
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -98,8 +99,20 @@ public:
         return all_ ? btScalar(1) : m_closestHitFraction;
     }
 
+    /// What Bullet's broadphase ray walk does with each collider it finds, for walks of our own.
+    void Visit(Collider& collider) {
+        if (m_closestHitFraction == btScalar(0))
+            return; // nothing can come nearer (Bullet stops looking too)
+        btCollisionObject* object = collider.CollisionObject();
+        if (!needsCollision(object->getBroadphaseHandle()))
+            return;
+        const btTransform fromPose(btMatrix3x3::getIdentity(), from_), toPose(btMatrix3x3::getIdentity(), to_);
+        btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), *this);
+    }
+
     // Filled from the const needsCollision too, for the shapes answered there.
-    mutable std::vector<Hit> hits;
+    std::vector<Hit>& hits;
 
 private:
     const QueryFilter& filter_;
@@ -224,8 +237,20 @@ bool RunRay(const Vector3& origin, const Vector3& direction, float maxDistance, 
         return false;
     const QueryFilter filter = MakeFilter(*world, mask, triggers);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-    RayCallback callback(filter, origin, from, to, all);
-    world->Bullet().rayTest(from, to, callback);
+    // Queries call no game code, so one list per thread serves them all.
+    thread_local std::vector<RayCallback::Hit> scratch;
+    RayCallback callback(filter, origin, from, to, all, scratch);
+    if (!all) {
+        // The world's own trees: no rigid bodies in them, and the triggers' only walked when they
+        // may answer. (RaycastAll keeps Bullet's walk, whose order decides between equal hits on
+        // one concave shape.)
+        auto visit = [&callback](Collider& c) { callback.Visit(c); };
+        world->Solids().RayWalk(from, to, visit);
+        if (filter.hitTriggers)
+            world->Triggers().RayWalk(from, to, visit);
+    } else {
+        world->Bullet().rayTest(from, to, callback);
+    }
     auto& hits = callback.hits;
     std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction
@@ -281,20 +306,30 @@ std::vector<Collider*>& OverlapScratch() {
     return found;
 }
 
+// The list a nearest-hit ray fills before its answer is handed out (see OverlapScratch).
+std::vector<RaycastHit>& NearestScratch() {
+    thread_local std::vector<RaycastHit> hits;
+    hits.clear();
+    return hits;
+}
+
 } // namespace
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> hits;
-    return RunRay(origin, direction, maxDistance, layerMask, triggers, false, hits);
+    std::vector<RaycastHit>& hits = NearestScratch();
+    const bool any = RunRay(origin, direction, maxDistance, layerMask, triggers, false, hits);
+    hits.clear();
+    return any;
 }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask, QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> hits;
+    std::vector<RaycastHit>& hits = NearestScratch();
     if (!RunRay(origin, direction, maxDistance, layerMask, triggers, false, hits))
         return false;
     hit = std::move(hits.front());
+    hits.clear();
     return true;
 }
 

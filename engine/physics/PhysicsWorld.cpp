@@ -97,6 +97,8 @@ PhysicsWorld::~PhysicsWorld() {
         if (c->transform()->changeObserver() == this)
             c->transform()->SetChangeObserver(nullptr);
         c->inWorld_ = false;
+        c->treeLeaf_ = nullptr; // the trees go with this world
+        c->leafTree_ = nullptr;
         c->world_ = nullptr;
         c->queued_ = false;
         c->dirty_ = 0;
@@ -174,6 +176,9 @@ void PhysicsWorld::Sync() {
             c->CheckShape();
     }
     queue_.clear();
+    // Only the solid tree: rays cross it end to end and gain from the rebuild, while the small
+    // boxes of the trigger search do as well in a tree grown by inserts (measured in Meadows).
+    solids_.Settle();
 }
 
 void PhysicsWorld::SyncForQuery() {
@@ -297,6 +302,7 @@ void PhysicsWorld::InsertObject(Collider* collider) {
     object->setActivationState(ISLAND_SLEEPING);
     world_->addCollisionObject(object, kColliderGroup, btBroadphaseProxy::AllFilter);
     collider->inWorld_ = true;
+    RefreshTrees(*collider);
 }
 
 void PhysicsWorld::UpdateBounds(Collider& collider, bool turned) {
@@ -321,6 +327,9 @@ void PhysicsWorld::UpdateBounds(Collider& collider, bool turned) {
     // the constructor). Bullet would then only note the new box and relink the proxy into the list
     // of the current stage, touching two other proxies; when it is in that list already, noting the
     // box is all there is to do, and the tree, its statistics and the pairs stay as Bullet keeps them.
+    // Most moves stay inside the collider's leaf in its tree too; only a move out of it calls in.
+    if (collider.leafTree_ && !collider.treeLeaf_->volume.Contain(btDbvtVolume::FromMM(min, max)))
+        collider.leafTree_->Place(collider, min, max);
     auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
     auto* tree = static_cast<btDbvtBroadphase*>(broadphase_.get());
     if (proxy->stage == tree->m_stageCurrent && proxy->leaf &&
@@ -336,6 +345,19 @@ void PhysicsWorld::UpdateBounds(Collider& collider, bool turned) {
 void PhysicsWorld::RemoveObject(Collider* collider) {
     world_->removeCollisionObject(collider->object_.get());
     collider->inWorld_ = false;
+    if (collider->leafTree_)
+        collider->leafTree_->Remove(*collider);
+}
+
+void PhysicsWorld::RefreshTrees(Collider& collider) {
+    ColliderTree* home = !collider.inWorld_ ? nullptr : collider.isTrigger_ ? &triggers_ : &solids_;
+    if (collider.leafTree_ && collider.leafTree_ != home)
+        collider.leafTree_->Remove(collider);
+    if (!home)
+        return;
+    // The box Bullet's broadphase holds for it: the shape's, widened as the last sync left it.
+    const btBroadphaseProxy* proxy = collider.object_->getBroadphaseHandle();
+    home->Place(collider, proxy->m_aabbMin, proxy->m_aabbMax);
 }
 
 void PhysicsWorld::InsertBody(btRigidBody* body) {

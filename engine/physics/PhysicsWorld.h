@@ -16,6 +16,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Types.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/ColliderTree.h"
 
 #include <array>
 #include <cstdint>
@@ -102,6 +103,11 @@ public:
     /// Refreshes the broadphase box of a collider in the world after it moved (and `turned`).
     void UpdateBounds(Collider& collider, bool turned);
     void RemoveObject(Collider* collider);
+    /// Puts the collider in the tree of its kind (solid or trigger) while it is in the world.
+    void RefreshTrees(Collider& collider);
+    /// The colliders in the world that are not triggers, and those that are.
+    const ColliderTree& Solids() const { return solids_; }
+    const ColliderTree& Triggers() const { return triggers_; }
     void InsertBody(btRigidBody* body);
     void RemoveBody(btRigidBody* body);
     /// Number of fixed steps run so far.
@@ -129,6 +135,8 @@ private:
     std::array<uint32_t, 32> layerMatrix_{};
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     ContactTracker contacts_;
+    ColliderTree solids_;
+    ColliderTree triggers_;
     uint64_t nextSequence_ = 1;
     uint64_t steps_ = 0;
 };

@@ -75,6 +75,39 @@ TEST_F(ContactMessageTest, KinematicBodyPassingATriggerGetsEnterStayExit) {
     EXPECT_EQ(zoneProbe->Count("TriggerExit:Mover"), 1);
 }
 
+TEST_F(ContactMessageTest, TriggersFoundWhereTheyAreAndAsTheyAreSwitched) {
+    // A trigger on a body finds solid colliders as well as triggers.
+    GameObject* wall = Box("Wall", {0, 0, 0}, {2, 2, 2});
+    GameObject* sensor = Sphere("Sensor", {0, 0, 0}, 0.5f, 0, true);
+    sensor->AddComponent<Rigidbody>()->isKinematic = true;
+    // A solid mover resting while a trigger is moved onto it, away again, and switched.
+    GameObject* ball = Sphere("Ball", {10, 0, 0}, 0.5f);
+    ball->AddComponent<Rigidbody>()->isKinematic = true;
+    GameObject* zone = Box("Zone", {20, 0, 0}, {1, 1, 1}, 0, true);
+    PhysicsMessageProbe* wallProbe = Probe(wall);
+    PhysicsMessageProbe* ballProbe = Probe(ball);
+    Frames(3);
+    EXPECT_EQ(wallProbe->Count("TriggerEnter:Sensor"), 1);
+    EXPECT_TRUE(ballProbe->events.empty());
+
+    zone->transform()->SetPosition({10.2f, 0, 0});
+    Frames(2);
+    EXPECT_EQ(ballProbe->Count("TriggerEnter:Zone"), 1);
+    zone->transform()->SetPosition({10.2f, 8, 0}); // far out of the leaf it had
+    Frames(2);
+    EXPECT_EQ(ballProbe->events.back(), "TriggerExit:Zone");
+
+    zone->transform()->SetPosition({10, 0, 0});
+    Frames(2);
+    EXPECT_EQ(ballProbe->Count("TriggerEnter:Zone"), 2);
+    zone->GetComponent<Collider>()->SetIsTrigger(false); // two solids make no trigger pair
+    Frames(2);
+    EXPECT_EQ(ballProbe->Count("TriggerExit:Zone"), 2);
+    zone->GetComponent<Collider>()->SetIsTrigger(true);
+    Frames(2);
+    EXPECT_EQ(ballProbe->Count("TriggerEnter:Zone"), 3);
+}
+
 TEST_F(ContactMessageTest, CharacterBodyWalkingThroughATriggerGetsEnterAndExit) {
     Ground();
     GameObject* zone = Box("Zone", {3, 1, 0}, {1, 2, 4}, 0, true);

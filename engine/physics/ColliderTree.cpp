@@ -1,0 +1,46 @@
+#include "engine/physics/ColliderTree.h"
+
+#include "engine/physics/Collider.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void ColliderTree::Place(Collider& collider, const btVector3& min, const btVector3& max) {
+    const btDbvtVolume box = btDbvtVolume::FromMM(min, max);
+    if (!collider.treeLeaf_) {
+        // Most colliders never move: their leaves stay tight.
+        collider.treeLeaf_ = tree_.insert(box, &collider);
+        collider.leafTree_ = this;
+        ++inserted_;
+        return;
+    }
+    if (collider.treeLeaf_->volume.Contain(box))
+        return;
+    // It moves: the new leaf reaches a quarter of its size (and a little more) around it, and goes
+    // back in near its old place in the tree.
+    const btVector3 size = max - min;
+    const btScalar reach = btScalar(0.1) + btScalar(0.25) * std::max({size.x(), size.y(), size.z()});
+    const btVector3 pad(reach, reach, reach);
+    btDbvtVolume reached = btDbvtVolume::FromMM(min - pad, max + pad);
+    tree_.update(collider.treeLeaf_, reached);
+}
+
+void ColliderTree::Settle() {
+    if (inserted_ < 8 || inserted_ * 2 < Count())
+        return;
+    // Split down to groups of 8: Bullet's default pairs up to 128 leaves by trying every pair,
+    // which costs far more than it gains on scenes of thousands.
+    tree_.optimizeTopDown(8);
+    inserted_ = 0;
+}
+
+void ColliderTree::Remove(Collider& collider) {
+    if (!collider.treeLeaf_ || collider.leafTree_ != this)
+        return;
+    tree_.remove(collider.treeLeaf_);
+    collider.treeLeaf_ = nullptr;
+    collider.leafTree_ = nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,120 @@
+// Nearest-hit rays walk the world's trees of solid colliders and of triggers (the latter only when
+// triggers may answer): they must answer as Bullet's walk over everything does (RaycastAll's nearest),
+// and follow moves, trigger switches and colliders leaving the world.
+
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "tests/engine/physics/PhysicsScene.h"
+
+#include <random>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+
+class NearestRayTest : public brisal::test::PhysicsTest {
+protected:
+    // The nearest hit of the whole walk, or a hit with no collider.
+    static RaycastHit NearestOfAll(const Vector3& origin, const Vector3& dir, float length,
+                                   QueryTriggerInteraction triggers) {
+        auto hits = Physics::RaycastAll(origin, dir, length, Physics::AllLayers, triggers);
+        return hits.empty() ? RaycastHit{} : hits.front();
+    }
+
+    static void ExpectSameAnswers(std::mt19937& rng, int rays, const char* when) {
+        std::uniform_real_distribution<float> across(-12.0f, 12.0f), up(-1.0f, 6.0f), length(1.0f, 30.0f);
+        for (int i = 0; i < rays; ++i) {
+            const Vector3 origin{across(rng), up(rng), across(rng)};
+            const Vector3 target{across(rng), up(rng), across(rng)};
+            const Vector3 dir = target - origin;
+            const float max = length(rng);
+            for (auto triggers : {QueryTriggerInteraction::Ignore, QueryTriggerInteraction::Collide}) {
+                RaycastHit nearest;
+                const bool any = Physics::Raycast(origin, dir, nearest, max, Physics::AllLayers, triggers);
+                const RaycastHit all = NearestOfAll(origin, dir, max, triggers);
+                ASSERT_EQ(any, all.collider.Get() != nullptr) << when << " ray " << i;
+                if (!any)
+                    continue;
+                EXPECT_EQ(nearest.collider.Get(), all.collider.Get()) << when << " ray " << i;
+                EXPECT_EQ(nearest.distance, all.distance) << when << " ray " << i;
+                EXPECT_EQ(nearest.normal, all.normal) << when << " ray " << i;
+            }
+        }
+    }
+};
+
+TEST_F(NearestRayTest, AnswersAsTheWalkOverEveryColliderThroughMovesAndSwitches) {
+    Ground();
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> across(-10.0f, 10.0f), up(0.0f, 4.0f), size(0.3f, 2.0f);
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 60; ++i) {
+        const Vector3 at{across(rng), up(rng), across(rng)};
+        // Most of them triggers, as in the regions the rays are cast in.
+        const bool trigger = i % 3 != 0;
+        objects.push_back(i % 2 ? Box("Box" + std::to_string(i), at, {size(rng), size(rng), size(rng)}, 0, trigger)
+                                : Sphere("Ball" + std::to_string(i), at, size(rng) * 0.5f, 0, trigger));
+    }
+    // A surface Bullet answers for, not the closed-form tests.
+    auto* ramp = GameObject::Create("Ramp")->AddComponent<MeshCollider>();
+    ramp->transform()->SetPosition({-4, 0, -4});
+    ramp->SetMesh({{0, 0, 0}, {0, 0, 8}, {8, 4, 8}, {8, 4, 0}}, {0, 1, 2, 0, 2, 3});
+    ExpectSameAnswers(rng, 300, "at rest");
+
+    // Small steps (inside the moved leaves) and long jumps (out of them), turns included.
+    for (int step = 0; step < 20; ++step)
+        for (size_t i = 0; i < objects.size(); i += 4) {
+            Transform* t = objects[i]->transform();
+            t->SetPosition(t->position() + Vector3(0.07f, 0.02f, -0.05f));
+            t->SetEulerAngles({0.0f, 9.0f * float(step), 0.0f});
+        }
+    for (size_t i = 1; i < objects.size(); i += 5)
+        objects[i]->transform()->SetPosition({across(rng), up(rng), across(rng)});
+    ExpectSameAnswers(rng, 300, "after moves");
+
+    for (size_t i = 0; i < objects.size(); i += 7) {
+        auto* c = objects[i]->GetComponent<Collider>();
+        c->SetIsTrigger(!c->isTrigger());
+    }
+    for (size_t i = 2; i < objects.size(); i += 9)
+        objects[i]->SetActive(false);
+    objects[4]->transform()->SetLocalScale({3, 3, 3});
+    ExpectSameAnswers(rng, 300, "after switches");
+}
+
+TEST_F(NearestRayTest, FollowsTheColliderAtOnce) {
+    Ground();
+    GameObject* wall = Box("Wall", {0, 1, 0}, {1, 2, 1});
+    RaycastHit hit;
+    const auto across = [&hit](float z) {
+        return Physics::Linecast({-5, 1, z}, {5, 1, z}, hit, Physics::AllLayers,
+                                 QueryTriggerInteraction::Ignore);
+    };
+    ASSERT_TRUE(across(0));
+    EXPECT_NEAR(hit.point.x, -0.5f, 1e-3f);
+
+    // Far off: it is seen where it went, not where its leaf was.
+    wall->transform()->SetPosition({0, 1, 8});
+    EXPECT_FALSE(across(0));
+    ASSERT_TRUE(across(8));
+
+    // A trigger switch counts before the next sync, as the filter reads the switch itself.
+    Physics::SetAutoSyncTransforms(false);
+    wall->GetComponent<Collider>()->SetIsTrigger(true);
+    EXPECT_FALSE(across(8));
+    wall->GetComponent<Collider>()->SetIsTrigger(false);
+    EXPECT_TRUE(across(8));
+    Physics::SetAutoSyncTransforms(true);
+
+    wall->GetComponent<Collider>()->SetEnabled(false);
+    EXPECT_FALSE(across(8));
+    wall->GetComponent<Collider>()->SetEnabled(true);
+    EXPECT_TRUE(across(8));
+    Destroy(wall);
+    Frames(1);
+    EXPECT_FALSE(across(8));
+}
+
+} // namespace

@@ -184,6 +184,8 @@ void LifeCycle::SetTicking(Component* c, bool ticking) {
 void LifeCycle::MarkRequested(Component* c) {
     c->MarkDestroyRequested();
     SetTicking(c, false);
+    if (Behaviour* b = AsBehaviour(c); b && b->HasRoutines())
+        RoutineScheduler::HostGoing(*b);
 }
 
 void LifeCycle::WatchHandler(Name handler) {

@@ -90,7 +90,11 @@ bool Component::CallHandler(Name method, const Value& arg) {
 
 ENGINE_REGISTER_COMPONENT(Behaviour)
 
-Behaviour::~Behaviour() = default;
+Behaviour::~Behaviour() {
+    // Its routines read as ended from the next pass on, as when it was destroyed in due form.
+    if (routines_)
+        RoutineScheduler::HostGone(*this);
+}
 
 bool Behaviour::Answers(Name method) const {
     if (TypeOf().FindHandler(method))

@@ -18,6 +18,7 @@ class GameObject;
 class Transform;
 class Routine;
 class Coroutine;
+struct RoutineRecord;
 
 enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
 
@@ -130,10 +131,16 @@ public:
     void StopCoroutine(const Coroutine& handle);
     void StopAllCoroutines();
 
+    /// True while routines started on this behaviour are kept (running, or ended this frame).
+    bool HasRoutines() const { return routines_ != nullptr; }
+
 private:
+    friend class RoutineScheduler;
     /// True when this type has a handler of that name; otherwise logs one error naming the type,
     /// the object and the method.
     bool Answers(Name method) const;
+
+    RoutineRecord* routines_ = nullptr; // the routines hosted here, linked through their records
 };
 
 } // namespace engine

@@ -124,6 +124,14 @@ Component* GameObject::GetComponentInChildren(const TypeInfo& type, bool include
     return nullptr;
 }
 
+void GameObject::PrefetchComponents() const {
+    for (const auto& c : components_) {
+        const char* p = reinterpret_cast<const char*>(c.get());
+        __builtin_prefetch(p);
+        __builtin_prefetch(p + 64);
+    }
+}
+
 void GameObject::NoteDeferredDestroy() {
     detail::destroysWaiting = true;
 }

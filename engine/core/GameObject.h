@@ -109,6 +109,15 @@ public:
     static void NoteDeferredDestroy();
     /// The component list changed: the receivers found per message are looked up again.
     void ComponentsChanged();
+    /// Asks the cache for an object's own memory ahead of a pass over many objects; reads nothing,
+    /// so `object` may be one that is gone.
+    static void PrefetchObject(const Object* object) {
+        const char* p = reinterpret_cast<const char*>(object);
+        for (size_t line = 0; line < sizeof(GameObject); line += 64)
+            __builtin_prefetch(p + line);
+    }
+    /// The same for its components' first lines and its list of them (reads the object).
+    void PrefetchComponents() const;
     /// Counts a delivery to this object (see InDelivery) for callers that call a handler
     /// themselves (UI bindings); the outermost one runs the destroys that waited for it.
     /// The scopes of one thread form a chain on its stack, innermost first: entering and leaving

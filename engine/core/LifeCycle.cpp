@@ -166,13 +166,9 @@ void LifeCycle::Unregister(Component* c) {
         c->tickSlots_[tick] = -1;
         compact_[tick] = true;
     }
-    for (size_t i = 0; i < watched_.size(); ++i) {
-        const auto bit = static_cast<uint8_t>(1u << i);
-        if (c->watchedBits_ & bit) {
-            c->watchedBits_ &= static_cast<uint8_t>(~bit);
-            --watchedCounts_[i];
-        }
-    }
+    for (unsigned bits = c->watchedBits_; bits; bits &= bits - 1)
+        --watchedCounts_[static_cast<size_t>(__builtin_ctz(bits))];
+    c->watchedBits_ = 0;
 }
 
 void LifeCycle::SetTicking(Component* c, bool ticking) {
@@ -184,6 +180,8 @@ void LifeCycle::SetTicking(Component* c, bool ticking) {
 void LifeCycle::MarkRequested(Component* c) {
     c->MarkDestroyRequested();
     SetTicking(c, false);
+    if (Behaviour* b = AsBehaviour(c); b && b->HasRoutines())
+        RoutineScheduler::HostGoing(*b);
 }
 
 void LifeCycle::WatchHandler(Name handler) {
@@ -367,7 +365,7 @@ void LifeCycle::DestroyNow(Object* target) {
             return; // already on its way (asked again from one of its own OnDestroy calls)
         Ref<GameObject> alive(object);
         MarkTree(object);
-        DestroyTreeHandlers(object);
+        DestroyTreeHandlers(object, GameObject::HierarchyGeneration());
         if (alive) // a handler may have destroyed an ancestor at once, and this tree with it
             ReleaseTree(object);
     } else if (auto* c = dynamic_cast<Component*>(target)) {
@@ -410,7 +408,7 @@ void LifeCycle::RunDestroyHandlers(Component* c) {
     }
 }
 
-void LifeCycle::DestroyTreeHandlers(GameObject* object) {
+void LifeCycle::DestroyTreeHandlers(GameObject* object, uint64_t markedAt) {
     // Every OnDisable/OnDestroy of the tree runs, parents first, before any of it is released: each
     // OnDestroy sees the whole tree in place and every Ref into it still set. Handlers may add or
     // destroy components and children, so each list is walked by index from where the last one
@@ -439,8 +437,14 @@ void LifeCycle::DestroyTreeHandlers(GameObject* object) {
                 continue;
             }
             found = true;
-            MarkTree(child);
-            DestroyTreeHandlers(child);
+            // Children a handler added (or moved here) are marked first. While nothing in the
+            // hierarchy changed since the tree was marked, every child below is marked already.
+            uint64_t childMarkedAt = markedAt;
+            if (GameObject::HierarchyGeneration() != markedAt) {
+                MarkTree(child);
+                childMarkedAt = GameObject::HierarchyGeneration();
+            }
+            DestroyTreeHandlers(child, childMarkedAt);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -58,7 +59,8 @@ private:
     void Disable(Component* c);
     void Register(Component* c);
     void Unregister(Component* c);
-    void DestroyTreeHandlers(GameObject* object);
+    /// `markedAt`: the hierarchy generation right after the whole tree below `object` was marked.
+    void DestroyTreeHandlers(GameObject* object, uint64_t markedAt);
     void ReleaseTree(GameObject* object);
     void RunDestroyHandlers(Component* c);
     void MarkTree(GameObject* object);

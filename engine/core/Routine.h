@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 
 #include <coroutine>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -126,13 +127,29 @@ detail::WaitAwaiter WaitWhile(std::function<bool()> predicate);
 /// Resumes once an asynchronous operation (scene or asset load) is done.
 detail::WaitAwaiter WaitFor(std::shared_ptr<AsyncOperation> operation);
 
+class RoutineScheduler;
+
 /// One running routine: the stack of nested routine frames and what the innermost waits for.
-struct RoutineRecord {
+struct RoutineRecord : std::enable_shared_from_this<RoutineRecord> {
     Ref<Behaviour> host;
     std::vector<Routine::Handle> stack; // innermost last
     RoutineWait wait;
     bool finished = false;
     bool running = false;
+
+    // The scheduler's bookkeeping: a waiting routine sits in the one list its wait belongs to, so
+    // the passes look only at routines whose wait may be over.
+    RoutineScheduler* owner = nullptr;
+    uint64_t order = 0;              // when it was started: routines of one pass resume in this order
+    uint64_t visitedPass = 0;        // the last pass that looked at it
+    uint8_t queue = 0xff;            // the list that holds it (none while it runs or once it ended)
+    uint32_t queueSlot = 0;          // its place there
+    bool doomed = false;             // its host goes: the next pass ends it
+    Behaviour* linkedHost = nullptr; // the host whose list of routines holds it
+    RoutineRecord* prevOfHost = nullptr;
+    RoutineRecord* nextOfHost = nullptr;
+    /// Routines that awaited this one's handle: they resume the moment it ends.
+    std::vector<std::weak_ptr<RoutineRecord>> waiters;
     ~RoutineRecord();
 };
 

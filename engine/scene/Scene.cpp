@@ -28,6 +28,7 @@ void Scene::AddRoot(GameObject* object) {
     GameObject::HierarchyChanged();
     object->rootSlot_ = roots_.size();
     roots_.push_back(object);
+    rootRefs_.emplace_back(object);
     ++count_;
 }
 
@@ -37,10 +38,12 @@ void Scene::RemoveRoot(GameObject* object) {
         return;
     GameObject::HierarchyChanged();
     roots_[static_cast<size_t>(slot)] = nullptr;
+    rootRefs_[static_cast<size_t>(slot)].Reset();
     object->rootSlot_ = GameObject::kNoSlot;
     ++gaps_;
     if (--count_ == 0) {
         roots_.clear();
+        rootRefs_.clear();
         gaps_ = 0;
     }
 }
@@ -50,13 +53,16 @@ void Scene::Compact() const {
         return;
     gaps_ = 0;
     size_t out = 0;
-    for (GameObject* root : roots_) {
+    for (size_t i = 0; i < roots_.size(); ++i) {
+        GameObject* root = roots_[i];
         if (!root)
             continue;
         root->rootSlot_ = out;
+        rootRefs_[out] = rootRefs_[i];
         roots_[out++] = root;
     }
     roots_.resize(out);
+    rootRefs_.resize(out);
 }
 
 int Scene::RootIndex(const GameObject* object) const {
@@ -71,10 +77,14 @@ void Scene::SetRootIndex(GameObject* object, int index) {
     GameObject::HierarchyChanged();
     int to = std::clamp(index, 0, static_cast<int>(roots_.size()) - 1);
     auto first = roots_.begin();
-    if (from < to)
+    auto refs = rootRefs_.begin();
+    if (from < to) {
         std::rotate(first + from, first + from + 1, first + to + 1);
-    else if (to < from)
+        std::rotate(refs + from, refs + from + 1, refs + to + 1);
+    } else if (to < from) {
         std::rotate(first + to, first + from, first + from + 1);
+        std::rotate(refs + to, refs + from, refs + from + 1);
+    }
     for (int i = std::min(from, to); i <= std::max(from, to); ++i)
         roots_[static_cast<size_t>(i)]->rootSlot_ = static_cast<size_t>(i);
 }

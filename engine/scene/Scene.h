@@ -1,6 +1,8 @@
 #pragma once
 // A loaded scene: its name, build index and root objects.
 
+#include "engine/core/Object.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -23,6 +25,9 @@ public:
     int rootCount() const { return static_cast<int>(count_); }
     /// The roots in their order.
     const std::vector<GameObject*>& GetRootGameObjects() const;
+    /// References to the roots, in their order with null ones between: copying them reads none
+    /// of the objects (a scene that goes takes such a copy of thousands of roots).
+    const std::vector<Ref<GameObject>>& RootRefs() const { return rootRefs_; }
 
     // Engine-internal.
     void SetLoaded(bool loaded);
@@ -48,6 +53,7 @@ private:
     // Each root keeps its index here; removal leaves a null in place, so adding and removing
     // roots are constant time however many a scene holds, and the order is kept.
     mutable std::vector<GameObject*> roots_;
+    mutable std::vector<Ref<GameObject>> rootRefs_; // beside roots_, slot for slot
     size_t count_ = 0;
     mutable size_t gaps_ = 0;
 };

@@ -197,7 +197,8 @@ void SceneManagerState::Activate(SceneLoadOperation& op) {
     std::vector<GameObject*> roots;
     if (text) {
         bool readable = true;
-        roots = SceneLoader::BuildSceneText(*text, engine_.Config().dataPath + "/" + op.scenePath, scene, readable);
+        roots = SceneLoader::BuildSceneText(*text, engine_.Config().dataPath + "/" + op.scenePath, scene,
+                                            readable);
         op.failed = op.failed || !readable;
     }
     scene->SetLoaded(true);
@@ -269,12 +270,28 @@ void SceneManagerState::UnloadAll() {
 void SceneManagerState::DestroyRoots(Scene& scene) {
     // Refs, because an OnDestroy may destroy another root at once; more passes for objects that
     // OnDestroy handlers create in the scene while it goes (they would point at a freed scene).
+    // The scene's own references are copied, so the copy reads none of the objects; each is first
+    // read when it is destroyed, and the roots a few places ahead are fetched meanwhile.
+    constexpr size_t kObjectAhead = 8, kComponentsAhead = 4;
+    LifeCycle& life = engine_.Life();
     for (int pass = 0; pass < 8 && scene.rootCount() > 0; ++pass) {
-        std::vector<Ref<GameObject>> roots(scene.GetRootGameObjects().begin(),
-                                           scene.GetRootGameObjects().end());
-        for (auto& root : roots)
-            if (root)
-                engine_.Life().DestroyNow(root.Get());
+        std::vector<Ref<GameObject>> roots;
+        roots.swap(rootsBuffer_); // reused: a scene of thousands of roots needs no fresh block
+        roots.assign(scene.RootRefs().begin(), scene.RootRefs().end());
+        const size_t count = roots.size();
+        for (size_t i = 0; i < count; ++i) {
+            if (i + kObjectAhead < count)
+                if (ObjectHandle* ahead = roots[i + kObjectAhead].RawHandle())
+                    GameObject::PrefetchObject(ahead->target);
+            if (i + kComponentsAhead < count)
+                if (const GameObject* ahead = roots[i + kComponentsAhead].Get())
+                    ahead->PrefetchComponents();
+            if (GameObject* root = roots[i].Get())
+                life.DestroyNow(root);
+        }
+        roots.clear();
+        if (rootsBuffer_.capacity() < roots.capacity())
+            rootsBuffer_.swap(roots);
     }
 }
 

@@ -114,6 +114,7 @@ private:
     int nextHandle_ = 1;
     std::vector<std::shared_ptr<SceneLoadOperation>> loads_;
     std::vector<std::shared_ptr<SceneUnloadOperation>> unloads_;
+    std::vector<Ref<GameObject>> rootsBuffer_; // DestroyRoots' copy of the roots, kept for the next
 };
 
 /// Static access to the current engine's scenes, as game code uses it.

@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace engine;
@@ -289,6 +292,30 @@ TEST_F(LifeCycleTest, ARefStaysNullWhenANewObjectTakesTheFreedSlot) {
     EXPECT_EQ(old.Get(), nullptr);
     for (GameObject* g : fresh)
         EXPECT_EQ(Ref<GameObject>(g).Get(), g);
+}
+
+TEST_F(LifeCycleTest, RefsStayNullWhenFreedSlotsPassBetweenThreads) {
+    // Each thread keeps a few freed slots at hand; one that ends hands its own back.
+    std::vector<Ref<Object>> gone;
+    std::thread worker([&gone] {
+        std::vector<std::unique_ptr<Object>> made;
+        for (int i = 0; i < 200; ++i)
+            made.push_back(std::make_unique<Object>());
+        for (auto& object : made)
+            gone.emplace_back(object.get());
+    });
+    worker.join();
+    std::vector<std::unique_ptr<Object>> fresh;
+    for (int i = 0; i < 400; ++i)
+        fresh.push_back(std::make_unique<Object>());
+    for (auto& ref : gone)
+        EXPECT_FALSE(ref);
+    std::set<const ObjectHandle*> slots;
+    for (auto& object : fresh) {
+        EXPECT_EQ(Ref<Object>(object.get()).Get(), object.get());
+        slots.insert(object->Handle());
+    }
+    EXPECT_EQ(slots.size(), fresh.size()) << "no slot serves two objects";
 }
 
 TEST_F(LifeCycleTest, DestroyWithDelayWaitsScaledTime) {

@@ -11,8 +11,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using namespace engine;
 using namespace coretest;
@@ -109,6 +111,39 @@ Routine Throws() {
     throw std::runtime_error("boom");
 }
 
+Routine SecondsThenNote(float seconds, std::string tag) {
+    co_await WaitForSeconds(seconds);
+    Note(tag + At());
+}
+
+Routine RealSecondsThenNote(float seconds, std::string tag) {
+    co_await WaitForSecondsRealtime(seconds);
+    Note(tag + At());
+}
+
+Routine FrameThenNote(std::string tag) {
+    co_await NextFrame();
+    Note(tag + At());
+}
+
+Routine UntilThenNote(const bool* flag, std::string tag) {
+    co_await WaitUntil([flag] { return *flag; });
+    Note(tag + At());
+}
+
+Routine FrameThenAwait(Coroutine other, std::string tag) {
+    co_await NextFrame();
+    co_await other;
+    Note(tag + " resumed" + At());
+}
+
+/// Destroys `victim`'s object when it resumes a frame later.
+Routine FrameThenDestroy(GameObject* victim) {
+    co_await NextFrame();
+    Destroy(victim);
+    Note("destroyed" + At());
+}
+
 /// An operation a test completes by hand.
 class ManualOperation : public AsyncOperation {
 public:
@@ -141,6 +176,88 @@ TEST_F(RoutineTest, EachWaitResumesAtItsPointOfTheFrame) {
     EXPECT_THAT(TakeJournal(),
                 ElementsAre("|frame2", "H:FixedUpdate", "r:fixed in step", "H:Update", "H:LateUpdate",
                             "|frame3", "H:FixedUpdate", "H:Update", "r:next", "H:LateUpdate", "r:eof"));
+}
+
+TEST_F(RoutineTest, RoutinesDueInOnePassResumeInTheOrderTheyWereStarted) {
+    // Whatever each waits for, and however soon its time comes, a pass resumes them as started.
+    CoreRecorder::recordTicks = false;
+    bool flag = false;
+    host->StartCoroutine(SecondsThenNote(0.01f, "a"));
+    host->StartCoroutine(FrameThenNote("b"));
+    host->StartCoroutine(UntilThenNote(&flag, "c"));
+    host->StartCoroutine(RealSecondsThenNote(0.001f, "d"));
+    host->StartCoroutine(SecondsThenNote(0.001f, "e"));
+    host->StartCoroutine(SecondsThenNote(0.0f, "f"));
+    flag = true;
+    Frames(1);
+    EXPECT_THAT(TakeJournal(), ElementsAre("r:a@2", "r:b@2", "r:c@2", "r:d@2", "r:e@2", "r:f@2"));
+}
+
+TEST_F(RoutineTest, TimedWaitsEachEndInTheirOwnFrameWhenOthersAreStopped) {
+    // Stopping routines out of the middle of the time queue leaves the others' times in order.
+    CoreRecorder::recordTicks = false;
+    const float seconds[] = {0.09f, 0.02f, 0.05f, 0.2f, 0.01f, 0.07f, 0.03f, 0.12f, 0.04f, 0.08f};
+    const double start = Time::timeAsDouble();
+    std::vector<Coroutine> handles;
+    for (size_t i = 0; i < std::size(seconds); ++i)
+        handles.push_back(host->StartCoroutine(SecondsThenNote(seconds[i], std::to_string(i))));
+    for (size_t i : {0u, 4u, 7u})
+        host->StopCoroutine(handles[i]);
+    std::vector<std::string> expected;
+    std::vector<std::string> got;
+    for (int frame = 0; frame < 20; ++frame) {
+        Frames(1);
+        for (size_t i = 0; i < std::size(seconds); ++i)
+            if (i != 0 && i != 4 && i != 7 && Time::timeAsDouble() >= start + seconds[i] &&
+                Time::timeAsDouble() - Time::deltaTime() < start + seconds[i])
+                expected.push_back("r:" + std::to_string(i) + At());
+        for (auto& line : TakeJournal())
+            got.push_back(line);
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(Eng().Routines().RunningCount(), 0u);
+}
+
+TEST_F(RoutineTest, AHostDestroyedByAnEarlierRoutineOfThePassIsNotResumedInIt) {
+    CoreRecorder::recordTicks = false;
+    auto* victim = GameObject::Create("Victim")->AddComponent<CoreIdle>();
+    int before = 0, after = 0;
+    victim->StartCoroutine(Forever(&before)); // started before the destroyer: resumed first
+    host->StartCoroutine(FrameThenDestroy(victim->gameObject()));
+    Coroutine late = victim->StartCoroutine(Forever(&after));
+    Frames(1);
+    EXPECT_THAT(TakeJournal(), ElementsAre("r:destroyed@2"));
+    EXPECT_EQ(before, 2);
+    EXPECT_EQ(after, 1) << "the pass reaches it after its host was marked";
+    EXPECT_FALSE(late.IsRunning());
+    Frames(1);
+    EXPECT_EQ(before, 2);
+    EXPECT_EQ(Eng().Routines().RunningCount(), 0u);
+}
+
+TEST_F(RoutineTest, WaitersOfAHandleResumeInTheOrderTheyWereStarted) {
+    // The later-started waiter begins waiting first; the earlier one still resumes first.
+    CoreRecorder::recordTicks = false;
+    Coroutine awaited = host->StartCoroutine(CountFrames(2, "awaited"));
+    host->StartCoroutine(FrameThenAwait(awaited, "first"));
+    host->StartCoroutine(AwaitHandle(awaited, "second"));
+    Frames(2);
+    EXPECT_THAT(TakeJournal(), ElementsAre("r:awaited ends@3", "r:first resumed@3", "r:second resumed@3"));
+}
+
+TEST_F(RoutineTest, RoutinesOfAHostFreedOutsideTheStoreEnd) {
+    // An object built on the stack goes without the life cycle's destroy calls.
+    int ticks = 0;
+    Coroutine c;
+    {
+        GameObject local("Local");
+        c = local.AddComponent<CoreIdle>()->StartCoroutine(Forever(&ticks));
+        EXPECT_TRUE(c.IsRunning());
+    }
+    Frames(2);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_FALSE(c.IsRunning());
+    EXPECT_EQ(Eng().Routines().RunningCount(), 0u);
 }
 
 TEST_F(RoutineTest, WaitForSecondsUsesScaledTime) {

@@ -27,6 +27,10 @@ std::uint64_t RectTransform::partsEpoch_ = 1;
 std::uint64_t RectTransform::rectsEpoch_ = 1;
 std::vector<RectTransform*> RectTransform::passRects_;
 std::vector<RectTransform::Watch> RectTransform::watches_;
+std::vector<std::size_t> RectTransform::wholeWatches_;
+std::vector<RectTransform*> RectTransform::writes_;
+std::vector<std::size_t> RectTransform::toCheck_;
+bool RectTransform::goneInCheck_ = false;
 RectTransform::PassMark RectTransform::passMark_;
 bool RectTransform::passing_ = false;
 bool RectTransform::passWatchable_ = false;
@@ -38,6 +42,13 @@ RectTransform::RectTransform() {
 
 RectTransform::~RectTransform() {
     ++rectsEpoch_;
+    if (written_)
+        std::erase(writes_, this);
+}
+
+void RectTransform::ListWritten() {
+    written_ = true;
+    writes_.push_back(this);
 }
 
 void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
@@ -438,8 +449,8 @@ Vector2 RectTransform::offsetMin() const {
 
 void RectTransform::SetOffsetMin(Vector2 value) {
     Vector2 offset = value - offsetMin();
-    sizeDelta -= offset;
-    anchoredPosition += offset * (Vector2(1.0f, 1.0f) - pivot);
+    SetSizeDelta(sizeDelta - offset);
+    SetAnchoredPosition(anchoredPosition + offset * (Vector2(1.0f, 1.0f) - pivot));
 }
 
 Vector2 RectTransform::offsetMax() const {
@@ -449,8 +460,8 @@ Vector2 RectTransform::offsetMax() const {
 
 void RectTransform::SetOffsetMax(Vector2 value) {
     Vector2 offset = value - offsetMax();
-    sizeDelta += offset;
-    anchoredPosition += offset * pivot;
+    SetSizeDelta(sizeDelta + offset);
+    SetAnchoredPosition(anchoredPosition + offset * pivot);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float length) {
@@ -458,7 +469,9 @@ void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float length) {
     Vector2 parentSize(0.0f, 0.0f);
     if (RectTransform* p = parentRect())
         parentSize = p->rect().size();
-    sizeDelta[i] = length - parentSize[i] * (anchorMax[i] - anchorMin[i]);
+    Vector2 size = sizeDelta;
+    size[i] = length - parentSize[i] * (anchorMax[i] - anchorMin[i]);
+    SetSizeDelta(size);
 }
 
 void RectTransform::SyncSelf(RectTransform* parent) {
@@ -478,7 +491,7 @@ void RectTransform::SyncSelf(RectTransform* parent) {
     if (!parent)
         return; // the top of a world-space tree: its Transform is authored
     Vector3 local = t->localPosition();
-    if (written_ && (local.x != lastWritten_.x || local.y != lastWritten_.y))
+    if (transformWritten_ && (local.x != lastWritten_.x || local.y != lastWritten_.y))
         anchoredPosition += Vector2(local.x, local.y) - lastWritten_; // moved through the Transform
     const Rect& pr = parent->rect_;
     Vector2 aMin = pr.min() + pr.size() * anchorMin;
@@ -486,7 +499,7 @@ void RectTransform::SyncSelf(RectTransform* parent) {
     Vector2 pos = aMin + (aMax - aMin) * pivot + anchoredPosition;
     t->SetLocalPosition(Vector3(pos.x, pos.y, local.z));
     lastWritten_ = pos;
-    written_ = true;
+    transformWritten_ = true;
 }
 
 const RectTransform::Placement& RectTransform::Placed() {
@@ -527,8 +540,10 @@ void RectTransform::RefreshTree(RectTransform* parent, int siblingIndex) {
         FindChildRects(children);
     for (size_t i = 0; i < childRects_.size(); ++i) {
         RectTransform* r = childRects_[i];
-        if (r && r->IsDestroyRequested()) // on its way out: ask the object, as a lookup would
+        if (r && r->IsDestroyRequested()) { // on its way out: ask the object, as a lookup would
+            goneInCheck_ = true;
             r = children[i]->gameObject()->GetComponent<RectTransform>();
+        }
         if (r)
             r->RefreshTree(this, static_cast<int>(i));
     }
@@ -572,15 +587,21 @@ void RectTransform::EndPass() {
     passing_ = false;
     passValid_ = passWatchable_;
     passMark_ = CurrentMark();
+    // The pass read everything: what was written before it is in its results.
+    for (RectTransform* r : writes_)
+        r->written_ = false;
+    writes_.clear();
     // What the checks until the next pass read, found once: the parts stay while the mark holds
     // (a part coming or going moves it).
     watches_.clear();
+    wholeWatches_.clear();
     if (!passValid_)
         return;
     watches_.reserve(passRects_.size());
     for (RectTransform* r : passRects_) {
         r->FindParts();
         const Parts& parts = r->parts_;
+        r->watchIndex_ = watches_.size();
         Watch& w = watches_.emplace_back();
         w.rect = r;
         w.object = r->gameObject();
@@ -591,6 +612,8 @@ void RectTransform::EndPass() {
         if (parts.graphic && &parts.graphic->GetType() == &imageType)
             w.image = static_cast<const Image*>(parts.graphic);
         w.whole = parts.canvas || parts.crowded || r->inputs_.canvas || !r->inputs_.parentRect;
+        if (w.whole)
+            wholeWatches_.push_back(r->watchIndex_);
     }
 }
 
@@ -613,31 +636,62 @@ bool RectTransform::FieldsAsPassed(const Watch& w) const {
     return PartsAsCached(w.group, w.raycaster, w.graphic, w.image);
 }
 
+bool RectTransform::CheckWatch(const Watch& w) {
+    RectTransform* r = w.rect;
+    if (r->prunedInPass_ && w.object->activeInHierarchy()) {
+        NewEpoch(); // back from inactive: the pass has to find the rectangles under it
+        return false;
+    }
+    if (trusting_ && r->checkedEpoch_ == epoch_)
+        return true;
+    if (r->IsDestroyRequested()) {
+        NewEpoch(); // the full pass decides what replaces it; none marked so far is trusted
+        return false;
+    }
+    const RectTransform* parent = r->inputs_.parentRect;
+    if (r->FieldsAsPassed(w) && (!parent || parent->stamp_ == r->inputs_.parentStamp)) {
+        r->checkedEpoch_ = epoch_;
+        return true;
+    }
+    goneInCheck_ = false;
+    r->RefreshTree(const_cast<RectTransform*>(r->inputs_.parentRect), r->inputs_.siblingIndex);
+    if (goneInCheck_) {
+        NewEpoch();
+        return false;
+    }
+    return true;
+}
+
 bool RectTransform::CheckSincePass() {
-    // Transforms, hierarchy, recomputes and members are counted; the public fields of the
-    // rectangles and their parts are not, so those are looked at one by one.
+    // Transforms, hierarchy, recomputes and members are counted, and so are the writes through
+    // the setters here and on the parts: besides the rectangles written, only those that read
+    // what nothing counts (the screen, canvases, scalers, what lies above a tree) are looked at.
     if (!passValid_ || !(CurrentMark() == passMark_))
         return false;
-    // The list is in pass order, parents before children: inside a trust window a subtree brought
-    // up to date below is marked checked, and its members are skipped when the loop reaches them.
-    // Outside one the mark proves nothing (no window opened since), so each is looked at.
-    for (const Watch& w : watches_) {
-        RectTransform* r = w.rect;
-        if (r->prunedInPass_ && w.object->activeInHierarchy()) {
-            NewEpoch(); // back from inactive: the pass has to find the rectangles under it
-            return false;
+    const std::vector<std::size_t>* indices = &wholeWatches_;
+    if (!writes_.empty()) {
+        toCheck_.assign(wholeWatches_.begin(), wholeWatches_.end());
+        for (RectTransform* r : writes_) {
+            r->written_ = false;
+            if (r->watchIndex_ < watches_.size() && watches_[r->watchIndex_].rect == r)
+                toCheck_.push_back(r->watchIndex_);
         }
-        if (trusting_ && r->checkedEpoch_ == epoch_)
-            continue;
-        if (r->IsDestroyRequested()) {
-            NewEpoch(); // the full pass decides what replaces it; none marked so far is trusted
-            return false;
-        }
-        if (r->FieldsAsPassed(w))
-            r->checkedEpoch_ = epoch_;
-        else
-            r->RefreshTree(const_cast<RectTransform*>(r->inputs_.parentRect), r->inputs_.siblingIndex);
+        writes_.clear();
+        std::sort(toCheck_.begin(), toCheck_.end());
+        toCheck_.erase(std::unique(toCheck_.begin(), toCheck_.end()), toCheck_.end());
+        indices = &toCheck_;
     }
+    // In pass order, parents before children: inside a trust window a subtree brought up to date
+    // is marked checked, and its members are skipped when the loop reaches them. Outside one the
+    // mark proves nothing (no window opened since), so each is looked at.
+    for (std::size_t i : *indices)
+        if (!CheckWatch(watches_[i]))
+            return false;
+    // Every other rectangle of the pass reads only what is counted, and nothing was: it stands
+    // as checked in this window.
+    if (trusting_)
+        for (const Watch& w : watches_)
+            w.rect->checkedEpoch_ = epoch_;
     passMark_ = CurrentMark();
     return true;
 }

@@ -18,6 +18,8 @@
 #include "engine/ui/Rect.h"
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +41,10 @@ public:
     ~RectTransform() override;
     static void Reflect(TypeBuilder<RectTransform>& t);
 
+    // The five fields below are written through their setters: between full passes the layout
+    // looks only at the rectangles written that way (or whose parts or activity changed), so a
+    // direct write is seen only when something else makes the next pass a full one.
+
     /// Lower-left anchor as a fraction of the parent's rectangle.
     Vector2 anchorMin{0.5f, 0.5f};
     /// Upper-right anchor.
@@ -49,6 +55,18 @@ public:
     Vector2 anchoredPosition{0.0f, 0.0f};
     /// The size beyond the distance between the anchors.
     Vector2 sizeDelta{100.0f, 100.0f};
+
+    void SetAnchorMin(Vector2 value) { Write(anchorMin, value); }
+    void SetAnchorMax(Vector2 value) { Write(anchorMax, value); }
+    void SetPivot(Vector2 value) { Write(pivot, value); }
+    void SetAnchoredPosition(Vector2 value) { Write(anchoredPosition, value); }
+    void SetSizeDelta(Vector2 value) { Write(sizeDelta, value); }
+    /// Tells the layout that something it reads here changed: a field, or a part on this object
+    /// (a group's, raycaster's or graphic's setting). The next check looks at this one.
+    void MarkWritten() {
+        if (!written_) [[unlikely]]
+            ListWritten();
+    }
 
     /// The rectangle in its own space (origin at the pivot).
     Rect rect() const;
@@ -134,7 +152,21 @@ public:
     static bool ReuseCheck();
     static void ForgetCheck();
 
+protected:
+    // Turning on or off (with its object or one above) changes what the layout reads here.
+    void OnEnable() override { MarkWritten(); }
+    void OnDisable() override { MarkWritten(); }
+
 private:
+    void Write(Vector2& field, Vector2 value) {
+        // As bits, like the check after a pass: a NaN written again is no change.
+        if (std::bit_cast<std::uint64_t>(field) != std::bit_cast<std::uint64_t>(value)) {
+            field = value;
+            MarkWritten();
+        }
+    }
+    void ListWritten();
+
     /// Everything the cached layout was computed from; a difference means recompute.
     struct Inputs {
         Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
@@ -223,7 +255,11 @@ private:
     void FindChildRects(const std::vector<Transform*>& children);
 
     Vector2 lastWritten_{0.0f, 0.0f};
+    bool transformWritten_ = false;
+    // In writes_ until the next check takes it.
     bool written_ = false;
+    // Where this rectangle is in watches_ (when watches_[watchIndex_] is this one).
+    std::size_t watchIndex_ = 0;
 
     Inputs inputs_;
     bool cached_ = false;
@@ -256,6 +292,15 @@ private:
     static PassMark CurrentMark();
     static std::vector<RectTransform*> passRects_;
     static std::vector<Watch> watches_;
+    /// The watches CheckSincePass reads every time (canvases and tops of chains), in pass order.
+    static std::vector<std::size_t> wholeWatches_;
+    /// Rectangles written since the last check, and the check's list of watches to look at.
+    static std::vector<RectTransform*> writes_;
+    static std::vector<std::size_t> toCheck_;
+    /// Looks at one watch as the check after a pass does; false when a full pass is needed.
+    static bool CheckWatch(const Watch& w);
+    /// A rectangle on its way out was met under one the check brought up to date.
+    static bool goneInCheck_;
     static PassMark passMark_;
     static bool passing_;
     static bool passWatchable_; // every rectangle the pass read is in passRects_

@@ -97,11 +97,11 @@ TEST_F(EventSystemTest, CanvasGroupsGateClicksAndRays) {
         MakeEngine({});
         Build(MenuScene());
         auto* group = Find("Menu/Panel")->GetComponent<CanvasGroup>();
-        group->interactable = c.interactable;
-        group->blocksRaycasts = c.blocksRaycasts;
+        group->SetInteractable(c.interactable);
+        group->SetBlocksRaycasts(c.blocksRaycasts);
         group->SetAlpha(c.alpha);
         if (c.childIgnoresParents)
-            Find("Menu/Panel/Play")->AddComponent<CanvasGroup>()->ignoreParentGroups = true;
+            Find("Menu/Panel/Play")->AddComponent<CanvasGroup>()->SetIgnoreParentGroups(true);
         Click(kPlay);
         auto* probe = Find("Menu")->GetComponent<UiProbe>();
         EXPECT_EQ(probe->plays, c.clicked ? 1 : 0) << c.what;
@@ -154,7 +154,7 @@ TEST_F(EventSystemTest, TheTopmostGraphicTakesThePointer) {
     EXPECT_EQ(probe_->hovers, 0) << "the button below is not entered";
 
     Find("Popup")->GetComponent<Canvas>()->SetEnabled(false);
-    Find("Menu/Panel/Over")->GetComponent<Image>()->raycastTarget = false;
+    Find("Menu/Panel/Over")->GetComponent<Image>()->SetRaycastTarget(false);
     Click(kPlay);
     EXPECT_EQ(probe_->plays, 1);
 }
@@ -180,12 +180,12 @@ TEST_F(EventSystemTest, AnAlphaThresholdLetsTransparentPartsPassThrough) {
     texture->SetPixel(0, 0, Color(1, 1, 1, 0));
     texture->SetPixel(1, 0, Color(1, 1, 1, 1));
     auto* image = Find("Menu/Panel/Play")->GetComponent<Image>();
-    image->sprite = Sprite::Create(texture);
-    image->alphaHitTestMinimumThreshold = 0.5f;
+    image->SetSprite(Sprite::Create(texture));
+    image->SetAlphaHitTestMinimumThreshold(0.5f);
     auto over = [&](Vector2 p) { return !EventSystem::current()->RaycastAll(p).empty(); };
     EXPECT_FALSE(over(Vector2(870, 640)));
     EXPECT_TRUE(over(Vector2(1050, 640)));
-    image->color.a = 0.4f; // the drawn alpha counts too
+    SetAlpha(image, 0.4f); // the drawn alpha counts too
     EXPECT_FALSE(over(Vector2(1050, 640)));
 }
 

@@ -47,7 +47,7 @@ TEST_F(RectTransformTest, TheTransformFollowsTheLayoutAndMovesIt) {
     Transform* play = Find("Menu/Panel/Play")->transform();
     EXPECT_EQ(play->position(), Vector3(960, 640, 0)) << "written at the render step";
     auto* rt = play->gameObject()->GetComponent<RectTransform>();
-    rt->anchoredPosition = Vector2(50, 100);
+    rt->SetAnchoredPosition(Vector2(50, 100));
     EXPECT_EQ(rt->WorldCenter(), Vector3(1010, 640, 0));
     play->SetPosition(Vector3(1110, 600, 0));
     rt->SyncLayout();

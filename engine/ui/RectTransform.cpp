@@ -87,16 +87,6 @@ const RectTransform::Placement* RectTransform::TrustedPlacement() const {
     return trusting_ && cached_ && checkedEpoch_ >= trustFrom_ ? &placement_ : nullptr;
 }
 
-namespace {
-/// No switched-off raycaster on `t` or above it.
-bool RaysFrom(const Transform* t) {
-    for (; t; t = t->parent())
-        if (auto* r = t->gameObject()->GetComponent<GraphicRaycaster>(); r && !r->enabled())
-            return false;
-    return true;
-}
-} // namespace
-
 void RectTransform::ReadCanvas(const Canvas* canvas, Inputs& in) {
     in.canvas = canvas;
     in.renderMode = static_cast<int>(canvas->renderMode);
@@ -249,18 +239,54 @@ void RectTransform::ReadInputs(Inputs& in, RectTransform* parent, int siblingInd
     in.aboveEffect = CanvasGroup::Effect{};
     in.parentWorld = Matrix4x4(1.0f);
     if (!parent && in.parent) {
-        const Transform* p = in.parent;
-        in.aboveActive = p->gameObject()->activeInHierarchy();
-        for (const Transform* a = p; a; a = a->parent())
-            if (auto* c = a->gameObject()->GetComponent<Canvas>()) {
-                if (!in.aboveCanvas)
-                    in.aboveCanvas = c;
-                in.aboveTopCanvas = c;
+        ReadAbove(in.parent, in);
+        in.parentWorld = in.parent->localToWorldMatrix();
+    }
+}
+
+void RectTransform::ReadAbove(const Transform* p, Inputs& in) {
+    // One look at each object's components on the way up, finding what GetComponent would (the
+    // first canvas and raycaster not on their way out) and the groups as CanvasGroup::Resolve
+    // combines them: checked every frame for the top of each chain.
+    static const TypeInfo& canvasType = Canvas::StaticType();
+    static const TypeInfo& raycasterType = GraphicRaycaster::StaticType();
+    static const TypeInfo& groupType = CanvasGroup::StaticType();
+    in.aboveActive = p->gameObject()->activeInHierarchy();
+    bool groupsDone = false;
+    for (const Transform* a = p; a; a = a->parent()) {
+        const Canvas* canvas = nullptr;
+        const Component* raycaster = nullptr;
+        bool stop = false;
+        for (const auto& owned : a->gameObject()->Components()) {
+            const Component* c = owned.get();
+            if (c->IsDestroyRequested())
+                continue;
+            const TypeInfo& type = c->TypeOf();
+            if (type.IsA(canvasType)) {
+                if (!canvas)
+                    canvas = static_cast<const Canvas*>(c);
+            } else if (type.IsA(raycasterType)) {
+                if (!raycaster)
+                    raycaster = c;
+            } else if (!groupsDone && type.IsA(groupType) && c->enabled()) {
+                auto* group = static_cast<const CanvasGroup*>(c);
+                in.aboveEffect.alpha *= group->alpha();
+                in.aboveEffect.interactable = in.aboveEffect.interactable && group->interactable;
+                in.aboveEffect.blocksRaycasts = in.aboveEffect.blocksRaycasts && group->blocksRaycasts;
+                stop = stop || group->ignoreParentGroups;
             }
-        in.aboveRays = RaysFrom(p);
-        in.aboveRaysAtCanvas = !in.aboveCanvas || RaysFrom(in.aboveCanvas->transform());
-        in.aboveEffect = CanvasGroup::Resolve(p->gameObject());
-        in.parentWorld = p->localToWorldMatrix();
+        }
+        if (canvas) {
+            if (!in.aboveCanvas)
+                in.aboveCanvas = const_cast<Canvas*>(canvas);
+            in.aboveTopCanvas = const_cast<Canvas*>(canvas);
+        }
+        if (raycaster && !raycaster->enabled()) {
+            in.aboveRays = false;
+            if (in.aboveCanvas)
+                in.aboveRaysAtCanvas = false; // at the nearest canvas's object or above it
+        }
+        groupsDone = groupsDone || stop;
     }
 }
 

@@ -215,6 +215,8 @@ private:
     static void ReadGroup(const CanvasGroup* group, Inputs& in);
     static void ReadGraphic(const Graphic* graphic, Inputs& in);
     void ReadParts(Inputs& in) const;
+    /// What lies above the top of a chain, from its parent `p` up.
+    static void ReadAbove(const Transform* p, Inputs& in);
     void ScanParts(Inputs& in) const;
 
     void SyncSelf(RectTransform* parent);

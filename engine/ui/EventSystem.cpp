@@ -13,8 +13,11 @@
 #include "engine/ui/StandaloneInputModule.h"
 #include "engine/ui/UiModule.h"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <iterator>
 
 namespace engine {
@@ -128,12 +131,30 @@ int ComparePaths(const Transform* a, const Transform* b) {
     return na < nb ? -1 : na > nb ? 1 : 0;
 }
 
+/// False when the line of the pointer's ray meets the plane of the parallelogram `c` (corner by
+/// corner, as the layout keeps them) clearly outside it: its projection cannot hold the pointer
+/// then, and the corners need not be projected. Anything near an edge, edge-on or not a number is
+/// left to the exact test.
+bool MayContain(const Ray& ray, const std::array<Vector3, 4>& c) {
+    Vector3 right = c[3] - c[0], up = c[1] - c[0];
+    Vector3 n = glm::cross(right, up);
+    float nn = glm::dot(n, n);
+    float dn = glm::dot(ray.direction, n);
+    if (!(std::fabs(dn) > 1e-4f * std::sqrt(nn) * glm::length(ray.direction)))
+        return true;
+    Vector3 q = ray.origin + ray.direction * (glm::dot(c[0] - ray.origin, n) / dn) - c[0];
+    float u = glm::dot(glm::cross(q, up), n) / nn;
+    float v = glm::dot(glm::cross(right, q), n) / nn;
+    constexpr float kMargin = 0.05f;
+    return !(u < -kMargin || u > 1.0f + kMargin || v < -kMargin || v > 1.0f + kMargin);
+}
+
 int ModeRank(RenderMode m) {
     return m == RenderMode::ScreenSpaceOverlay ? 0 : m == RenderMode::ScreenSpaceCamera ? 1 : 2;
 }
 } // namespace
 
-const EventSystem::View* EventSystem::ViewOf(const Canvas& root) const {
+EventSystem::View* EventSystem::ViewOf(const Canvas& root) const {
     // As Canvas::EventCamera of a world-space tree: its own camera, else the main one.
     const Camera* camera = root.worldCamera.Get();
     if (!camera) {
@@ -147,7 +168,7 @@ const EventSystem::View* EventSystem::ViewOf(const Canvas& root) const {
     }
     if (!camera)
         return nullptr;
-    for (const View& v : views_)
+    for (View& v : views_)
         if (v.camera == camera)
             return &v;
     Camera* writable = const_cast<Camera*>(camera);
@@ -204,8 +225,14 @@ void EventSystem::AddHit(std::vector<Hit>& to, Graphic& g, const RectTransform::
 
 void EventSystem::CastWorld(Graphic& g, const RectTransform::Placement& placed, size_t order,
                             Vector2 p) const {
-    const View* view = ViewOf(*placed.rootCanvas);
+    View* view = ViewOf(*placed.rootCanvas);
     if (!view)
+        return;
+    if (!view->rayKnown) {
+        view->ray = view->camera->ScreenPointToRay(Vector3(p.x, p.y, 0.0f));
+        view->rayKnown = true;
+    }
+    if (!MayContain(view->ray, placed.corners))
         return;
     std::array<Vector2, 4> quad;
     for (size_t k = 0; k < 4; ++k) {
@@ -214,9 +241,8 @@ void EventSystem::CastWorld(Graphic& g, const RectTransform::Placement& placed, 
             return; // a corner behind the camera
         quad[k] = Vector2(s.x, s.y);
     }
-    float distance = view->camera->WorldToScreenPoint(placed.centre).z;
     if (InQuad(p, quad) && g.Raycast(p, view->ref.Get()))
-        AddHit(worldHits_, g, placed, distance, order, p);
+        AddHit(worldHits_, g, placed, view->camera->WorldToScreenPoint(placed.centre).z, order, p);
 }
 
 void EventSystem::StartCast() const {

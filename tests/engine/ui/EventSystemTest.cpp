@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -207,6 +209,58 @@ TEST_F(EventSystemTest, AWorldSpaceCanvasIsHitThroughTheMainCamera) {
     EXPECT_TRUE(EventSystem::current()->RaycastAll(Vector2(100, 100)).empty());
     Find("Sign")->transform()->SetPosition(Vector3(0, 0, -10));
     EXPECT_TRUE(EventSystem::current()->RaycastAll(onSign).empty()) << "behind the camera";
+}
+
+// A turned sign seen in perspective and straight on: the pointer hits it exactly where its corners,
+// projected, enclose the pointer, up to the pixel next to each edge.
+TEST_F(EventSystemTest, ATurnedWorldSpaceSignIsHitWhereItsProjectedCornersEncloseThePointer) {
+    Build(nlohmann::json::parse(R"([
+      {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+      {"name": "Sign", "position": [0.5, -0.3, 6], "components": [
+          {"type": "RectTransform", "sizeDelta": [2, 1.5]}, {"type": "Canvas", "renderMode": "WorldSpace"}],
+       "children": [{"name": "Face", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+          {"type": "Image"}]}]}])"));
+    ASSERT_EQ(log_.Count(LogLevel::Error), 0);
+    Find("Sign")->transform()->SetEulerAngles(Vector3(20, 35, 10));
+    auto* camera = Find("Cam")->GetComponent<Camera>();
+    auto* face = Find("Sign/Face")->GetComponent<RectTransform>();
+    for (bool orthographic : {false, true}) {
+        SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
+        camera->orthographic = orthographic;
+        camera->orthographicSize = 2.0f;
+        auto corners = face->GetWorldCorners();
+        std::array<Vector2, 4> quad;
+        Vector2 low(1e9f, 1e9f), high(-1e9f, -1e9f);
+        for (size_t k = 0; k < 4; ++k) {
+            quad[k] = Vector2(camera->WorldToScreenPoint(corners[k]));
+            low = glm::min(low, quad[k]);
+            high = glm::max(high, quad[k]);
+        }
+        auto inside = [&](Vector2 p) {
+            int sign = 0;
+            for (size_t i = 0; i < 4; ++i) {
+                Vector2 a = quad[i], b = quad[(i + 1) % 4];
+                float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+                int s = cross > 0 ? 1 : -1;
+                if (sign != 0 && s != sign)
+                    return false;
+                sign = s;
+            }
+            return true;
+        };
+        int hits = 0, misses = 0;
+        for (float y = std::floor(low.y) - 12.0f; y <= high.y + 12.0f; y += 3.0f)
+            for (float x = std::floor(low.x) - 12.0f; x <= high.x + 12.0f; x += 3.0f) {
+                bool hit = false;
+                for (const RaycastResult& r : EventSystem::current()->RaycastAll(Vector2(x, y)))
+                    hit = hit || r.gameObject.Get() == face->gameObject(); // the menu lies over it too
+                ASSERT_EQ(hit, inside(Vector2(x, y))) << x << ", " << y;
+                (hit ? hits : misses) += 1;
+            }
+        EXPECT_GT(hits, 100);
+        EXPECT_GT(misses, 100);
+    }
 }
 
 TEST_F(EventSystemTest, AWorldSpaceCanvasCarriedByAPlainObjectFollowsItAtTheNextFrame) {

@@ -74,9 +74,11 @@ private:
         Ref<Camera> ref;
         const Camera* camera = nullptr;
         std::uint64_t stamp = 0; // the camera's view stamp when the cast projected through it
-        // The ray through the running cast's point, found when a graphic first needs it.
+        // The ray through the running cast's point and the camera's place and forward direction,
+        // found when a graphic first needs them.
         bool rayKnown = false;
         Ray ray;
+        Vector3 eye{0.0f, 0.0f, 0.0f}, forward{0.0f, 0.0f, 1.0f};
     };
     /// The ray cast itself, inside a trusted layout window (the layout has just been checked),
     /// into keptHits_.

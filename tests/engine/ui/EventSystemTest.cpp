@@ -222,12 +222,25 @@ TEST_F(EventSystemTest, ATurnedWorldSpaceSignIsHitWhereItsProjectedCornersEnclos
           {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
           {"type": "Image"}]}]}])"));
     ASSERT_EQ(log_.Count(LogLevel::Error), 0);
-    Find("Sign")->transform()->SetEulerAngles(Vector3(20, 35, 10));
+    struct Pose {
+        const char* name;
+        Vector3 position, angles;
+        bool orthographic;
+        int fewestHits;
+    };
+    const Pose poses[] = {
+        {"turned, in perspective", {0.5f, -0.3f, 6}, {20, 35, 10}, false, 100},
+        {"turned, straight on", {0.5f, -0.3f, 6}, {20, 35, 10}, true, 100},
+        // Seen at a slant beside the middle of the view, whose ray runs along the sign's plane.
+        {"side on", {-1.5f, 0, 8}, {0, 90, 0}, false, 20},
+    };
     auto* camera = Find("Cam")->GetComponent<Camera>();
     auto* face = Find("Sign/Face")->GetComponent<RectTransform>();
-    for (bool orthographic : {false, true}) {
-        SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
-        camera->orthographic = orthographic;
+    for (const Pose& pose : poses) {
+        SCOPED_TRACE(pose.name);
+        Find("Sign")->transform()->SetPosition(pose.position);
+        Find("Sign")->transform()->SetEulerAngles(pose.angles);
+        camera->orthographic = pose.orthographic;
         camera->orthographicSize = 2.0f;
         auto corners = face->GetWorldCorners();
         std::array<Vector2, 4> quad;
@@ -249,18 +262,32 @@ TEST_F(EventSystemTest, ATurnedWorldSpaceSignIsHitWhereItsProjectedCornersEnclos
             }
             return true;
         };
+        auto hitAt = [&](Vector2 p) {
+            for (const RaycastResult& r : EventSystem::current()->RaycastAll(p))
+                if (r.gameObject.Get() == face->gameObject()) // the menu lies over it too
+                    return true;
+            return false;
+        };
         int hits = 0, misses = 0;
         for (float y = std::floor(low.y) - 12.0f; y <= high.y + 12.0f; y += 3.0f)
             for (float x = std::floor(low.x) - 12.0f; x <= high.x + 12.0f; x += 3.0f) {
-                bool hit = false;
-                for (const RaycastResult& r : EventSystem::current()->RaycastAll(Vector2(x, y)))
-                    hit = hit || r.gameObject.Get() == face->gameObject(); // the menu lies over it too
+                bool hit = hitAt(Vector2(x, y));
                 ASSERT_EQ(hit, inside(Vector2(x, y))) << x << ", " << y;
                 (hit ? hits : misses) += 1;
             }
-        EXPECT_GT(hits, 100);
+        EXPECT_GT(hits, pose.fewestHits);
         EXPECT_GT(misses, 100);
+        EXPECT_EQ(hitAt(Vector2(960, 540)), inside(Vector2(960, 540)));
     }
+    // Swung round to reach behind the camera: not hit anywhere, as a corner cannot be projected.
+    camera->orthographic = false;
+    Find("Sign")->transform()->SetPosition(Vector3(0, 0, 1));
+    Find("Sign")->transform()->SetEulerAngles(Vector3(0, 80, 0));
+    Find("Sign")->GetComponent<RectTransform>()->SetSizeDelta(Vector2(8, 1.5f));
+    for (float y = 0.0f; y <= 1080.0f; y += 40.0f)
+        for (float x = 0.0f; x <= 1920.0f; x += 40.0f)
+            for (const RaycastResult& r : EventSystem::current()->RaycastAll(Vector2(x, y)))
+                ASSERT_NE(r.gameObject.Get(), face->gameObject()) << x << ", " << y;
 }
 
 TEST_F(EventSystemTest, AWorldSpaceCanvasCarriedByAPlainObjectFollowsItAtTheNextFrame) {

@@ -206,6 +206,7 @@ void RectTransform::ReadInputs(Inputs& in, RectTransform* parent, int siblingInd
     in.parent = t->parent();
     in.parentRect = parent;
     in.parentStamp = parent ? parent->stamp_ : 0;
+    in.parentShape = parent ? parent->shapeStamp_ : 0;
     in.siblingIndex = siblingIndex;
     in.activeSelf = gameObject()->activeSelf();
 
@@ -357,15 +358,23 @@ bool RectTransform::Refresh(RectTransform* parent, int siblingIndex) {
     const Placement placedBefore = placement_;
     const bool coveringBefore = covering_, raysBefore = ownRaysOk_;
     const Canvas* topBefore = topCanvas_;
+    // A group's fade (its own or one above) leaves the rectangle and its Transform as they are.
+    const bool effectOnly = cached_ && OnlyEffectChanged(now);
     inputs_ = now;
-    Recompute(parent);
+    if (effectOnly)
+        RecomputeEffect(parent);
+    else
+        Recompute(parent);
     // Below, only what changed counts: the rectangles under this one recompute when it moved or
     // its effect did, and the pointer casts again when something it reads did.
     bool fresh = !cached_;
     cached_ = true;
     if (fresh || rect_ != rectBefore || !(placement_ == placedBefore) || covering_ != coveringBefore ||
-        ownRaysOk_ != raysBefore || topCanvas_ != topBefore)
+        ownRaysOk_ != raysBefore || topCanvas_ != topBefore) {
         stamp_ = ++nextStamp_;
+        if (!effectOnly)
+            shapeStamp_ = stamp_; // anything but the effect may have changed
+    }
     const Inputs& in = inputs_;
     bool alphaMatters = in.hitThreshold > 0.0f || before.hitThreshold > 0.0f;
     const Placement& a = placement_;
@@ -383,6 +392,28 @@ bool RectTransform::Refresh(RectTransform* parent, int siblingIndex) {
     return true;
 }
 
+bool RectTransform::OnlyEffectChanged(const Inputs& now) const {
+    Inputs masked = now;
+    masked.parentStamp = inputs_.parentStamp;
+    masked.groupAlpha = inputs_.groupAlpha;
+    masked.groupInteractable = inputs_.groupInteractable;
+    masked.groupBlocks = inputs_.groupBlocks;
+    masked.groupStops = inputs_.groupStops;
+    return masked == inputs_;
+}
+
+void RectTransform::RecomputeEffect(const RectTransform* parent) {
+    const Inputs& in = inputs_;
+    CanvasGroup::Effect effect{in.groupAlpha, in.groupInteractable, in.groupBlocks};
+    if (!in.groupStops) {
+        const CanvasGroup::Effect& above = parent ? parent->placement_.effect : in.aboveEffect;
+        effect.alpha *= above.alpha;
+        effect.interactable = effect.interactable && above.interactable;
+        effect.blocksRaycasts = effect.blocksRaycasts && above.blocksRaycasts;
+    }
+    placement_.effect = effect;
+}
+
 void RectTransform::Recompute(RectTransform* parent) {
     const Inputs& in = inputs_;
     Canvas* own = const_cast<Canvas*>(in.canvas);
@@ -397,14 +428,7 @@ void RectTransform::Recompute(RectTransform* parent) {
         own ? ownRaysOk_ : (parent ? parent->placement_.raysAllowed : in.aboveRaysAtCanvas);
     placement_.activeInHierarchy =
         in.activeSelf && (parent ? parent->placement_.activeInHierarchy : in.aboveActive);
-    CanvasGroup::Effect effect{in.groupAlpha, in.groupInteractable, in.groupBlocks};
-    if (!in.groupStops) {
-        const CanvasGroup::Effect& above = parent ? parent->placement_.effect : in.aboveEffect;
-        effect.alpha *= above.alpha;
-        effect.interactable = effect.interactable && above.interactable;
-        effect.blocksRaycasts = effect.blocksRaycasts && above.blocksRaycasts;
-    }
-    placement_.effect = effect;
+    RecomputeEffect(parent);
 
     Vector2 s;
     if (covering_) {

@@ -175,6 +175,7 @@ private:
         const Transform* parent = nullptr;
         const RectTransform* parentRect = nullptr;
         std::uint64_t parentStamp = 0;
+        std::uint64_t parentShape = 0; // the parent's shape stamp
         int siblingIndex = -1; // under a parent rectangle; draw order among hits follows it
         bool activeSelf = true;
         // Components on this object.
@@ -250,6 +251,11 @@ private:
     /// The sibling index the inputs keep (-1 at the top of a chain).
     int SiblingIndexUnder(const RectTransform* parent) const;
     void Recompute(RectTransform* parent);
+    /// The groups' effect from the inputs and what lies above.
+    void RecomputeEffect(const RectTransform* parent);
+    /// `now` differs from the cached inputs only in the groups here and the parent's stamp, the
+    /// parent's shape standing: only the effect can have changed.
+    bool OnlyEffectChanged(const Inputs& now) const;
     /// The cache matches the current state, for this one and the chain above (writes nothing).
     bool Fresh() const;
     void RefreshTree(RectTransform* parent, int siblingIndex);
@@ -270,7 +276,10 @@ private:
     bool ownRaysOk_ = true; // no switched-off raycaster on this object or above
     Canvas* topCanvas_ = nullptr;
     Placement placement_;
+    // Grow when what the rectangles under this one are computed from changes: anything kept
+    // (stamp_), or anything but the groups' effect (shapeStamp_, when a full recompute changed it).
     std::uint64_t stamp_ = 0;
+    std::uint64_t shapeStamp_ = 0;
     std::uint64_t checkedEpoch_ = 0;
     // The pass stopped here: the object was inactive, so the rectangles under it are not in the
     // pass's list until a full pass finds them active.

@@ -189,6 +189,33 @@ TEST_F(LayoutPassTest, AStillPointerSeesAnImagesHitThresholdRaisedBetweenFrames)
     EXPECT_EQ(HitName(system->Processor().Pointer(-1)->pointerCurrentRaycast), "Play");
 }
 
+// A group's fade reaches the rectangles below it without laying them out again; a move of the
+// group's rectangle in the same frame as a fade, and a fade after it, still places them.
+TEST_F(LayoutPassTest, AFadingGroupsRectanglesTakeTheFadeAndStillFollowAMove) {
+    Build(MenuScene());
+    Frames(2);
+    auto* group = Find("Menu/Panel")->GetComponent<CanvasGroup>();
+    RectTransform* play = RectOf("Menu/Panel/Play");
+    group->SetAlpha(0.5f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(play->Placed().effect.alpha, 0.5f);
+    EXPECT_NEAR(play->transform()->position().x, 960.0f, 1e-3f);
+    RectOf("Menu/Panel")->SetAnchorMax(Vector2(0.5f, 1.0f));
+    group->SetAlpha(0.25f);
+    Frames(1);
+    EXPECT_NEAR(play->transform()->position().x, 480.0f, 1e-3f) << "laid out at the render step";
+    EXPECT_FLOAT_EQ(play->Placed().effect.alpha, 0.25f);
+    EXPECT_NEAR(play->GetWorldCorners()[0].x, 380.0f, 1e-3f) << "the corners kept for the pointer moved too";
+    group->SetAlpha(1.0f);
+    RectOf("Menu/Panel/Play")->SetAnchoredPosition(Vector2(0, -300));
+    Frames(1);
+    EXPECT_NEAR(play->transform()->position().y, 240.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(play->Placed().effect.alpha, 1.0f);
+    auto corners = play->GetWorldCorners();
+    EXPECT_NEAR(corners[0].x, 380.0f, 1e-3f);
+    EXPECT_NEAR(corners[2].y, 265.0f, 1e-3f);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Changes, LayoutCacheTest,
     ::testing::Values(

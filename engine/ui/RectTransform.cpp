@@ -245,19 +245,21 @@ void RectTransform::ReadInputs(Inputs& in, RectTransform* parent, int siblingInd
     }
 }
 
-void RectTransform::ReadAbove(const Transform* p, Inputs& in) {
-    // One look at each object's components on the way up, finding what GetComponent would (the
-    // first canvas and raycaster not on their way out) and the groups as CanvasGroup::Resolve
-    // combines them: checked every frame for the top of each chain.
+void RectTransform::FindAbove(const Transform* p) const {
+    // One look at each object's components on the way up, keeping what GetComponent would find
+    // (the first canvas and raycaster not on their way out) and every group, level by level.
     static const TypeInfo& canvasType = Canvas::StaticType();
     static const TypeInfo& raycasterType = GraphicRaycaster::StaticType();
     static const TypeInfo& groupType = CanvasGroup::StaticType();
-    in.aboveActive = p->gameObject()->activeInHierarchy();
-    bool groupsDone = false;
-    for (const Transform* a = p; a; a = a->parent()) {
-        const Canvas* canvas = nullptr;
+    above_.clear();
+    aboveFrom_ = p;
+    aboveHierarchy_ = GameObject::HierarchyGeneration();
+    aboveParts_ = partsEpoch_;
+    std::uint32_t level = 0;
+    for (const Transform* a = p; a; a = a->parent(), ++level) {
+        const Component* canvas = nullptr;
         const Component* raycaster = nullptr;
-        bool stop = false;
+        std::size_t groupsFrom = above_.size();
         for (const auto& owned : a->gameObject()->Components()) {
             const Component* c = owned.get();
             if (c->IsDestroyRequested())
@@ -265,29 +267,67 @@ void RectTransform::ReadAbove(const Transform* p, Inputs& in) {
             const TypeInfo& type = c->TypeOf();
             if (type.IsA(canvasType)) {
                 if (!canvas)
-                    canvas = static_cast<const Canvas*>(c);
+                    canvas = c;
             } else if (type.IsA(raycasterType)) {
                 if (!raycaster)
                     raycaster = c;
-            } else if (!groupsDone && type.IsA(groupType) && c->enabled()) {
-                auto* group = static_cast<const CanvasGroup*>(c);
+            } else if (type.IsA(groupType)) {
+                above_.push_back({c, level, AbovePart::kGroup});
+            }
+        }
+        // Each level's canvas before its raycaster: a raycaster at the nearest canvas counts there.
+        if (raycaster)
+            above_.insert(above_.begin() + static_cast<std::ptrdiff_t>(groupsFrom),
+                          {raycaster, level, AbovePart::kRaycaster});
+        if (canvas)
+            above_.insert(above_.begin() + static_cast<std::ptrdiff_t>(groupsFrom),
+                          {canvas, level, AbovePart::kCanvas});
+    }
+}
+
+void RectTransform::ReadAbove(const Transform* p, Inputs& in) const {
+    // Checked every frame for the top of each chain: the parts found above stay while the
+    // hierarchy and the UI parts do and none of them is on its way out; their settings are read.
+    bool kept =
+        aboveFrom_ == p && aboveHierarchy_ == GameObject::HierarchyGeneration() && aboveParts_ == partsEpoch_;
+    for (std::size_t i = 0; kept && i < above_.size(); ++i)
+        kept = !above_[i].part->IsDestroyRequested();
+    if (!kept)
+        FindAbove(p);
+    in.aboveActive = p->gameObject()->activeInHierarchy();
+    bool groupsDone = false, stop = false;
+    std::uint32_t level = 0;
+    for (const AbovePart& a : above_) {
+        if (a.level != level) {
+            groupsDone = groupsDone || stop;
+            stop = false;
+            level = a.level;
+        }
+        switch (a.kind) {
+        case AbovePart::kCanvas: {
+            auto* canvas = const_cast<Canvas*>(static_cast<const Canvas*>(a.part));
+            if (!in.aboveCanvas)
+                in.aboveCanvas = canvas;
+            in.aboveTopCanvas = canvas;
+            break;
+        }
+        case AbovePart::kRaycaster:
+            if (!a.part->enabled()) {
+                in.aboveRays = false;
+                if (in.aboveCanvas)
+                    in.aboveRaysAtCanvas = false; // at the nearest canvas's object or above it
+            }
+            break;
+        case AbovePart::kGroup:
+            if (!groupsDone && a.part->enabled()) {
+                auto* group = static_cast<const CanvasGroup*>(a.part);
                 in.aboveEffect.alpha *= group->alpha();
                 in.aboveEffect.interactable = in.aboveEffect.interactable && group->interactable;
                 in.aboveEffect.blocksRaycasts = in.aboveEffect.blocksRaycasts && group->blocksRaycasts;
                 stop = stop || group->ignoreParentGroups;
             }
+            break;
         }
-        if (canvas) {
-            if (!in.aboveCanvas)
-                in.aboveCanvas = const_cast<Canvas*>(canvas);
-            in.aboveTopCanvas = const_cast<Canvas*>(canvas);
-        }
-        if (raycaster && !raycaster->enabled()) {
-            in.aboveRays = false;
-            if (in.aboveCanvas)
-                in.aboveRaysAtCanvas = false; // at the nearest canvas's object or above it
-        }
-        groupsDone = groupsDone || stop;
     }
 }
 

@@ -217,7 +217,16 @@ private:
     static void ReadGraphic(const Graphic* graphic, Inputs& in);
     void ReadParts(Inputs& in) const;
     /// What lies above the top of a chain, from its parent `p` up.
-    static void ReadAbove(const Transform* p, Inputs& in);
+    void ReadAbove(const Transform* p, Inputs& in) const;
+    void FindAbove(const Transform* p) const;
+    /// A canvas, raycaster or group above the top of a chain, in the order the walk up meets them
+    /// (by level, each level's canvas and raycaster first).
+    struct AbovePart {
+        enum Kind : std::uint8_t { kCanvas, kRaycaster, kGroup };
+        const Component* part = nullptr;
+        std::uint32_t level = 0;
+        Kind kind = kCanvas;
+    };
     void ScanParts(Inputs& in) const;
 
     void SyncSelf(RectTransform* parent);
@@ -291,6 +300,12 @@ private:
     std::vector<const Transform*> childrenSeen_;
     std::uint64_t childRectsEpoch_ = 0;
     static std::uint64_t rectsEpoch_;
+
+    // The parts above a chain's top, as found from aboveFrom_ while the hierarchy and the parts
+    // counted these.
+    mutable std::vector<AbovePart> above_;
+    mutable const Transform* aboveFrom_ = nullptr;
+    mutable std::uint64_t aboveHierarchy_ = 0, aboveParts_ = 0;
 
     mutable Parts parts_;
     mutable std::uint64_t partsSeen_ = 0;

@@ -115,59 +115,70 @@ TEST_P(ChainTopTest, ReadsWhatLiesAboveItAsLookupsFindIt) {
         ExpectAsLookedUp(rt);
     }
     c.change(grand, holder);
+    {
+        SCOPED_TRACE("right after");
+        ExpectAsLookedUp(rt);
+    }
     Frames(1);
-    SCOPED_TRACE("after");
+    SCOPED_TRACE("the next frame");
     ExpectAsLookedUp(rt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Above, ChainTopTest,
-    ::testing::Values(AboveCase{"GroupsMultiply",
-                                [](GameObject* grand, GameObject* holder) {
-                                    auto* g = grand->AddComponent<CanvasGroup>();
-                                    g->SetAlpha(0.5f);
-                                    g->SetInteractable(false);
-                                    holder->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
-                                },
-                                [](GameObject*, GameObject* holder) {
-                                    holder->GetComponent<CanvasGroup>()->SetAlpha(0.25f);
-                                }},
-                      AboveCase{"AGroupIgnoringItsParentsStopsTheWalk",
-                                [](GameObject* grand, GameObject* holder) {
-                                    grand->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
-                                    auto* g = holder->AddComponent<CanvasGroup>();
-                                    g->SetAlpha(0.8f);
-                                    g->SetIgnoreParentGroups(true);
-                                },
-                                [](GameObject*, GameObject* holder) {
-                                    holder->GetComponent<CanvasGroup>()->SetIgnoreParentGroups(false);
-                                }},
-                      AboveCase{"ADisabledGroupCountsNot",
-                                [](GameObject* grand, GameObject*) {
-                                    grand->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
-                                },
-                                [](GameObject* grand, GameObject*) {
-                                    grand->GetComponent<CanvasGroup>()->SetEnabled(false);
-                                }},
-                      AboveCase{"ARaycasterOffAtTheNearestCanvas",
-                                [](GameObject* grand, GameObject*) {
-                                    grand->AddComponent<Canvas>();
-                                    grand->AddComponent<GraphicRaycaster>();
-                                },
-                                [](GameObject* grand, GameObject*) {
-                                    grand->GetComponent<GraphicRaycaster>()->SetEnabled(false);
-                                }},
-                      AboveCase{"ARaycasterOffBelowTheNearestCanvasCountsNot",
-                                [](GameObject* grand, GameObject* holder) {
-                                    grand->AddComponent<Canvas>();
-                                    holder->AddComponent<GraphicRaycaster>();
-                                },
-                                [](GameObject*, GameObject* holder) {
-                                    holder->GetComponent<GraphicRaycaster>()->SetEnabled(false);
-                                }},
-                      AboveCase{"TheNearestAndTheTopmostCanvas",
-                                [](GameObject* grand, GameObject*) { grand->AddComponent<Canvas>(); },
-                                [](GameObject*, GameObject* holder) { holder->AddComponent<Canvas>(); }}),
+    ::testing::Values(
+        AboveCase{
+            "GroupsMultiply",
+            [](GameObject* grand, GameObject* holder) {
+                auto* g = grand->AddComponent<CanvasGroup>();
+                g->SetAlpha(0.5f);
+                g->SetInteractable(false);
+                holder->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+            },
+            [](GameObject*, GameObject* holder) { holder->GetComponent<CanvasGroup>()->SetAlpha(0.25f); }},
+        AboveCase{"AGroupIgnoringItsParentsStopsTheWalk",
+                  [](GameObject* grand, GameObject* holder) {
+                      grand->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+                      auto* g = holder->AddComponent<CanvasGroup>();
+                      g->SetAlpha(0.8f);
+                      g->SetIgnoreParentGroups(true);
+                  },
+                  [](GameObject*, GameObject* holder) {
+                      holder->GetComponent<CanvasGroup>()->SetIgnoreParentGroups(false);
+                  }},
+        AboveCase{
+            "ADisabledGroupCountsNot",
+            [](GameObject* grand, GameObject*) { grand->AddComponent<CanvasGroup>()->SetAlpha(0.5f); },
+            [](GameObject* grand, GameObject*) { grand->GetComponent<CanvasGroup>()->SetEnabled(false); }},
+        AboveCase{"ARaycasterOffAtTheNearestCanvas",
+                  [](GameObject* grand, GameObject*) {
+                      grand->AddComponent<Canvas>();
+                      grand->AddComponent<GraphicRaycaster>();
+                  },
+                  [](GameObject* grand, GameObject*) {
+                      grand->GetComponent<GraphicRaycaster>()->SetEnabled(false);
+                  }},
+        AboveCase{"ARaycasterOffBelowTheNearestCanvasCountsNot",
+                  [](GameObject* grand, GameObject* holder) {
+                      grand->AddComponent<Canvas>();
+                      holder->AddComponent<GraphicRaycaster>();
+                  },
+                  [](GameObject*, GameObject* holder) {
+                      holder->GetComponent<GraphicRaycaster>()->SetEnabled(false);
+                  }},
+        AboveCase{"AGroupOnItsWayOut",
+                  [](GameObject* grand, GameObject*) { grand->AddComponent<CanvasGroup>()->SetAlpha(0.5f); },
+                  [](GameObject* grand, GameObject*) { Destroy(grand->GetComponent<CanvasGroup>()); }},
+        AboveCase{"AHolderMovedUnderAnotherObject",
+                  [](GameObject* grand, GameObject*) { grand->AddComponent<CanvasGroup>()->SetAlpha(0.5f); },
+                  [](GameObject*, GameObject* holder) {
+                      GameObject* other = GameObject::Create("Other");
+                      other->AddComponent<Canvas>();
+                      holder->transform()->SetParent(other->transform(), false);
+                  }},
+        AboveCase{"TheNearestAndTheTopmostCanvas",
+                  [](GameObject* grand, GameObject*) { grand->AddComponent<Canvas>(); },
+                  [](GameObject*, GameObject* holder) { holder->AddComponent<Canvas>(); }}),
     [](const ::testing::TestParamInfo<AboveCase>& param) { return std::string(param.param.name); });
 
 } // namespace

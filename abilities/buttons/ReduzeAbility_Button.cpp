@@ -42,7 +42,7 @@ void ReduzeAbility_Button::Start() {
     if (engine::Transform* parent = transform()->parent())
         parent->SetLocalScale({1.1f, 1.1f, 0.0f});
     if (auto* image = GetComponent<engine::Image>())
-        image->alphaHitTestMinimumThreshold = 0.01f;
+        image->SetAlphaHitTestMinimumThreshold(0.01f);
 }
 
 void ReduzeAbility_Button::OnPressButton() {

@@ -24,7 +24,7 @@ void CanvasGroupOptimalisation::Start() {
 
 void CanvasGroupOptimalisation::SlowUpdate() {
     if (thisGroup)
-        thisGroup->interactable = thisGroup->alpha() > 0.0f;
+        thisGroup->SetInteractable(thisGroup->alpha() > 0.0f);
 }
 
 } // namespace brisal

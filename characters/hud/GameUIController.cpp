@@ -110,12 +110,12 @@ void SetWheelButtonSize(const engine::Ref<engine::GameObject>& button) {
     if (!button)
         return;
     if (auto* rect = button->GetComponent<engine::RectTransform>())
-        rect->sizeDelta = engine::Vector2(kWheelButtonSize, kWheelButtonSize);
+        rect->SetSizeDelta(engine::Vector2(kWheelButtonSize, kWheelButtonSize));
 }
 
 void SetSprite(const engine::Ref<engine::Image>& image, const std::shared_ptr<engine::Sprite>& sprite) {
     if (image)
-        image->sprite = sprite;
+        image->SetSprite(sprite);
 }
 
 E_ControlScheme Scheme() {
@@ -242,8 +242,8 @@ void GameUIController::RegisterButtons() {
 void GameUIController::SetHudInteractive(bool value) {
     for (const engine::Ref<engine::CanvasGroup>* group : {&AbilitiesCanvasGroup, &MainMenuButton}) {
         if (*group) {
-            (*group)->interactable = value;
-            (*group)->blocksRaycasts = value;
+            (*group)->SetInteractable(value);
+            (*group)->SetBlocksRaycasts(value);
         }
     }
 }
@@ -384,7 +384,7 @@ void GameUIController::OnUpdatePickupIcon(PickupInfo _pickupInfo) {
         isPickup = true;
         for (const engine::Ref<engine::Image>* image : {&PickUpImage, &PickUpImageRadial}) {
             if (*image) {
-                (*image)->sprite = _pickupInfo.PickupIcon;
+                (*image)->SetSprite(_pickupInfo.PickupIcon);
                 (*image)->SetEnabled(true);
             }
         }
@@ -422,7 +422,7 @@ void GameUIController::UpdatePickupAnimation() {
             for (const engine::Ref<engine::Image>* image : {&PickUpImage, &PickUpImageRadial}) {
                 if (*image) {
                     (*image)->SetEnabled(false);
-                    (*image)->sprite.reset();
+                    (*image)->SetSprite(nullptr);
                 }
             }
         }
@@ -441,7 +441,7 @@ void GameUIController::CloseRadial() {
     if (UIManager* ui = UIManager::Instance.Get())
         ui->CurrentRadialMenuState = E_RadialMenuState::closed;
     if (AbilitiesControllerCanvasGroup)
-        AbilitiesControllerCanvasGroup->interactable = false;
+        AbilitiesControllerCanvasGroup->SetInteractable(false);
 }
 
 float GameUIController::GatedTriggers() const {
@@ -471,7 +471,7 @@ void GameUIController::UpdateRadialMenus() {
     if (wheels && !wheels->activeSelf())
         wheels->SetActive(true);
     if (AbilitiesControllerCanvasGroup)
-        AbilitiesControllerCanvasGroup->interactable = false;
+        AbilitiesControllerCanvasGroup->SetInteractable(false);
     if (bar && bar->activeSelf())
         bar->SetActive(false);
 
@@ -488,7 +488,7 @@ void GameUIController::UpdateRadialMenus() {
     UIManager* ui = UIManager::Instance.Get();
     if (std::abs(a) > kOpenThreshold) {
         if (AbilitiesControllerCanvasGroup)
-            AbilitiesControllerCanvasGroup->interactable = true;
+            AbilitiesControllerCanvasGroup->SetInteractable(true);
         if (ui)
             ui->CurrentRadialMenuState = E_RadialMenuState::opened;
         CancelInvoke(kCloseRadial);
@@ -510,14 +510,14 @@ void GameUIController::UpdateRadialMenus() {
         return;
     if (ui->CurrentRadialMenuState == E_RadialMenuState::closing) {
         if (AbilitiesControllerCanvasGroup)
-            AbilitiesControllerCanvasGroup->interactable = true;
+            AbilitiesControllerCanvasGroup->SetInteractable(true);
         if (!pressedButton)
             CloseRadial();
         else if (!IsInvoking(kCloseRadial))
             Invoke(kCloseRadial, cancelRadialDelay);
     } else if (ui->CurrentRadialMenuState == E_RadialMenuState::opened) {
         if (AbilitiesControllerCanvasGroup)
-            AbilitiesControllerCanvasGroup->interactable = true;
+            AbilitiesControllerCanvasGroup->SetInteractable(true);
         ui->CurrentRadialMenuState = E_RadialMenuState::closing;
     }
 }

@@ -22,8 +22,8 @@ void FadeController::Awake() {
     // The game starts black; the cover lets input through until a fade to black asks otherwise.
     isEnabled = true;
     if (thisCanvasGroup) {
-        thisCanvasGroup->interactable = false;
-        thisCanvasGroup->blocksRaycasts = false;
+        thisCanvasGroup->SetInteractable(false);
+        thisCanvasGroup->SetBlocksRaycasts(false);
         thisCanvasGroup->SetAlpha(1.0f);
     }
 }
@@ -63,8 +63,8 @@ void FadeController::Request(float _time, bool toBlack, Callback _callBack) {
     time = _time;
     isEnabled = toBlack;
     if (thisCanvasGroup) {
-        thisCanvasGroup->interactable = toBlack;
-        thisCanvasGroup->blocksRaycasts = toBlack;
+        thisCanvasGroup->SetInteractable(toBlack);
+        thisCanvasGroup->SetBlocksRaycasts(toBlack);
     }
 }
 

@@ -57,7 +57,7 @@ void LoadingManager::ShowTitleImage(const std::vector<std::shared_ptr<engine::Sp
                              image->gameObject()->name(), entry);
         return;
     }
-    image->sprite = titleScreens[static_cast<size_t>(entry)];
+    image->SetSprite(titleScreens[static_cast<size_t>(entry)]);
 }
 
 void LoadingManager::OnEnable() {

@@ -29,8 +29,8 @@ namespace {
 void Show(engine::CanvasGroup* group, float rate) {
     if (!group)
         return;
-    group->interactable = true;
-    group->blocksRaycasts = true;
+    group->SetInteractable(true);
+    group->SetBlocksRaycasts(true);
     group->SetAlpha(group->alpha() + rate * engine::Time::deltaTime());
 }
 
@@ -38,16 +38,16 @@ void Show(engine::CanvasGroup* group, float rate) {
 void ShowInactive(engine::CanvasGroup* group, float rate) {
     if (!group)
         return;
-    group->interactable = false;
-    group->blocksRaycasts = false;
+    group->SetInteractable(false);
+    group->SetBlocksRaycasts(false);
     group->SetAlpha(group->alpha() + rate * engine::Time::deltaTime());
 }
 
 void Hide(engine::CanvasGroup* group, float rate) {
     if (!group)
         return;
-    group->interactable = false;
-    group->blocksRaycasts = false;
+    group->SetInteractable(false);
+    group->SetBlocksRaycasts(false);
     group->SetAlpha(group->alpha() - rate * engine::Time::deltaTime());
 }
 

@@ -33,7 +33,7 @@ bool Pushed(const engine::Vector2& stick) {
 void ShowFrame(const engine::Ref<engine::Image>& image,
                const std::vector<std::shared_ptr<engine::Sprite>>& frames) {
     if (image && frames.size() > TutorialController::kShownFrame)
-        image->sprite = frames[TutorialController::kShownFrame];
+        image->SetSprite(frames[TutorialController::kShownFrame]);
 }
 
 } // namespace

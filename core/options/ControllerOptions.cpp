@@ -124,7 +124,7 @@ void ControllerOptions::ShowPicture(const std::vector<std::shared_ptr<engine::Sp
         LogError("{} has no picture {} ({} set); the picture is kept", field, index, pictures.size());
         return;
     }
-    controlImage->sprite = pictures[index];
+    controlImage->SetSprite(pictures[index]);
 }
 
 void ControllerOptions::HideControllerHighlight() {

@@ -43,15 +43,15 @@ void Randomizer::Start() {
     }
     transform()->SetAsFirstSibling(); // drawn behind the credits' widgets
     if (count > 0)
-        thisRect->anchoredPosition = {thisRect->anchoredPosition.x, kOverlap - thisRect->rect().height};
+        thisRect->SetAnchoredPosition({thisRect->anchoredPosition.x, kOverlap - thisRect->rect().height});
     if (BGImage && !BGSprites.empty())
-        BGImage->sprite = Pick(BGSprites);
+        BGImage->SetSprite(Pick(BGSprites));
     if (!SideSprites.empty()) {
         auto side = Pick(SideSprites);
         if (LeftImage)
-            LeftImage->sprite = side;
+            LeftImage->SetSprite(side);
         if (RightImage)
-            RightImage->sprite = side;
+            RightImage->SetSprite(side);
     }
 }
 
@@ -59,11 +59,13 @@ void Randomizer::LateUpdate() {
     if (!thisRect)
         return;
     speed = engine::Input::anyKey() ? kFastSpeed : kSpeed;
-    thisRect->anchoredPosition.y += speed * engine::Time::deltaTime();
+    engine::Vector2 position = thisRect->anchoredPosition;
+    position.y += speed * engine::Time::deltaTime();
+    thisRect->SetAnchoredPosition(position);
 
     if (thisRect->anchoredPosition.y > 0.0f && !NextOne) {
         NextOne = true;
-        thisRect->anchoredPosition.y = 0.0f;
+        thisRect->SetAnchoredPosition({thisRect->anchoredPosition.x, 0.0f});
         engine::GameObject* copy = engine::Instantiate(gameObject(), transform()->parent());
         if (auto* follower = copy ? copy->GetComponent<Randomizer>() : nullptr) {
             follower->NextOne = false;

@@ -217,7 +217,7 @@ void BluePrintMachine::ShowBlueprints() const {
             break;
         }
         if (image)
-            image->sprite = part->BluePrint;
+            image->SetSprite(part->BluePrint);
     }
 }
 

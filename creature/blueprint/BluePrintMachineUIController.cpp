@@ -39,16 +39,16 @@ void BluePrintMachineUIController::OnEnteredBluePrintMachine() {
         events->SetSelectedGameObject(FirstButton.Get());
     showUI = true;
     if (engine::CanvasGroup* group = thisCanvasGroup) {
-        group->interactable = true;
-        group->blocksRaycasts = true;
+        group->SetInteractable(true);
+        group->SetBlocksRaycasts(true);
     }
 }
 
 void BluePrintMachineUIController::OnReadyBluePrintMachine() {
     showUI = false;
     if (engine::CanvasGroup* group = thisCanvasGroup) {
-        group->interactable = false;
-        group->blocksRaycasts = false;
+        group->SetInteractable(false);
+        group->SetBlocksRaycasts(false);
     }
 }
 

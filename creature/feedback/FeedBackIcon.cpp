@@ -36,7 +36,7 @@ void FeedBackIcon::SetAlpha(float alpha) {
     if (MyCanvasGroup)
         MyCanvasGroup->SetAlpha(alpha);
     else if (MyIcon)
-        MyIcon->color.a = alpha;
+        MyIcon->SetColor(engine::Color(MyIcon->color.r, MyIcon->color.g, MyIcon->color.b, alpha));
 }
 
 void FeedBackIcon::OnTriggerFeedBackIcon(std::shared_ptr<engine::Sprite> _myIcon, float _stayTime) {
@@ -44,7 +44,7 @@ void FeedBackIcon::OnTriggerFeedBackIcon(std::shared_ptr<engine::Sprite> _myIcon
     currentStayTime = engine::Time::time();
     goToAlpha = 1.0f;
     if (MyIcon)
-        MyIcon->sprite = std::move(_myIcon);
+        MyIcon->SetSprite(std::move(_myIcon));
     // The object that the fade switched off comes back, whichever of the two it was.
     if (engine::GameObject* faded = Faded(); !faded->activeSelf())
         faded->SetActive(true);

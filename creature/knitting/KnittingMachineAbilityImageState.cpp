@@ -52,12 +52,12 @@ void KnittingMachineAbilityImageState::Update() {
     engine::Image* background = thisImage;
     if (!background)
         return;
-    background->color = engine::Color::Lerp(background->color, colorLerp, AniCurve.Evaluate(time));
+    background->SetColor(engine::Color::Lerp(background->color, colorLerp, AniCurve.Evaluate(time)));
     // The picture keeps its own hue and follows the background's opacity.
     if (engine::Image* icon = iconImage) {
         engine::Color picture = icon->color;
         picture.a = background->color.a;
-        icon->color = picture;
+        icon->SetColor(picture);
     }
 }
 

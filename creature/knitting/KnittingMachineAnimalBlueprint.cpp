@@ -43,7 +43,7 @@ void KnittingMachineAnimalBlueprint::OnHighlight() {
     startTime = engine::Time::time();
     onHighlight = true;
     if (engine::Image* image = thisImage)
-        image->color = _grey;
+        image->SetColor(_grey);
     if (engine::Button* button = thisButton)
         button->SetEnabled(false);
 }
@@ -57,9 +57,9 @@ void KnittingMachineAnimalBlueprint::Update() {
     engine::Button* button = thisButton;
     if (onHighlight) {
         if (image)
-            image->color = engine::Color::Lerp(
+            image->SetColor(engine::Color::Lerp(
                 _grey, _white,
-                engine::Mathf::PingPong((engine::Time::time() - startTime) * animationSpeed, 1.0f));
+                engine::Mathf::PingPong((engine::Time::time() - startTime) * animationSpeed, 1.0f)));
         return;
     }
     if (!button || button->enabled())
@@ -67,11 +67,11 @@ void KnittingMachineAnimalBlueprint::Update() {
     // A blink has just ended: fade back to rest, then the button can be pressed again. A resting
     // colour at or above the opacity threshold would never get under it, so nearness ends it too.
     if (image) {
-        image->color =
-            engine::Color::Lerp(image->color, _grey, engine::Time::deltaTime() * reverseAnimationSpeed);
+        image->SetColor(
+            engine::Color::Lerp(image->color, _grey, engine::Time::deltaTime() * reverseAnimationSpeed));
         if (image->color.a >= reverseComplete && !Near(image->color, _grey))
             return;
-        image->color = _grey;
+        image->SetColor(_grey);
     }
     button->SetEnabled(true);
 }

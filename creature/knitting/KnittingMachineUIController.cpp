@@ -234,7 +234,7 @@ void KnittingMachineUIController::SetupPatcher() {
             text->text = engine::EnumName(static_cast<E_FabricType>(i));
     for (size_t i = 0; i < FabricTypeSelectionImage.size() && i < FabricTypeSelectionSprite.size(); ++i)
         if (engine::Image* image = FabricTypeSelectionImage[i])
-            image->sprite = FabricTypeSelectionSprite[i];
+            image->SetSprite(FabricTypeSelectionSprite[i]);
     if (!tempRenderTexture)
         tempRenderTexture = FabricArray::MakeScratchTarget();
     if (!tempTexture)
@@ -274,8 +274,11 @@ void KnittingMachineUIController::OnSelectFabricType(int _type) {
         entry->SetActive(true);
         entry->transform()->SetLocalScale(engine::Vector3(1, 1, 1));
         // The list lays itself out: each entry one width and a gap along from the template's place.
-        if (auto* rect = entry->GetComponent<engine::RectTransform>())
-            rect->anchoredPosition.x += static_cast<float>(index) * (rect->sizeDelta.x + 10.0f);
+        if (auto* rect = entry->GetComponent<engine::RectTransform>()) {
+            engine::Vector2 position = rect->anchoredPosition;
+            position.x += static_cast<float>(index) * (rect->sizeDelta.x + 10.0f);
+            rect->SetAnchoredPosition(position);
+        }
         ++index;
         if (auto* item = entry->GetComponent<FabricItem>())
             item->OnSetInfo(this, info);
@@ -497,7 +500,7 @@ void KnittingMachineUIController::OnPointerEnterBlueprint(engine::GameObject* _o
     auto* image = _object->GetComponent<engine::Image>();
     auto* blueprint = _object->GetComponent<KnittingMachineAnimalBlueprint>();
     if (image && blueprint)
-        image->color = blueprint->_white;
+        image->SetColor(blueprint->_white);
     ApplyPreview(AnimalAbilities(_object->name()));
 }
 

@@ -68,7 +68,7 @@ void SetHome(engine::CanvasGroup* panel) {
         return;
     panel->SetAlpha(1.0f);
     if (auto* rect = panel->gameObject()->GetComponent<engine::RectTransform>())
-        rect->anchoredPosition = engine::Vector2(0.0f, 0.0f);
+        rect->SetAnchoredPosition(engine::Vector2(0.0f, 0.0f));
 }
 
 void Shrink(engine::GameObject* object, float r) {
@@ -238,12 +238,12 @@ void KnittingMachineUIController::DrawBodyPartSelector(float _t) {
         BodyPartSelector->SetAlpha(AnimationTweenCanvas.Evaluate(_t));
         if (auto* rect = BodyPartSelector->gameObject()->GetComponent<engine::RectTransform>()) {
             const float k = AnimationTweenSizeDelta.Evaluate(_t);
-            rect->sizeDelta = kSelectorClosed + (kSelectorOpen - kSelectorClosed) * k;
+            rect->SetSizeDelta(kSelectorClosed + (kSelectorOpen - kSelectorClosed) * k);
         }
     }
     if (engine::Image* tint = AnimalSelector) {
         const float k = AnimationTweenColor.Evaluate(_t);
-        tint->color = engine::Color::Lerp(animalListColorActive, animalListColorInactive, k);
+        tint->SetColor(engine::Color::Lerp(animalListColorActive, animalListColorInactive, k));
     }
 }
 
@@ -273,8 +273,8 @@ void KnittingMachineUIController::OnEngageKnittingMachineUI(engine::GameObject* 
     reduzeObject = _reduzeObject;
     if (engine::CanvasGroup* panel = GeneralPanel) {
         panel->SetAlpha(0.0f);
-        panel->interactable = true;
-        panel->blocksRaycasts = true;
+        panel->SetInteractable(true);
+        panel->SetBlocksRaycasts(true);
     }
     generalAlphaLerp = 1.0f;
     generalPanelSpeed = 0.5f;
@@ -303,8 +303,8 @@ void KnittingMachineUIController::OnDisengageKnittingMachineUI() {
     // Just below the opacity at which the panel counts as open: a fade-out the pointer rules leave be.
     if (engine::CanvasGroup* panel = GeneralPanel) {
         panel->SetAlpha(0.949f);
-        panel->interactable = false;
-        panel->blocksRaycasts = false;
+        panel->SetInteractable(false);
+        panel->SetBlocksRaycasts(false);
     }
     generalAlphaLerp = 0.0f;
     generalPanelSpeed = 2.0f;
@@ -395,7 +395,7 @@ void KnittingMachineUIController::OnAnimalSelection(engine::GameObject* _animal)
         if (!entry.Known || entry.Name != currentSelectedAnimal || !entry.BodyPart)
             continue;
         if (engine::Image* image = SlotImage(entry.BodyPart->Type))
-            image->sprite = entry.BodyPart->BluePrint;
+            image->SetSprite(entry.BodyPart->BluePrint);
     }
 }
 

@@ -39,16 +39,16 @@ void MagnetMachineUIController::OnEnteredMagnetMachine() {
     allowExit = true;
     showUI = true;
     if (engine::CanvasGroup* group = thisCanvasGroup) {
-        group->interactable = true;
-        group->blocksRaycasts = true;
+        group->SetInteractable(true);
+        group->SetBlocksRaycasts(true);
     }
 }
 
 void MagnetMachineUIController::OnReadyMagnetMachine() {
     showUI = false;
     if (engine::CanvasGroup* group = thisCanvasGroup) {
-        group->interactable = false;
-        group->blocksRaycasts = false;
+        group->SetInteractable(false);
+        group->SetBlocksRaycasts(false);
     }
 }
 

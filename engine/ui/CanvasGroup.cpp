@@ -4,6 +4,9 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(CanvasGroup)
@@ -14,6 +17,19 @@ CanvasGroup::CanvasGroup() {
 
 CanvasGroup::~CanvasGroup() {
     RectTransform::PartsChanged();
+}
+
+void CanvasGroup::SetAlpha(float value) {
+    float clamped = UnitFloat::Clamp(value);
+    if (std::bit_cast<std::uint32_t>(clamped) != std::bit_cast<std::uint32_t>(alpha_.value)) {
+        alpha_.value = clamped;
+        TellLayout();
+    }
+}
+
+void CanvasGroup::TellLayout() const {
+    if (auto* rt = GetComponent<RectTransform>())
+        rt->MarkWritten();
 }
 
 void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& t) {

@@ -18,14 +18,18 @@ public:
     /// Opacity of the subtree, 0..1.
     float alpha() const { return alpha_.value; }
     /// Sets the opacity, clamped to 0..1.
-    void SetAlpha(float value) { alpha_.value = UnitFloat::Clamp(value); }
+    void SetAlpha(float value);
 
+    // Written through the setters, which tell the layout (see RectTransform).
     /// False makes every selectable below non-interactable.
     bool interactable = true;
     /// False lets pointer ray casts pass through the subtree.
     bool blocksRaycasts = true;
     /// True stops groups above from affecting this subtree.
     bool ignoreParentGroups = false;
+    void SetInteractable(bool value) { Write(interactable, value); }
+    void SetBlocksRaycasts(bool value) { Write(blocksRaycasts, value); }
+    void SetIgnoreParentGroups(bool value) { Write(ignoreParentGroups, value); }
 
     /// What the groups on `object` and above make of it (enabled groups only).
     struct Effect {
@@ -37,7 +41,19 @@ public:
     /// Combines the groups from `object` up to the root or a group ignoring its parents.
     static Effect Resolve(const GameObject* object);
 
+protected:
+    void OnEnable() override { TellLayout(); }
+    void OnDisable() override { TellLayout(); }
+
 private:
+    void Write(bool& field, bool value) {
+        if (field != value) {
+            field = value;
+            TellLayout();
+        }
+    }
+    /// Marks this object's rectangle written.
+    void TellLayout() const;
     UnitFloat alpha_;
 };
 

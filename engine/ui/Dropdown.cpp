@@ -55,7 +55,7 @@ void Dropdown::RefreshShownValue() {
     if (captionText)
         captionText->text = shown ? shown->text : std::string();
     if (captionImage) {
-        captionImage->sprite = shown ? shown->image : nullptr;
+        captionImage->SetSprite(shown ? shown->image : nullptr);
         captionImage->SetEnabled(captionImage->sprite != nullptr);
     }
 }

@@ -13,8 +13,11 @@
 #include "engine/ui/StandaloneInputModule.h"
 #include "engine/ui/UiModule.h"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <iterator>
 
 namespace engine {
@@ -128,12 +131,56 @@ int ComparePaths(const Transform* a, const Transform* b) {
     return na < nb ? -1 : na > nb ? 1 : 0;
 }
 
+enum class Side { Outside, Inside, Unsure };
+
+/// Where the line of the pointer's ray meets the plane of the parallelogram `c` (corner by corner,
+/// as the layout keeps them). Clearly outside it, its projection cannot hold the pointer; clearly
+/// inside it with every corner clearly in front of the camera, the projection holds it. Either
+/// way the corners need not be projected. Near an edge or the camera's plane, edge-on or not a
+/// number, the exact test decides; the margins grow with what rounding could move.
+Side SideOf(const Ray& ray, Vector3 eye, Vector3 forward, const std::array<Vector3, 4>& c) {
+    Vector3 right = c[3] - c[0], up = c[1] - c[0];
+    Vector3 n = glm::cross(right, up);
+    float nn = glm::dot(n, n);
+    float shortSide = std::sqrt(std::min(glm::dot(right, right), glm::dot(up, up)));
+    if (!(nn > 0.0f) || !(shortSide > 0.0f))
+        return Side::Unsure;
+    Vector3 normal = n / std::sqrt(nn);
+    Vector3 dir = glm::normalize(ray.direction);
+    float height = glm::dot(c[0] - ray.origin, normal); // of the plane over the ray's start
+    float closing = glm::dot(dir, normal);              // how fast the ray nears the plane
+    float reach = 0.0f;                                 // no point of the quad is farther
+    for (const Vector3& corner : c)
+        reach = std::max(reach, glm::length(corner - ray.origin));
+    float scale = 1.0f + reach + glm::length(ray.origin);
+    // The ray meets the quad, if at all, within `reach` of its start: a line that cannot come to
+    // the plane so near misses it (this also settles rays running along the plane).
+    if (std::fabs(height) > std::fabs(closing) * reach * 1.001f + 1e-5f * scale)
+        return Side::Outside;
+    if (!(std::fabs(closing) > 1e-4f))
+        return Side::Unsure;
+    Vector3 q = ray.origin + dir * (height / closing) - c[0];
+    float u = glm::dot(glm::cross(q, up), n) / nn;
+    float v = glm::dot(glm::cross(right, q), n) / nn;
+    float margin = 0.05f + 1e-5f * (scale + reach / std::fabs(closing)) / shortSide;
+    if (u < -margin || u > 1.0f + margin || v < -margin || v > 1.0f + margin)
+        return Side::Outside;
+    if (!(u > margin && u < 1.0f - margin && v > margin && v < 1.0f - margin))
+        return Side::Unsure;
+    for (const Vector3& corner : c) {
+        Vector3 d = corner - eye;
+        if (!(glm::dot(d, forward) > 1e-3f * (1.0f + glm::length(d))))
+            return Side::Unsure;
+    }
+    return Side::Inside;
+}
+
 int ModeRank(RenderMode m) {
     return m == RenderMode::ScreenSpaceOverlay ? 0 : m == RenderMode::ScreenSpaceCamera ? 1 : 2;
 }
 } // namespace
 
-const EventSystem::View* EventSystem::ViewOf(const Canvas& root) const {
+EventSystem::View* EventSystem::ViewOf(const Canvas& root) const {
     // As Canvas::EventCamera of a world-space tree: its own camera, else the main one.
     const Camera* camera = root.worldCamera.Get();
     if (!camera) {
@@ -147,7 +194,7 @@ const EventSystem::View* EventSystem::ViewOf(const Canvas& root) const {
     }
     if (!camera)
         return nullptr;
-    for (const View& v : views_)
+    for (View& v : views_)
         if (v.camera == camera)
             return &v;
     Camera* writable = const_cast<Camera*>(camera);
@@ -204,9 +251,24 @@ void EventSystem::AddHit(std::vector<Hit>& to, Graphic& g, const RectTransform::
 
 void EventSystem::CastWorld(Graphic& g, const RectTransform::Placement& placed, size_t order,
                             Vector2 p) const {
-    const View* view = ViewOf(*placed.rootCanvas);
+    View* view = ViewOf(*placed.rootCanvas);
     if (!view)
         return;
+    if (!view->rayKnown) {
+        view->ray = view->camera->ScreenPointToRay(Vector3(p.x, p.y, 0.0f));
+        const Transform* t = view->camera->transform();
+        view->eye = t->position();
+        view->forward = t->rotation() * Vector3(0.0f, 0.0f, 1.0f);
+        view->rayKnown = true;
+    }
+    Side side = SideOf(view->ray, view->eye, view->forward, placed.corners);
+    if (side == Side::Outside)
+        return;
+    if (side == Side::Inside) {
+        if (g.Raycast(p, view->ref.Get()))
+            AddHit(worldHits_, g, placed, view->camera->WorldToScreenPoint(placed.centre).z, order, p);
+        return;
+    }
     std::array<Vector2, 4> quad;
     for (size_t k = 0; k < 4; ++k) {
         Vector3 s = view->camera->WorldToScreenPoint(placed.corners[k]);
@@ -214,9 +276,8 @@ void EventSystem::CastWorld(Graphic& g, const RectTransform::Placement& placed, 
             return; // a corner behind the camera
         quad[k] = Vector2(s.x, s.y);
     }
-    float distance = view->camera->WorldToScreenPoint(placed.centre).z;
     if (InQuad(p, quad) && g.Raycast(p, view->ref.Get()))
-        AddHit(worldHits_, g, placed, distance, order, p);
+        AddHit(worldHits_, g, placed, view->camera->WorldToScreenPoint(placed.centre).z, order, p);
 }
 
 void EventSystem::StartCast() const {

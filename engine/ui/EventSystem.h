@@ -5,6 +5,7 @@
 // input settings come from a StandaloneInputModule on the same object, or the defaults.
 
 #include "engine/core/Component.h"
+#include "engine/math/Ray.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInputProcessor.h"
@@ -73,6 +74,11 @@ private:
         Ref<Camera> ref;
         const Camera* camera = nullptr;
         std::uint64_t stamp = 0; // the camera's view stamp when the cast projected through it
+        // The ray through the running cast's point and the camera's place and forward direction,
+        // found when a graphic first needs them.
+        bool rayKnown = false;
+        Ray ray;
+        Vector3 eye{0.0f, 0.0f, 0.0f}, forward{0.0f, 0.0f, 1.0f};
     };
     /// The ray cast itself, inside a trusted layout window (the layout has just been checked),
     /// into keptHits_.
@@ -96,7 +102,7 @@ private:
     const std::vector<RaycastResult>& CastKept(Vector2 position) const;
     /// The view of the event camera of a world-space root canvas for the running cast; null when
     /// the canvas has none.
-    const View* ViewOf(const Canvas& root) const;
+    View* ViewOf(const Canvas& root) const;
     /// The cameras of the last cast are where they were, and the main camera is the same one.
     bool ViewsHold() const;
 

@@ -6,6 +6,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiModule.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Graphic)
@@ -35,12 +38,40 @@ RectTransform* Graphic::rectTransform() const {
     return rect_;
 }
 
+void Graphic::TellLayout() const {
+    if (RectTransform* rt = rectTransform())
+        rt->MarkWritten();
+}
+
+namespace {
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+} // namespace
+
+void Graphic::SetColor(const Color& value) {
+    // Only the alpha reaches the layout.
+    if (!SameBits(color.a, value.a))
+        TellLayout();
+    color = value;
+}
+
+void Graphic::SetRaycastTarget(bool value) {
+    if (raycastTarget != value)
+        TellLayout();
+    raycastTarget = value;
+}
+
 void Graphic::CrossFadeColor(const Color& target, float duration, bool, bool useAlpha) {
+    if (useAlpha && !SameBits(tint_.a, target.a))
+        TellLayout();
     tint_ = useAlpha ? target : Color(target.r, target.g, target.b, tint_.a);
     fadeDuration_ = duration;
 }
 
 void Graphic::CrossFadeAlpha(float alpha, float duration, bool) {
+    if (!SameBits(alpha_, alpha))
+        TellLayout();
     alpha_ = alpha;
     fadeDuration_ = duration;
 }
@@ -59,11 +90,13 @@ bool Graphic::Raycast(Vector2, const Camera*) const {
 }
 
 void Graphic::OnEnable() {
+    TellLayout();
     if (auto* ui = UiModule::Current())
         ui->Add(this);
 }
 
 void Graphic::OnDisable() {
+    TellLayout();
     if (auto* ui = UiModule::Current())
         ui->Remove(this);
 }

@@ -21,10 +21,13 @@ public:
     ~Graphic() override;
     static void Reflect(TypeBuilder<Graphic>& t);
 
+    // Written through the setters, which tell the layout (see RectTransform).
     /// The graphic's own colour.
     Color color = Color::White;
     /// Takes part in pointer ray casts.
     bool raycastTarget = true;
+    void SetColor(const Color& value);
+    void SetRaycastTarget(bool value);
 
     /// The nearest canvas above (or on) this object; null outside any canvas.
     Canvas* canvas() const;
@@ -60,6 +63,8 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    /// Marks this object's rectangle written: something a pointer ray cast reads here changed.
+    void TellLayout() const;
 
 private:
     Color tint_ = Color::White;

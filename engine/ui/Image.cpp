@@ -7,6 +7,9 @@
 
 #include <glm/geometric.hpp>
 
+#include <bit>
+#include <cstdint>
+
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Image)
@@ -21,6 +24,18 @@ void Image::Reflect(TypeBuilder<Image>& t) {
     ENGINE_FIELD(preserveAspect);
     ENGINE_FIELD(alphaHitTestMinimumThreshold);
     ENGINE_HANDLER(SetFillAmount);
+}
+
+void Image::SetSprite(std::shared_ptr<Sprite> value) {
+    if (value != sprite)
+        TellLayout();
+    sprite = std::move(value);
+}
+
+void Image::SetAlphaHitTestMinimumThreshold(float value) {
+    if (std::bit_cast<std::uint32_t>(value) != std::bit_cast<std::uint32_t>(alphaHitTestMinimumThreshold))
+        TellLayout();
+    alphaHitTestMinimumThreshold = value;
 }
 
 bool Image::Raycast(Vector2 screenPoint, const Camera* eventCamera) const {

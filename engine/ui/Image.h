@@ -20,8 +20,11 @@ class Image : public Graphic {
 public:
     static void Reflect(TypeBuilder<Image>& t);
 
+    // The sprite and the hit threshold are written through their setters, which tell the layout
+    // (see RectTransform).
     /// The picture; null draws a plain rectangle.
     std::shared_ptr<Sprite> sprite;
+    void SetSprite(std::shared_ptr<Sprite> value);
     /// How the sprite fills the rectangle.
     ImageType type = ImageType::Simple;
     /// How a filled image is cut, from which side, and which way round.
@@ -33,6 +36,7 @@ public:
     /// Pointer hits need at least this alpha (sprite alpha x colour alpha x groups' alpha); 0 takes every
     /// hit.
     float alphaHitTestMinimumThreshold = 0.0f;
+    void SetAlphaHitTestMinimumThreshold(float value);
 
     /// How much of a filled image shows, 0..1.
     float fillAmount() const { return fillAmount_.value; }

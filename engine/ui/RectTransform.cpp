@@ -27,6 +27,10 @@ std::uint64_t RectTransform::partsEpoch_ = 1;
 std::uint64_t RectTransform::rectsEpoch_ = 1;
 std::vector<RectTransform*> RectTransform::passRects_;
 std::vector<RectTransform::Watch> RectTransform::watches_;
+std::vector<std::size_t> RectTransform::wholeWatches_;
+std::vector<RectTransform*> RectTransform::writes_;
+std::vector<std::size_t> RectTransform::toCheck_;
+bool RectTransform::goneInCheck_ = false;
 RectTransform::PassMark RectTransform::passMark_;
 bool RectTransform::passing_ = false;
 bool RectTransform::passWatchable_ = false;
@@ -38,6 +42,13 @@ RectTransform::RectTransform() {
 
 RectTransform::~RectTransform() {
     ++rectsEpoch_;
+    if (written_)
+        std::erase(writes_, this);
+}
+
+void RectTransform::ListWritten() {
+    written_ = true;
+    writes_.push_back(this);
 }
 
 void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
@@ -75,16 +86,6 @@ void RectTransform::CloseTrustWindow() {
 const RectTransform::Placement* RectTransform::TrustedPlacement() const {
     return trusting_ && cached_ && checkedEpoch_ >= trustFrom_ ? &placement_ : nullptr;
 }
-
-namespace {
-/// No switched-off raycaster on `t` or above it.
-bool RaysFrom(const Transform* t) {
-    for (; t; t = t->parent())
-        if (auto* r = t->gameObject()->GetComponent<GraphicRaycaster>(); r && !r->enabled())
-            return false;
-    return true;
-}
-} // namespace
 
 void RectTransform::ReadCanvas(const Canvas* canvas, Inputs& in) {
     in.canvas = canvas;
@@ -205,6 +206,7 @@ void RectTransform::ReadInputs(Inputs& in, RectTransform* parent, int siblingInd
     in.parent = t->parent();
     in.parentRect = parent;
     in.parentStamp = parent ? parent->stamp_ : 0;
+    in.parentShape = parent ? parent->shapeStamp_ : 0;
     in.siblingIndex = siblingIndex;
     in.activeSelf = gameObject()->activeSelf();
 
@@ -238,18 +240,94 @@ void RectTransform::ReadInputs(Inputs& in, RectTransform* parent, int siblingInd
     in.aboveEffect = CanvasGroup::Effect{};
     in.parentWorld = Matrix4x4(1.0f);
     if (!parent && in.parent) {
-        const Transform* p = in.parent;
-        in.aboveActive = p->gameObject()->activeInHierarchy();
-        for (const Transform* a = p; a; a = a->parent())
-            if (auto* c = a->gameObject()->GetComponent<Canvas>()) {
-                if (!in.aboveCanvas)
-                    in.aboveCanvas = c;
-                in.aboveTopCanvas = c;
+        ReadAbove(in.parent, in);
+        in.parentWorld = in.parent->localToWorldMatrix();
+    }
+}
+
+void RectTransform::FindAbove(const Transform* p) const {
+    // One look at each object's components on the way up, keeping what GetComponent would find
+    // (the first canvas and raycaster not on their way out) and every group, level by level.
+    static const TypeInfo& canvasType = Canvas::StaticType();
+    static const TypeInfo& raycasterType = GraphicRaycaster::StaticType();
+    static const TypeInfo& groupType = CanvasGroup::StaticType();
+    above_.clear();
+    aboveFrom_ = p;
+    aboveHierarchy_ = GameObject::HierarchyGeneration();
+    aboveParts_ = partsEpoch_;
+    std::uint32_t level = 0;
+    for (const Transform* a = p; a; a = a->parent(), ++level) {
+        const Component* canvas = nullptr;
+        const Component* raycaster = nullptr;
+        std::size_t groupsFrom = above_.size();
+        for (const auto& owned : a->gameObject()->Components()) {
+            const Component* c = owned.get();
+            if (c->IsDestroyRequested())
+                continue;
+            const TypeInfo& type = c->TypeOf();
+            if (type.IsA(canvasType)) {
+                if (!canvas)
+                    canvas = c;
+            } else if (type.IsA(raycasterType)) {
+                if (!raycaster)
+                    raycaster = c;
+            } else if (type.IsA(groupType)) {
+                above_.push_back({c, level, AbovePart::kGroup});
             }
-        in.aboveRays = RaysFrom(p);
-        in.aboveRaysAtCanvas = !in.aboveCanvas || RaysFrom(in.aboveCanvas->transform());
-        in.aboveEffect = CanvasGroup::Resolve(p->gameObject());
-        in.parentWorld = p->localToWorldMatrix();
+        }
+        // Each level's canvas before its raycaster: a raycaster at the nearest canvas counts there.
+        if (raycaster)
+            above_.insert(above_.begin() + static_cast<std::ptrdiff_t>(groupsFrom),
+                          {raycaster, level, AbovePart::kRaycaster});
+        if (canvas)
+            above_.insert(above_.begin() + static_cast<std::ptrdiff_t>(groupsFrom),
+                          {canvas, level, AbovePart::kCanvas});
+    }
+}
+
+void RectTransform::ReadAbove(const Transform* p, Inputs& in) const {
+    // Checked every frame for the top of each chain: the parts found above stay while the
+    // hierarchy and the UI parts do and none of them is on its way out; their settings are read.
+    bool kept =
+        aboveFrom_ == p && aboveHierarchy_ == GameObject::HierarchyGeneration() && aboveParts_ == partsEpoch_;
+    for (std::size_t i = 0; kept && i < above_.size(); ++i)
+        kept = !above_[i].part->IsDestroyRequested();
+    if (!kept)
+        FindAbove(p);
+    in.aboveActive = p->gameObject()->activeInHierarchy();
+    bool groupsDone = false, stop = false;
+    std::uint32_t level = 0;
+    for (const AbovePart& a : above_) {
+        if (a.level != level) {
+            groupsDone = groupsDone || stop;
+            stop = false;
+            level = a.level;
+        }
+        switch (a.kind) {
+        case AbovePart::kCanvas: {
+            auto* canvas = const_cast<Canvas*>(static_cast<const Canvas*>(a.part));
+            if (!in.aboveCanvas)
+                in.aboveCanvas = canvas;
+            in.aboveTopCanvas = canvas;
+            break;
+        }
+        case AbovePart::kRaycaster:
+            if (!a.part->enabled()) {
+                in.aboveRays = false;
+                if (in.aboveCanvas)
+                    in.aboveRaysAtCanvas = false; // at the nearest canvas's object or above it
+            }
+            break;
+        case AbovePart::kGroup:
+            if (!groupsDone && a.part->enabled()) {
+                auto* group = static_cast<const CanvasGroup*>(a.part);
+                in.aboveEffect.alpha *= group->alpha();
+                in.aboveEffect.interactable = in.aboveEffect.interactable && group->interactable;
+                in.aboveEffect.blocksRaycasts = in.aboveEffect.blocksRaycasts && group->blocksRaycasts;
+                stop = stop || group->ignoreParentGroups;
+            }
+            break;
+        }
     }
 }
 
@@ -320,15 +398,23 @@ bool RectTransform::Refresh(RectTransform* parent, int siblingIndex) {
     const Placement placedBefore = placement_;
     const bool coveringBefore = covering_, raysBefore = ownRaysOk_;
     const Canvas* topBefore = topCanvas_;
+    // A group's fade (its own or one above) leaves the rectangle and its Transform as they are.
+    const bool effectOnly = cached_ && OnlyEffectChanged(now);
     inputs_ = now;
-    Recompute(parent);
+    if (effectOnly)
+        RecomputeEffect(parent);
+    else
+        Recompute(parent);
     // Below, only what changed counts: the rectangles under this one recompute when it moved or
     // its effect did, and the pointer casts again when something it reads did.
     bool fresh = !cached_;
     cached_ = true;
     if (fresh || rect_ != rectBefore || !(placement_ == placedBefore) || covering_ != coveringBefore ||
-        ownRaysOk_ != raysBefore || topCanvas_ != topBefore)
+        ownRaysOk_ != raysBefore || topCanvas_ != topBefore) {
         stamp_ = ++nextStamp_;
+        if (!effectOnly)
+            shapeStamp_ = stamp_; // anything but the effect may have changed
+    }
     const Inputs& in = inputs_;
     bool alphaMatters = in.hitThreshold > 0.0f || before.hitThreshold > 0.0f;
     const Placement& a = placement_;
@@ -346,6 +432,28 @@ bool RectTransform::Refresh(RectTransform* parent, int siblingIndex) {
     return true;
 }
 
+bool RectTransform::OnlyEffectChanged(const Inputs& now) const {
+    Inputs masked = now;
+    masked.parentStamp = inputs_.parentStamp;
+    masked.groupAlpha = inputs_.groupAlpha;
+    masked.groupInteractable = inputs_.groupInteractable;
+    masked.groupBlocks = inputs_.groupBlocks;
+    masked.groupStops = inputs_.groupStops;
+    return masked == inputs_;
+}
+
+void RectTransform::RecomputeEffect(const RectTransform* parent) {
+    const Inputs& in = inputs_;
+    CanvasGroup::Effect effect{in.groupAlpha, in.groupInteractable, in.groupBlocks};
+    if (!in.groupStops) {
+        const CanvasGroup::Effect& above = parent ? parent->placement_.effect : in.aboveEffect;
+        effect.alpha *= above.alpha;
+        effect.interactable = effect.interactable && above.interactable;
+        effect.blocksRaycasts = effect.blocksRaycasts && above.blocksRaycasts;
+    }
+    placement_.effect = effect;
+}
+
 void RectTransform::Recompute(RectTransform* parent) {
     const Inputs& in = inputs_;
     Canvas* own = const_cast<Canvas*>(in.canvas);
@@ -360,14 +468,7 @@ void RectTransform::Recompute(RectTransform* parent) {
         own ? ownRaysOk_ : (parent ? parent->placement_.raysAllowed : in.aboveRaysAtCanvas);
     placement_.activeInHierarchy =
         in.activeSelf && (parent ? parent->placement_.activeInHierarchy : in.aboveActive);
-    CanvasGroup::Effect effect{in.groupAlpha, in.groupInteractable, in.groupBlocks};
-    if (!in.groupStops) {
-        const CanvasGroup::Effect& above = parent ? parent->placement_.effect : in.aboveEffect;
-        effect.alpha *= above.alpha;
-        effect.interactable = effect.interactable && above.interactable;
-        effect.blocksRaycasts = effect.blocksRaycasts && above.blocksRaycasts;
-    }
-    placement_.effect = effect;
+    RecomputeEffect(parent);
 
     Vector2 s;
     if (covering_) {
@@ -438,8 +539,8 @@ Vector2 RectTransform::offsetMin() const {
 
 void RectTransform::SetOffsetMin(Vector2 value) {
     Vector2 offset = value - offsetMin();
-    sizeDelta -= offset;
-    anchoredPosition += offset * (Vector2(1.0f, 1.0f) - pivot);
+    SetSizeDelta(sizeDelta - offset);
+    SetAnchoredPosition(anchoredPosition + offset * (Vector2(1.0f, 1.0f) - pivot));
 }
 
 Vector2 RectTransform::offsetMax() const {
@@ -449,8 +550,8 @@ Vector2 RectTransform::offsetMax() const {
 
 void RectTransform::SetOffsetMax(Vector2 value) {
     Vector2 offset = value - offsetMax();
-    sizeDelta += offset;
-    anchoredPosition += offset * pivot;
+    SetSizeDelta(sizeDelta + offset);
+    SetAnchoredPosition(anchoredPosition + offset * pivot);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float length) {
@@ -458,7 +559,9 @@ void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float length) {
     Vector2 parentSize(0.0f, 0.0f);
     if (RectTransform* p = parentRect())
         parentSize = p->rect().size();
-    sizeDelta[i] = length - parentSize[i] * (anchorMax[i] - anchorMin[i]);
+    Vector2 size = sizeDelta;
+    size[i] = length - parentSize[i] * (anchorMax[i] - anchorMin[i]);
+    SetSizeDelta(size);
 }
 
 void RectTransform::SyncSelf(RectTransform* parent) {
@@ -478,7 +581,7 @@ void RectTransform::SyncSelf(RectTransform* parent) {
     if (!parent)
         return; // the top of a world-space tree: its Transform is authored
     Vector3 local = t->localPosition();
-    if (written_ && (local.x != lastWritten_.x || local.y != lastWritten_.y))
+    if (transformWritten_ && (local.x != lastWritten_.x || local.y != lastWritten_.y))
         anchoredPosition += Vector2(local.x, local.y) - lastWritten_; // moved through the Transform
     const Rect& pr = parent->rect_;
     Vector2 aMin = pr.min() + pr.size() * anchorMin;
@@ -486,7 +589,7 @@ void RectTransform::SyncSelf(RectTransform* parent) {
     Vector2 pos = aMin + (aMax - aMin) * pivot + anchoredPosition;
     t->SetLocalPosition(Vector3(pos.x, pos.y, local.z));
     lastWritten_ = pos;
-    written_ = true;
+    transformWritten_ = true;
 }
 
 const RectTransform::Placement& RectTransform::Placed() {
@@ -527,8 +630,10 @@ void RectTransform::RefreshTree(RectTransform* parent, int siblingIndex) {
         FindChildRects(children);
     for (size_t i = 0; i < childRects_.size(); ++i) {
         RectTransform* r = childRects_[i];
-        if (r && r->IsDestroyRequested()) // on its way out: ask the object, as a lookup would
+        if (r && r->IsDestroyRequested()) { // on its way out: ask the object, as a lookup would
+            goneInCheck_ = true;
             r = children[i]->gameObject()->GetComponent<RectTransform>();
+        }
         if (r)
             r->RefreshTree(this, static_cast<int>(i));
     }
@@ -572,15 +677,21 @@ void RectTransform::EndPass() {
     passing_ = false;
     passValid_ = passWatchable_;
     passMark_ = CurrentMark();
+    // The pass read everything: what was written before it is in its results.
+    for (RectTransform* r : writes_)
+        r->written_ = false;
+    writes_.clear();
     // What the checks until the next pass read, found once: the parts stay while the mark holds
     // (a part coming or going moves it).
     watches_.clear();
+    wholeWatches_.clear();
     if (!passValid_)
         return;
     watches_.reserve(passRects_.size());
     for (RectTransform* r : passRects_) {
         r->FindParts();
         const Parts& parts = r->parts_;
+        r->watchIndex_ = watches_.size();
         Watch& w = watches_.emplace_back();
         w.rect = r;
         w.object = r->gameObject();
@@ -591,6 +702,8 @@ void RectTransform::EndPass() {
         if (parts.graphic && &parts.graphic->GetType() == &imageType)
             w.image = static_cast<const Image*>(parts.graphic);
         w.whole = parts.canvas || parts.crowded || r->inputs_.canvas || !r->inputs_.parentRect;
+        if (w.whole)
+            wholeWatches_.push_back(r->watchIndex_);
     }
 }
 
@@ -613,31 +726,62 @@ bool RectTransform::FieldsAsPassed(const Watch& w) const {
     return PartsAsCached(w.group, w.raycaster, w.graphic, w.image);
 }
 
+bool RectTransform::CheckWatch(const Watch& w) {
+    RectTransform* r = w.rect;
+    if (r->prunedInPass_ && w.object->activeInHierarchy()) {
+        NewEpoch(); // back from inactive: the pass has to find the rectangles under it
+        return false;
+    }
+    if (trusting_ && r->checkedEpoch_ == epoch_)
+        return true;
+    if (r->IsDestroyRequested()) {
+        NewEpoch(); // the full pass decides what replaces it; none marked so far is trusted
+        return false;
+    }
+    const RectTransform* parent = r->inputs_.parentRect;
+    if (r->FieldsAsPassed(w) && (!parent || parent->stamp_ == r->inputs_.parentStamp)) {
+        r->checkedEpoch_ = epoch_;
+        return true;
+    }
+    goneInCheck_ = false;
+    r->RefreshTree(const_cast<RectTransform*>(r->inputs_.parentRect), r->inputs_.siblingIndex);
+    if (goneInCheck_) {
+        NewEpoch();
+        return false;
+    }
+    return true;
+}
+
 bool RectTransform::CheckSincePass() {
-    // Transforms, hierarchy, recomputes and members are counted; the public fields of the
-    // rectangles and their parts are not, so those are looked at one by one.
+    // Transforms, hierarchy, recomputes and members are counted, and so are the writes through
+    // the setters here and on the parts: besides the rectangles written, only those that read
+    // what nothing counts (the screen, canvases, scalers, what lies above a tree) are looked at.
     if (!passValid_ || !(CurrentMark() == passMark_))
         return false;
-    // The list is in pass order, parents before children: inside a trust window a subtree brought
-    // up to date below is marked checked, and its members are skipped when the loop reaches them.
-    // Outside one the mark proves nothing (no window opened since), so each is looked at.
-    for (const Watch& w : watches_) {
-        RectTransform* r = w.rect;
-        if (r->prunedInPass_ && w.object->activeInHierarchy()) {
-            NewEpoch(); // back from inactive: the pass has to find the rectangles under it
-            return false;
+    const std::vector<std::size_t>* indices = &wholeWatches_;
+    if (!writes_.empty()) {
+        toCheck_.assign(wholeWatches_.begin(), wholeWatches_.end());
+        for (RectTransform* r : writes_) {
+            r->written_ = false;
+            if (r->watchIndex_ < watches_.size() && watches_[r->watchIndex_].rect == r)
+                toCheck_.push_back(r->watchIndex_);
         }
-        if (trusting_ && r->checkedEpoch_ == epoch_)
-            continue;
-        if (r->IsDestroyRequested()) {
-            NewEpoch(); // the full pass decides what replaces it; none marked so far is trusted
-            return false;
-        }
-        if (r->FieldsAsPassed(w))
-            r->checkedEpoch_ = epoch_;
-        else
-            r->RefreshTree(const_cast<RectTransform*>(r->inputs_.parentRect), r->inputs_.siblingIndex);
+        writes_.clear();
+        std::sort(toCheck_.begin(), toCheck_.end());
+        toCheck_.erase(std::unique(toCheck_.begin(), toCheck_.end()), toCheck_.end());
+        indices = &toCheck_;
     }
+    // In pass order, parents before children: inside a trust window a subtree brought up to date
+    // is marked checked, and its members are skipped when the loop reaches them. Outside one the
+    // mark proves nothing (no window opened since), so each is looked at.
+    for (std::size_t i : *indices)
+        if (!CheckWatch(watches_[i]))
+            return false;
+    // Every other rectangle of the pass reads only what is counted, and nothing was: it stands
+    // as checked in this window.
+    if (trusting_)
+        for (const Watch& w : watches_)
+            w.rect->checkedEpoch_ = epoch_;
     passMark_ = CurrentMark();
     return true;
 }

@@ -18,6 +18,8 @@
 #include "engine/ui/Rect.h"
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +41,10 @@ public:
     ~RectTransform() override;
     static void Reflect(TypeBuilder<RectTransform>& t);
 
+    // The five fields below are written through their setters: between full passes the layout
+    // looks only at the rectangles written that way (or whose parts or activity changed), so a
+    // direct write is seen only when something else makes the next pass a full one.
+
     /// Lower-left anchor as a fraction of the parent's rectangle.
     Vector2 anchorMin{0.5f, 0.5f};
     /// Upper-right anchor.
@@ -49,6 +55,18 @@ public:
     Vector2 anchoredPosition{0.0f, 0.0f};
     /// The size beyond the distance between the anchors.
     Vector2 sizeDelta{100.0f, 100.0f};
+
+    void SetAnchorMin(Vector2 value) { Write(anchorMin, value); }
+    void SetAnchorMax(Vector2 value) { Write(anchorMax, value); }
+    void SetPivot(Vector2 value) { Write(pivot, value); }
+    void SetAnchoredPosition(Vector2 value) { Write(anchoredPosition, value); }
+    void SetSizeDelta(Vector2 value) { Write(sizeDelta, value); }
+    /// Tells the layout that something it reads here changed: a field, or a part on this object
+    /// (a group's, raycaster's or graphic's setting). The next check looks at this one.
+    void MarkWritten() {
+        if (!written_) [[unlikely]]
+            ListWritten();
+    }
 
     /// The rectangle in its own space (origin at the pivot).
     Rect rect() const;
@@ -134,7 +152,21 @@ public:
     static bool ReuseCheck();
     static void ForgetCheck();
 
+protected:
+    // Turning on or off (with its object or one above) changes what the layout reads here.
+    void OnEnable() override { MarkWritten(); }
+    void OnDisable() override { MarkWritten(); }
+
 private:
+    void Write(Vector2& field, Vector2 value) {
+        // As bits, like the check after a pass: a NaN written again is no change.
+        if (std::bit_cast<std::uint64_t>(field) != std::bit_cast<std::uint64_t>(value)) {
+            field = value;
+            MarkWritten();
+        }
+    }
+    void ListWritten();
+
     /// Everything the cached layout was computed from; a difference means recompute.
     struct Inputs {
         Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
@@ -143,6 +175,7 @@ private:
         const Transform* parent = nullptr;
         const RectTransform* parentRect = nullptr;
         std::uint64_t parentStamp = 0;
+        std::uint64_t parentShape = 0; // the parent's shape stamp
         int siblingIndex = -1; // under a parent rectangle; draw order among hits follows it
         bool activeSelf = true;
         // Components on this object.
@@ -183,6 +216,17 @@ private:
     static void ReadGroup(const CanvasGroup* group, Inputs& in);
     static void ReadGraphic(const Graphic* graphic, Inputs& in);
     void ReadParts(Inputs& in) const;
+    /// What lies above the top of a chain, from its parent `p` up.
+    void ReadAbove(const Transform* p, Inputs& in) const;
+    void FindAbove(const Transform* p) const;
+    /// A canvas, raycaster or group above the top of a chain, in the order the walk up meets them
+    /// (by level, each level's canvas and raycaster first).
+    struct AbovePart {
+        enum Kind : std::uint8_t { kCanvas, kRaycaster, kGroup };
+        const Component* part = nullptr;
+        std::uint32_t level = 0;
+        Kind kind = kCanvas;
+    };
     void ScanParts(Inputs& in) const;
 
     void SyncSelf(RectTransform* parent);
@@ -216,6 +260,11 @@ private:
     /// The sibling index the inputs keep (-1 at the top of a chain).
     int SiblingIndexUnder(const RectTransform* parent) const;
     void Recompute(RectTransform* parent);
+    /// The groups' effect from the inputs and what lies above.
+    void RecomputeEffect(const RectTransform* parent);
+    /// `now` differs from the cached inputs only in the groups here and the parent's stamp, the
+    /// parent's shape standing: only the effect can have changed.
+    bool OnlyEffectChanged(const Inputs& now) const;
     /// The cache matches the current state, for this one and the chain above (writes nothing).
     bool Fresh() const;
     void RefreshTree(RectTransform* parent, int siblingIndex);
@@ -223,7 +272,11 @@ private:
     void FindChildRects(const std::vector<Transform*>& children);
 
     Vector2 lastWritten_{0.0f, 0.0f};
+    bool transformWritten_ = false;
+    // In writes_ until the next check takes it.
     bool written_ = false;
+    // Where this rectangle is in watches_ (when watches_[watchIndex_] is this one).
+    std::size_t watchIndex_ = 0;
 
     Inputs inputs_;
     bool cached_ = false;
@@ -232,7 +285,10 @@ private:
     bool ownRaysOk_ = true; // no switched-off raycaster on this object or above
     Canvas* topCanvas_ = nullptr;
     Placement placement_;
+    // Grow when what the rectangles under this one are computed from changes: anything kept
+    // (stamp_), or anything but the groups' effect (shapeStamp_, when a full recompute changed it).
     std::uint64_t stamp_ = 0;
+    std::uint64_t shapeStamp_ = 0;
     std::uint64_t checkedEpoch_ = 0;
     // The pass stopped here: the object was inactive, so the rectangles under it are not in the
     // pass's list until a full pass finds them active.
@@ -245,6 +301,12 @@ private:
     std::uint64_t childRectsEpoch_ = 0;
     static std::uint64_t rectsEpoch_;
 
+    // The parts above a chain's top, as found from aboveFrom_ while the hierarchy and the parts
+    // counted these.
+    mutable std::vector<AbovePart> above_;
+    mutable const Transform* aboveFrom_ = nullptr;
+    mutable std::uint64_t aboveHierarchy_ = 0, aboveParts_ = 0;
+
     mutable Parts parts_;
     mutable std::uint64_t partsSeen_ = 0;
 
@@ -256,6 +318,15 @@ private:
     static PassMark CurrentMark();
     static std::vector<RectTransform*> passRects_;
     static std::vector<Watch> watches_;
+    /// The watches CheckSincePass reads every time (canvases and tops of chains), in pass order.
+    static std::vector<std::size_t> wholeWatches_;
+    /// Rectangles written since the last check, and the check's list of watches to look at.
+    static std::vector<RectTransform*> writes_;
+    static std::vector<std::size_t> toCheck_;
+    /// Looks at one watch as the check after a pass does; false when a full pass is needed.
+    static bool CheckWatch(const Watch& w);
+    /// A rectangle on its way out was met under one the check brought up to date.
+    static bool goneInCheck_;
     static PassMark passMark_;
     static bool passing_;
     static bool passWatchable_; // every rectangle the pass read is in passRects_

@@ -82,7 +82,7 @@ void ScrollRect::MoveContent(Vector2 delta) {
     if (!content || (delta.x == 0.0f && delta.y == 0.0f))
         return;
     Vector2 before = normalizedPosition();
-    content->anchoredPosition += delta;
+    content->SetAnchoredPosition(content->anchoredPosition + delta);
     if (movementType != ScrollMovementType::Unrestricted) {
         // Keep the content over the viewport: no gap at either end once it is larger.
         for (int axis = 0; axis < 2; ++axis) {

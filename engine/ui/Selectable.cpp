@@ -57,12 +57,20 @@ void Selectable::SetInteractable(bool value) {
     UpdateVisual();
 }
 
+RectTransform* Selectable::OwnRect() const {
+    if (rectSeen_ != RectTransform::RectsEpoch() || (rect_ && rect_->IsDestroyRequested())) {
+        rect_ = GetComponent<RectTransform>();
+        rectSeen_ = RectTransform::RectsEpoch();
+    }
+    return rect_;
+}
+
 bool Selectable::IsInteractable() const {
     if (!interactable_)
         return false;
     // The render step refreshes every widget right after its layout pass: the groups' effect is
     // known there without walking up again.
-    if (const auto* rt = GetComponent<RectTransform>())
+    if (const auto* rt = OwnRect())
         if (const RectTransform::Placement* placed = rt->TrustedPlacement())
             return placed->effect.interactable;
     return CanvasGroup::Resolve(gameObject()).interactable;

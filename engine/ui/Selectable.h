@@ -9,11 +9,13 @@
 #include "engine/math/Types.h"
 #include "engine/ui/EventHandlers.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
 
 class Graphic;
+class RectTransform;
 class Selectable;
 template <class S>
 class StructBuilder;
@@ -118,6 +120,11 @@ protected:
 
 private:
     void Navigate(AxisEventData& e, Selectable* target);
+    /// This object's rectangle, asked for by every state check at the render step: kept until a
+    /// rectangle is made or destroyed anywhere, or this one is on its way out.
+    RectTransform* OwnRect() const;
+    mutable RectTransform* rect_ = nullptr;
+    mutable std::uint64_t rectSeen_ = 0;
 
     bool interactable_ = true;
     bool pointerInside_ = false;

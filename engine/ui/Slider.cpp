@@ -85,14 +85,14 @@ void Slider::UpdateVisuals() {
             lo[axis] = 1.0f - n;
         else
             hi[axis] = n;
-        fillRect->anchorMin = lo;
-        fillRect->anchorMax = hi;
+        fillRect->SetAnchorMin(lo);
+        fillRect->SetAnchorMax(hi);
     }
     if (handleRect) {
         Vector2 lo(0, 0), hi(1, 1);
         lo[axis] = hi[axis] = reversed() ? 1.0f - n : n;
-        handleRect->anchorMin = lo;
-        handleRect->anchorMax = hi;
+        handleRect->SetAnchorMin(lo);
+        handleRect->SetAnchorMax(hi);
     }
 }
 

@@ -29,6 +29,11 @@ UiInputSettings StandaloneInputModule::Settings() const {
     return {horizontalAxis, verticalAxis, submitButton, cancelButton, inputActionsPerSecond, repeatDelay};
 }
 
+void GraphicRaycaster::TellLayout() const {
+    if (auto* rt = GetComponent<RectTransform>())
+        rt->MarkWritten();
+}
+
 void GraphicRaycaster::Reflect(TypeBuilder<GraphicRaycaster>& t) {
     ENGINE_FIELD(ignoreReversedGraphics);
 }

@@ -37,6 +37,14 @@ public:
     static void Reflect(TypeBuilder<GraphicRaycaster>& t);
     /// Accepted from data; every graphic faces the pointer headless.
     bool ignoreReversedGraphics = true;
+
+protected:
+    // Switching it on or off changes what the layout lets through below it.
+    void OnEnable() override { TellLayout(); }
+    void OnDisable() override { TellLayout(); }
+
+private:
+    void TellLayout() const;
 };
 
 } // namespace engine

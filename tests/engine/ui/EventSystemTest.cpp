@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -97,11 +99,11 @@ TEST_F(EventSystemTest, CanvasGroupsGateClicksAndRays) {
         MakeEngine({});
         Build(MenuScene());
         auto* group = Find("Menu/Panel")->GetComponent<CanvasGroup>();
-        group->interactable = c.interactable;
-        group->blocksRaycasts = c.blocksRaycasts;
+        group->SetInteractable(c.interactable);
+        group->SetBlocksRaycasts(c.blocksRaycasts);
         group->SetAlpha(c.alpha);
         if (c.childIgnoresParents)
-            Find("Menu/Panel/Play")->AddComponent<CanvasGroup>()->ignoreParentGroups = true;
+            Find("Menu/Panel/Play")->AddComponent<CanvasGroup>()->SetIgnoreParentGroups(true);
         Click(kPlay);
         auto* probe = Find("Menu")->GetComponent<UiProbe>();
         EXPECT_EQ(probe->plays, c.clicked ? 1 : 0) << c.what;
@@ -154,7 +156,7 @@ TEST_F(EventSystemTest, TheTopmostGraphicTakesThePointer) {
     EXPECT_EQ(probe_->hovers, 0) << "the button below is not entered";
 
     Find("Popup")->GetComponent<Canvas>()->SetEnabled(false);
-    Find("Menu/Panel/Over")->GetComponent<Image>()->raycastTarget = false;
+    Find("Menu/Panel/Over")->GetComponent<Image>()->SetRaycastTarget(false);
     Click(kPlay);
     EXPECT_EQ(probe_->plays, 1);
 }
@@ -180,12 +182,12 @@ TEST_F(EventSystemTest, AnAlphaThresholdLetsTransparentPartsPassThrough) {
     texture->SetPixel(0, 0, Color(1, 1, 1, 0));
     texture->SetPixel(1, 0, Color(1, 1, 1, 1));
     auto* image = Find("Menu/Panel/Play")->GetComponent<Image>();
-    image->sprite = Sprite::Create(texture);
-    image->alphaHitTestMinimumThreshold = 0.5f;
+    image->SetSprite(Sprite::Create(texture));
+    image->SetAlphaHitTestMinimumThreshold(0.5f);
     auto over = [&](Vector2 p) { return !EventSystem::current()->RaycastAll(p).empty(); };
     EXPECT_FALSE(over(Vector2(870, 640)));
     EXPECT_TRUE(over(Vector2(1050, 640)));
-    image->color.a = 0.4f; // the drawn alpha counts too
+    SetAlpha(image, 0.4f); // the drawn alpha counts too
     EXPECT_FALSE(over(Vector2(1050, 640)));
 }
 
@@ -207,6 +209,85 @@ TEST_F(EventSystemTest, AWorldSpaceCanvasIsHitThroughTheMainCamera) {
     EXPECT_TRUE(EventSystem::current()->RaycastAll(Vector2(100, 100)).empty());
     Find("Sign")->transform()->SetPosition(Vector3(0, 0, -10));
     EXPECT_TRUE(EventSystem::current()->RaycastAll(onSign).empty()) << "behind the camera";
+}
+
+// A turned sign seen in perspective and straight on: the pointer hits it exactly where its corners,
+// projected, enclose the pointer, up to the pixel next to each edge.
+TEST_F(EventSystemTest, ATurnedWorldSpaceSignIsHitWhereItsProjectedCornersEncloseThePointer) {
+    Build(nlohmann::json::parse(R"([
+      {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+      {"name": "Sign", "position": [0.5, -0.3, 6], "components": [
+          {"type": "RectTransform", "sizeDelta": [2, 1.5]}, {"type": "Canvas", "renderMode": "WorldSpace"}],
+       "children": [{"name": "Face", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+          {"type": "Image"}]}]}])"));
+    ASSERT_EQ(log_.Count(LogLevel::Error), 0);
+    struct Pose {
+        const char* name;
+        Vector3 position, angles;
+        bool orthographic;
+        int fewestHits;
+    };
+    const Pose poses[] = {
+        {"turned, in perspective", {0.5f, -0.3f, 6}, {20, 35, 10}, false, 100},
+        {"turned, straight on", {0.5f, -0.3f, 6}, {20, 35, 10}, true, 100},
+        // Seen at a slant beside the middle of the view, whose ray runs along the sign's plane.
+        {"side on", {-1.5f, 0, 8}, {0, 90, 0}, false, 20},
+    };
+    auto* camera = Find("Cam")->GetComponent<Camera>();
+    auto* face = Find("Sign/Face")->GetComponent<RectTransform>();
+    for (const Pose& pose : poses) {
+        SCOPED_TRACE(pose.name);
+        Find("Sign")->transform()->SetPosition(pose.position);
+        Find("Sign")->transform()->SetEulerAngles(pose.angles);
+        camera->orthographic = pose.orthographic;
+        camera->orthographicSize = 2.0f;
+        auto corners = face->GetWorldCorners();
+        std::array<Vector2, 4> quad;
+        Vector2 low(1e9f, 1e9f), high(-1e9f, -1e9f);
+        for (size_t k = 0; k < 4; ++k) {
+            quad[k] = Vector2(camera->WorldToScreenPoint(corners[k]));
+            low = glm::min(low, quad[k]);
+            high = glm::max(high, quad[k]);
+        }
+        auto inside = [&](Vector2 p) {
+            int sign = 0;
+            for (size_t i = 0; i < 4; ++i) {
+                Vector2 a = quad[i], b = quad[(i + 1) % 4];
+                float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+                int s = cross > 0 ? 1 : -1;
+                if (sign != 0 && s != sign)
+                    return false;
+                sign = s;
+            }
+            return true;
+        };
+        auto hitAt = [&](Vector2 p) {
+            for (const RaycastResult& r : EventSystem::current()->RaycastAll(p))
+                if (r.gameObject.Get() == face->gameObject()) // the menu lies over it too
+                    return true;
+            return false;
+        };
+        int hits = 0, misses = 0;
+        for (float y = std::floor(low.y) - 12.0f; y <= high.y + 12.0f; y += 3.0f)
+            for (float x = std::floor(low.x) - 12.0f; x <= high.x + 12.0f; x += 3.0f) {
+                bool hit = hitAt(Vector2(x, y));
+                ASSERT_EQ(hit, inside(Vector2(x, y))) << x << ", " << y;
+                (hit ? hits : misses) += 1;
+            }
+        EXPECT_GT(hits, pose.fewestHits);
+        EXPECT_GT(misses, 100);
+        EXPECT_EQ(hitAt(Vector2(960, 540)), inside(Vector2(960, 540)));
+    }
+    // Swung round to reach behind the camera: not hit anywhere, as a corner cannot be projected.
+    camera->orthographic = false;
+    Find("Sign")->transform()->SetPosition(Vector3(0, 0, 1));
+    Find("Sign")->transform()->SetEulerAngles(Vector3(0, 80, 0));
+    Find("Sign")->GetComponent<RectTransform>()->SetSizeDelta(Vector2(8, 1.5f));
+    for (float y = 0.0f; y <= 1080.0f; y += 40.0f)
+        for (float x = 0.0f; x <= 1920.0f; x += 40.0f)
+            for (const RaycastResult& r : EventSystem::current()->RaycastAll(Vector2(x, y)))
+                ASSERT_NE(r.gameObject.Get(), face->gameObject()) << x << ", " << y;
 }
 
 TEST_F(EventSystemTest, AWorldSpaceCanvasCarriedByAPlainObjectFollowsItAtTheNextFrame) {

@@ -129,7 +129,7 @@ public:
 protected:
     void Update() override {
         if (inFrames-- == 0 && target)
-            target->anchoredPosition = to;
+            target->SetAnchoredPosition(to);
     }
 };
 ENGINE_REGISTER_COMPONENT(RectMover)
@@ -155,7 +155,7 @@ TEST_F(LayoutPassTest, AFieldWrittenInUpdateIsLaidOutThatFrameAndHitTheNext) {
     auto hits = system->RaycastAll(Vector2(960, 240));
     EXPECT_EQ(hits.empty() ? "" : HitName(hits.front()), "Play");
     // Moved back between frames: a cast at the point of the kept one sees it gone.
-    play->anchoredPosition = Vector2(0, 100);
+    play->SetAnchoredPosition(Vector2(0, 100));
     EXPECT_TRUE(system->RaycastAll(Vector2(960, 240)).empty());
 }
 
@@ -166,7 +166,7 @@ TEST_F(LayoutPassTest, AValidationOutsideTheRenderStepSeesAChangeSinceTheLastOne
     ASSERT_NE(ui, nullptr);
     ui->ValidateLayout();
     RectTransform* play = RectOf("Menu/Panel/Play");
-    play->anchoredPosition = Vector2(0, -300);
+    play->SetAnchoredPosition(Vector2(0, -300));
     ui->ValidateLayout();
     EXPECT_NEAR(play->transform()->position().y, 240.0f, 1e-3f);
 }
@@ -175,18 +175,45 @@ TEST_F(LayoutPassTest, AValidationOutsideTheRenderStepSeesAChangeSinceTheLastOne
 TEST_F(LayoutPassTest, AStillPointerSeesAnImagesHitThresholdRaisedBetweenFrames) {
     Build(MenuScene());
     Image* image = Find("Menu/Panel/Play")->GetComponent<Image>();
-    image->color.a = 0.2f;
+    SetAlpha(image, 0.2f);
     In().SetMousePosition({960, 640});
     Frames(3);
     EventSystem* system = EventSystem::current();
     ASSERT_NE(system, nullptr);
     ASSERT_EQ(HitName(system->Processor().Pointer(-1)->pointerCurrentRaycast), "Play");
-    image->alphaHitTestMinimumThreshold = 0.5f;
+    image->SetAlphaHitTestMinimumThreshold(0.5f);
     Frames(1);
     EXPECT_EQ(HitName(system->Processor().Pointer(-1)->pointerCurrentRaycast), "");
-    image->alphaHitTestMinimumThreshold = 0.0f;
+    image->SetAlphaHitTestMinimumThreshold(0.0f);
     Frames(1);
     EXPECT_EQ(HitName(system->Processor().Pointer(-1)->pointerCurrentRaycast), "Play");
+}
+
+// A group's fade reaches the rectangles below it without laying them out again; a move of the
+// group's rectangle in the same frame as a fade, and a fade after it, still places them.
+TEST_F(LayoutPassTest, AFadingGroupsRectanglesTakeTheFadeAndStillFollowAMove) {
+    Build(MenuScene());
+    Frames(2);
+    auto* group = Find("Menu/Panel")->GetComponent<CanvasGroup>();
+    RectTransform* play = RectOf("Menu/Panel/Play");
+    group->SetAlpha(0.5f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(play->Placed().effect.alpha, 0.5f);
+    EXPECT_NEAR(play->transform()->position().x, 960.0f, 1e-3f);
+    RectOf("Menu/Panel")->SetAnchorMax(Vector2(0.5f, 1.0f));
+    group->SetAlpha(0.25f);
+    Frames(1);
+    EXPECT_NEAR(play->transform()->position().x, 480.0f, 1e-3f) << "laid out at the render step";
+    EXPECT_FLOAT_EQ(play->Placed().effect.alpha, 0.25f);
+    EXPECT_NEAR(play->GetWorldCorners()[0].x, 380.0f, 1e-3f) << "the corners kept for the pointer moved too";
+    group->SetAlpha(1.0f);
+    RectOf("Menu/Panel/Play")->SetAnchoredPosition(Vector2(0, -300));
+    Frames(1);
+    EXPECT_NEAR(play->transform()->position().y, 240.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(play->Placed().effect.alpha, 1.0f);
+    auto corners = play->GetWorldCorners();
+    EXPECT_NEAR(corners[0].x, 380.0f, 1e-3f);
+    EXPECT_NEAR(corners[2].y, 265.0f, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -198,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   "Play",
                   nullptr,
-                  [] { RectOf("Menu/Panel/Play")->anchoredPosition = Vector2(0, -300); }},
+                  [] { RectOf("Menu/Panel/Play")->SetAnchoredPosition(Vector2(0, -300)); }},
         CacheCase{"ChildAdded",
                   "Menu/Panel/Fresh",
                   {960, 240},
@@ -210,8 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
                       auto* rt = fresh->AddComponent<RectTransform>();
                       fresh->AddComponent<Image>();
                       fresh->transform()->SetParent(GameObject::Find("Menu/Panel")->transform(), false);
-                      rt->anchoredPosition = Vector2(0, -300);
-                      rt->sizeDelta = Vector2(200, 50);
+                      rt->SetAnchoredPosition(Vector2(0, -300));
+                      rt->SetSizeDelta(Vector2(200, 50));
                   }},
         CacheCase{"SizeDelta",
                   "Menu/Panel/Options",
@@ -219,14 +246,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   "Options",
                   nullptr,
-                  [] { RectOf("Menu/Panel/Options")->sizeDelta = Vector2(200, 250); }},
+                  [] { RectOf("Menu/Panel/Options")->SetSizeDelta(Vector2(200, 250)); }},
+        CacheCase{"Pivot",
+                  "Menu/Panel/Play",
+                  {960, 240},
+                  "",
+                  "Play",
+                  nullptr,
+                  [] { RectOf("Menu/Panel/Play")->SetPivot(Vector2(0.5f, 8.5f)); }},
         CacheCase{"ParentAnchors",
                   "Menu/Panel/Play",
                   {480, 640},
                   "",
                   "Play",
                   nullptr,
-                  [] { RectOf("Menu/Panel")->anchorMax = Vector2(0.5f, 1.0f); }},
+                  [] { RectOf("Menu/Panel")->SetAnchorMax(Vector2(0.5f, 1.0f)); }},
         CacheCase{"Reparented",
                   "Menu/Panel/Play/Options",
                   {960, 640},
@@ -237,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GameObject::Find("Menu/Panel/Options")
                           ->transform()
                           ->SetParent(GameObject::Find("Menu/Panel/Play")->transform(), false);
-                      RectOf("Menu/Panel/Play/Options")->anchoredPosition = Vector2(0, 0);
+                      RectOf("Menu/Panel/Play/Options")->SetAnchoredPosition(Vector2(0, 0));
                   }},
         CacheCase{"ScreenSize",
                   "Menu/Panel/Play",
@@ -260,18 +294,18 @@ INSTANTIATE_TEST_SUITE_P(
             "Play",
             "",
             nullptr,
-            [] { GameObject::Find("Menu/Panel")->GetComponent<CanvasGroup>()->blocksRaycasts = false; }},
-        CacheCase{
-            "GroupAlphaUnderTheHitThreshold",
-            "Menu/Panel/Play",
-            {960, 640},
-            "Play",
-            "",
-            [](UiTest&) {
-                GameObject::Find("Menu/Panel/Play")->GetComponent<Image>()->alphaHitTestMinimumThreshold =
-                    0.5f;
-            },
-            [] { GameObject::Find("Menu/Panel")->GetComponent<CanvasGroup>()->SetAlpha(0.4f); }},
+            [] { GameObject::Find("Menu/Panel")->GetComponent<CanvasGroup>()->SetBlocksRaycasts(false); }},
+        CacheCase{"GroupAlphaUnderTheHitThreshold",
+                  "Menu/Panel/Play",
+                  {960, 640},
+                  "Play",
+                  "",
+                  [](UiTest&) {
+                      GameObject::Find("Menu/Panel/Play")
+                          ->GetComponent<Image>()
+                          ->SetAlphaHitTestMinimumThreshold(0.5f);
+                  },
+                  [] { GameObject::Find("Menu/Panel")->GetComponent<CanvasGroup>()->SetAlpha(0.4f); }},
         CacheCase{
             "GroupAdded",
             "Menu/Panel/Play",
@@ -279,13 +313,15 @@ INSTANTIATE_TEST_SUITE_P(
             "Play",
             "",
             nullptr,
-            [] { GameObject::Find("Menu/Panel/Play")->AddComponent<CanvasGroup>()->blocksRaycasts = false; }},
+            [] {
+                GameObject::Find("Menu/Panel/Play")->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+            }},
         CacheCase{"SiblingOrder",
                   "Menu/Panel/Options",
                   {960, 640},
                   "Options",
                   "Play",
-                  [](UiTest&) { RectOf("Menu/Panel/Options")->sizeDelta = Vector2(200, 250); },
+                  [](UiTest&) { RectOf("Menu/Panel/Options")->SetSizeDelta(Vector2(200, 250)); },
                   [] { GameObject::Find("Menu/Panel/Options")->transform()->SetAsFirstSibling(); }},
         CacheCase{"ObjectDeactivated",
                   "Menu/Panel/Options",
@@ -302,13 +338,14 @@ INSTANTIATE_TEST_SUITE_P(
                   nullptr,
                   [] { GameObject::Find("Menu/Panel")->SetActive(false); }},
         // What a graphic or a group on the watched object itself gives the pointer.
-        CacheCase{"GraphicNoLongerATarget",
-                  "Menu/Panel/Play",
-                  {960, 640},
-                  "Play",
-                  "",
-                  nullptr,
-                  [] { GameObject::Find("Menu/Panel/Play")->GetComponent<Image>()->raycastTarget = false; }},
+        CacheCase{
+            "GraphicNoLongerATarget",
+            "Menu/Panel/Play",
+            {960, 640},
+            "Play",
+            "",
+            nullptr,
+            [] { GameObject::Find("Menu/Panel/Play")->GetComponent<Image>()->SetRaycastTarget(false); }},
         CacheCase{"GraphicDisabled",
                   "Menu/Panel/Play",
                   {960, 640},
@@ -322,31 +359,59 @@ INSTANTIATE_TEST_SUITE_P(
                   "Play",
                   "",
                   [](UiTest&) {
-                      GameObject::Find("Menu/Panel/Play")->GetComponent<Image>()->alphaHitTestMinimumThreshold =
-                          0.5f;
+                      GameObject::Find("Menu/Panel/Play")
+                          ->GetComponent<Image>()
+                          ->SetAlphaHitTestMinimumThreshold(0.5f);
                   },
-                  [] { GameObject::Find("Menu/Panel/Play")->GetComponent<Image>()->color.a = 0.2f; }},
+                  [] { SetAlpha(GameObject::Find("Menu/Panel/Play")->GetComponent<Image>(), 0.2f); }},
         CacheCase{"HitThresholdRaisedOverAFadedImage",
                   "Menu/Panel/Play",
                   {960, 640},
                   "Play",
                   "",
-                  [](UiTest&) {
-                      GameObject::Find("Menu/Panel/Play")->GetComponent<Image>()->color.a = 0.2f;
-                  },
+                  [](UiTest&) { SetAlpha(GameObject::Find("Menu/Panel/Play")->GetComponent<Image>(), 0.2f); },
                   [] {
-                      GameObject::Find("Menu/Panel/Play")->GetComponent<Image>()->alphaHitTestMinimumThreshold =
-                          0.5f;
+                      GameObject::Find("Menu/Panel/Play")
+                          ->GetComponent<Image>()
+                          ->SetAlphaHitTestMinimumThreshold(0.5f);
                   }},
-        CacheCase{"OwnGroupSwitchedOff",
-                  "Menu/Panel/Play",
-                  {960, 640},
-                  "",
-                  "Play",
-                  [](UiTest&) {
-                      GameObject::Find("Menu/Panel/Play")->AddComponent<CanvasGroup>()->blocksRaycasts = false;
-                  },
-                  [] { GameObject::Find("Menu/Panel/Play")->GetComponent<CanvasGroup>()->SetEnabled(false); }},
+        CacheCase{
+            "OwnGroupSwitchedOff",
+            "Menu/Panel/Play",
+            {960, 640},
+            "",
+            "Play",
+            [](UiTest&) {
+                GameObject::Find("Menu/Panel/Play")->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+            },
+            [] { GameObject::Find("Menu/Panel/Play")->GetComponent<CanvasGroup>()->SetEnabled(false); }},
+        CacheCase{
+            "OwnGroupIgnoresTheBlockingAbove",
+            "Menu/Panel/Play",
+            {960, 640},
+            "",
+            "Play",
+            [](UiTest&) {
+                GameObject::Find("Menu/Panel")->GetComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+                GameObject::Find("Menu/Panel/Play")->AddComponent<CanvasGroup>();
+            },
+            [] {
+                GameObject::Find("Menu/Panel/Play")->GetComponent<CanvasGroup>()->SetIgnoreParentGroups(true);
+            }},
+        CacheCase{
+            "ImageFadedByCrossFadeAlpha",
+            "Menu/Panel/Play",
+            {960, 640},
+            "Play",
+            "",
+            [](UiTest&) {
+                GameObject::Find("Menu/Panel/Play")
+                    ->GetComponent<Image>()
+                    ->SetAlphaHitTestMinimumThreshold(0.5f);
+            },
+            [] {
+                GameObject::Find("Menu/Panel/Play")->GetComponent<Image>()->CrossFadeAlpha(0.2f, 0.0f, true);
+            }},
         // A change seen by a frame's quick look, then another: the second is not missed.
         CacheCase{"SecondChangeAfterAQuickLook",
                   "Menu/Panel/Play",
@@ -355,10 +420,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "Play",
                   [](UiTest&) {
                       Engine::Current().RunFrames(2);
-                      RectOf("Menu/Panel/Options")->sizeDelta = Vector2(160, 40);
+                      RectOf("Menu/Panel/Options")->SetSizeDelta(Vector2(160, 40));
                       Engine::Current().RunFrames(1);
                   },
-                  [] { RectOf("Menu/Panel/Play")->anchoredPosition = Vector2(0, -300); }},
+                  [] { RectOf("Menu/Panel/Play")->SetAnchoredPosition(Vector2(0, -300)); }},
         CacheCase{"NestedTransformMoved",
                   "Menu/Panel/Play",
                   {960, 240},

@@ -10,6 +10,7 @@
 #include "engine/input/InputModule.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Graphic.h"
 #include "tests/support/EngineFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,13 @@
 #include <vector>
 
 namespace brisal::test {
+
+/// Gives a graphic's colour another alpha, through its setter.
+inline void SetAlpha(engine::Graphic* graphic, float alpha) {
+    engine::Color c = graphic->color;
+    c.a = alpha;
+    graphic->SetColor(c);
+}
 
 /// Records the calls UI bindings make.
 class UiProbe : public engine::Component {

@@ -2,8 +2,11 @@
 
 #include "tests/engine/ui/UiTestScene.h"
 
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -18,6 +21,35 @@ namespace brisal::test {
 namespace {
 
 using WidgetsTest = UiTest;
+
+// The render step tints each widget by its state, its groups read through its rectangle: a
+// rectangle taken away and another given keeps the tint following the groups.
+TEST_F(WidgetsTest, AButtonsTintFollowsItsGroupsAcrossANewRectangle) {
+    Build(MenuScene());
+    Frames(1);
+    GameObject* play = Find("Menu/Panel/Play");
+    auto* button = play->GetComponent<Button>();
+    ASSERT_NE(button->targetGraphic.Get(), nullptr);
+    auto tint = [&] { return button->targetGraphic->tint(); };
+    const Color normal = button->colors.normalColor * button->colors.colorMultiplier;
+    const Color disabled = button->colors.disabledColor * button->colors.colorMultiplier;
+    ASSERT_NE(normal, disabled);
+    EXPECT_EQ(tint(), normal);
+    auto* group = Find("Menu/Panel")->GetComponent<CanvasGroup>();
+    group->SetInteractable(false);
+    Frames(1);
+    EXPECT_EQ(tint(), disabled);
+
+    Destroy(play->GetComponent<RectTransform>());
+    Frames(1);
+    group->SetInteractable(true);
+    Frames(1);
+    EXPECT_EQ(tint(), normal) << "without a rectangle";
+    play->AddComponent<RectTransform>();
+    group->SetInteractable(false);
+    Frames(1);
+    EXPECT_EQ(tint(), disabled) << "with the new rectangle";
+}
 
 TEST_F(WidgetsTest, AToggleGroupKeepsOneToggleOn) {
     Build(nlohmann::json::parse(R"([

@@ -10,6 +10,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "tests/engine/navigation/MeshText.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
@@ -44,30 +45,8 @@ NavigationWorld& World() {
     return *NavigationWorld::Find();
 }
 
-// The mesh's polygons (corners, areas, flags) and detail triangles, tile by tile: equal texts are
-// the same mesh. The tiles' raw bytes will not do, since the mesh writes its links into them.
 std::string MeshPolygons() {
-    const dtNavMesh* mesh = World().Mesh();
-    std::string out;
-    auto append = [&out](const void* data, size_t size) { out.append(static_cast<const char*>(data), size); };
-    for (int i = 0; mesh && i < mesh->getMaxTiles(); ++i) {
-        const dtMeshTile* tile = mesh->getTile(i);
-        if (!tile->header)
-            continue;
-        append(&tile->header->x, sizeof(int));
-        append(&tile->header->y, sizeof(int));
-        append(tile->verts, size_t(tile->header->vertCount) * 3 * sizeof(float));
-        append(tile->detailVerts, size_t(tile->header->detailVertCount) * 3 * sizeof(float));
-        append(tile->detailTris, size_t(tile->header->detailTriCount) * 4);
-        for (int p = 0; p < tile->header->polyCount; ++p) {
-            const dtPoly& poly = tile->polys[p];
-            append(poly.verts, sizeof(poly.verts[0]) * poly.vertCount);
-            append(&poly.flags, sizeof(poly.flags));
-            const unsigned char area = poly.getArea();
-            append(&area, 1);
-        }
-    }
-    return out;
+    return brisal::test::MeshText(World().Mesh());
 }
 
 int MeshTiles() {

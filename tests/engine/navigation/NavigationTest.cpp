@@ -10,6 +10,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/scene/SceneManager.h"
+#include "tests/engine/navigation/MeshText.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TestPaths.h"
 
@@ -168,28 +169,8 @@ TEST_F(NavigationTest, AMovedOrSwitchedOffGateBlocksOnlyWhereItIsOn) {
     EXPECT_EQ(status(south, nearSouth), NavMeshPathStatus::PathPartial);
 }
 
-// The mesh's polygons (corners, areas, flags), tile by tile: equal texts are the same mesh. The
-// tiles' raw bytes will not do, since the mesh writes its links between tiles into them.
 std::string MeshPolygons() {
-    const dtNavMesh* mesh = NavigationWorld::Find()->Mesh();
-    std::string out;
-    auto append = [&out](const void* data, size_t size) { out.append(static_cast<const char*>(data), size); };
-    for (int i = 0; mesh && i < mesh->getMaxTiles(); ++i) {
-        const dtMeshTile* tile = mesh->getTile(i);
-        if (!tile->header)
-            continue;
-        append(&tile->header->x, sizeof(int));
-        append(&tile->header->y, sizeof(int));
-        append(tile->verts, size_t(tile->header->vertCount) * 3 * sizeof(float));
-        for (int p = 0; p < tile->header->polyCount; ++p) {
-            const dtPoly& poly = tile->polys[p];
-            append(poly.verts, sizeof(poly.verts[0]) * poly.vertCount);
-            append(&poly.flags, sizeof(poly.flags));
-            const unsigned char area = poly.getArea();
-            append(&area, 1);
-        }
-    }
-    return out;
+    return brisal::test::MeshText(NavigationWorld::Find()->Mesh());
 }
 
 TEST_F(NavigationTest, TilesWhoseInputComesBackAreTakenFromTheCacheUnchanged) {

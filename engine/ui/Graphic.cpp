@@ -1,13 +1,11 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/core/Reflection.h"
+#include "engine/render/SameBits.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiModule.h"
-
-#include <bit>
-#include <cstdint>
 
 namespace engine {
 
@@ -42,12 +40,6 @@ void Graphic::TellLayout() const {
     if (RectTransform* rt = rectTransform())
         rt->MarkWritten();
 }
-
-namespace {
-bool SameBits(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
-} // namespace
 
 void Graphic::SetColor(const Color& value) {
     // Only the alpha reaches the layout.

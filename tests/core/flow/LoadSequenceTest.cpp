@@ -117,7 +117,9 @@ TEST_F(LoadSequenceTest, TheIntroductionWithItsMusicReadyFadesHalfASecondAfterTh
 TEST_F(LoadSequenceTest, TheLoaderStartsOnlyAfterTheStoreHasWritten) {
     GameManager& gm = Boot();
     ASSERT_TRUE(RunUntilInGame());
-    // The settings store stands for a write in progress (nothing else writes it here).
+    // The settings store stands for a write in progress. Its own timer is stopped first: a real
+    // write finishing on the writer thread would clear the flag this test raised.
+    SerializerAPI::ForType(SaveFileType::SETTINGS).WriteLastAndStop();
     SaveFeedback::SetIsSaving(SaveFileType::SETTINGS, true);
     gm.OnLoadNextLevel();
     Frames(5 * 60);

@@ -1,6 +1,6 @@
 // The wind: the manager's dust and swarm switches, streak counts that follow the wind's strength,
 // the region's streak template (MachineWorld and the credits' 7 keep the one there is), and one
-// streak's fade cycle, camera avoidance, escape-room stop, target search and final removal.
+// streak's fade cycle, camera avoidance, escape-room stop, target search, heading and final removal.
 
 #include "abilities/atmosphere/WindBehaviour.h"
 #include "abilities/atmosphere/WindFXManager.h"
@@ -18,8 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <memory>
+#include <random>
 #include <set>
+#include <vector>
 
 namespace brisal::test {
 namespace {
@@ -274,6 +278,33 @@ TEST_F(StreakTest, TargetsLieAwayFromTheCameraAndAnImpossibleBoxStillGivesAPoint
     const engine::Vector3 p = streak_->RandomPointAround(camera);
     EXPECT_LE(glm::distance(p, camera), 1.8f) << "the last draw is kept";
     EXPECT_NE(p, camera);
+}
+
+TEST(StreakHeadingTest, IsTheRotationTimesForwardToTheBit) {
+    // Every mix of signed zeros and non-zero parts (where a shortened product would first show a
+    // different bit), then many arbitrary rotations, unit length or not.
+    std::vector<engine::Quaternion> rotations;
+    const float parts[] = {0.0f, -0.0f, 0.6f, -0.8f};
+    for (float w : parts)
+        for (float x : parts)
+            for (float y : parts)
+                for (float z : parts)
+                    rotations.emplace_back(w, x, y, z);
+    std::mt19937 draws(7);
+    std::uniform_real_distribution<float> part(-1.0f, 1.0f);
+    for (int i = 0; i < 5000; ++i) {
+        const engine::Quaternion q(part(draws), part(draws), part(draws), part(draws));
+        rotations.push_back(q);
+        rotations.push_back(glm::normalize(q));
+    }
+    const auto bits = [](const engine::Vector3& v) {
+        using Bits = std::uint32_t;
+        return std::vector<Bits>{std::bit_cast<Bits>(v.x), std::bit_cast<Bits>(v.y), std::bit_cast<Bits>(v.z)};
+    };
+    for (const engine::Quaternion& q : rotations) {
+        SCOPED_TRACE(testing::Message() << q.w << " " << q.x << " " << q.y << " " << q.z);
+        ASSERT_EQ(bits(WindBehaviour::Forward(q)), bits(q * engine::Vector3(0.0f, 0.0f, 1.0f)));
+    }
 }
 
 } // namespace

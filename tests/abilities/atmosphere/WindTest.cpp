@@ -1,6 +1,6 @@
-// The wind: the manager's dust and swarm switches, streak counts that follow the wind's strength,
-// the region's streak template (MachineWorld and the credits' 7 keep the one there is), and one
-// streak's fade cycle, camera avoidance, escape-room stop, target search, heading and final removal.
+// The wind: the manager's dust and swarm switches and the zone it reads, streak counts that follow the
+// wind's strength, the region's streak template (MachineWorld and the credits' 7 keep the one there is),
+// and one streak's fade cycle, camera avoidance, escape-room stop, target search, heading and final removal.
 
 #include "abilities/atmosphere/WindBehaviour.h"
 #include "abilities/atmosphere/WindFXManager.h"
@@ -97,6 +97,29 @@ TEST_F(WindTest, TheManagerMakesItsDustAndSwarmAndSwitchesThemOnceASecond) {
     manager_->WindType = WindTypes::none;
     Eng().RunSeconds(1.0);
     EXPECT_FALSE(manager_->windFlyFX->gameObject()->activeSelf());
+}
+
+TEST_F(WindTest, TheStrengthIsReadFromTheZoneThatIsThereNow) {
+    EXPECT_EQ(manager_->WindStrength(), 0.5f);
+    zone_->windMain = 0.25f;
+    EXPECT_EQ(manager_->WindStrength(), 0.25f);
+    engine::GameObject* object = manager_->gameObject();
+    auto* second = object->AddComponent<engine::WindZone>();
+    second->windMain = 0.75f;
+    EXPECT_EQ(manager_->Zone(), zone_) << "the first zone on the object stays the one";
+
+    engine::Destroy(zone_);
+    EXPECT_EQ(manager_->Zone(), second) << "a zone asked to go is looked past at once";
+    Frames(1);
+    EXPECT_EQ(manager_->WindStrength(), 0.75f);
+    engine::Destroy(second);
+    Frames(1);
+    EXPECT_EQ(manager_->Zone(), nullptr);
+    EXPECT_EQ(manager_->WindStrength(), 0.0f);
+
+    auto* late = object->AddComponent<engine::WindZone>();
+    late->windMain = 0.1f;
+    EXPECT_EQ(manager_->WindStrength(), 0.1f) << "a zone given to a manager without one is found";
 }
 
 TEST_F(WindTest, StreakCountsFollowTheWindStrength) {

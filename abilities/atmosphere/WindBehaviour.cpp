@@ -81,18 +81,21 @@ engine::Vector3 WindBehaviour::RandomPointAround(const engine::Vector3& camera) 
 
 void WindBehaviour::Steer(const engine::Camera& camera, float dt) {
     posTimer += dt;
-    if (posTimer >= UpdatePosTimer) {
-        engine::Random& random = engine::Random::Global();
-        posTimer = 0.0f;
-        UpdatePosTimer = random.Range(0.1001f, 2.0f);
-        newSpeed = random.Range(minSpeed, maxSpeed);
-        damping = random.Range(minDamp, maxDamp);
-        randomDis = random.Range(-distanceToTarget, distanceToTarget);
-        target = RandomPointAround(camera.transform()->position()) +
-                 engine::Vector3(randomDis, randomDis, randomDis);
-    }
+    if (posTimer >= UpdatePosTimer) [[unlikely]]
+        NewCourse(camera);
     // By a whole unit a frame, whatever the frame's length.
     currentSpeed += newSpeed > currentSpeed ? 1.0f : -1.0f;
+}
+
+void WindBehaviour::NewCourse(const engine::Camera& camera) {
+    engine::Random& random = engine::Random::Global();
+    posTimer = 0.0f;
+    UpdatePosTimer = random.Range(0.1001f, 2.0f);
+    newSpeed = random.Range(minSpeed, maxSpeed);
+    damping = random.Range(minDamp, maxDamp);
+    randomDis = random.Range(-distanceToTarget, distanceToTarget);
+    const engine::Vector3 spread(randomDis, randomDis, randomDis);
+    target = RandomPointAround(camera.transform()->position()) + spread;
 }
 
 engine::Vector3 WindBehaviour::Move(float dt) {

@@ -91,9 +91,12 @@ protected:
     void Update() override;
 
 private:
-    /// The speed's step and, when its interval is up, a new target, speed and turning rate
-    /// (only then is the camera's position read).
+    /// The speed's step and, when its interval is up, a new course.
     void Steer(const engine::Camera& camera, float dt);
+    /// A new target near the camera, speed and turning rate: once in many frames, so kept out of
+    /// the few instructions every streak runs each frame (the only read of the camera's position
+    /// for a streak that waits for its removal).
+    [[gnu::cold, gnu::noinline]] void NewCourse(const engine::Camera& camera);
     /// Moves and turns the streak; answers its world position after the move.
     engine::Vector3 Move(float dt);
     void AvoidCamera(const engine::Vector3& position, const engine::Vector3& camera, float dt);

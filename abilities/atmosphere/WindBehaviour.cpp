@@ -57,12 +57,11 @@ void WindBehaviour::OnDisable() {
 void WindBehaviour::Update() {
     const float dt = engine::Time::deltaTime();
     if (const engine::Camera* camera = engine::Camera::main()) {
-        const engine::Vector3 eye = camera->transform()->position();
-        Steer(eye, dt);
+        Steer(*camera, dt);
         // Dropped and faded out, the streak only waits for its removal: no one sees it and it
         // emits nothing, so it stays where it is. Its draws go on, keeping the shared sequence.
         if (!Done())
-            AvoidCamera(Move(dt), eye, dt);
+            AvoidCamera(Move(dt), camera->transform()->position(), dt);
     }
     PlaySound(dt);
 }
@@ -80,19 +79,23 @@ engine::Vector3 WindBehaviour::RandomPointAround(const engine::Vector3& camera) 
     return point;
 }
 
-void WindBehaviour::Steer(const engine::Vector3& camera, float dt) {
+void WindBehaviour::Steer(const engine::Camera& camera, float dt) {
     posTimer += dt;
-    if (posTimer >= UpdatePosTimer) {
-        engine::Random& random = engine::Random::Global();
-        posTimer = 0.0f;
-        UpdatePosTimer = random.Range(0.1001f, 2.0f);
-        newSpeed = random.Range(minSpeed, maxSpeed);
-        damping = random.Range(minDamp, maxDamp);
-        randomDis = random.Range(-distanceToTarget, distanceToTarget);
-        target = RandomPointAround(camera) + engine::Vector3(randomDis, randomDis, randomDis);
-    }
+    if (posTimer >= UpdatePosTimer) [[unlikely]]
+        NewCourse(camera);
     // By a whole unit a frame, whatever the frame's length.
     currentSpeed += newSpeed > currentSpeed ? 1.0f : -1.0f;
+}
+
+void WindBehaviour::NewCourse(const engine::Camera& camera) {
+    engine::Random& random = engine::Random::Global();
+    posTimer = 0.0f;
+    UpdatePosTimer = random.Range(0.1001f, 2.0f);
+    newSpeed = random.Range(minSpeed, maxSpeed);
+    damping = random.Range(minDamp, maxDamp);
+    randomDis = random.Range(-distanceToTarget, distanceToTarget);
+    const engine::Vector3 spread(randomDis, randomDis, randomDis);
+    target = RandomPointAround(camera.transform()->position()) + spread;
 }
 
 engine::Vector3 WindBehaviour::Move(float dt) {
@@ -103,13 +106,22 @@ engine::Vector3 WindBehaviour::Move(float dt) {
     // Each world read walks the parent chain: the rotation is read once (moving leaves it as it
     // is) and the moved position once (turning leaves it as it is).
     const engine::Quaternion rotation = self->rotation();
-    self->SetPosition(self->position() + (rotation * engine::Vector3(0.0f, 0.0f, 1.0f)) * (currentSpeed * dt));
+    self->SetPosition(self->position() + Forward(rotation) * (currentSpeed * dt));
     const engine::Vector3 at = self->position();
     const engine::Vector3 towards = target - at;
     if (glm::dot(towards, towards) > 0.0f)
         self->SetRotation(
             engine::QuaternionMath::Lerp(rotation, engine::QuaternionMath::LookRotation(towards), dt * damping));
     return at;
+}
+
+engine::Vector3 WindBehaviour::Forward(const engine::Quaternion& q) {
+    // The general product is v + (cross(u, v) * w + cross(u, cross(u, v))) * 2 with u = (x, y, z).
+    // With v = (0, 0, 1) the terms left out here are products by zero, which can only turn the
+    // sign of a zero, and the sums with v's own 0, 0 and 1 wipe that sign out: what remains are
+    // the same roundings in the same order, so the result is the same to the bit.
+    return {0.0f + (q.y * q.w + q.x * q.z) * 2.0f, 0.0f + (q.y * q.z - q.x * q.w) * 2.0f,
+            1.0f - (q.x * q.x + q.y * q.y) * 2.0f};
 }
 
 void WindBehaviour::AvoidCamera(const engine::Vector3& position, const engine::Vector3& camera, float dt) {

@@ -13,6 +13,7 @@
 
 namespace engine {
 class AudioClip;
+class Camera;
 class Material;
 class TrailRenderer;
 struct ParticleEmissionModule;
@@ -80,14 +81,22 @@ public:
     /// kMaxPointTries draws the last one is kept, whatever its distance.
     engine::Vector3 RandomPointAround(const engine::Vector3& camera) const;
 
+    /// Where a rotation points: rotation * (0, 0, 1) bit for bit, without the products by the
+    /// direction's zeros that the general product makes.
+    static engine::Vector3 Forward(const engine::Quaternion& rotation);
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
 
 private:
-    /// The speed's step and, when its interval is up, a new target, speed and turning rate.
-    void Steer(const engine::Vector3& camera, float dt);
+    /// The speed's step and, when its interval is up, a new course.
+    void Steer(const engine::Camera& camera, float dt);
+    /// A new target near the camera, speed and turning rate: once in many frames, so kept out of
+    /// the few instructions every streak runs each frame (the only read of the camera's position
+    /// for a streak that waits for its removal).
+    [[gnu::cold, gnu::noinline]] void NewCourse(const engine::Camera& camera);
     /// Moves and turns the streak; answers its world position after the move.
     engine::Vector3 Move(float dt);
     void AvoidCamera(const engine::Vector3& position, const engine::Vector3& camera, float dt);

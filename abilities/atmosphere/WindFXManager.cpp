@@ -31,7 +31,12 @@ void WindFXManager::OnDestroy() {
 }
 
 engine::WindZone* WindFXManager::Zone() const {
-    return GetComponent<engine::WindZone>();
+    engine::WindZone* zone = zone_.Get();
+    if (!zone || zone->IsDestroyRequested()) {
+        zone = GetComponent<engine::WindZone>();
+        zone_ = zone;
+    }
+    return zone;
 }
 
 float WindFXManager::WindStrength() const {

@@ -61,6 +61,12 @@ protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+
+private:
+    // The zone Zone() found last: the fog asks for the strength every frame, and a search of the
+    // object's components costs more than the rest of its frame. Looked for again once it is gone
+    // or asked to go; a zone added later stands behind it, so it would not be the one found.
+    mutable engine::Ref<engine::WindZone> zone_;
 };
 
 } // namespace brisal

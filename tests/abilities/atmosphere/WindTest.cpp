@@ -1,6 +1,6 @@
-// The wind: the manager's dust and swarm switches, streak counts that follow the wind's strength,
-// the region's streak template (MachineWorld and the credits' 7 keep the one there is), and one
-// streak's fade cycle, camera avoidance, escape-room stop, target search and final removal.
+// The wind: the manager's dust and swarm switches and the zone it reads, streak counts that follow the
+// wind's strength, the region's streak template (MachineWorld and the credits' 7 keep the one there is),
+// and one streak's fade cycle, camera avoidance, escape-room stop, target search, heading and final removal.
 
 #include "abilities/atmosphere/WindBehaviour.h"
 #include "abilities/atmosphere/WindFXManager.h"
@@ -18,8 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <memory>
+#include <random>
 #include <set>
+#include <vector>
 
 namespace brisal::test {
 namespace {
@@ -93,6 +97,29 @@ TEST_F(WindTest, TheManagerMakesItsDustAndSwarmAndSwitchesThemOnceASecond) {
     manager_->WindType = WindTypes::none;
     Eng().RunSeconds(1.0);
     EXPECT_FALSE(manager_->windFlyFX->gameObject()->activeSelf());
+}
+
+TEST_F(WindTest, TheStrengthIsReadFromTheZoneThatIsThereNow) {
+    EXPECT_EQ(manager_->WindStrength(), 0.5f);
+    zone_->windMain = 0.25f;
+    EXPECT_EQ(manager_->WindStrength(), 0.25f);
+    engine::GameObject* object = manager_->gameObject();
+    auto* second = object->AddComponent<engine::WindZone>();
+    second->windMain = 0.75f;
+    EXPECT_EQ(manager_->Zone(), zone_) << "the first zone on the object stays the one";
+
+    engine::Destroy(zone_);
+    EXPECT_EQ(manager_->Zone(), second) << "a zone asked to go is looked past at once";
+    Frames(1);
+    EXPECT_EQ(manager_->WindStrength(), 0.75f);
+    engine::Destroy(second);
+    Frames(1);
+    EXPECT_EQ(manager_->Zone(), nullptr);
+    EXPECT_EQ(manager_->WindStrength(), 0.0f);
+
+    auto* late = object->AddComponent<engine::WindZone>();
+    late->windMain = 0.1f;
+    EXPECT_EQ(manager_->WindStrength(), 0.1f) << "a zone given to a manager without one is found";
 }
 
 TEST_F(WindTest, StreakCountsFollowTheWindStrength) {
@@ -274,6 +301,33 @@ TEST_F(StreakTest, TargetsLieAwayFromTheCameraAndAnImpossibleBoxStillGivesAPoint
     const engine::Vector3 p = streak_->RandomPointAround(camera);
     EXPECT_LE(glm::distance(p, camera), 1.8f) << "the last draw is kept";
     EXPECT_NE(p, camera);
+}
+
+TEST(StreakHeadingTest, IsTheRotationTimesForwardToTheBit) {
+    // Every mix of signed zeros and non-zero parts (where a shortened product would first show a
+    // different bit), then many arbitrary rotations, unit length or not.
+    std::vector<engine::Quaternion> rotations;
+    const float parts[] = {0.0f, -0.0f, 0.6f, -0.8f};
+    for (float w : parts)
+        for (float x : parts)
+            for (float y : parts)
+                for (float z : parts)
+                    rotations.emplace_back(w, x, y, z);
+    std::mt19937 draws(7);
+    std::uniform_real_distribution<float> part(-1.0f, 1.0f);
+    for (int i = 0; i < 5000; ++i) {
+        const engine::Quaternion q(part(draws), part(draws), part(draws), part(draws));
+        rotations.push_back(q);
+        rotations.push_back(glm::normalize(q));
+    }
+    const auto bits = [](const engine::Vector3& v) {
+        using Bits = std::uint32_t;
+        return std::vector<Bits>{std::bit_cast<Bits>(v.x), std::bit_cast<Bits>(v.y), std::bit_cast<Bits>(v.z)};
+    };
+    for (const engine::Quaternion& q : rotations) {
+        SCOPED_TRACE(testing::Message() << q.w << " " << q.x << " " << q.y << " " << q.z);
+        ASSERT_EQ(bits(WindBehaviour::Forward(q)), bits(q * engine::Vector3(0.0f, 0.0f, 1.0f)));
+    }
 }
 
 } // namespace

@@ -84,6 +84,30 @@ TEST_F(NearestRayTest, AnswersAsTheWalkOverEveryColliderThroughMovesAndSwitches)
     ExpectSameAnswers(rng, 300, "after switches");
 }
 
+TEST_F(NearestRayTest, EqualHitsGoToTheOlderColliderWhateverOrderTheWalkMeetsThem) {
+    // Stacked floors Bullet answers for, hit at the very same distance: the walk meets them in
+    // an order that follows the tree's history of moves.
+    std::vector<GameObject*> floors;
+    for (int i = 0; i < 6; ++i) {
+        auto* floor = GameObject::Create("Floor" + std::to_string(i))->AddComponent<MeshCollider>();
+        floor->SetMesh({{-2, 0, -2}, {-2, 0, 2}, {2, 0, 2}, {2, 0, -2}}, {0, 1, 2, 0, 2, 3});
+        floors.push_back(floor->gameObject());
+    }
+    const Vector3 from{0.3f, 5, 0.2f}, down{0, -1, 0};
+    for (size_t moved = 0; moved < floors.size(); ++moved) {
+        SCOPED_TRACE(moved);
+        // Each goes away and comes back, with a ray and without one between.
+        floors[moved]->transform()->SetPosition({30, 0, 0});
+        if (moved % 2)
+            Physics::Raycast(from, down, 20.0f);
+        floors[moved]->transform()->SetPosition({0, 0, 0});
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(from, down, hit, 20.0f));
+        EXPECT_EQ(hit.collider->gameObject(), floors[0]);
+        EXPECT_EQ(hit.collider.Get(), Physics::RaycastAll(from, down, 20.0f).front().collider.Get());
+    }
+}
+
 TEST_F(NearestRayTest, FollowsTheColliderAtOnce) {
     Ground();
     GameObject* wall = Box("Wall", {0, 1, 0}, {1, 2, 1});

@@ -57,6 +57,9 @@ Scene MakeScene() {
         s.transforms.push_back(go->transform());
     }
     s.engine->Step();
+    // The colliders take their shapes at the first sync: done here, so the first measured query
+    // does not pay for the whole scene.
+    engine::Physics::SyncTransforms();
     return s;
 }
 

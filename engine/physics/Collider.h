@@ -134,6 +134,10 @@ private:
     // while it is in neither.
     btDbvtNode* treeLeaf_ = nullptr;
     ColliderTree* leafTree_ = nullptr;
+    // Whether the leaf waits for the next walk of its tree to follow a move, and where this
+    // collider sits in that tree's list of them.
+    bool leafNoted_ = false;
+    size_t noteSlot_ = 0;
     // What the world must look at in its next sync (PhysicsWorld::kPoseDirty, kShapeDirty), and
     // where this collider sits in its list of them while queued.
     uint8_t dirty_ = 0;

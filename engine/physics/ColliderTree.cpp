@@ -2,6 +2,9 @@
 
 #include "engine/physics/Collider.h"
 
+#include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+
 #include <algorithm>
 
 namespace engine {
@@ -29,6 +32,8 @@ void ColliderTree::Place(Collider& collider, const btVector3& min, const btVecto
 void ColliderTree::Settle() {
     if (inserted_ < 8 || inserted_ * 2 < Count())
         return;
+    // The rebuild splits the leaves by their boxes, which must be the current ones.
+    CatchUp();
     // Split down to groups of 8: Bullet's default pairs up to 128 leaves by trying every pair,
     // which costs far more than it gains on scenes of thousands.
     tree_.optimizeTopDown(8);
@@ -38,9 +43,46 @@ void ColliderTree::Settle() {
 void ColliderTree::Remove(Collider& collider) {
     if (!collider.treeLeaf_ || collider.leafTree_ != this)
         return;
+    Unnote(collider);
     tree_.remove(collider.treeLeaf_);
     collider.treeLeaf_ = nullptr;
     collider.leafTree_ = nullptr;
+}
+
+void ColliderTree::Note(Collider& collider) {
+    if (collider.leafNoted_)
+        return;
+    collider.leafNoted_ = true;
+    collider.noteSlot_ = pending_.size();
+    pending_.push_back(&collider);
+}
+
+void ColliderTree::Unnote(Collider& collider) {
+    if (!collider.leafNoted_)
+        return;
+    collider.leafNoted_ = false;
+    pending_[collider.noteSlot_] = nullptr;
+    ++unnoted_;
+    // Colliders rebuilt again and again with no walk in between would grow the list for ever.
+    if (unnoted_ < 32 || unnoted_ * 2 < pending_.size())
+        return;
+    std::erase(pending_, nullptr);
+    for (size_t i = 0; i < pending_.size(); ++i)
+        pending_[i]->noteSlot_ = i;
+    unnoted_ = 0;
+}
+
+void ColliderTree::PlacePending() {
+    for (Collider* collider : pending_) {
+        if (!collider)
+            continue;
+        collider->leafNoted_ = false;
+        // The box the last sync gave Bullet's broadphase (see PhysicsWorld::UpdateBounds).
+        const btBroadphaseProxy* proxy = collider->object_->getBroadphaseHandle();
+        Place(*collider, proxy->m_aabbMin, proxy->m_aabbMax);
+    }
+    pending_.clear();
+    unnoted_ = 0;
 }
 
 } // namespace engine

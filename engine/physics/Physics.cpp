@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 namespace engine {
@@ -55,6 +56,17 @@ public:
         Collider* collider;
         float fraction;
         btVector3 normal;
+        // Report order: of one collider's equal hits, the first reported is kept.
+        uint32_t order;
+
+        /// Nearest first; of equal hits the older collider's, whatever order the walk met them in.
+        bool operator<(const Hit& other) const {
+            if (fraction != other.fraction)
+                return fraction < other.fraction;
+            if (collider != other.collider)
+                return collider->Sequence() < other.collider->Sequence();
+            return order < other.order;
+        }
     };
 
     RayCallback(const QueryFilter& filter, const Vector3& origin, const btVector3& from, const btVector3& to,
@@ -82,7 +94,7 @@ public:
         case physics::RayPrimitiveResult::Hit:
             break;
         }
-        hits.push_back({const_cast<Collider*>(c), fraction, normal});
+        Report(const_cast<Collider*>(c), fraction, normal);
         return false;
     }
 
@@ -92,17 +104,20 @@ public:
                 ? result.m_hitNormalLocal
                 : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         auto* collider = static_cast<Collider*>(result.m_collisionObject->getUserPointer());
-        hits.push_back({collider, result.m_hitFraction, normal});
+        Report(collider, result.m_hitFraction, normal);
         m_collisionObject = result.m_collisionObject;
-        if (!all_)
-            m_closestHitFraction = std::min(m_closestHitFraction, result.m_hitFraction);
-        return all_ ? btScalar(1) : m_closestHitFraction;
+        if (all_)
+            return btScalar(1);
+        // Bullet's shape tests report only hits nearer than this: just past the nearest, so a hit
+        // as near on a shape met later still counts and the older collider takes the tie (the
+        // walk's order follows the tree's history, the answer must not).
+        nearest_ = std::min(nearest_, result.m_hitFraction);
+        m_closestHitFraction = std::nextafter(nearest_, btScalar(2));
+        return m_closestHitFraction;
     }
 
     /// What Bullet's broadphase ray walk does with each collider it finds, for walks of our own.
     void Visit(Collider& collider) {
-        if (m_closestHitFraction == btScalar(0))
-            return; // nothing can come nearer (Bullet stops looking too)
         btCollisionObject* object = collider.CollisionObject();
         if (!needsCollision(object->getBroadphaseHandle()))
             return;
@@ -115,10 +130,15 @@ public:
     std::vector<Hit>& hits;
 
 private:
+    void Report(Collider* collider, float fraction, const btVector3& normal) const {
+        hits.push_back({collider, fraction, normal, static_cast<uint32_t>(hits.size())});
+    }
+
     const QueryFilter& filter_;
     Vector3 origin_;
     btVector3 from_, to_;
     bool all_;
+    btScalar nearest_ = 1;
 };
 
 // Bullet's answer for one shape the closed-form tests do not cover (meshes, terrain).
@@ -252,10 +272,7 @@ bool RunRay(const Vector3& origin, const Vector3& direction, float maxDistance, 
         world->Bullet().rayTest(from, to, callback);
     }
     auto& hits = callback.hits;
-    std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
-        return a.fraction != b.fraction ? a.fraction < b.fraction
-                                        : a.collider->Sequence() < b.collider->Sequence();
-    });
+    std::sort(hits.begin(), hits.end());
     bool any = false;
     for (size_t i = 0; i < hits.size(); ++i) {
         // Concave shapes report each triangle crossed; keep the nearest per collider.

@@ -99,6 +99,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->inWorld_ = false;
         c->treeLeaf_ = nullptr; // the trees go with this world
         c->leafTree_ = nullptr;
+        c->leafNoted_ = false;
         c->world_ = nullptr;
         c->queued_ = false;
         c->dirty_ = 0;
@@ -327,9 +328,9 @@ void PhysicsWorld::UpdateBounds(Collider& collider, bool turned) {
     // the constructor). Bullet would then only note the new box and relink the proxy into the list
     // of the current stage, touching two other proxies; when it is in that list already, noting the
     // box is all there is to do, and the tree, its statistics and the pairs stay as Bullet keeps them.
-    // Most moves stay inside the collider's leaf in its tree too; only a move out of it calls in.
-    if (collider.leafTree_ && !collider.treeLeaf_->volume.Contain(btDbvtVolume::FromMM(min, max)))
-        collider.leafTree_->Place(collider, min, max);
+    // The collider's leaf in its tree follows at the tree's next walk, from the box noted here.
+    if (collider.leafTree_)
+        collider.leafTree_->Note(collider);
     auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
     auto* tree = static_cast<btDbvtBroadphase*>(broadphase_.get());
     if (proxy->stage == tree->m_stageCurrent && proxy->leaf &&

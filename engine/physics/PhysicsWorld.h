@@ -105,9 +105,10 @@ public:
     void RemoveObject(Collider* collider);
     /// Puts the collider in the tree of its kind (solid or trigger) while it is in the world.
     void RefreshTrees(Collider& collider);
-    /// The colliders in the world that are not triggers, and those that are.
-    const ColliderTree& Solids() const { return solids_; }
-    const ColliderTree& Triggers() const { return triggers_; }
+    /// The colliders in the world that are not triggers, and those that are (a walk brings the
+    /// leaves of moved colliders up to date first, hence not const).
+    ColliderTree& Solids() { return solids_; }
+    ColliderTree& Triggers() { return triggers_; }
     void InsertBody(btRigidBody* body);
     void RemoveBody(btRigidBody* body);
     /// Number of fixed steps run so far.

@@ -108,6 +108,30 @@ TEST_F(ContactMessageTest, TriggersFoundWhereTheyAreAndAsTheyAreSwitched) {
     EXPECT_EQ(ballProbe->Count("TriggerEnter:Zone"), 3);
 }
 
+TEST_F(ContactMessageTest, TriggersMovedByManySyncsBetweenStepsAreFoundWhereTheyEndUp) {
+    GameObject* ball = Sphere("Ball", {0, 0, 0}, 0.5f);
+    ball->AddComponent<Rigidbody>()->isKinematic = true;
+    GameObject* zone = Box("Zone", {20, 0, 0}, {1, 1, 1}, 0, true);
+    GameObject* gone = Box("Gone", {-20, 0, 0}, {1, 1, 1}, 0, true);
+    PhysicsMessageProbe* ballProbe = Probe(ball);
+    Frames(2);
+    // Every sync notes the moves; only the step's trigger search brings the tree up to date.
+    auto moveThrough = [](GameObject* go, std::initializer_list<Vector3> stops) {
+        for (const Vector3& at : stops) {
+            go->transform()->SetPosition(at);
+            Physics::SyncTransforms();
+        }
+    };
+    moveThrough(zone, {{10, 0, 0}, {10, 6, 0}, {0.2f, 0, 0}});
+    moveThrough(gone, {{-10, 0, 0}, {-0.2f, 0, 0}});
+    DestroyImmediate(gone); // while its move waits for the search
+    Frames(1);
+    EXPECT_EQ(ballProbe->events, std::vector<std::string>{"TriggerEnter:Zone"});
+    moveThrough(zone, {{0.2f, 0.3f, 0}, {0, -9, 0}});
+    Frames(1);
+    EXPECT_EQ(ballProbe->events.back(), "TriggerExit:Zone");
+}
+
 TEST_F(ContactMessageTest, CharacterBodyWalkingThroughATriggerGetsEnterAndExit) {
     Ground();
     GameObject* zone = Box("Zone", {3, 1, 0}, {1, 2, 4}, 0, true);

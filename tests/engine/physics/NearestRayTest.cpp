@@ -84,6 +84,80 @@ TEST_F(NearestRayTest, AnswersAsTheWalkOverEveryColliderThroughMovesAndSwitches)
     ExpectSameAnswers(rng, 300, "after switches");
 }
 
+TEST_F(NearestRayTest, AnswersAsTheWalkOverEveryColliderWhenMovesComeBetweenQueries) {
+    Ground();
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> across(-10.0f, 10.0f), up(0.0f, 4.0f), size(0.3f, 2.0f);
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 40; ++i) {
+        const Vector3 at{across(rng), up(rng), across(rng)};
+        objects.push_back(i % 2 ? Box("Box" + std::to_string(i), at, {size(rng), size(rng), size(rng)}, 0, i % 3 == 0)
+                                : Sphere("Ball" + std::to_string(i), at, size(rng) * 0.5f, 0, i % 3 == 0));
+    }
+    // A moved collider's leaf waits for the next ray: moves synced by queries that walk no tree
+    // (overlaps, explicit syncs) pile up, and some of the colliders waiting switch or leave.
+    std::uniform_int_distribution<size_t> pick(0, objects.size() - 1);
+    for (int round = 0; round < 30; ++round) {
+        for (int sync = 0; sync < 3; ++sync) {
+            for (int m = 0; m < 6; ++m) {
+                Transform* t = objects[pick(rng)]->transform();
+                const bool jump = m == 0;
+                t->SetPosition(jump ? Vector3(across(rng), up(rng), across(rng))
+                                    : t->position() + Vector3(0.05f, 0.01f, -0.04f));
+            }
+            if (sync == 0)
+                Physics::OverlapSphere({0, 1, 0}, 3.0f);
+            else
+                Physics::SyncTransforms();
+        }
+        GameObject* changed = objects[pick(rng)];
+        changed->transform()->SetPosition({across(rng), up(rng), across(rng)});
+        Physics::SyncTransforms();
+        switch (round % 3) {
+        case 0: {
+            auto* c = changed->GetComponent<Collider>();
+            c->SetIsTrigger(!c->isTrigger());
+            break;
+        }
+        case 1:
+            changed->SetActive(!changed->activeSelf());
+            break;
+        default: // gone for good: its place in the tree's list of moved colliders with it
+            if (objects.size() > 20) {
+                std::erase(objects, changed);
+                DestroyImmediate(changed);
+                pick = std::uniform_int_distribution<size_t>(0, objects.size() - 1);
+            }
+            break;
+        }
+        ExpectSameAnswers(rng, 8, ("round " + std::to_string(round)).c_str());
+    }
+}
+
+TEST_F(NearestRayTest, EqualHitsGoToTheOlderColliderWhateverOrderTheWalkMeetsThem) {
+    // Stacked floors Bullet answers for, hit at the very same distance: the walk meets them in
+    // an order that follows the tree's history of moves.
+    std::vector<GameObject*> floors;
+    for (int i = 0; i < 6; ++i) {
+        auto* floor = GameObject::Create("Floor" + std::to_string(i))->AddComponent<MeshCollider>();
+        floor->SetMesh({{-2, 0, -2}, {-2, 0, 2}, {2, 0, 2}, {2, 0, -2}}, {0, 1, 2, 0, 2, 3});
+        floors.push_back(floor->gameObject());
+    }
+    const Vector3 from{0.3f, 5, 0.2f}, down{0, -1, 0};
+    for (size_t moved = 0; moved < floors.size(); ++moved) {
+        SCOPED_TRACE(moved);
+        // Each goes away and comes back, with a ray and without one between.
+        floors[moved]->transform()->SetPosition({30, 0, 0});
+        if (moved % 2)
+            Physics::Raycast(from, down, 20.0f);
+        floors[moved]->transform()->SetPosition({0, 0, 0});
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(from, down, hit, 20.0f));
+        EXPECT_EQ(hit.collider->gameObject(), floors[0]);
+        EXPECT_EQ(hit.collider.Get(), Physics::RaycastAll(from, down, 20.0f).front().collider.Get());
+    }
+}
+
 TEST_F(NearestRayTest, FollowsTheColliderAtOnce) {
     Ground();
     GameObject* wall = Box("Wall", {0, 1, 0}, {1, 2, 1});

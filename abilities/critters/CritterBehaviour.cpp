@@ -164,8 +164,8 @@ void CritterBehaviour::UpdateRotationPosition() {
         sphereTimer += dt;
         if (sphereTimer > 0.1f) {
             sphereTimer = 0.0f;
-            _overlapSphere = engine::Physics::OverlapSphere(visual->position() - f * thisAgent->radius,
-                                                            thisAgent->radius * 2.0f, ~TerrainMask());
+            engine::Physics::OverlapSphere(visual->position() - f * thisAgent->radius, thisAgent->radius * 2.0f,
+                                           _overlapSphere, ~TerrainMask());
         }
         walkingMultiplier = std::clamp(walkingMultiplier, 0.0f, thisAgent->speed / 100.0f);
         // The body's own collider is always in the sphere; a second one blocks the way.
@@ -182,8 +182,7 @@ void CritterBehaviour::UpdateRotationPosition() {
 
     _rotating = Lerp(_rotating, rotating, dt);
     visual->Rotate(kUp, _rotating * rotationSpeed * dt, engine::Space::World);
-    const engine::Vector3 euler = visual->localEulerAngles();
-    visual->SetLocalEulerAngles({0.0f, euler.y, 0.0f});
+    visual->SetLocalEulerAngles({0.0f, wander::Heading(visual->localRotation()), 0.0f});
 }
 
 void CritterBehaviour::Trigger() {

@@ -718,47 +718,67 @@ void CameraController::LookStep(float dt) {
 
 void CameraController::RunOcclusionLoop() {
     // Stepping the camera in moves nothing the probe at the player's distance reads (pivot, angles,
-    // target, camera, world), so one loop asks it once.
+    // target, camera, world), so one loop asks it once; nor anything the view holds.
     Probe probe = Probe::Unasked;
+    const LoopView view = ViewNow();
     for (int count = 0;; ++count) {
-        CalculateDesiredPosition(probe);
-        if (!CheckIfOccluded(count))
+        CalculateDesiredPosition(probe, view);
+        if (!CheckIfOccluded(count, view))
             break;
     }
 }
 
-void CameraController::CalculateDesiredPosition(Probe& probe) {
-    ResetDesiredDistance(probe);
+CameraController::LoopView CameraController::ViewNow() const {
+    LoopView view;
+    view.orbit = engine::QuaternionMath::Euler(mouseY, mouseX, 0.0f);
+    view.pivot = PivotPosition();
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera)
+        return view;
+    const engine::Transform* eye = camera->transform();
+    const float n = camera->nearClipPlane;
+    const float h = n * std::tan(camera->fieldOfView * 0.5f * 0.017453292f);
+    const float w = h * camera->aspect();
+    view.hasCamera = true;
+    view.nearClipPlane = n;
+    view.across = eye->right() * w;
+    view.upward = eye->up() * h;
+    view.ahead = eye->forward() * n;
+    return view;
+}
+
+void CameraController::CalculateDesiredPosition(Probe& probe, const LoopView& view) {
+    ResetDesiredDistance(probe, view);
     camDistanceCurrent = Mathf::SmoothDamp(camDistanceCurrent, desiredDistance, velocityDistance, camDistanceSmooth,
                                            kSmoothMaxSpeed, engine::Time::deltaTime());
-    desiredPosition = CalculatePosition(mouseY, mouseX, camDistanceCurrent);
+    desiredPosition = view.pivot + view.orbit * Vector3(0.0f, 0.0f, -camDistanceCurrent);
 }
 
 Vector3 CameraController::CalculatePosition(float rotationX, float rotationY, float distance) const {
     return PivotPosition() + engine::QuaternionMath::Euler(rotationX, rotationY, 0.0f) * Vector3(0.0f, 0.0f, -distance);
 }
 
-void CameraController::ResetDesiredDistance(Probe& probe) {
+void CameraController::ResetDesiredDistance(Probe& probe, const LoopView& view) {
     if (desiredDistance >= preOccludedDistance || !CurrentLookAtObject)
         return;
     if (probe == Probe::Unasked) {
-        const Vector3 p = CalculatePosition(mouseY, mouseX, preOccludedDistance);
+        const Vector3 p = view.pivot + view.orbit * Vector3(0.0f, 0.0f, -preOccludedDistance);
         // Only whether something blocks within the player's distance counts here, so the first
         // such hit settles it.
-        const float n = CheckCameraPoints(CurrentLookAtObject->position(), p, preOccludedDistance);
+        const float n = CheckCameraPoints(CurrentLookAtObject->position(), p, preOccludedDistance, view);
         probe = n == -1.0f || n > preOccludedDistance ? Probe::Free : Probe::Blocked;
     }
     if (probe == Probe::Free)
         desiredDistance = preOccludedDistance;
 }
 
-bool CameraController::CheckIfOccluded(int count) {
+bool CameraController::CheckIfOccluded(int count, const LoopView& view) {
     isOccluded = false;
     if (!CurrentLookAtObject)
         return false;
     // Before the last step only whether anything blocks counts; the last one needs the nearest.
     const float enough = count < maxOcclusionChecks ? Mathf::Infinity : -1.0f;
-    const float n = CheckCameraPoints(CurrentLookAtObject->position(), desiredPosition, enough);
+    const float n = CheckCameraPoints(CurrentLookAtObject->position(), desiredPosition, enough, view);
     nearestDistance = n;
     if (n == -1.0f)
         return false;
@@ -766,8 +786,7 @@ bool CameraController::CheckIfOccluded(int count) {
         isOccluded = true;
         camDistanceCurrent -= occlusionDistanceStep;
     } else {
-        engine::Camera* camera = engine::Camera::main();
-        camDistanceCurrent = n - (camera ? camera->nearClipPlane : 0.0f);
+        camDistanceCurrent = n - view.nearClipPlane;
     }
     camDistanceCurrent = Mathf::Clamp(camDistanceCurrent, camDistanceMin, camDistanceMax);
     desiredDistance = camDistanceCurrent;
@@ -775,14 +794,21 @@ bool CameraController::CheckIfOccluded(int count) {
 }
 
 float CameraController::CheckCameraPoints(const Vector3& from, const Vector3& to, float enough) {
+    return CheckCameraPoints(from, to, enough, ViewNow());
+}
+
+float CameraController::CheckCameraPoints(const Vector3& from, const Vector3& to, float enough, const LoopView& view) {
     nearestDistanceCheckCameraPoints = -1.0f;
     hitInfo = engine::RaycastHit{};
-    // One look at the camera serves the four corners and the point behind them.
-    const engine::Camera* camera = engine::Camera::main();
-    const Vector3 forward = camera ? camera->transform()->forward() : Vector3(0.0f);
-    cpp = ClipPlaneAtNear(camera, forward, to);
-    const Vector3 back = camera ? forward * camera->nearClipPlane : Vector3(0.0f);
-    const Vector3 targets[5] = {cpp.upperLeft, cpp.lowerLeft, cpp.upperRight, cpp.lowerRight, to - back};
+    // The corners are summed in the order ClipPlaneAtNear sums them, so they come out the same.
+    cpp = ClipPlanePoints{};
+    if (view.hasCamera) {
+        cpp.lowerRight = to + view.across - view.upward + view.ahead;
+        cpp.lowerLeft = to - view.across - view.upward + view.ahead;
+        cpp.upperRight = to + view.across + view.upward + view.ahead;
+        cpp.upperLeft = to - view.across + view.upward + view.ahead;
+    }
+    const Vector3 targets[5] = {cpp.upperLeft, cpp.lowerLeft, cpp.upperRight, cpp.lowerRight, to - view.ahead};
     const int mask = ~CameraCullingIgnoreMasks;
     for (const Vector3& target : targets) {
         engine::RaycastHit hit;
@@ -797,23 +823,6 @@ float CameraController::CheckCameraPoints(const Vector3& from, const Vector3& to
             break;
     }
     return nearestDistanceCheckCameraPoints;
-}
-
-CameraController::ClipPlanePoints CameraController::ClipPlaneAtNear(const engine::Camera* camera,
-                                                                    const Vector3& f, const Vector3& p) {
-    ClipPlanePoints points;
-    if (!camera)
-        return points;
-    const engine::Transform* view = camera->transform();
-    const float n = camera->nearClipPlane;
-    const float h = n * std::tan(camera->fieldOfView * 0.5f * 0.017453292f);
-    const float w = h * camera->aspect();
-    const Vector3 r = view->right(), u = view->up();
-    points.lowerRight = p + r * w - u * h + f * n;
-    points.lowerLeft = p - r * w - u * h + f * n;
-    points.upperRight = p + r * w + u * h + f * n;
-    points.upperLeft = p - r * w + u * h + f * n;
-    return points;
 }
 
 // --- exposure -----------------------------------------------------------------------------------

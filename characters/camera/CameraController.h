@@ -249,16 +249,29 @@ public:
     // --- orbit and occlusion ---
     /// The answer of the probe at the player's distance within one occlusion loop.
     enum class Probe : std::uint8_t { Unasked, Free, Blocked };
-    void CalculateDesiredPosition(Probe& probe);
+    /// What an occlusion loop reads of the main camera and the orbit: stepping the camera in
+    /// changes neither, so the near plane's corner offsets and the orbit's turn are made once.
+    struct LoopView {
+        bool hasCamera = false;
+        float nearClipPlane = 0.0f;
+        /// Right times the near plane's half width, up times its half height, and forward times
+        /// the near distance: the corners' offsets (zero without a camera).
+        engine::Vector3 across{0, 0, 0};
+        engine::Vector3 upward{0, 0, 0};
+        engine::Vector3 ahead{0, 0, 0};
+        engine::Quaternion orbit{1, 0, 0, 0};
+        engine::Vector3 pivot{0, 0, 0};
+    };
+    LoopView ViewNow() const;
+    void CalculateDesiredPosition(Probe& probe, const LoopView& view);
     engine::Vector3 CalculatePosition(float rotationX, float rotationY, float distance) const;
-    bool CheckIfOccluded(int count);
-    void ResetDesiredDistance(Probe& probe);
+    bool CheckIfOccluded(int count, const LoopView& view);
+    void ResetDesiredDistance(Probe& probe, const LoopView& view);
     /// Distance from `from` to the nearest blocking hit towards the near plane at `to`, or -1.
     /// A hit no farther than `enough` ends the search: the answer is then that hit's distance.
     float CheckCameraPoints(const engine::Vector3& from, const engine::Vector3& to, float enough = -1.0f);
-    /// Of `camera` (none gives zeros) whose forward direction is `forward`.
-    static ClipPlanePoints ClipPlaneAtNear(const engine::Camera* camera, const engine::Vector3& forward,
-                                           const engine::Vector3& position);
+    float CheckCameraPoints(const engine::Vector3& from, const engine::Vector3& to, float enough,
+                            const LoopView& view);
 
     // --- periodic checks ---
     void SlowUpdateCameraLOD();

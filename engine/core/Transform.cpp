@@ -11,6 +11,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace engine {
@@ -316,6 +317,58 @@ Matrix4x4 Transform::localToWorldMatrix() const {
         NoteKept();
     }
     return worldMatrix_;
+}
+
+const Transform::Frame& Transform::WorldFrame() const {
+    if (kept_ & kFrame)
+        return frame_;
+    if ((kept_ & kMatrix) != 0) {
+        frame_ = {{Vector3(worldMatrix_[0]), Vector3(worldMatrix_[1]), Vector3(worldMatrix_[2])},
+                  Vector3(worldMatrix_[3])};
+    } else {
+        // The local matrix as localToWorldMatrix builds it (translate * toMat4 * scale): its turn
+        // columns are glm's mat3_cast scaled, its origin the position with -0 made +0 (the last
+        // term translate adds is +0).
+        const Quaternion& q = localRotation_;
+        const float qxx = q.x * q.x, qyy = q.y * q.y, qzz = q.z * q.z;
+        const float qxz = q.x * q.z, qxy = q.x * q.y, qyz = q.y * q.z;
+        const float qwx = q.w * q.x, qwy = q.w * q.y, qwz = q.w * q.z;
+        const Vector3 local[3] = {
+            Vector3(1.0f - 2.0f * (qyy + qzz), 2.0f * (qxy + qwz), 2.0f * (qxz - qwy)) * localScale_.x,
+            Vector3(2.0f * (qxy - qwz), 1.0f - 2.0f * (qxx + qzz), 2.0f * (qyz + qwx)) * localScale_.y,
+            Vector3(2.0f * (qxz + qwy), 2.0f * (qyz - qwx), 1.0f - 2.0f * (qxx + qyy)) * localScale_.z,
+        };
+        const Vector3 origin = localPosition_ + Vector3(0.0f);
+        if (!parent_) {
+            frame_ = {{local[0], local[1], local[2]}, origin};
+        } else {
+            // The parent's matrix times the local one, in glm's order of sums; the fourth term of
+            // a turn column is the parent's origin times a zero, so it is left out.
+            const Frame& p = parent_->WorldFrame();
+            for (int j = 0; j < 3; ++j)
+                frame_.axis[j] = p.axis[0] * local[j].x + p.axis[1] * local[j].y + p.axis[2] * local[j].z;
+            frame_.origin = p.axis[0] * origin.x + p.axis[1] * origin.y + p.axis[2] * origin.z + p.origin;
+        }
+    }
+    kept_ |= kFrame;
+    NoteKept();
+    return frame_;
+}
+
+Bounds Transform::TransformBounds(const Bounds& local) const {
+    const Frame& f = WorldFrame();
+    // In Bounds::Transformed's order of operations, so the bits are the same.
+    Bounds out;
+    out.center = (f.axis[0] * local.center.x + f.axis[1] * local.center.y) + (f.axis[2] * local.center.z + f.origin);
+    // std::abs, not glm::abs: glm's keeps the sign of -0, which would show in a sum of zeros.
+    auto abs = [](const Vector3& v) { return Vector3(std::abs(v.x), std::abs(v.y), std::abs(v.z)); };
+    out.extents = abs(f.axis[0]) * local.extents.x + abs(f.axis[1]) * local.extents.y +
+                  abs(f.axis[2]) * local.extents.z;
+    // Where the matrix met an infinity or a NaN its zeros stop being zeros: the matrix decides.
+    const bool finite = std::isfinite(out.center.x) && std::isfinite(out.center.y) && std::isfinite(out.center.z) &&
+                        std::isfinite(out.extents.x) && std::isfinite(out.extents.y) &&
+                        std::isfinite(out.extents.z);
+    return finite ? out : local.Transformed(localToWorldMatrix());
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const {

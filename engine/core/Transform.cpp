@@ -323,8 +323,9 @@ const Transform::Frame& Transform::WorldFrame() const {
     if (kept_ & kFrame)
         return frame_;
     if ((kept_ & kMatrix) != 0) {
-        frame_ = {{Vector3(worldMatrix_[0]), Vector3(worldMatrix_[1]), Vector3(worldMatrix_[2])},
-                  Vector3(worldMatrix_[3])};
+        for (int j = 0; j < 3; ++j)
+            frame_.axis[j] = Lanes{worldMatrix_[j].x, worldMatrix_[j].y, worldMatrix_[j].z, 0.0f};
+        frame_.origin = Lanes{worldMatrix_[3].x, worldMatrix_[3].y, worldMatrix_[3].z, 0.0f};
     } else {
         // The local matrix as localToWorldMatrix builds it (translate * toMat4 * scale): its turn
         // columns are glm's mat3_cast scaled, its origin the position with -0 made +0 (the last
@@ -333,12 +334,12 @@ const Transform::Frame& Transform::WorldFrame() const {
         const float qxx = q.x * q.x, qyy = q.y * q.y, qzz = q.z * q.z;
         const float qxz = q.x * q.z, qxy = q.x * q.y, qyz = q.y * q.z;
         const float qwx = q.w * q.x, qwy = q.w * q.y, qwz = q.w * q.z;
-        const Vector3 local[3] = {
-            Vector3(1.0f - 2.0f * (qyy + qzz), 2.0f * (qxy + qwz), 2.0f * (qxz - qwy)) * localScale_.x,
-            Vector3(2.0f * (qxy - qwz), 1.0f - 2.0f * (qxx + qzz), 2.0f * (qyz + qwx)) * localScale_.y,
-            Vector3(2.0f * (qxz + qwy), 2.0f * (qyz - qwx), 1.0f - 2.0f * (qxx + qyy)) * localScale_.z,
+        const Lanes local[3] = {
+            Lanes{1.0f - 2.0f * (qyy + qzz), 2.0f * (qxy + qwz), 2.0f * (qxz - qwy), 0.0f} * localScale_.x,
+            Lanes{2.0f * (qxy - qwz), 1.0f - 2.0f * (qxx + qzz), 2.0f * (qyz + qwx), 0.0f} * localScale_.y,
+            Lanes{2.0f * (qxz + qwy), 2.0f * (qyz - qwx), 1.0f - 2.0f * (qxx + qyy), 0.0f} * localScale_.z,
         };
-        const Vector3 origin = localPosition_ + Vector3(0.0f);
+        const Lanes origin = Lanes{localPosition_.x, localPosition_.y, localPosition_.z, 0.0f} + 0.0f;
         if (!parent_) {
             frame_ = {{local[0], local[1], local[2]}, origin};
         } else {
@@ -346,8 +347,8 @@ const Transform::Frame& Transform::WorldFrame() const {
             // a turn column is the parent's origin times a zero, so it is left out.
             const Frame& p = parent_->WorldFrame();
             for (int j = 0; j < 3; ++j)
-                frame_.axis[j] = p.axis[0] * local[j].x + p.axis[1] * local[j].y + p.axis[2] * local[j].z;
-            frame_.origin = p.axis[0] * origin.x + p.axis[1] * origin.y + p.axis[2] * origin.z + p.origin;
+                frame_.axis[j] = p.axis[0] * local[j][0] + p.axis[1] * local[j][1] + p.axis[2] * local[j][2];
+            frame_.origin = p.axis[0] * origin[0] + p.axis[1] * origin[1] + p.axis[2] * origin[2] + p.origin;
         }
     }
     kept_ |= kFrame;
@@ -356,19 +357,25 @@ const Transform::Frame& Transform::WorldFrame() const {
 }
 
 Bounds Transform::TransformBounds(const Bounds& local) const {
+    using Bits = std::int32_t __attribute__((vector_size(16)));
     const Frame& f = WorldFrame();
-    // In Bounds::Transformed's order of operations, so the bits are the same.
-    Bounds out;
-    out.center = (f.axis[0] * local.center.x + f.axis[1] * local.center.y) + (f.axis[2] * local.center.z + f.origin);
-    // std::abs, not glm::abs: glm's keeps the sign of -0, which would show in a sum of zeros.
-    auto abs = [](const Vector3& v) { return Vector3(std::abs(v.x), std::abs(v.y), std::abs(v.z)); };
-    out.extents = abs(f.axis[0]) * local.extents.x + abs(f.axis[1]) * local.extents.y +
-                  abs(f.axis[2]) * local.extents.z;
+    const Vector3& c = local.center;
+    const Vector3& e = local.extents;
+    // In Bounds::Transformed's order of operations, so the bits are the same. Its std::abs
+    // clears the sign bit, as the mask does (glm::abs would keep the sign of -0).
+    const Bits noSign = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+    auto abs = [&noSign](const Lanes& v) { return reinterpret_cast<Lanes>(reinterpret_cast<Bits>(v) & noSign); };
+    const Lanes center = (f.axis[0] * c.x + f.axis[1] * c.y) + (f.axis[2] * c.z + f.origin);
+    const Lanes extents = abs(f.axis[0]) * e.x + abs(f.axis[1]) * e.y + abs(f.axis[2]) * e.z;
     // Where the matrix met an infinity or a NaN its zeros stop being zeros: the matrix decides.
-    const bool finite = std::isfinite(out.center.x) && std::isfinite(out.center.y) && std::isfinite(out.center.z) &&
-                        std::isfinite(out.extents.x) && std::isfinite(out.extents.y) &&
-                        std::isfinite(out.extents.z);
-    return finite ? out : local.Transformed(localToWorldMatrix());
+    // A finite value less itself is zero; an infinite or NaN one gives NaN.
+    const Bits finite = ((center - center) == 0.0f) & ((extents - extents) == 0.0f);
+    if (!(finite[0] && finite[1] && finite[2]))
+        return local.Transformed(localToWorldMatrix());
+    Bounds out;
+    out.center = Vector3(center[0], center[1], center[2]);
+    out.extents = Vector3(extents[0], extents[1], extents[2]);
+    return out;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const {

@@ -196,12 +196,15 @@ private:
     void KeepRotation() const;
     void KeepStamp() const;
     // What a world box needs of the world matrix: its first three columns, which equal the
-    // matrix's but for the sign of a zero (a box takes their absolute values and no sum of them
-    // is ever zero but for a term that is), and its exact fourth column. A third of the
+    // matrix's but for the sign of a zero (a box takes their absolute values, and a zero's sign
+    // decides nothing in the sums it adds to), and its exact fourth column. A third of the
     // matrix's work: the products with the local matrix's exact zeros and ones are left out.
+    // Four lanes to a column (the fourth unused), so each column is worked out in one go; each
+    // lane is the sum the scalar formula makes, in the same order.
+    using Lanes = float __attribute__((vector_size(16)));
     struct Frame {
-        Vector3 axis[3];
-        Vector3 origin;
+        Lanes axis[3];
+        Lanes origin;
     };
     const Frame& WorldFrame() const;
     /// Drops the kept values of this subtree; stops at once where nothing below keeps any.

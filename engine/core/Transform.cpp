@@ -11,6 +11,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace engine {
@@ -316,6 +317,65 @@ Matrix4x4 Transform::localToWorldMatrix() const {
         NoteKept();
     }
     return worldMatrix_;
+}
+
+const Transform::Frame& Transform::WorldFrame() const {
+    if (kept_ & kFrame)
+        return frame_;
+    if ((kept_ & kMatrix) != 0) {
+        for (int j = 0; j < 3; ++j)
+            frame_.axis[j] = Lanes{worldMatrix_[j].x, worldMatrix_[j].y, worldMatrix_[j].z, 0.0f};
+        frame_.origin = Lanes{worldMatrix_[3].x, worldMatrix_[3].y, worldMatrix_[3].z, 0.0f};
+    } else {
+        // The local matrix as localToWorldMatrix builds it (translate * toMat4 * scale): its turn
+        // columns are glm's mat3_cast scaled, its origin the position with -0 made +0 (the last
+        // term translate adds is +0).
+        const Quaternion& q = localRotation_;
+        const float qxx = q.x * q.x, qyy = q.y * q.y, qzz = q.z * q.z;
+        const float qxz = q.x * q.z, qxy = q.x * q.y, qyz = q.y * q.z;
+        const float qwx = q.w * q.x, qwy = q.w * q.y, qwz = q.w * q.z;
+        const Lanes local[3] = {
+            Lanes{1.0f - 2.0f * (qyy + qzz), 2.0f * (qxy + qwz), 2.0f * (qxz - qwy), 0.0f} * localScale_.x,
+            Lanes{2.0f * (qxy - qwz), 1.0f - 2.0f * (qxx + qzz), 2.0f * (qyz + qwx), 0.0f} * localScale_.y,
+            Lanes{2.0f * (qxz + qwy), 2.0f * (qyz - qwx), 1.0f - 2.0f * (qxx + qyy), 0.0f} * localScale_.z,
+        };
+        const Lanes origin = Lanes{localPosition_.x, localPosition_.y, localPosition_.z, 0.0f} + 0.0f;
+        if (!parent_) {
+            frame_ = {{local[0], local[1], local[2]}, origin};
+        } else {
+            // The parent's matrix times the local one, in glm's order of sums; the fourth term of
+            // a turn column is the parent's origin times a zero, so it is left out.
+            const Frame& p = parent_->WorldFrame();
+            for (int j = 0; j < 3; ++j)
+                frame_.axis[j] = p.axis[0] * local[j][0] + p.axis[1] * local[j][1] + p.axis[2] * local[j][2];
+            frame_.origin = p.axis[0] * origin[0] + p.axis[1] * origin[1] + p.axis[2] * origin[2] + p.origin;
+        }
+    }
+    kept_ |= kFrame;
+    NoteKept();
+    return frame_;
+}
+
+Bounds Transform::TransformBounds(const Bounds& local) const {
+    using Bits = std::int32_t __attribute__((vector_size(16)));
+    const Frame& f = WorldFrame();
+    const Vector3& c = local.center;
+    const Vector3& e = local.extents;
+    // In Bounds::Transformed's order of operations, so the bits are the same. Its std::abs
+    // clears the sign bit, as the mask does (glm::abs would keep the sign of -0).
+    const Bits noSign = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+    auto abs = [&noSign](const Lanes& v) { return reinterpret_cast<Lanes>(reinterpret_cast<Bits>(v) & noSign); };
+    const Lanes center = (f.axis[0] * c.x + f.axis[1] * c.y) + (f.axis[2] * c.z + f.origin);
+    const Lanes extents = abs(f.axis[0]) * e.x + abs(f.axis[1]) * e.y + abs(f.axis[2]) * e.z;
+    // Where the matrix met an infinity or a NaN its zeros stop being zeros: the matrix decides.
+    // A finite value less itself is zero; an infinite or NaN one gives NaN.
+    const Bits finite = ((center - center) == 0.0f) & ((extents - extents) == 0.0f);
+    if (!(finite[0] && finite[1] && finite[2]))
+        return local.Transformed(localToWorldMatrix());
+    Bounds out;
+    out.center = Vector3(center[0], center[1], center[2]);
+    out.extents = Vector3(extents[0], extents[1], extents[2]);
+    return out;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const {

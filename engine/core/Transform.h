@@ -2,6 +2,7 @@
 // Position, rotation and scale in a parent/child hierarchy. Left-handed, Y up, forward +Z.
 
 #include "engine/core/Component.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Types.h"
 
 #include <cstdint>
@@ -92,6 +93,9 @@ public:
         return worldStamp_;
     }
     Matrix4x4 worldToLocalMatrix() const;
+    /// `local`, a box in this transform's space, as a box in world space: bit for bit what
+    /// local.Transformed(localToWorldMatrix()) gives, without building the matrix.
+    Bounds TransformBounds(const Bounds& local) const;
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
     Vector3 TransformDirection(const Vector3& d) const;
@@ -186,15 +190,29 @@ private:
         kMatrix = 8,
         kInverseRotation = 16,
         kStamp = 32,
+        kFrame = 64,
     };
     void KeepPosition() const;
     void KeepRotation() const;
     void KeepStamp() const;
+    // What a world box needs of the world matrix: its first three columns, which equal the
+    // matrix's but for the sign of a zero (a box takes their absolute values, and a zero's sign
+    // decides nothing in the sums it adds to), and its exact fourth column. A third of the
+    // matrix's work: the products with the local matrix's exact zeros and ones are left out.
+    // Four lanes to a column (the fourth unused), so each column is worked out in one go; each
+    // lane is the sum the scalar formula makes, in the same order.
+    using Lanes = float __attribute__((vector_size(16)));
+    struct Frame {
+        Lanes axis[3];
+        Lanes origin;
+    };
+    const Frame& WorldFrame() const;
     /// Drops the kept values of this subtree; stops at once where nothing below keeps any.
     void ForgetWorld();
     /// Records that this transform keeps a value, so a change above reaches it.
     void NoteKept() const;
     mutable Matrix4x4 worldMatrix_{1.0f};
+    mutable Frame frame_{};
     mutable Quaternion worldRotation_{1, 0, 0, 0};
     mutable Vector3 worldPosition_{0, 0, 0};
     mutable Vector3 worldScale_{1, 1, 1};

@@ -15,7 +15,9 @@ Frustum Frustum::FromMatrix(const Matrix4x4& m) {
         float length = glm::length(Vector3(p));
         if (length > 0.0f)
             p /= length;
-        f.absNormals_[i] = glm::abs(Vector3(p));
+        const Vector3 a = glm::abs(Vector3(p));
+        f.nx_[i] = p.x, f.ny_[i] = p.y, f.nz_[i] = p.z, f.d_[i] = p.w;
+        f.ax_[i] = a.x, f.ay_[i] = a.y, f.az_[i] = a.z;
     }
     return f;
 }

@@ -7,6 +7,10 @@
 #include <array>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace engine {
 
 class Frustum {
@@ -15,16 +19,36 @@ public:
     static Frustum FromMatrix(const Matrix4x4& viewProjection);
 
     /// True when any part of the box lies inside the volume (boxes near corners may pass).
-    /// Inline: the visibility pass asks it for every renderer and camera each frame.
+    /// Inline: the visibility pass asks it for every renderer and camera each frame. Four planes
+    /// at a time, two spare ones that always pass included; each plane's sum is made in the order
+    /// a plane-by-plane test makes it, so the answers are the same to the last boundary case.
     bool Intersects(const Bounds& bounds) const {
-        for (size_t i = 0; i < planes_.size(); ++i) {
-            const Vector4& p = planes_[i];
-            const Vector3& a = absNormals_[i];
-            const float reach = a.x * bounds.extents.x + a.y * bounds.extents.y + a.z * bounds.extents.z;
-            if (glm::dot(Vector3(p), bounds.center) + p.w + reach < 0.0f)
+        const Vector3& c = bounds.center;
+        const Vector3& e = bounds.extents;
+#if defined(__SSE2__)
+        const __m128 cx = _mm_set1_ps(c.x), cy = _mm_set1_ps(c.y), cz = _mm_set1_ps(c.z);
+        const __m128 ex = _mm_set1_ps(e.x), ey = _mm_set1_ps(e.y), ez = _mm_set1_ps(e.z);
+        int outside = 0;
+        for (size_t i = 0; i < kLanes; i += 4) {
+            const __m128 reach = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(ax_ + i), ex),
+                                                       _mm_mul_ps(_mm_load_ps(ay_ + i), ey)),
+                                            _mm_mul_ps(_mm_load_ps(az_ + i), ez));
+            const __m128 toward = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(nx_ + i), cx),
+                                                        _mm_mul_ps(_mm_load_ps(ny_ + i), cy)),
+                                             _mm_mul_ps(_mm_load_ps(nz_ + i), cz));
+            const __m128 sum = _mm_add_ps(_mm_add_ps(toward, _mm_load_ps(d_ + i)), reach);
+            outside |= _mm_movemask_ps(_mm_cmplt_ps(sum, _mm_setzero_ps()));
+        }
+        return outside == 0;
+#else
+        for (size_t i = 0; i < kLanes; ++i) {
+            const float reach = ax_[i] * e.x + ay_[i] * e.y + az_[i] * e.z;
+            const float toward = nx_[i] * c.x + ny_[i] * c.y + nz_[i] * c.z;
+            if (toward + d_[i] + reach < 0.0f)
                 return false;
         }
         return true;
+#endif
     }
     /// True when the point lies inside or on the volume.
     bool Contains(const Vector3& point) const;
@@ -33,9 +57,13 @@ public:
     const std::array<Vector4, 6>& Planes() const { return planes_; }
 
 private:
+    static constexpr size_t kLanes = 8;
     std::array<Vector4, 6> planes_{};
-    // The normals' absolute values, which say how far a box reaches towards each plane.
-    std::array<Vector3, 6> absNormals_{};
+    // The planes again, one array per part: normals, distances, and the normals' absolute values,
+    // which say how far a box reaches towards each plane. The lanes past the sixth are all zero:
+    // every box is on their inner side.
+    alignas(16) float nx_[kLanes]{}, ny_[kLanes]{}, nz_[kLanes]{}, d_[kLanes]{};
+    alignas(16) float ax_[kLanes]{}, ay_[kLanes]{}, az_[kLanes]{};
 };
 
 } // namespace engine

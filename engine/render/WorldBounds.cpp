@@ -10,7 +10,7 @@ const Bounds& WorldBounds::Of(const Transform& anchor, const Bounds& local) {
     if (!valid_ || pose != pose_ || !(local == local_)) {
         pose_ = pose;
         local_ = local;
-        world_ = local.Transformed(anchor.localToWorldMatrix());
+        world_ = anchor.TransformBounds(local);
         valid_ = true;
     }
     return world_;

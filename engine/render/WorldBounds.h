@@ -15,8 +15,8 @@ class Transform;
 
 class WorldBounds {
 public:
-    /// `local` moved into world space by `anchor`'s world matrix, reusing the last result when
-    /// neither changed.
+    /// `local` moved into world space by `anchor`'s world pose (as its world matrix would move
+    /// it), reusing the last result when neither changed.
     const Bounds& Of(const Transform& anchor, const Bounds& local);
     /// Forgets the kept result, so the next call works it out again.
     void Invalidate() { valid_ = false; }

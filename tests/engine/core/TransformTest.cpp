@@ -11,7 +11,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -378,5 +381,89 @@ TEST_F(TransformTest, DeepChainsConvertPointsLikeTheFormula) {
             EXPECT_THAT(t->TransformPoint(t->InverseTransformPoint(p)), Near(p));
         }
         EXPECT_EQ(t->InverseTransformDirection({0, 0, 1}), glm::inverse(t->rotation()) * Vector3(0, 0, 1));
+    }
+}
+
+// The visibility pass moves boxes into world space with TransformBounds; it must give what the
+// world matrix gives, to the bit, for every pose: zeros of either sign, mirroring scales, turns
+// about one axis (whose matrices are full of zeros), deep chains, and values that are not finite.
+TEST_F(TransformTest, WorldBoxesMatchTheMatrixToTheBit) {
+    auto same = [](const Bounds& a, const Bounds& b) { return std::memcmp(&a, &b, sizeof(Bounds)) == 0; };
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Values a pose is made of, picked by a fixed sequence: the plain ones most often.
+    const float picks[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, -2.5f, 3.0f, 1e-3f, -7.25f, 100.0f, 1e-30f};
+    std::uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    auto value = [&] { return picks[next() % std::size(picks)]; };
+    auto vector = [&] { return Vector3(value(), value(), value()); };
+    auto pose = [&](Transform* t) {
+        switch (next() % 4) {
+        case 0: t->SetLocalPosition(vector()); break;
+        case 1: t->SetLocalPosition(Vector3(value(), 0.0f, -0.0f)); break;
+        default: t->SetLocalPosition({static_cast<float>(next() % 2000) * 0.013f - 13.0f, value(), 4.0f}); break;
+        }
+        switch (next() % 4) {
+        case 0: break; // unturned
+        case 1: t->SetLocalEulerAngles({0.0f, static_cast<float>(next() % 720) - 360.0f, 0.0f}); break;
+        case 2: t->SetLocalRotation(Quaternion(value(), value(), value(), value())); break;
+        default:
+            t->SetLocalEulerAngles({static_cast<float>(next() % 360), static_cast<float>(next() % 360),
+                                    static_cast<float>(next() % 360)});
+            break;
+        }
+        t->SetLocalScale(next() % 3 == 0 ? Vector3(1.0f) : vector());
+    };
+    auto box = [&] {
+        Bounds b;
+        b.center = next() % 2 ? Vector3(0.0f) : vector();
+        b.extents = next() % 2 ? Vector3(0.5f) : vector();
+        return b;
+    };
+    int compared = 0;
+    for (int chain = 0; chain < 300; ++chain) {
+        std::vector<Transform*> links;
+        const int depth = 1 + static_cast<int>(next() % 4);
+        for (int i = 0; i < depth; ++i) {
+            links.push_back(Make("Link", links.empty() ? nullptr : links.back()));
+            pose(links.back());
+        }
+        Transform* leaf = links.back();
+        // Moves of the chain after a box was made: a kept frame must go with them.
+        for (int round = 0; round < 3; ++round) {
+            if (round > 0)
+                pose(links[next() % links.size()]);
+            if (next() % 3 == 0)
+                (void)links[next() % links.size()]->localToWorldMatrix(); // a frame from a kept matrix
+            const Bounds local = box();
+            const Bounds fast = leaf->TransformBounds(local);
+            const Bounds slow = local.Transformed(leaf->localToWorldMatrix());
+            ASSERT_TRUE(same(fast, slow)) << "chain " << chain << " round " << round;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 900);
+
+    // Not finite anywhere in the chain: the matrix's own answer, NaNs where it has them.
+    const std::pair<const char*, std::function<void(Transform*, Transform*)>> odd[] = {
+        {"an infinite parent position", [&](Transform* top, Transform*) { top->SetLocalPosition({inf, 0, 0}); }},
+        {"a NaN scale", [&](Transform*, Transform* leaf) { leaf->SetLocalScale({1, nan, 1}); }},
+        {"an infinite scale above", [&](Transform* top, Transform*) { top->SetLocalScale({inf, 1, 1}); }},
+        {"a huge scale that overflows", [&](Transform* top, Transform* leaf) {
+             top->SetLocalScale({3e38f, 1, 1});
+             leaf->SetLocalScale({10, 1, 1});
+         }},
+    };
+    for (const auto& [name, make] : odd) {
+        Transform* top = Make("Top");
+        Transform* leaf = Make("Leaf", top);
+        leaf->SetLocalEulerAngles({0, 30, 0});
+        make(top, leaf);
+        Bounds local;
+        local.extents = Vector3(0.5f);
+        EXPECT_TRUE(same(leaf->TransformBounds(local), local.Transformed(leaf->localToWorldMatrix()))) << name;
     }
 }

@@ -11,6 +11,7 @@
 namespace engine {
 
 GameObject::GameObject(std::string name, Scene* scene) {
+    isGameObject_ = true;
     auto transform = std::make_unique<Transform>();
     transform_ = transform.get();
     transform->gameObject_ = this;

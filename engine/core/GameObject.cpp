@@ -126,10 +126,12 @@ Component* GameObject::GetComponentInChildren(const TypeInfo& type, bool include
 }
 
 void GameObject::PrefetchComponents() const {
+    // Three lines: a destroy reads a transform's parent and children, a behaviour's fields, there.
     for (const auto& c : components_) {
         const char* p = reinterpret_cast<const char*>(c.get());
         __builtin_prefetch(p);
         __builtin_prefetch(p + 64);
+        __builtin_prefetch(p + 128);
     }
 }
 

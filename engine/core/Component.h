@@ -136,11 +136,15 @@ public:
 
 private:
     friend class RoutineScheduler;
+    friend class Invoker;
     /// True when this type has a handler of that name; otherwise logs one error naming the type,
     /// the object and the method.
     bool Answers(Name method) const;
 
     RoutineRecord* routines_ = nullptr; // the routines hosted here, linked through their records
+    // Delayed calls queued for this behaviour and not yet cancelled or fired for the last time, so
+    // the thousands of behaviours a scene unload destroys need not each search the queue.
+    uint32_t pendingInvokes_ = 0;
 };
 
 } // namespace engine

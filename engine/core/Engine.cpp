@@ -137,6 +137,10 @@ std::unique_ptr<GameObject> Engine::Release(GameObject* object) {
     }
     objects_.pop_back();
     owned->storeSlot_ = GameObject::kNoSlot;
+    // Objects freed in the order they were made (a scene unloading) each move the last one into
+    // their place: its slot is fetched now, the next release writes it.
+    if (!objects_.empty())
+        __builtin_prefetch(&objects_.back()->storeSlot_, 1);
     return owned;
 }
 

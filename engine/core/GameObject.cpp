@@ -11,6 +11,7 @@
 namespace engine {
 
 GameObject::GameObject(std::string name, Scene* scene) {
+    isGameObject_ = true;
     auto transform = std::make_unique<Transform>();
     transform_ = transform.get();
     transform->gameObject_ = this;
@@ -125,10 +126,12 @@ Component* GameObject::GetComponentInChildren(const TypeInfo& type, bool include
 }
 
 void GameObject::PrefetchComponents() const {
+    // Three lines: a destroy reads a transform's parent and children, a behaviour's fields, there.
     for (const auto& c : components_) {
         const char* p = reinterpret_cast<const char*>(c.get());
         __builtin_prefetch(p);
         __builtin_prefetch(p + 64);
+        __builtin_prefetch(p + 128);
     }
 }
 

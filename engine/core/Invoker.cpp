@@ -9,18 +9,32 @@ namespace engine {
 
 void Invoker::Add(Behaviour* target, Name method, double due, double period) {
     entries_.push_back({Ref<Behaviour>(target), target, method, due, period, nextOrder_++, false});
+    if (target)
+        ++target->pendingInvokes_;
+}
+
+void Invoker::MarkCancelled(Entry& e) {
+    if (e.cancelled)
+        return;
+    e.cancelled = true;
+    if (Behaviour* target = e.target.Get())
+        --target->pendingInvokes_;
 }
 
 void Invoker::Cancel(const Behaviour* target, Name method) {
     for (auto& e : entries_)
         if (e.key == target && e.method == method)
-            e.cancelled = true;
+            MarkCancelled(e);
 }
 
 void Invoker::CancelAll(const Behaviour* target) {
+    // Entries of an earlier behaviour at the same address are left: their target reads null, so
+    // they neither fire nor count as pending, and the next pass drops them.
+    if (!target || target->pendingInvokes_ == 0)
+        return;
     for (auto& e : entries_)
         if (e.key == target)
-            e.cancelled = true;
+            MarkCancelled(e);
 }
 
 bool Invoker::IsPending(const Behaviour* target, Name method) const {
@@ -51,11 +65,11 @@ void Invoker::RunDue(double now) {
         Behaviour* target = e.target.Get();
         const Name method = e.method;
         if (!target || target->IsDestroyRequested()) {
-            e.cancelled = true;
+            MarkCancelled(e);
             continue;
         }
         if (e.period < 0)
-            e.cancelled = true;
+            MarkCancelled(e);
         else
             e.due += std::max(e.period, 1e-6);
         // Behaviour::Invoke refused names the type does not answer, so this call finds its handler.

@@ -32,6 +32,8 @@ private:
         uint64_t order;
         bool cancelled;
     };
+    /// Cancels one entry, keeping its target's count of pending calls.
+    void MarkCancelled(Entry& e);
     std::vector<Entry> entries_;
     /// The entries due in this pass, in call order.
     struct Due {

@@ -25,8 +25,13 @@ bool Wants(const Component* c, int tick) {
         return t.WantsFixedUpdate();
     }
 }
-Behaviour* AsBehaviour(Component* c) {
-    return c->TypeOf().IsA(Behaviour::StaticType()) ? static_cast<Behaviour*>(c) : nullptr;
+// Inline, with the type record kept here: asked for each component a scene unload destroys.
+[[gnu::always_inline]] inline Behaviour* AsBehaviour(Component* c) {
+    static const TypeInfo* const behaviour = &Behaviour::StaticType();
+    return c->TypeOf().IsA(*behaviour) ? static_cast<Behaviour*>(c) : nullptr;
+}
+GameObject* AsGameObject(Object* target) {
+    return target->IsGameObject() ? static_cast<GameObject*>(target) : nullptr;
 }
 } // namespace
 
@@ -178,9 +183,13 @@ void LifeCycle::SetTicking(Component* c, bool ticking) {
 }
 
 void LifeCycle::MarkRequested(Component* c) {
+    MarkRequested(c, AsBehaviour(c));
+}
+
+void LifeCycle::MarkRequested(Component* c, Behaviour* b) {
     c->MarkDestroyRequested();
     SetTicking(c, false);
-    if (Behaviour* b = AsBehaviour(c); b && b->HasRoutines())
+    if (b && b->HasRoutines())
         RoutineScheduler::HostGoing(*b);
 }
 
@@ -288,7 +297,7 @@ void LifeCycle::RequestDestroy(Object* target, double delay) {
     }
     if (target->IsDestroyRequested())
         return;
-    if (auto* object = dynamic_cast<GameObject*>(target))
+    if (auto* object = AsGameObject(target))
         MarkTree(object);
     else if (dynamic_cast<Transform*>(target))
         Log::Error("Destroying the transform component is not allowed; destroy its object instead.");
@@ -296,7 +305,7 @@ void LifeCycle::RequestDestroy(Object* target, double delay) {
         MarkRequested(c);
     else
         target->MarkDestroyRequested();
-    if (!dynamic_cast<Transform*>(target))
+    if (target->IsGameObject() || !dynamic_cast<Transform*>(target))
         destroyQueue_.emplace_back(target);
 }
 
@@ -328,7 +337,7 @@ bool LifeCycle::MustWaitForDelivery(Object* target) {
         return false;
     if (auto* c = dynamic_cast<Component*>(target))
         return c->gameObject() && c->gameObject()->InDelivery();
-    auto* object = dynamic_cast<GameObject*>(target);
+    auto* object = AsGameObject(target);
     return object && GameObject::DeliveryInTree(*object);
 }
 
@@ -347,7 +356,7 @@ void LifeCycle::DestroyNow(Object* target) {
         return;
     if (MustWaitForDelivery(target)) {
         // Marked now, so the rest of the delivery passes it by; freed when the delivery ends.
-        if (auto* object = dynamic_cast<GameObject*>(target)) {
+        if (auto* object = AsGameObject(target)) {
             if (object->destroying_)
                 return;
             MarkTree(object);
@@ -360,7 +369,7 @@ void LifeCycle::DestroyNow(Object* target) {
         GameObject::NoteDeferredDestroy();
         return;
     }
-    if (auto* object = dynamic_cast<GameObject*>(target)) {
+    if (auto* object = AsGameObject(target)) {
         if (object->destroying_)
             return; // already on its way (asked again from one of its own OnDestroy calls)
         Ref<GameObject> alive(object);
@@ -390,7 +399,8 @@ void LifeCycle::DestroyNow(Object* target) {
 
 void LifeCycle::RunDestroyHandlers(Component* c) {
     c->destroying_ = true;
-    MarkRequested(c);
+    Behaviour* const b = AsBehaviour(c);
+    MarkRequested(c, b);
     Ref<Component> alive(c);
     if (c->enabledCalled_)
         Disable(c);
@@ -398,9 +408,10 @@ void LifeCycle::RunDestroyHandlers(Component* c) {
         Unregister(c);
     if (!alive)
         return;
-    if (Behaviour* b = AsBehaviour(c)) {
-        Engine::Current().Invokes().CancelAll(b);
-        Engine::Current().Routines().StopAll(b);
+    if (b) {
+        Engine& engine = Engine::Current();
+        engine.Invokes().CancelAll(b);
+        engine.Routines().StopAll(b);
     }
     if (c->awoken_) {
         c->awoken_ = false;
@@ -450,6 +461,7 @@ void LifeCycle::DestroyTreeHandlers(GameObject* object, uint64_t markedAt) {
 }
 
 void LifeCycle::ReleaseTree(GameObject* object) {
+    Engine& engine = Engine::Current();
     Transform* t = object->transform_;
     // Components added after their object's handlers ran (by a later handler) still get theirs.
     for (size_t i = 0; i < object->components_.size(); ++i)
@@ -468,11 +480,11 @@ void LifeCycle::ReleaseTree(GameObject* object) {
         t->ForgetWorld();
         object->RefreshActiveInHierarchy();
     } else if (object->scene_) {
-        Engine::Current().Host().RemoveRoot(*object->scene_, object);
+        engine.Host().RemoveRoot(*object->scene_, object);
     }
     object->scene_ = nullptr;
     object->Detach();
-    std::unique_ptr<GameObject> owned = Engine::Current().Release(object);
+    std::unique_ptr<GameObject> owned = engine.Release(object);
 }
 
 void LifeCycle::DestroyAll() {

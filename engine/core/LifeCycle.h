@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Behaviour;
 class Component;
 class GameObject;
 
@@ -66,6 +67,8 @@ private:
     void MarkTree(GameObject* object);
     /// Marks a component as going and stops its ticks at once.
     void MarkRequested(Component* c);
+    /// The same, with the component as a Behaviour already known (null when it is none).
+    void MarkRequested(Component* c, Behaviour* b);
     void SetTicking(Component* c, bool ticking);
     bool MustWaitForDelivery(Object* target);
 

@@ -33,6 +33,8 @@ public:
     ObjectHandle* Handle() const { return handle_; }
     /// True once Destroy was requested (the object still exists until the end of the frame).
     bool IsDestroyRequested() const { return destroyRequested_; }
+    /// True for scene objects (GameObject): a test without a cast, made for every object destroyed.
+    bool IsGameObject() const { return isGameObject_; }
 
 protected:
     void MarkDestroyRequested() { destroyRequested_ = true; }
@@ -47,6 +49,7 @@ protected:
 private:
     int instanceId_;
     bool destroyRequested_ = false;
+    bool isGameObject_ = false; // set by GameObject
     std::string name_;
     ObjectHandle* handle_;
 };

@@ -72,6 +72,30 @@ TEST_F(InvokeTest, CancelAllStopsEveryPendingCall) {
     EXPECT_THAT(r->got, IsEmpty());
 }
 
+// The calls still pending after others fired, were cancelled by name or were cancelled twice.
+TEST_F(InvokeTest, CancelAllReachesWhatIsLeftAfterOtherCallsEnded) {
+    r->Invoke("Ping", 0.01f);
+    r->Invoke("Beta", 0.3f);
+    r->Invoke("Beta", 0.3f);
+    r->InvokeRepeating("Alpha", 0.02f, 0.02f);
+    r->CancelInvoke("Beta");
+    r->CancelInvoke("Beta");
+    Eng().RunSeconds(0.05);
+    EXPECT_EQ(Count("Ping"), 1);
+    EXPECT_GE(Count("Alpha"), 1);
+    r->CancelInvoke();
+    EXPECT_FALSE(r->IsInvoking());
+    r->got.clear();
+    Eng().RunSeconds(0.5);
+    EXPECT_THAT(r->got, IsEmpty());
+    // A call asked for after the cancel is pending again and goes with its object.
+    r->Invoke("Ping", 0.1f);
+    EXPECT_TRUE(r->IsInvoking("Ping"));
+    Destroy(r->gameObject());
+    Eng().RunSeconds(0.2);
+    EXPECT_EQ(Eng().Invokes().PendingCount(), 0u);
+}
+
 TEST_F(InvokeTest, RepeatsEveryPeriodUntilCancelled) {
     r->InvokeRepeating("Ping", 0.1f, 0.2f);
     Eng().RunSeconds(0.95); // at 0.1, 0.3, 0.5, 0.7, 0.9

@@ -58,8 +58,10 @@ std::string ObjectJson(const std::string& name, const std::string& children) {
 std::string WriteScene(const std::filesystem::path& folder, int objects, bool nested) {
     std::string text = R"({"objects": [)";
     if (!nested) {
+        // Names of one width at every size: a label one character longer than the string's own
+        // room would give only the larger scenes' objects a heap block each.
         for (int i = 0; i < objects; ++i)
-            text += fmt::format("{}{}", i ? ",\n" : "", ObjectJson(fmt::format("Object{}", i), ""));
+            text += fmt::format("{}{}", i ? ",\n" : "", ObjectJson(fmt::format("Obj{:05}", i), ""));
     } else {
         constexpr int kRoots = 10;
         const int perRoot = objects / kRoots; // the root, groups of ten, their leaves

@@ -23,6 +23,19 @@ protected:
         return hits.empty() ? RaycastHit{} : hits.front();
     }
 
+    // `count` boxes and balls scattered over the ground; `trigger(i)` says which are triggers.
+    template <class IsTrigger>
+    std::vector<GameObject*> Scatter(std::mt19937& rng, int count, IsTrigger trigger) {
+        std::uniform_real_distribution<float> across(-10.0f, 10.0f), up(0.0f, 4.0f), size(0.3f, 2.0f);
+        std::vector<GameObject*> objects;
+        for (int i = 0; i < count; ++i) {
+            const Vector3 at{across(rng), up(rng), across(rng)};
+            objects.push_back(i % 2 ? Box("Box" + std::to_string(i), at, {size(rng), size(rng), size(rng)}, 0, trigger(i))
+                                    : Sphere("Ball" + std::to_string(i), at, size(rng) * 0.5f, 0, trigger(i)));
+        }
+        return objects;
+    }
+
     static void ExpectSameAnswers(std::mt19937& rng, int rays, const char* when) {
         std::uniform_real_distribution<float> across(-12.0f, 12.0f), up(-1.0f, 6.0f), length(1.0f, 30.0f);
         for (int i = 0; i < rays; ++i) {
@@ -48,15 +61,9 @@ protected:
 TEST_F(NearestRayTest, AnswersAsTheWalkOverEveryColliderThroughMovesAndSwitches) {
     Ground();
     std::mt19937 rng(11);
-    std::uniform_real_distribution<float> across(-10.0f, 10.0f), up(0.0f, 4.0f), size(0.3f, 2.0f);
-    std::vector<GameObject*> objects;
-    for (int i = 0; i < 60; ++i) {
-        const Vector3 at{across(rng), up(rng), across(rng)};
-        // Most of them triggers, as in the regions the rays are cast in.
-        const bool trigger = i % 3 != 0;
-        objects.push_back(i % 2 ? Box("Box" + std::to_string(i), at, {size(rng), size(rng), size(rng)}, 0, trigger)
-                                : Sphere("Ball" + std::to_string(i), at, size(rng) * 0.5f, 0, trigger));
-    }
+    std::uniform_real_distribution<float> across(-10.0f, 10.0f), up(0.0f, 4.0f);
+    // Most of them triggers, as in the regions the rays are cast in.
+    std::vector<GameObject*> objects = Scatter(rng, 60, [](int i) { return i % 3 != 0; });
     // A surface Bullet answers for, not the closed-form tests.
     auto* ramp = GameObject::Create("Ramp")->AddComponent<MeshCollider>();
     ramp->transform()->SetPosition({-4, 0, -4});
@@ -87,13 +94,8 @@ TEST_F(NearestRayTest, AnswersAsTheWalkOverEveryColliderThroughMovesAndSwitches)
 TEST_F(NearestRayTest, AnswersAsTheWalkOverEveryColliderWhenMovesComeBetweenQueries) {
     Ground();
     std::mt19937 rng(5);
-    std::uniform_real_distribution<float> across(-10.0f, 10.0f), up(0.0f, 4.0f), size(0.3f, 2.0f);
-    std::vector<GameObject*> objects;
-    for (int i = 0; i < 40; ++i) {
-        const Vector3 at{across(rng), up(rng), across(rng)};
-        objects.push_back(i % 2 ? Box("Box" + std::to_string(i), at, {size(rng), size(rng), size(rng)}, 0, i % 3 == 0)
-                                : Sphere("Ball" + std::to_string(i), at, size(rng) * 0.5f, 0, i % 3 == 0));
-    }
+    std::uniform_real_distribution<float> across(-10.0f, 10.0f), up(0.0f, 4.0f);
+    std::vector<GameObject*> objects = Scatter(rng, 40, [](int i) { return i % 3 == 0; });
     // A moved collider's leaf waits for the next ray: moves synced by queries that walk no tree
     // (overlaps, explicit syncs) pile up, and some of the colliders waiting switch or leave.
     std::uniform_int_distribution<size_t> pick(0, objects.size() - 1);

@@ -106,22 +106,13 @@ engine::Vector3 WindBehaviour::Move(float dt) {
     // Each world read walks the parent chain: the rotation is read once (moving leaves it as it
     // is) and the moved position once (turning leaves it as it is).
     const engine::Quaternion rotation = self->rotation();
-    self->SetPosition(self->position() + Forward(rotation) * (currentSpeed * dt));
+    self->SetPosition(self->position() + engine::QuaternionMath::Forward(rotation) * (currentSpeed * dt));
     const engine::Vector3 at = self->position();
     const engine::Vector3 towards = target - at;
     if (glm::dot(towards, towards) > 0.0f)
         self->SetRotation(
             engine::QuaternionMath::Lerp(rotation, engine::QuaternionMath::LookRotation(towards), dt * damping));
     return at;
-}
-
-engine::Vector3 WindBehaviour::Forward(const engine::Quaternion& q) {
-    // The general product is v + (cross(u, v) * w + cross(u, cross(u, v))) * 2 with u = (x, y, z).
-    // With v = (0, 0, 1) the terms left out here are products by zero, which can only turn the
-    // sign of a zero, and the sums with v's own 0, 0 and 1 wipe that sign out: what remains are
-    // the same roundings in the same order, so the result is the same to the bit.
-    return {0.0f + (q.y * q.w + q.x * q.z) * 2.0f, 0.0f + (q.y * q.z - q.x * q.w) * 2.0f,
-            1.0f - (q.x * q.x + q.y * q.y) * 2.0f};
 }
 
 void WindBehaviour::AvoidCamera(const engine::Vector3& position, const engine::Vector3& camera, float dt) {

@@ -81,10 +81,6 @@ public:
     /// kMaxPointTries draws the last one is kept, whatever its distance.
     engine::Vector3 RandomPointAround(const engine::Vector3& camera) const;
 
-    /// Where a rotation points: rotation * (0, 0, 1) bit for bit, without the products by the
-    /// direction's zeros that the general product makes.
-    static engine::Vector3 Forward(const engine::Quaternion& rotation);
-
 protected:
     void OnEnable() override;
     void OnDisable() override;

@@ -182,7 +182,7 @@ void CritterBehaviour::UpdateRotationPosition() {
 
     _rotating = Lerp(_rotating, rotating, dt);
     visual->Rotate(kUp, _rotating * rotationSpeed * dt, engine::Space::World);
-    visual->SetLocalEulerAngles({0.0f, wander::Heading(visual->localRotation()), 0.0f});
+    visual->SetLocalEulerAngles({0.0f, engine::QuaternionMath::Heading(visual->localRotation()), 0.0f});
 }
 
 void CritterBehaviour::Trigger() {

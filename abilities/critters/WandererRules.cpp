@@ -8,16 +8,12 @@
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/math/QuaternionMath.h"
 #include "engine/math/Random.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshTypes.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace brisal::wander {
 
@@ -37,29 +33,6 @@ bool TakePath(engine::NavMeshAgent& agent, const engine::Vector3& point, PathAcc
                           (acceptance == PathAcceptance::CompleteOrPartial &&
                            path.status == engine::NavMeshPathStatus::PathPartial);
     return accepted && agent.SetPath(path);
-}
-
-float Heading(const engine::Quaternion& q) {
-    // EulerAngles' own steps for the yaw, in doubles as there: a change here must follow it.
-    const engine::Quaternion n = engine::QuaternionMath::Normalize(q);
-    const double w = n.w, x = n.x, y = n.y, z = n.z;
-    const double m12 = 2.0 * (y * z - w * x);
-    const double sinPitch = std::clamp(-m12, -1.0, 1.0);
-    double yaw = 0.0;
-    if (std::fabs(sinPitch) < 0.9999995) {
-        const double m02 = 2.0 * (x * z + w * y);
-        const double m22 = 1.0 - 2.0 * (x * x + y * y);
-        yaw = std::atan2(m02, m22);
-    } else {
-        const double m20 = 2.0 * (x * z - w * y);
-        const double m00 = 1.0 - 2.0 * (y * y + z * z);
-        yaw = std::atan2(-m20, m00);
-    }
-    double wrapped = std::fmod(yaw * (180.0 / 3.14159265358979323846), 360.0);
-    if (wrapped < 0.0)
-        wrapped += 360.0;
-    const float degrees = static_cast<float>(wrapped);
-    return degrees >= 360.0f ? 0.0f : degrees;
 }
 
 void VisibilityWatch::Find(engine::GameObject& creature) {

@@ -58,10 +58,6 @@ bool RandomChatter(engine::Random& random, int n, const std::vector<std::shared_
 /// A positional sound at `position`: the form every ambient creature uses.
 void PlayAt(const std::shared_ptr<engine::AudioClip>& clip, float volume, const engine::Vector3& position);
 
-/// The heading (the y angle, 0..360) of QuaternionMath::EulerAngles(q), bit for bit, by the same
-/// steps without the pitch and roll that a creature kept upright drops each frame.
-float Heading(const engine::Quaternion& q);
-
 /// Puts `object` and all its descendants on `layer`, depth first.
 void PutOnLayer(engine::GameObject& object, int layer);
 

@@ -296,7 +296,7 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 }
 
 Vector3 Transform::forward() const {
-    return rotation() * Vector3(0, 0, 1);
+    return QuaternionMath::Forward(rotation());
 }
 Vector3 Transform::right() const {
     return rotation() * Vector3(1, 0, 0);

@@ -28,6 +28,27 @@ float WrapDegrees(double degrees) {
     return result >= 360.0f ? 0.0f : result;
 }
 
+// The yaw of EulerAngles, in radians, given its clamped sine of the pitch: away from the poles
+// from R's third column; at them, where yaw and roll turn about one axis, all of it as yaw.
+double YawOf(double w, double x, double y, double z, double sinPitch) {
+    if (std::fabs(sinPitch) < 0.9999995) {
+        const double m02 = 2.0 * (x * z + w * y);
+        const double m22 = 1.0 - 2.0 * (x * x + y * y);
+        return std::atan2(m02, m22);
+    }
+    const double m20 = 2.0 * (x * z - w * y);
+    const double m00 = 1.0 - 2.0 * (y * y + z * z);
+    return std::atan2(-m20, m00);
+}
+
+// -sin(pitch), R's m12, clamped.
+double SinPitchOf(double w, double x, double y, double z) {
+    const double m12 = 2.0 * (y * z - w * x);
+    return std::clamp(-m12, -1.0, 1.0);
+}
+
+constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
+
 } // namespace
 
 Quaternion QuaternionMath::Euler(float x, float y, float z) {
@@ -43,27 +64,34 @@ Vector3 QuaternionMath::EulerAngles(const Quaternion& q) {
     const Quaternion n = Normalize(q);
     const double w = n.w, x = n.x, y = n.y, z = n.z;
     // Entries of R = Ry * Rx * Rz (row, column): m12 = -sin(pitch).
-    const double m12 = 2.0 * (y * z - w * x);
-    const double sinPitch = std::clamp(-m12, -1.0, 1.0);
-    const double rad2deg = 180.0 / 3.14159265358979323846;
+    const double sinPitch = SinPitchOf(w, x, y, z);
     double pitch = std::asin(sinPitch);
-    double yaw = 0.0;
+    const double yaw = YawOf(w, x, y, z, sinPitch);
     double roll = 0.0;
     if (std::fabs(sinPitch) < 0.9999995) {
-        const double m02 = 2.0 * (x * z + w * y);
-        const double m22 = 1.0 - 2.0 * (x * x + y * y);
         const double m10 = 2.0 * (x * y + w * z);
         const double m11 = 1.0 - 2.0 * (x * x + z * z);
-        yaw = std::atan2(m02, m22);
         roll = std::atan2(m10, m11);
     } else {
-        // Gimbal lock: yaw and roll turn about the same axis; report it all as yaw.
-        const double m20 = 2.0 * (x * z - w * y);
-        const double m00 = 1.0 - 2.0 * (y * y + z * z);
-        yaw = std::atan2(-m20, m00);
+        // Gimbal lock: yaw and roll turn about the same axis; the yaw holds it all.
         pitch = sinPitch > 0.0 ? 3.14159265358979323846 / 2.0 : -3.14159265358979323846 / 2.0;
     }
-    return Vector3(WrapDegrees(pitch * rad2deg), WrapDegrees(yaw * rad2deg), WrapDegrees(roll * rad2deg));
+    return Vector3(WrapDegrees(pitch * kRadToDeg), WrapDegrees(yaw * kRadToDeg), WrapDegrees(roll * kRadToDeg));
+}
+
+float QuaternionMath::Heading(const Quaternion& q) {
+    const Quaternion n = Normalize(q);
+    const double w = n.w, x = n.x, y = n.y, z = n.z;
+    return WrapDegrees(YawOf(w, x, y, z, SinPitchOf(w, x, y, z)) * kRadToDeg);
+}
+
+Vector3 QuaternionMath::Forward(const Quaternion& q) {
+    // The general product is v + (cross(u, v) * w + cross(u, cross(u, v))) * 2 with u = (x, y, z).
+    // With v = (0, 0, 1) the terms left out here are products by zero, which can only turn the
+    // sign of a zero, and the sums with v's own 0, 0 and 1 wipe that sign out: what remains are
+    // the same roundings in the same order, so the result is the same to the bit.
+    return {0.0f + (q.y * q.w + q.x * q.z) * 2.0f, 0.0f + (q.y * q.z - q.x * q.w) * 2.0f,
+            1.0f - (q.x * q.x + q.y * q.y) * 2.0f};
 }
 
 Quaternion QuaternionMath::AngleAxis(float degrees, const Vector3& axis) {

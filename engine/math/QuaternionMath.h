@@ -17,6 +17,10 @@ public:
     /// Euler angles of `q` in degrees, each in 0..360; Euler(EulerAngles(q)) is the same rotation.
     /// At straight up/down pitch the roll (z) is reported as 0 and folded into the yaw.
     static Vector3 EulerAngles(const Quaternion& q);
+    /// EulerAngles(q).y alone, bit for bit: the heading of something kept upright.
+    static float Heading(const Quaternion& q);
+    /// q * (0, 0, 1) bit for bit, without the general product's multiplications by the zeros.
+    static Vector3 Forward(const Quaternion& q);
     /// Rotation of `degrees` about `axis` (any length); identity for a zero axis.
     static Quaternion AngleAxis(float degrees, const Vector3& axis);
     /// Angle in degrees (0..360) and unit axis of `q`; identity gives 0 and +X.

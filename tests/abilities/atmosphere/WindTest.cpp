@@ -18,10 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cstdint>
 #include <memory>
-#include <random>
 #include <set>
 #include <vector>
 
@@ -301,33 +298,6 @@ TEST_F(StreakTest, TargetsLieAwayFromTheCameraAndAnImpossibleBoxStillGivesAPoint
     const engine::Vector3 p = streak_->RandomPointAround(camera);
     EXPECT_LE(glm::distance(p, camera), 1.8f) << "the last draw is kept";
     EXPECT_NE(p, camera);
-}
-
-TEST(StreakHeadingTest, IsTheRotationTimesForwardToTheBit) {
-    // Every mix of signed zeros and non-zero parts (where a shortened product would first show a
-    // different bit), then many arbitrary rotations, unit length or not.
-    std::vector<engine::Quaternion> rotations;
-    const float parts[] = {0.0f, -0.0f, 0.6f, -0.8f};
-    for (float w : parts)
-        for (float x : parts)
-            for (float y : parts)
-                for (float z : parts)
-                    rotations.emplace_back(w, x, y, z);
-    std::mt19937 draws(7);
-    std::uniform_real_distribution<float> part(-1.0f, 1.0f);
-    for (int i = 0; i < 5000; ++i) {
-        const engine::Quaternion q(part(draws), part(draws), part(draws), part(draws));
-        rotations.push_back(q);
-        rotations.push_back(glm::normalize(q));
-    }
-    const auto bits = [](const engine::Vector3& v) {
-        using Bits = std::uint32_t;
-        return std::vector<Bits>{std::bit_cast<Bits>(v.x), std::bit_cast<Bits>(v.y), std::bit_cast<Bits>(v.z)};
-    };
-    for (const engine::Quaternion& q : rotations) {
-        SCOPED_TRACE(testing::Message() << q.w << " " << q.x << " " << q.y << " " << q.z);
-        ASSERT_EQ(bits(WindBehaviour::Forward(q)), bits(q * engine::Vector3(0.0f, 0.0f, 1.0f)));
-    }
 }
 
 } // namespace

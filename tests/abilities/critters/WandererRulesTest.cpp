@@ -1,22 +1,17 @@
 // The rules every ambient creature shares: the ground probe with its mask, which paths are taken,
-// the visibility watch that reports changes only, chatter's chance, the agents' census, and the
-// heading an upright creature keeps.
+// the visibility watch that reports changes only, chatter's chance, and the agents' census.
 
 #include "abilities/critters/WandererRules.h"
 #include "tests/abilities/critters/WanderFixture.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/math/QuaternionMath.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 
 #include <gmock/gmock.h>
-
-#include <bit>
-#include <cstdint>
 
 namespace brisal::test {
 namespace {
@@ -177,38 +172,6 @@ TEST_F(WandererRulesTest, CensusCountsAgentsOnTheirMeshOnceAMinute) {
     census.Report("Sheep_Controller", *At("Herd", {0, 0, 0}));
     EXPECT_TRUE(log_.Contains("[Sheep_Controller] Herd on mesh 2/5"));
     EXPECT_EQ(census.total(), 0) << "a new count begins";
-}
-
-TEST(WandererHeadingTest, HeadingIsTheYawOfTheEulerAnglesBitForBit) {
-    // A critter's turn is flattened by this heading every frame: a bit apart and the poses drift
-    // from what the full Euler angles gave. The table has the branches' edges (straight up and
-    // down, where yaw and roll share an axis), headings that wrap below 0 and round up to 360,
-    // and rotations that are not of unit length.
-    using engine::Quaternion;
-    using engine::QuaternionMath;
-    std::vector<Quaternion> cases = {
-        Quaternion(1, 0, 0, 0),
-        Quaternion(0, 0, 1, 0),
-        Quaternion(-1, 0, 0, 0),
-        QuaternionMath::Euler(0.0f, -90.0f, 0.0f),
-        QuaternionMath::Euler(0.0f, -1e-6f, 0.0f),
-        QuaternionMath::Euler(0.0f, 359.99999f, 0.0f),
-        QuaternionMath::Euler(90.0f, 30.0f, 0.0f),
-        QuaternionMath::Euler(-90.0f, 200.0f, 45.0f),
-        QuaternionMath::Euler(89.99f, 120.0f, 10.0f),
-        QuaternionMath::Euler(12.0f, 250.0f, -7.0f),
-        Quaternion(2.0f, 0.1f, 3.0f, -0.4f),
-        Quaternion(0, 0, 0, 0),
-    };
-    engine::Random random(7);
-    for (int i = 0; i < 2000; ++i)
-        cases.push_back(random.rotation());
-    for (const Quaternion& q : cases) {
-        const float expected = QuaternionMath::EulerAngles(q).y;
-        const float heading = wander::Heading(q);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(heading), std::bit_cast<std::uint32_t>(expected))
-            << "w " << q.w << " x " << q.x << " y " << q.y << " z " << q.z << ": " << heading << " vs " << expected;
-    }
 }
 
 } // namespace

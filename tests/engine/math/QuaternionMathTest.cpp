@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/math/Random.h"
 #include "engine/math/VectorMath.h"
 #include "tests/engine/math/MathExpect.h"
+
+#include <bit>
+#include <cstdint>
+#include <random>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -120,6 +126,63 @@ TEST(QuaternionMathTest, InverseUndoesTheRotation) {
     const Quaternion q = QuaternionMath::Euler(12, 34, 56);
     EXPECT_TRUE(SameRotation(QuaternionMath::Inverse(q) * q, QuaternionMath::Identity()));
     EXPECT_TRUE(VectorNear(QuaternionMath::Inverse(q) * (q * Vector3(1, 2, 3)), Vector3(1, 2, 3), 1e-5f));
+}
+
+TEST(QuaternionMathTest, HeadingIsTheYawOfTheEulerAnglesBitForBit) {
+    // Critters flatten their turn by this heading every frame: a bit apart and their poses drift
+    // from what the full Euler angles gave. The table has the branches' edges (straight up and
+    // down, where yaw and roll share an axis), headings that wrap below 0 and round up to 360,
+    // and rotations that are not of unit length.
+    std::vector<Quaternion> cases = {
+        Quaternion(1, 0, 0, 0),
+        Quaternion(0, 0, 1, 0),
+        Quaternion(-1, 0, 0, 0),
+        QuaternionMath::Euler(0.0f, -90.0f, 0.0f),
+        QuaternionMath::Euler(0.0f, -1e-6f, 0.0f),
+        QuaternionMath::Euler(0.0f, 359.99999f, 0.0f),
+        QuaternionMath::Euler(90.0f, 30.0f, 0.0f),
+        QuaternionMath::Euler(-90.0f, 200.0f, 45.0f),
+        QuaternionMath::Euler(89.99f, 120.0f, 10.0f),
+        QuaternionMath::Euler(12.0f, 250.0f, -7.0f),
+        Quaternion(2.0f, 0.1f, 3.0f, -0.4f),
+        Quaternion(0, 0, 0, 0),
+    };
+    Random random(7);
+    for (int i = 0; i < 2000; ++i)
+        cases.push_back(random.rotation());
+    for (const Quaternion& q : cases) {
+        const float expected = QuaternionMath::EulerAngles(q).y;
+        const float heading = QuaternionMath::Heading(q);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(heading), std::bit_cast<std::uint32_t>(expected))
+            << "w " << q.w << " x " << q.x << " y " << q.y << " z " << q.z << ": " << heading << " vs " << expected;
+    }
+}
+
+TEST(QuaternionMathTest, ForwardIsTheRotationTimesForwardToTheBit) {
+    // Every mix of signed zeros and non-zero parts (where a shortened product would first show a
+    // different bit), then many arbitrary rotations, unit length or not.
+    std::vector<Quaternion> rotations;
+    const float parts[] = {0.0f, -0.0f, 0.6f, -0.8f};
+    for (float w : parts)
+        for (float x : parts)
+            for (float y : parts)
+                for (float z : parts)
+                    rotations.emplace_back(w, x, y, z);
+    std::mt19937 draws(7);
+    std::uniform_real_distribution<float> part(-1.0f, 1.0f);
+    for (int i = 0; i < 5000; ++i) {
+        const Quaternion q(part(draws), part(draws), part(draws), part(draws));
+        rotations.push_back(q);
+        rotations.push_back(glm::normalize(q));
+    }
+    const auto bits = [](const Vector3& v) {
+        using Bits = std::uint32_t;
+        return std::vector<Bits>{std::bit_cast<Bits>(v.x), std::bit_cast<Bits>(v.y), std::bit_cast<Bits>(v.z)};
+    };
+    for (const Quaternion& q : rotations) {
+        SCOPED_TRACE(testing::Message() << q.w << " " << q.x << " " << q.y << " " << q.z);
+        ASSERT_EQ(bits(QuaternionMath::Forward(q)), bits(q * Vector3(0.0f, 0.0f, 1.0f)));
+    }
 }
 
 } // namespace

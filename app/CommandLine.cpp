@@ -23,7 +23,7 @@ const char* CommandLine::Usage() {
            "  --seconds S        run S seconds of game time, then quit\n"
            "  --data DIR         the data folder (scenes, assets, build list)\n"
            "  --save-dir DIR     the persistent-data folder (saves); default $XDG_DATA_HOME/brisal\n"
-           "  --input FILE       a scripted input timeline (format in README.md)\n"
+           "  --input FILE       a scripted input timeline (format in docs/input-scripts.md)\n"
            "  --platform NAME    run as this platform (android, ios, ps4, xbox, switch, windows, mac, linux, "
            "editor)\n"
            "  --seed N           seed of the random numbers (default 1)\n"
@@ -34,7 +34,13 @@ const char* CommandLine::Usage() {
            "  --screenshot-frame N  the frame to take (default: the last frame of the run)\n"
            "  --bake-navmesh SCENE  load only SCENE (a name or build index), write its navigation mesh\n"
            "                     beside it in the data folder and quit; needs --save-dir for the saves\n"
-           "                     the scene makes (scripts/bake_navmesh.sh bakes every scene)\n";
+           "                     the scene makes (scripts/bake_navmesh.sh bakes every scene)\n"
+           "  --strict           exit with status 1 after a run whose input script had malformed lines\n"
+           "                     or whose log had error lines\n"
+           "  --flow FILE        play the flow FILE (data/flows/*.flow: stores, scripts, expected lines\n"
+           "                     and keys) on a fresh save folder, report each unmet expectation as\n"
+           "                     FILE:LINE and exit with status 1 when any is unmet; --save-dir names\n"
+           "                     an empty or absent folder to keep (else a temporary one is used)\n";
 }
 
 CommandLine CommandLine::Parse(int argc, const char* const* argv) {
@@ -80,6 +86,10 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
                 cl.errors.push_back("--screenshot-frame needs a whole number >= 1, not '" + v + "'");
         } else if (arg == "--bake-navmesh") {
             value(cl.bakeScene);
+        } else if (arg == "--flow") {
+            value(cl.flowFile);
+        } else if (arg == "--strict") {
+            cl.strict = true;
         } else {
             cl.errors.push_back("unknown option '" + std::string(arg) + "'");
         }
@@ -88,6 +98,14 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
         cl.errors.push_back("--screenshot-frame " + std::to_string(cl.screenshotFrame) + " needs --screenshot FILE");
     if (!cl.bakeScene.empty() && cl.saveDir.empty())
         cl.errors.emplace_back("--bake-navmesh needs --save-dir DIR, a folder for the saves the scene makes");
+    if (!cl.flowFile.empty()) {
+        // A flow names its own scripts and times and plays headless.
+        const bool alone = cl.frames < 0 && cl.seconds < 0 && cl.inputFile.empty() && !cl.window &&
+                           cl.screenshotPath.empty() && cl.bakeScene.empty();
+        if (!alone)
+            cl.errors.emplace_back("--flow FILE plays its own scripts: it takes no --frames, --seconds, --input, "
+                                   "--window, --screenshot or --bake-navmesh");
+    }
     return cl;
 }
 

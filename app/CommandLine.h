@@ -21,6 +21,8 @@ struct CommandLine {
     std::string screenshotPath;  // write a PNG of a frame
     int screenshotFrame = -1;    // which frame; -1: the last one
     std::string bakeScene;       // bake this scene's navigation mesh instead of playing
+    std::string flowFile;        // play this flow and check it instead of one run
+    bool strict = false;         // a malformed input-script line or an error line fails the run
     std::vector<std::string> errors;
 
     static CommandLine Parse(int argc, const char* const* argv);

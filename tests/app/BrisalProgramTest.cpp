@@ -228,3 +228,36 @@ TEST_F(BrisalProgramTest, AStopSignalEndsTheRunWithTheSavesWritten) {
 }
 
 } // namespace
+
+// --strict fails a run whose script has a malformed line; without it the run ends as before.
+TEST_F(BrisalProgramTest, StrictFailsARunWithAMalformedScriptLine) {
+    SaveFolder saves;
+    const std::string script = saves.Path() + "/typo.txt";
+    std::ofstream(script) << "f2 key down Spcae\n";
+    ProgramRun plain = Start(Shipped(saves.Path(), "--frames 5 --input '" + script + "'"));
+    EXPECT_EQ(plain.exitCode, 0) << plain.output;
+    ProgramRun strict = Start(Shipped(saves.Path(), "--strict --frames 5 --input '" + script + "'"));
+    EXPECT_EQ(strict.exitCode, 1) << strict.output;
+    EXPECT_NE(strict.output.find("brisal: strict: 1 malformed input-script line(s), 1 error line(s)"),
+              std::string::npos)
+        << strict.output;
+}
+
+// A flow whose expectation the game never logs fails with the flow's file and line; met, it passes.
+TEST_F(BrisalProgramTest, AFlowReportsAnUnmetExpectationByFileAndLine) {
+    SaveFolder folder;
+    const std::string flow = folder.Path() + "/start.flow";
+    for (const char* expectation : {"[MainMenuManager] Building the persistent root", "[Nobody] says this"}) {
+        std::ofstream(flow) << "# the first seconds of a first start\nrun first-start.txt 2\nexpect " << expectation
+                            << "\n";
+        ProgramRun run = Start("--data '" + brisal::test::DataFolder() + "' --log-level warning --flow '" + flow + "'");
+        const bool met = expectation[1] == 'M';
+        EXPECT_EQ(run.exitCode, met ? 0 : 1) << run.output;
+        EXPECT_EQ(run.output.find(flow + ":3: expect '[Nobody] says this'") != std::string::npos, !met) << run.output;
+        EXPECT_NE(run.output.find(met ? "passed, 1 run(s)" : "failed, 1 of"), std::string::npos) << run.output;
+    }
+    // A flow starts from a fresh folder: one that holds anything is refused.
+    ProgramRun used = Start("--save-dir '" + folder.Path() + "' --flow '" + flow + "'");
+    EXPECT_EQ(used.exitCode, 2) << used.output;
+    EXPECT_NE(used.output.find("is not an empty folder"), std::string::npos) << used.output;
+}

@@ -1,7 +1,6 @@
 // The brisal command line parser.
 
-// The app's sources are not part of a library; the parser is compiled into this test.
-#include "app/CommandLine.cpp"
+#include "app/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +41,9 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(cl.platform, "linux");
     EXPECT_EQ(cl.seed, 42u);
     EXPECT_EQ(cl.logLevel, "warning");
+    EXPECT_FALSE(cl.strict);
+    EXPECT_TRUE(Parse({"--strict"}).strict);
+    EXPECT_EQ(Parse({"--flow", "f.flow", "--save-dir", "s"}).flowFile, "f.flow");
 }
 
 TEST(CommandLineTest, BadOptionsAreErrorsNamingThem) {
@@ -54,7 +56,8 @@ TEST(CommandLineTest, BadOptionsAreErrorsNamingThem) {
         {{"--frames", "3x"}, "'3x'"},         {{"--seconds", "soon"}, "'soon'"},
         {{"--seed", "-4"}, "'-4'"},           {{"--frames"}, "--frames needs a value"},
         {{"--bogus"}, "'--bogus'"},           {{"frames"}, "'frames'"},
-        {{"--data"}, "--data needs a value"},
+        {{"--data"}, "--data needs a value"}, {{"--flow", "f.flow", "--seconds", "3"}, "plays its own scripts"},
+        {{"--flow", "f.flow", "--input", "i.txt"}, "plays its own scripts"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"brisal"};
@@ -68,7 +71,7 @@ TEST(CommandLineTest, BadOptionsAreErrorsNamingThem) {
 TEST(CommandLineTest, UsageNamesEveryOption) {
     std::string usage = CommandLine::Usage();
     for (const char* option : {"--help", "--frames", "--seconds", "--data", "--save-dir", "--input",
-                               "--platform", "--seed", "--log-level"})
+                               "--platform", "--seed", "--log-level", "--strict", "--flow"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -1,5 +1,6 @@
 #include "tests/support/ShippedGame.h"
 
+#include "app/Flow.h"
 #include "core/save/SerializerAPI.h"
 
 #include "engine/input/InputModule.h"
@@ -18,6 +19,25 @@ void ShippedGameTest::WriteStores(std::string_view progress, std::string_view se
         std::filesystem::create_directories(temp_ / "SerializerSystem");
         std::ofstream(temp_ / "SerializerSystem" / "Profile") << settings;
     }
+}
+
+namespace {
+std::string StoreOfFirstRun(const std::string& name, SaveFileType store) {
+    const Flow flow = Flow::Load(DataFolder() + "/flows/" + name + ".flow");
+    if (!flow.Errors().empty()) {
+        ADD_FAILURE() << flow.Errors().front();
+        return {};
+    }
+    return flow.Runs().front().storeText[static_cast<int>(store)];
+}
+} // namespace
+
+std::string ShippedGameTest::ProgressOf(const std::string& name) {
+    return StoreOfFirstRun(name, SaveFileType::GAME);
+}
+
+std::string ShippedGameTest::SettingsOf(const std::string& name) {
+    return StoreOfFirstRun(name, SaveFileType::SETTINGS);
 }
 
 void ShippedGameTest::StartProgram() {

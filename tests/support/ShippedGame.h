@@ -1,7 +1,8 @@
 #pragma once
-// The shipped game played the way the brisal program plays an input script: stores written by
-// hand into the test's own save folder, the shipped data, the first scene of the build list, and
-// the script's events handed to the input layer before the frame they are due in.
+// The shipped game played the way the brisal program plays an input script: the stores a shipped
+// flow (data/flows) starts from, or stores written by hand, in the test's own save folder; the
+// shipped data, the first scene of the build list, and the script's events handed to the input
+// layer before the frame they are due in.
 
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempFolder.h"
@@ -15,26 +16,24 @@
 
 namespace brisal::test {
 
-/// The README's progress store of a Meadows save with Rovuza met and free.
-inline constexpr std::string_view kMeadowsRovuzaFree =
-    "Init%1#\n#FinishedIntroVideo%1#CurrentGameState%3#RovuzaMainObject%1#RovuzaLight%1#\n";
-/// The same in Pink Hills.
-inline constexpr std::string_view kPinkHillsRovuzaFree =
-    "Init%1#\n#FinishedIntroVideo%1#CurrentGameState%4#RovuzaMainObject%1#RovuzaLight%1#\n";
-/// A settings store on the keyboard scheme.
-inline constexpr std::string_view kKeyboardScheme = "Init%1#\n#controlsOptions%1#currentControls%1#\n";
-
 class ShippedGameTest : public EngineTest {
 protected:
     /// Writes the progress store, and the settings store when one is given, into the save folder.
     void WriteStores(std::string_view progress, std::string_view settings = {});
     /// A new program on the save folder (the stores of the one before written and let go).
     void StartProgram();
-    /// Writes the stores, then starts the program: the usual SetUp of a shipped-game test.
+    /// Writes the stores, then starts the program.
     void StartWith(std::string_view progress, std::string_view settings = {}) {
         WriteStores(progress, settings);
         StartProgram();
     }
+    /// The stores the first run of data/flows/`name`.flow starts from (the progress store's text
+    /// alone for `ProgressOf`); a flow that does not read fails the test.
+    static std::string ProgressOf(const std::string& name);
+    static std::string SettingsOf(const std::string& name);
+    /// Writes the stores of the flow's first run, then starts the program: the usual SetUp of a
+    /// shipped-game test, on the same stores as the flow that plays the same script.
+    void StartFromFlow(const std::string& name) { StartWith(ProgressOf(name), SettingsOf(name)); }
 
     /// Starts data/scripts/`name` (or the script at an absolute path) from the first scene; false
     /// when that scene cannot load.

@@ -19,7 +19,7 @@ namespace {
 
 class ShippedAnimalsTest : public ShippedGameTest {
 protected:
-    void SetUp() override { StartWith(kPinkHillsRovuzaFree, kKeyboardScheme); }
+    void SetUp() override { StartFromFlow("pinkhills-animals"); }
 
     /// Plays data/scripts/`name` to its quit line (or `limit` seconds); false when it never quit.
     bool PlayOnWalkableGround(const std::string& name, double limit) {

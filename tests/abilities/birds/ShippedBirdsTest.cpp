@@ -31,7 +31,7 @@ namespace {
 class ShippedBirdsTest : public ShippedGameTest {
 protected:
     void SetUp() override {
-        StartWith(kMeadowsRovuzaFree);
+        StartFromFlow("meadows-birds");
         ASSERT_TRUE(StartScript("meadows-birds.txt"));
     }
     static engine::Vector3 ReduzeAt() {

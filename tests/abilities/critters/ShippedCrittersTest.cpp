@@ -14,7 +14,7 @@ namespace {
 
 class ShippedCrittersTest : public ShippedGameTest {
 protected:
-    void SetUp() override { StartWith(kMeadowsRovuzaFree); }
+    void SetUp() override { StartFromFlow("meadows-idle"); }
 };
 
 TEST_F(ShippedCrittersTest, TheIdleScriptKeepsTheHerdsRoamingOnTheirMesh) {

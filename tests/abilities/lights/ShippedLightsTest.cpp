@@ -18,7 +18,7 @@ namespace {
 
 class ShippedLightsTest : public ShippedGameTest {
 protected:
-    void SetUp() override { StartWith(kMeadowsRovuzaFree); }
+    void SetUp() override { StartFromFlow("meadows-lights"); }
 
     /// The charges traced for `mushroom`, in order.
     std::vector<float> Charges(const std::string& mushroom) const {

@@ -33,7 +33,7 @@ using engine::Vector3;
 
 class ShippedPropsTest : public ShippedGameTest {
 protected:
-    void SetUp() override { StartWith(kPinkHillsRovuzaFree); }
+    void SetUp() override { StartFromFlow("pinkhills-props"); }
 
     static GameObject* Prop(const std::string& path) { return GameObject::Find("Props/" + path); }
     static engine::Animator* AnimatorOf(const std::string& path) {

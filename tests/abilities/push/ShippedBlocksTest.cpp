@@ -19,7 +19,7 @@ namespace {
 
 class ShippedBlocksTest : public ShippedGameTest {
 protected:
-    void SetUp() override { StartWith(kMeadowsRovuzaFree); }
+    void SetUp() override { StartFromFlow("meadows-blocks"); }
 };
 
 TEST_F(ShippedBlocksTest, TheScriptPushesEachBlockDropsTheRockAndConnectsTheChainAndTheBlockStaysPushed) {

@@ -17,7 +17,7 @@ namespace {
 using ShippedStoryTest = ShippedGameTest;
 
 TEST_F(ShippedStoryTest, MeadowsFreesRovuzaAndFellsTheTreeThenASecondRunStartsWithBothDone) {
-    StartWith("Init%1#\n#FinishedIntroVideo%1#CurrentGameState%3#\n");
+    StartFromFlow("meadows-story");
     ASSERT_TRUE(Play("meadows-story.txt", 300.0));
     ExpectInOrder({"'RovuzaEncounter': freeing Rovuza",
                    "[CameraController] Reduze -> FixedCinematicPositionLerp",
@@ -38,8 +38,7 @@ TEST_F(ShippedStoryTest, MeadowsFreesRovuzaAndFellsTheTreeThenASecondRunStartsWi
 }
 
 TEST_F(ShippedStoryTest, PinkHillsRidesTheCogsStampsAndGetsRovuzasLightBack) {
-    StartWith("Init%1#\n#FinishedIntroVideo%1#CurrentGameState%4#RovuzaMainObject%1#finishedTutorial%1#"
-          "PlayerLocation%-14+0+-3#PlayerRotation%0+270+0#\n");
+    StartFromFlow("pinkhills-story");
     ASSERT_TRUE(Play("pinkhills-story.txt", 200.0));
     ExpectInOrder({"'CogRide': the cogs rise", "'CogRide': the ride is over", "Rovuza's light is back",
                    "'MemoryStamp': the memory machine opens"});

@@ -16,7 +16,7 @@ namespace {
 // The shipped Meadows machines script from the README's store: Meadows, Rovuza met and free.
 class ShippedMachinesTest : public ShippedGameTest {
 protected:
-    void SetUp() override { StartWith(kMeadowsRovuzaFree); }
+    void SetUp() override { StartFromFlow("meadows-machines"); }
 };
 
 TEST_F(ShippedMachinesTest, TheScriptVisitsBothMachinesScansTheSaddleAndLightsTheLamp) {

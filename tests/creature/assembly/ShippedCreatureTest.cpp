@@ -15,7 +15,7 @@ namespace {
 
 class ShippedCreatureTest : public ShippedGameTest {
 protected:
-    void SetUp() override { StartWith("Init%1#\n#FinishedIntroVideo%1#CurrentGameState%3#\n"); }
+    void SetUp() override { StartFromFlow("meadows-click"); }
 };
 
 TEST_F(ShippedCreatureTest, ReduzeIsBuiltAndDressedBeforeTheMeadowsAreReady) {

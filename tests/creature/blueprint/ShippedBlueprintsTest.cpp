@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(ShippedBlueprintsTest, TheScriptPlaysTheFrogsMachineAndLeavesByItsExitWhileTheElephantsStaysOff) {
-    StartWith(kMeadowsRovuzaFree);
+    StartFromFlow("rewards");
     ASSERT_TRUE(Play("rewards.txt", 200.0));
 
     const std::vector<std::string> steps = {

@@ -12,7 +12,7 @@ namespace {
 
 class ShippedKnittingTest : public ShippedGameTest {
 protected:
-    void SetUp() override { StartWith(kMeadowsRovuzaFree); }
+    void SetUp() override { StartFromFlow("knitting"); }
 };
 
 TEST_F(ShippedKnittingTest, TheScriptKnitsTheLegsPatchesTheHeadAndStoresWhatChanged) {

@@ -23,7 +23,7 @@ namespace {
 
 class ShippedMemoryMachineTest : public ShippedGameTest {
 protected:
-    void SetUp() override { StartWith(kMeadowsRovuzaFree); }
+    void SetUp() override { StartFromFlow("meadows-memory"); }
 };
 
 TEST_F(ShippedMemoryMachineTest, RovuzaActivatesTheMachineWhichNarratesLetsReduzeGoAndGrantsTheMemory) {

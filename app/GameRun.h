@@ -1,0 +1,32 @@
+#pragma once
+// One play of the game as the command line asks for it: the engine on the data folder, the first
+// scene of the build list, frames until the budget ends, the game quits or a stop signal comes;
+// then the save stores write what they hold. A flow plays several in turn in one process.
+
+#include "app/CommandLine.h"
+
+namespace brisal {
+
+class GameRun {
+public:
+    explicit GameRun(const CommandLine& options) : options_(options) {}
+
+    /// Plays on the data folder the options name, and gives the exit status: 0 done, 1 the game could not run (or, strict, a malformed
+    /// input-script line or an error line). The process-wide services are set from the options
+    /// first; the caller resets them between two runs.
+    int Play();
+
+    /// Lines of the input script that were skipped as malformed.
+    int MalformedInputLines() const { return malformedInputLines_; }
+    /// Error lines logged while the run played.
+    int ErrorLines() const { return errorLines_; }
+
+private:
+    int PlayFrames();
+
+    const CommandLine& options_;
+    int malformedInputLines_ = 0;
+    int errorLines_ = 0;
+};
+
+} // namespace brisal

@@ -1,0 +1,198 @@
+// Flows: what a flow file may say, and a runner that plays small fixture flows on the shipped game
+// and reports each unmet expectation with the flow's file and line.
+
+#include "app/Flow.h"
+#include "app/FlowRunner.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace brisal::test {
+namespace {
+
+TEST(FlowTest, ReadsStoresRunsAndTheChecksOfEachRun) {
+    const Flow flow = Flow::Parse("# a chain\n"
+                                  "progress Init%1#\n"
+                                  "progress #CurrentGameState%3#\r\n"
+                                  "  settings Init%1#\n"
+                                  "run first.txt 60\n"
+                                  "expect [GameManager] Level '3. Meadows' ready: IsGame\n"
+                                  "\n"
+                                  "never  [error] boom \n"
+                                  "saved progress 3. Meadows_Block_(1.0, 0.5, -2.0)%1#\n"
+                                  "saved settings currentControls\n"
+                                  "unsaved progress PlayerLocation\n"
+                                  "run second.txt 2.5\n",
+                                  "chain.flow");
+    ASSERT_TRUE(flow.Errors().empty()) << flow.Errors().front();
+    ASSERT_EQ(flow.Runs().size(), 2u);
+    const FlowRun& first = flow.Runs()[0];
+    EXPECT_EQ(first.script, "first.txt");
+    EXPECT_EQ(first.line, 5);
+    EXPECT_EQ(first.storeText[0], "Init%1#\n#CurrentGameState%3#\n");
+    EXPECT_EQ(first.storeText[1], "Init%1#\n");
+    ASSERT_EQ(first.checks.size(), 5u);
+    EXPECT_EQ(first.checks[0].text, "[GameManager] Level '3. Meadows' ready: IsGame");
+    EXPECT_EQ(first.checks[1].kind, FlowCheck::Kind::Never);
+    EXPECT_EQ(first.checks[1].text, "[error] boom");
+    EXPECT_EQ(first.checks[1].line, 8);
+    EXPECT_EQ(first.checks[2].text, "3. Meadows_Block_(1.0, 0.5, -2.0)");
+    EXPECT_EQ(first.checks[2].value, "1");
+    EXPECT_TRUE(first.checks[3].anyValue);
+    EXPECT_EQ(first.checks[3].store, SaveFileType::SETTINGS);
+    EXPECT_EQ(first.checks[4].kind, FlowCheck::Kind::Unsaved);
+    // A run without store lines plays on what the run before saved.
+    const FlowRun& second = flow.Runs()[1];
+    EXPECT_FALSE(second.writesStore[0] || second.writesStore[1]);
+    EXPECT_DOUBLE_EQ(second.seconds, 2.5);
+}
+
+TEST(FlowTest, AMalformedDirectiveIsAnErrorNamingItsLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"run a.txt 5\nwait 3\n", "bad.flow:2: unknown directive 'wait'"},
+        {"expect x\nrun a.txt 5\n", "bad.flow:1: a check before the first run"},
+        {"run a.txt\n", "bad.flow:1: a run is 'run SCRIPT SECONDS'"},
+        {"run a.txt 5 more\n", "bad.flow:1: a run is"},
+        {"run a.txt soon\n", "bad.flow:1: 'soon' is not a number of seconds"},
+        {"run a.txt 0\n", "'0' is not a number of seconds"},
+        {"run a.txt 1e8\n", "'1e8' is not a number of seconds"},
+        {"run ../../etc/passwd 5\n", "not a name inside the scripts folder"},
+        {"run /tmp/a.txt 5\n", "not a name inside the scripts folder"},
+        {"run a.txt 5\nsaved everything K%1#\n", "bad.flow:2: 'saved' names a store"},
+        {"run a.txt 5\nunsaved progress K%1#\n", "'unsaved' names a key alone"},
+        {"run a.txt 5\nexpect\n", "bad.flow:2: 'expect' needs the text"},
+        {"run a.txt 5\nprogress Init%1#\n", "bad.flow:2: store lines after the last run"},
+        {"# nothing\n", "bad.flow: no run"},
+    };
+    for (const Case& c : cases) {
+        const Flow flow = Flow::Parse(c.text, "bad.flow");
+        ASSERT_FALSE(flow.Errors().empty()) << c.text;
+        EXPECT_NE(flow.Errors().front().find(c.error), std::string::npos) << flow.Errors().front();
+    }
+}
+
+// Plays fixture flows on the shipped game, with scripts and save folders of the test's own.
+class FlowRunnerTest : public ::testing::Test {
+protected:
+    FlowRunnerTest() { engine::Engine::ResetProcessState(); }
+    ~FlowRunnerTest() override {
+        engine::Engine::ResetProcessState();
+        engine::Log::SetPrintLevel(engine::LogLevel::Info);
+    }
+
+    void Script(const std::string& name, const std::string& text) { std::ofstream(scripts_ / name) << text; }
+
+    /// Plays the flow text; the unmet reports are in `Unmet()`.
+    bool Play(const std::string& text) {
+        flow_ = Flow::Parse(text, "fixture.flow");
+        FlowOptions options;
+        options.dataDir = DataFolder();
+        options.scriptsDir = scripts_.Path().string();
+        options.saveDir = (saves_ / "saves").string();
+        options.logLevel = "none";
+        runner_.emplace(flow_, options);
+        return runner_->Play();
+    }
+    const std::vector<std::string>& Unmet() const { return runner_->Unmet(); }
+
+    TempFolder scripts_;
+    TempFolder saves_;
+    Flow flow_;
+    std::optional<FlowRunner> runner_;
+};
+
+// The first seconds of a first start: the loading scene finds no persistent root and the main menu
+// builds it; the Introduction comes later.
+constexpr const char* kFirstStart = "run start.txt 3\n";
+
+TEST_F(FlowRunnerTest, ExpectationsMetInOrderPass) {
+    Script("start.txt", "# nothing to press\n");
+    EXPECT_TRUE(Play(std::string(kFirstStart) +
+                     "expect [LoadingManager] No persistent root: loading 1. MainMenu\n"
+                     "expect [MainMenuManager] Building the persistent root\n"
+                     "never [MenuController] Continue\n"
+                     "saved settings gameOptions%1#\n"
+                     "unsaved settings noSuchKey\n"));
+    EXPECT_TRUE(Unmet().empty()) << Unmet().front();
+    EXPECT_NE(runner_->Summary().find("passed, 1 run(s)"), std::string::npos) << runner_->Summary();
+}
+
+TEST_F(FlowRunnerTest, EachUnmetExpectationIsReportedWithItsLine) {
+    Script("start.txt", "# nothing to press\n");
+    struct Case {
+        const char* checks; // after the run line, so the first check is line 2
+        const char* report;
+    };
+    const Case cases[] = {
+        {"expect [Nobody] says this\n", "fixture.flow:2: expect '[Nobody] says this': run 1 (start.txt) never logged it"},
+        {"expect [MainMenuManager] Building the persistent root\n"
+         "expect [LoadingManager] No persistent root\n",
+         "fixture.flow:3: expect '[LoadingManager] No persistent root': logged by run 1 only before the line that "
+         "line 2 expects"},
+        {"never [MainMenuManager] Building\n", "fixture.flow:2: never '[MainMenuManager] Building': run 1 logged"},
+        {"saved settings gameOptions%7#\n", "fixture.flow:2: saved settings gameOptions%7#: the store holds 'gameOptions%1#'"},
+        {"saved progress FinishedIntroVideo\n", "fixture.flow:2: saved progress FinishedIntroVideo: the store has no key"},
+        {"unsaved settings gameOptions\n", "fixture.flow:2: unsaved settings gameOptions: the store holds"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(saves_ / "saves");
+        EXPECT_FALSE(Play(std::string(kFirstStart) + c.checks)) << c.checks;
+        ASSERT_EQ(Unmet().size(), 1u) << c.checks;
+        EXPECT_NE(Unmet().front().find(c.report), std::string::npos) << Unmet().front();
+        EXPECT_NE(runner_->Summary().find("failed, 1 of"), std::string::npos) << runner_->Summary();
+    }
+}
+
+TEST_F(FlowRunnerTest, AnErrorLineFailsTheFlowUnlessItIsExpected) {
+    // A script that is not there is an error line of the run.
+    EXPECT_FALSE(Play("run missing.txt 1\n"));
+    ASSERT_EQ(Unmet().size(), 1u);
+    EXPECT_NE(Unmet().front().find("fixture.flow:1: run 1 logged an unexpected error line: Input script"),
+              std::string::npos)
+        << Unmet().front();
+
+    std::filesystem::remove_all(saves_ / "saves");
+    EXPECT_TRUE(Play("run missing.txt 1\nexpect Input script\n"));
+}
+
+TEST_F(FlowRunnerTest, AMalformedScriptLineFailsTheFlow) {
+    Script("typo.txt", "1s key down Spcae\n2s quit\n");
+    EXPECT_FALSE(Play("run typo.txt 3\nexpect typo.txt:1\n"));
+    ASSERT_EQ(Unmet().size(), 1u);
+    EXPECT_NE(Unmet().front().find("fixture.flow:1: run 1: the script 'typo.txt' has 1 malformed line(s)"),
+              std::string::npos)
+        << Unmet().front();
+}
+
+TEST_F(FlowRunnerTest, RunsOfAChainShareTheSaveFolderAndMayRewriteAStore) {
+    Script("start.txt", "# nothing to press\n");
+    EXPECT_TRUE(Play("progress Init%1#\n"
+                     "progress #Marker%7#\n"
+                     "run start.txt 2\n"
+                     "saved progress Marker%7#\n"
+                     // played on what the run before left
+                     "run start.txt 2\n"
+                     "saved progress Marker%7#\n"
+                     // a new store text replaces the old one
+                     "progress Init%1#\n"
+                     "progress #Other%1#\n"
+                     "run start.txt 2\n"
+                     "saved progress Other%1#\n"
+                     "unsaved progress Marker\n"));
+    EXPECT_TRUE(Unmet().empty()) << Unmet().front();
+}
+
+} // namespace
+} // namespace brisal::test

@@ -456,10 +456,10 @@ void KnittingMachineUIController::OnSetAbilityPanel() {
             else
                 state->OnSetState(AbilityInactive, KnittingMachineAbilityImageState::kInactive);
         }
+        // The icon itself goes, not its picture: the next rebuild shows it whole once it is known.
         if (!registry || !Contains(registry->knownAbilities, icon->name())) {
             state->OnSetState(AbilityHidden, KnittingMachineAbilityImageState::kHidden);
-            if (engine::Image* picture = state->iconImage)
-                picture->gameObject()->SetActive(false);
+            icon->SetActive(false);
         }
     });
     ForEachChild(AbilityPanel, [](engine::GameObject* icon) {

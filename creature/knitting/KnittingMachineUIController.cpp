@@ -31,6 +31,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -301,6 +302,8 @@ void KnittingMachineUIController::OnSelectFabricItem(const FabricInfo& _info) {
     if (FabricTooltip* tooltip = FabricToolTip) {
         tooltip->OnSetupToolTip(_info.Fabric ? _info.Fabric->Albedo : nullptr);
         tooltip->gameObject()->SetActive(true);
+        // The screen's canvas space is the screen in pixels: the picture sits where the pointer is.
+        tooltip->transform()->SetPosition(engine::Input::mousePosition());
     }
 }
 

@@ -579,13 +579,19 @@ void KnittingMachineUIController::OnPointerExitAbility() {
 void KnittingMachineUIController::OnShowAllAnimalAbilityInfo(engine::GameObject* _object) {
     const std::vector<std::string> abilities =
         _object ? AnimalAbilities(_object->name()) : std::vector<std::string>{};
+    std::string shown;
     for (const engine::Ref<engine::GameObject>& picture : AbilityImages) {
         if (!picture)
             continue;
         picture->SetActive(false);
-        if (Contains(abilities, picture->name()))
+        if (Contains(abilities, picture->name())) {
             picture->SetActive(true);
+            shown += (shown.empty() ? "" : ", ") + picture->name();
+        }
     }
+    engine::Log::Info("[KnittingMachineUIController] {}'s ability pictures: {}",
+                      _object ? _object->name() : std::string("(none)"),
+                      shown.empty() ? std::string("none") : shown);
 }
 
 } // namespace brisal

@@ -31,6 +31,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -301,6 +302,8 @@ void KnittingMachineUIController::OnSelectFabricItem(const FabricInfo& _info) {
     if (FabricTooltip* tooltip = FabricToolTip) {
         tooltip->OnSetupToolTip(_info.Fabric ? _info.Fabric->Albedo : nullptr);
         tooltip->gameObject()->SetActive(true);
+        // The screen's canvas space is the screen in pixels: the picture sits where the pointer is.
+        tooltip->transform()->SetPosition(engine::Input::mousePosition());
     }
 }
 
@@ -456,10 +459,10 @@ void KnittingMachineUIController::OnSetAbilityPanel() {
             else
                 state->OnSetState(AbilityInactive, KnittingMachineAbilityImageState::kInactive);
         }
+        // The icon itself goes, not its picture: the next rebuild shows it whole once it is known.
         if (!registry || !Contains(registry->knownAbilities, icon->name())) {
             state->OnSetState(AbilityHidden, KnittingMachineAbilityImageState::kHidden);
-            if (engine::Image* picture = state->iconImage)
-                picture->gameObject()->SetActive(false);
+            icon->SetActive(false);
         }
     });
     ForEachChild(AbilityPanel, [](engine::GameObject* icon) {
@@ -576,13 +579,19 @@ void KnittingMachineUIController::OnPointerExitAbility() {
 void KnittingMachineUIController::OnShowAllAnimalAbilityInfo(engine::GameObject* _object) {
     const std::vector<std::string> abilities =
         _object ? AnimalAbilities(_object->name()) : std::vector<std::string>{};
+    std::string shown;
     for (const engine::Ref<engine::GameObject>& picture : AbilityImages) {
         if (!picture)
             continue;
         picture->SetActive(false);
-        if (Contains(abilities, picture->name()))
+        if (Contains(abilities, picture->name())) {
             picture->SetActive(true);
+            shown += (shown.empty() ? "" : ", ") + picture->name();
+        }
     }
+    engine::Log::Info("[KnittingMachineUIController] {}'s ability pictures: {}",
+                      _object ? _object->name() : std::string("(none)"),
+                      shown.empty() ? std::string("none") : shown);
 }
 
 } // namespace brisal

@@ -1,13 +1,18 @@
 // The knitting screen's patcher: the fabric baked into the worn slot's channel, recorded at entry
 // 3 x slot order + channel and stored under the slot-and-channel key at once; overlapping patches
-// keep the screen busy until the last ends, and a machine clip that never comes stops holding it.
+// keep the screen busy until the last ends, and a machine clip that never comes stops holding it;
+// the selected fabric's picture comes up where the pointer is.
 
 #include "characters/hud/FabricTooltip.h"
 #include "creature/knitting/KnittingMachineController.h"
 #include "creature/knitting/KnittingMachineUIController.h"
 #include "tests/creature/assembly/CreatureFixture.h"
 
+#include "engine/input/InputModule.h"
 #include "engine/render/Graphics.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +89,35 @@ TEST_F(KnittingPatcherTest, APatchRecordsItsEntryAndKeyAndDressesTheSlotChannel)
     screen_->OnDeselectFabricItem();
     Patch("Red", E_BodyPart::Legs);
     EXPECT_EQ(creature_->AllFabricsUsed[0], "Leather27");
+}
+
+TEST_F(KnittingPatcherTest, TheSelectedFabricsPictureComesUpAtThePointer) {
+    // A screen-space canvas drawn at twice its units: its space is still the screen in pixels.
+    engine::GameObject* canvas = Child(root_, "Canvas");
+    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::CanvasScaler>()->scaleFactor = 2.0f;
+    engine::GameObject* object = Child(canvas, "FabricToolTip");
+    auto* rect = object->AddComponent<engine::RectTransform>();
+    rect->SetAnchorMin({0.0f, 0.0f});
+    rect->SetAnchorMax({0.0f, 0.0f});
+    screen_->FabricToolTip = object->AddComponent<FabricTooltip>();
+    object->SetActive(false);
+
+    struct Case {
+        const char* fabric;
+        engine::Vector2 pointer;
+    };
+    for (const Case& c : {Case{"Simple17", {890.0f, 700.0f}}, Case{"Knitted12", {1300.0f, 240.0f}}}) {
+        SCOPED_TRACE(c.fabric);
+        engine::InputModule::Current().SetMousePosition(c.pointer);
+        Frames(1);
+        Select(c.fabric);
+        EXPECT_TRUE(object->activeSelf());
+        const engine::Vector3 centre = rect->WorldCenter();
+        EXPECT_NEAR(centre.x, c.pointer.x, 0.01f);
+        EXPECT_NEAR(centre.y, c.pointer.y, 0.01f);
+    }
 }
 
 TEST_F(KnittingPatcherTest, OverlappingPatchesHoldTheScreenUntilTheLastEndsAndMissingClipsTimeOut) {

@@ -91,14 +91,18 @@ TEST_F(KnittingPreviewTest, RebuildShowsWornAndKnownAbilitiesAndHidesTheUnknown)
                                                  {"Stamp", S::kHidden},  {"Dance", S::kHidden}};
     EXPECT_EQ(Orders(), expected);
     EXPECT_EQ(icons_["Stamp"]->colorLerp, ui_screen_->AbilityHidden);
-    EXPECT_FALSE(icons_["Stamp"]->iconImage->gameObject()->activeSelf());
-    EXPECT_FALSE(icons_["Dance"]->iconImage->gameObject()->activeSelf());
-    EXPECT_TRUE(icons_["Jump"]->iconImage->gameObject()->activeSelf());
+    // The unknown icons are gone whole, out of the controller's reach as well as out of sight.
+    for (const char* name : {"Stamp", "Dance"})
+        EXPECT_FALSE(icons_[name]->gameObject()->activeSelf()) << name;
+    EXPECT_TRUE(icons_["Jump"]->gameObject()->activeSelf());
+    EXPECT_TRUE(icons_["Jump"]->iconImage->gameObject()->activeInHierarchy());
 
-    // Knowing the ability later shows it at the next rebuild.
+    // Knowing the ability later shows it at the next rebuild, its picture with it.
     abilities_->knownAbilities.push_back("Stamp");
     ui_screen_->OnSetAbilityPanel();
     EXPECT_EQ(icons_["Stamp"]->OnGetOrder(), S::kInactive);
+    EXPECT_TRUE(icons_["Stamp"]->gameObject()->activeSelf());
+    EXPECT_TRUE(icons_["Stamp"]->iconImage->gameObject()->activeInHierarchy());
 }
 
 TEST_F(KnittingPreviewTest, AnimalPreviewMovesOnlyRestingStatesAndGoesBack) {

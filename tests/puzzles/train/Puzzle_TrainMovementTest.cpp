@@ -5,9 +5,11 @@
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
 #include "core/sound/AudioFileObjectClass.h"
+#include "core/sound/AudioManager.h"
 #include "tests/support/EngineFixture.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 
 namespace brisal::test {
@@ -15,6 +17,14 @@ namespace {
 
 class Puzzle_TrainMovementTest : public EngineTest {
 protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        // The sound manager with the narration's source, as the persistent root carries them.
+        engine::GameObject* audio = engine::GameObject::Create("Audio");
+        auto* voice = audio->AddComponent<engine::AudioSource>();
+        voice->playOnAwake = false;
+        audio->AddComponent<AudioManager>()->NarrationSource = voice;
+    }
     Puzzle_TrainMovement* Train() {
         auto* train = engine::GameObject::Create("Train")->AddComponent<Puzzle_TrainMovement>();
         train->FirstTimeNarration = std::make_shared<AudioFileObjectClass>();
@@ -23,7 +33,7 @@ protected:
         return train;
     }
     int Narrated() const {
-        return log_.Count(engine::LogLevel::Error, "[Puzzle_TrainMovement] no AudioManager");
+        return log_.Count(engine::LogLevel::Info, "[AudioManager] OnStartNarration FirstTime");
     }
 };
 
@@ -33,16 +43,17 @@ TEST_F(Puzzle_TrainMovementTest, TheFirstUseEverIsSavedAndNarratedOnce) {
     train->OnActivateMagnetMachine();
     EXPECT_TRUE(train->firstNarrationDone);
     EXPECT_TRUE(Serializer::OnLoadBool(UniqueID::GetUniqueString(train)));
-    const int narrated = Narrated(); // without a sound manager each attempt is reported
-    EXPECT_GT(narrated, 0);
+    EXPECT_EQ(Narrated(), 1);
+    EXPECT_EQ(AudioManager::Instance->currentAudioClip, train->FirstTimeNarration->AudioClip);
     train->OnActivateMagnetMachine();
-    EXPECT_EQ(Narrated(), narrated);
+    EXPECT_EQ(Narrated(), 1);
 
     engine::DestroyImmediate(train->gameObject());
     Puzzle_TrainMovement* reloaded = Train();
     EXPECT_TRUE(reloaded->firstNarrationDone);
     reloaded->OnActivateMagnetMachine();
-    EXPECT_EQ(Narrated(), narrated);
+    EXPECT_EQ(Narrated(), 1);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0);
 }
 
 } // namespace

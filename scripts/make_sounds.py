@@ -562,6 +562,8 @@ RECIPES = [
     (r"/Pickup$", notes([587.33, 880.0], 0.12, 0.35)),
     (r"/PickupDrop$", notes([880.0, 587.33], 0.12, 0.35)),
     (r"/PickupNoPickup$", buzz_no),
+    (r"/PositiveMovement$", notes([783.99, 1046.5], 0.06, 0.2)),
+    (r"/NegativeMovement$", notes([392.0, 293.66], 0.1, 0.25, harmonics=(1.0, 0.5, 0.3))),
     (r"/Push$", whoosh(up=False)),
     (r"/Use$", notes([660.0, 990.0], 0.08, 0.3)),
     (r"/Lever$", lever),

@@ -37,6 +37,7 @@ void VideoManager::Reflect(engine::TypeBuilder<VideoManager>& t) {
     ENGINE_FIELD(isSwitchOverride);
     ENGINE_FIELD(lumaObject);
     ENGINE_FIELD(chromaObject);
+    ENGINE_FIELD(onVideoEnd);
 }
 
 namespace {
@@ -212,6 +213,7 @@ void VideoManager::IntroVideoEndReached() {
     engine::Log::Info("[VideoManager] the intro has ended");
     ReturnFromVideo();
     Serializer::OnSave(kFinishedIntroKey, true);
+    onVideoEnd.Invoke();
     if (!GameManager::Instance) {
         engine::Log::Warning("[VideoManager] the intro ended without a GameManager; no level follows");
         return;
@@ -241,6 +243,7 @@ void VideoManager::OutroVideoEndReached() {
         ThisCanvas->gameObject()->SetActive(true);
     else
         engine::Log::Error(fmt::format("[VideoManager] '{}': field 'ThisCanvas' is not set", name()));
+    onVideoEnd.Invoke();
 }
 
 void VideoManager::ReleasePlayer() {

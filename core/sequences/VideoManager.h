@@ -3,11 +3,13 @@
 // shows the saving notice from 110 s to 120 s, saves "FinishedIntroVideo" and hands over to the
 // first playable region; the outro runs its eight subtitle sets on the video clock and reveals a
 // canvas at its end. A video that cannot be played logs the error and ends its sequence at once.
+// The end of either sequence also runs the calls bound to `onVideoEnd` in the scene.
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/PersistentEvent.h"
 
 #include <array>
 #include <memory>
@@ -74,6 +76,8 @@ public:
     /// The saving notice was faded in / out.
     bool displayedMessage1 = false;
     bool displayedMessage2 = false;
+    /// Bound in the scene: runs once when the sequence ends, after its own end steps.
+    engine::PersistentEvent onVideoEnd;
 
     /// Fields as above.
     static void Reflect(engine::TypeBuilder<VideoManager>& t);
@@ -84,10 +88,12 @@ public:
     void EndReachedOutro(engine::VideoPlayer& vp);
     /// The player could not open or play the video: logged, and the sequence ends as if finished.
     void ErrorRecieved(engine::VideoPlayer& vp, const std::string& message);
-    /// End of the intro: the game flow gets its listener and HUD back, the flag is saved and the
-    /// first playable region loads. Runs once, whatever ends the video.
+    /// End of the intro: the game flow gets its listener and HUD back, the flag is saved, the
+    /// calls of `onVideoEnd` run and the first playable region loads. Runs once, whatever ends the
+    /// video.
     void IntroVideoEndReached();
-    /// End of the outro: as the intro's first steps, then ThisCanvas is shown. Runs once.
+    /// End of the outro: as the intro's first steps, then ThisCanvas is shown and the calls of
+    /// `onVideoEnd` run. Runs once.
     void OutroVideoEndReached();
     /// True once the sequence's end has run.
     bool HasEnded() const { return ended_; }

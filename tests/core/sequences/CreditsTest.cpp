@@ -11,6 +11,7 @@
 #include "core/sequences/Randomizer.h"
 #include "core/sequences/SkipCredits.h"
 #include "core/sequences/UIFaderCredits.h"
+#include "core/sequences/VideoManager.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
@@ -314,13 +315,14 @@ TEST_F(CreditsTest, MoveWaitsForTheGroupThenSlides) {
 namespace brisal::test {
 namespace {
 
-// The shipped credits scene, loaded as the game flow loads the last region: its roll ends the game
-// by itself and the game returns to the main menu.
-TEST(CreditsSceneTest, ShippedRollEndsTheGameAndReturnsToTheMenu) {
+// The shipped credits scene, loaded as the game flow loads the last region: the outro plays first
+// and reveals the credits, whose roll ends the game by itself, and the game returns to the menu.
+TEST(CreditsSceneTest, ShippedOutroRevealsTheRollWhichEndsTheGameAndReturnsToTheMenu) {
     engine::Engine::ResetProcessState();
     const brisal::test::TempFolder temp;
     const std::filesystem::path saves = temp.Path();
     engine::Platform::SetPersistentDataPath(saves.string());
+    engine::Platform::SetDataPath(brisal::test::DataFolder()); // the outro's movie
     {
         engine::LogCapture log;
         engine::EngineConfig config;
@@ -337,10 +339,23 @@ TEST(CreditsSceneTest, ShippedRollEndsTheGameAndReturnsToTheMenu) {
         Serializer::OnSave("CurrentGameState", static_cast<int>(ProgressionState::Credits));
         engine::SceneManager::LoadScene("9. Credits", engine::LoadSceneMode::Additive);
         eng.RunFrames(2);
-        ASSERT_NE(engine::GameObject::Find("CreditsCanvas/Cover"), nullptr);
+        engine::GameObject* outro = engine::GameObject::Find("CreditsVideo");
+        ASSERT_NE(outro, nullptr);
+        auto* video = outro->GetComponent<VideoManager>();
+        ASSERT_NE(video, nullptr);
+        EXPECT_FALSE(video->IsIntro);
+        ASSERT_TRUE(video->ThisCanvas);
+        EXPECT_FALSE(video->ThisCanvas->gameObject()->activeInHierarchy())
+            << "the credits wait for the outro";
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << "the scene's data loads cleanly";
 
-        eng.RunSeconds(14.0 + 0.5 + 0.2);
+        // The stand-in outro lasts 4 s; its end shows the credits and starts their roll.
+        ASSERT_TRUE(eng.RunUntil([video] { return video->HasEnded(); }, 60 * 6));
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << "the outro played to its end";
+        ASSERT_NE(engine::GameObject::Find("CreditsCanvas/Cover"), nullptr);
+        eng.RunSeconds(14.0 - 0.2);
+        EXPECT_EQ(log.Count(engine::LogLevel::Info, "OnEndGame()"), 0) << "the roll lasts 14 s";
+        eng.RunSeconds(0.2 + 0.5 + 0.2);
         EXPECT_EQ(log.Count(engine::LogLevel::Info, "OnEndGame()"), 1);
         ASSERT_TRUE(eng.RunUntil([] { return Serializer::OnLoadBool("FinishedGame"); }, 60 * 5));
         EXPECT_EQ(Serializer::OnLoadInt("CurrentGameState"), static_cast<int>(ProgressionState::MainMenu));

@@ -20,6 +20,22 @@
 #include "engine/video/VideoPlayer.h"
 
 namespace brisal::test {
+
+/// Counts the calls bound to a video's end, noting whether the outro's canvas was up by then.
+class VideoEndProbe : public engine::Behaviour {
+    ENGINE_COMPONENT(VideoEndProbe, engine::Behaviour)
+public:
+    static void Reflect(engine::TypeBuilder<VideoEndProbe>& t) { ENGINE_HANDLER(OnVideoEnd); }
+    void OnVideoEnd() {
+        ++calls;
+        canvasShown = canvas && canvas->activeSelf();
+    }
+    int calls = 0;
+    bool canvasShown = false;
+    engine::GameObject* canvas = nullptr;
+};
+ENGINE_REGISTER_COMPONENT(VideoEndProbe)
+
 namespace {
 
 using engine::LogLevel;
@@ -347,6 +363,40 @@ TEST_F(OutroTest, EndShowsTheCanvasAndSavesNothing) {
     EXPECT_EQ(manager->CurrentProgressionState, ProgressionState::Introduction) << "no level is loaded";
     EXPECT_FALSE(subtitles->IsCinematicEnabled);
 }
+
+// The calls bound in the scene run once at the end of either sequence, the outro's once its canvas
+// is shown; a second end reported by the video does not run them again.
+class VideoEndCallsTest : public OutroTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(VideoEndCallsTest, RunOnceWhenTheSequenceEnds) {
+    const bool intro = GetParam();
+    VideoManager* video = StartOutro(1.0);
+    if (intro) {
+        Movie("BrisalIntro.mp4", 1.0);
+        video->IsIntro = true;
+    }
+    auto* probe = video->gameObject()->AddComponent<VideoEndProbe>();
+    probe->canvas = video->ThisCanvas->gameObject();
+    engine::PersistentCall call;
+    call.target = video->gameObject();
+    call.component = "VideoEndProbe";
+    call.method = engine::Name("OnVideoEnd");
+    video->onVideoEnd.persistent.Add(call);
+    RunUntilPlaying(video);
+    Eng().RunSeconds(1.5);
+
+    ASSERT_TRUE(video->HasEnded());
+    EXPECT_EQ(probe->calls, 1);
+    EXPECT_EQ(probe->canvasShown, !intro);
+    video->EndReachedIntro(*video->ThisPlayer);
+    video->EndReachedOutro(*video->ThisPlayer);
+    EXPECT_EQ(probe->calls, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(IntroAndOutro, VideoEndCallsTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& row) {
+                             return row.param ? "Intro" : "Outro";
+                         });
 
 TEST_F(OutroTest, ConsoleOutroShowsTheCanvasAtOnce) {
     VideoManager* video = StartOutro(120.0);

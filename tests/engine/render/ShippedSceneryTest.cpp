@@ -1,5 +1,5 @@
-// The shipped Meadows scene draws its ground and walls: the Scenery prefab's boxes sit where the
-// colliders are, with the built-in cube and the region's materials.
+// The shipped Meadows scene draws its ground, walls and far hills: the Scenery prefab's boxes sit
+// where the colliders are, with the built-in cube and the region's materials.
 
 #include "tests/support/EngineFixture.h"
 
@@ -25,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(ShippedSceneryTest, MeadowsGroundAndWallsHaveTheirLooksWhereTheirCollidersAre) {
+TEST_F(ShippedSceneryTest, MeadowsGroundWallsAndHillsHaveTheirLooksWhereTheirCollidersAre) {
     engine::SceneManager::LoadScene("3. Meadows");
     Frames(1);
     struct Look {
@@ -37,7 +37,8 @@ TEST_F(ShippedSceneryTest, MeadowsGroundAndWallsHaveTheirLooksWhereTheirCollider
                              Look{"Scenery/GroundBeyondGapLook", "GroundBeyondGap", "Meadows/Scenery/Grass"},
                              Look{"Scenery/StoneWallLook", "StoneWall", "Meadows/Scenery/Stone"},
                              Look{"Scenery/BackWallLook", "BackWall", "Meadows/Scenery/Stone"},
-                             Look{"Scenery/RoofLook", "Roof", "Meadows/Scenery/Wood"}}) {
+                             Look{"Scenery/RoofLook", "Roof", "Meadows/Scenery/Wood"},
+                             Look{"Scenery/DistantHillsLook", "DistantHills", "Meadows/Scenery/Hills"}}) {
         engine::GameObject* object = engine::GameObject::Find(look.name);
         engine::GameObject* collider = engine::GameObject::Find(look.collider);
         ASSERT_NE(object, nullptr) << look.name;

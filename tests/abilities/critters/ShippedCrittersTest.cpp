@@ -87,7 +87,9 @@ TEST_F(ShippedCrittersTest, TheIdleScriptKeepsTheHerdsRoamingOnTheirMesh) {
         EXPECT_GE(farthest, 1.0f) << name << ": every animal kept its place";
     }
 
-    EXPECT_GE(log_.Count(engine::LogLevel::Info, "[GeneralCritter_Behaviour] Bison_generic123 destination"), 20);
+    // The traced bison draws a new spot every 1 to 8 s while the camera sees it: from the load to the
+    // idle shot (30 s after the script's last input, about 115 s in), at least 12 times.
+    EXPECT_GE(log_.Count(engine::LogLevel::Info, "[GeneralCritter_Behaviour] Bison_generic123 destination"), 12);
     // "[<controller class>] <object> on mesh <n>/<total>": every agent on its mesh.
     int lines = 0;
     for (const auto& line : log_.Lines()) {

@@ -69,15 +69,17 @@ struct FlowRunner::Line {
 };
 
 namespace {
-// Collects the lines logged while it lives (the log calls its sinks one line at a time).
+// Collects the lines logged while it lives (the log calls its sinks one line at a time), the debug
+// lines too, whatever is printed: a flow may expect a trace.
 class RunLog {
 public:
     template <class Line>
     explicit RunLog(std::vector<Line>& lines)
-        : sink_(engine::Log::AddSink([&lines, game = std::this_thread::get_id()](engine::LogLevel level,
-                                                                                        std::string_view text) {
-              lines.push_back({level, std::string(text), std::this_thread::get_id() == game});
-          })) {}
+        : sink_(engine::Log::AddSink(
+              [&lines, game = std::this_thread::get_id()](engine::LogLevel level, std::string_view text) {
+                  lines.push_back({level, std::string(text), std::this_thread::get_id() == game});
+              },
+              engine::LogLevel::Debug)) {}
     ~RunLog() { engine::Log::RemoveSink(sink_); }
     RunLog(const RunLog&) = delete;
     RunLog& operator=(const RunLog&) = delete;

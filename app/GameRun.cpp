@@ -54,11 +54,12 @@ public:
     SaveStoresAtExit& operator=(const SaveStoresAtExit&) = delete;
 };
 
-// Counts the error lines logged while it lives, from any thread (the save stores' writers too).
+// Counts the error lines logged while it lives, from any thread (the save stores' writers too). It
+// asks for error lines only, so the debug lines of a run that does not print them cost no formatting.
 class ErrorLineCount {
 public:
     ErrorLineCount()
-        : sink_(Log::AddSink([this](LogLevel level, std::string_view) { count_ += level == LogLevel::Error; })) {}
+        : sink_(Log::AddSink([this](LogLevel, std::string_view) { ++count_; }, LogLevel::Error)) {}
     ~ErrorLineCount() { Log::RemoveSink(sink_); }
     ErrorLineCount(const ErrorLineCount&) = delete;
     ErrorLineCount& operator=(const ErrorLineCount&) = delete;

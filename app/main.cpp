@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     }
     engine::LogLevel level;
     if (!engine::Log::ParseLevel(cl.logLevel, level))
-        cl.errors.push_back("unknown log level '" + cl.logLevel + "'");
+        cl.errors.push_back("unknown log level '" + cl.logLevel + "' (debug, info, warning, error or none)");
     engine::RuntimePlatform platform;
     if (!cl.platform.empty() && !engine::ParsePlatform(cl.platform, platform))
         cl.errors.push_back("unknown platform '" + cl.platform + "'");

@@ -115,7 +115,7 @@ void MeshCensus::Count(const engine::NavMeshAgent* agent) {
 }
 
 void MeshCensus::Report(const std::string& controllerClass, const engine::GameObject& group) {
-    engine::Log::Info("[{}] {} on mesh {}/{}", controllerClass, group.name(), onMesh_, total_);
+    engine::Log::Debug("[{}] {} on mesh {}/{}", controllerClass, group.name(), onMesh_, total_);
     onMesh_ = 0;
     total_ = 0;
 }

@@ -68,7 +68,7 @@ constexpr int kSpotDraws = 16;
 /// Reduze's position, when the characters hub and his body exist.
 bool ReduzePosition(engine::Vector3& position);
 
-/// A group's once-a-minute look at its agents, logged as "[<class>] <object> on mesh <n>/<total>",
+/// A group's once-a-minute look at its agents, a debug line "[<class>] <object> on mesh <n>/<total>",
 /// so a long run shows whether any animal has left the navigation mesh.
 class MeshCensus {
 public:

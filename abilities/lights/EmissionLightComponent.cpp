@@ -183,7 +183,7 @@ void EmissionLightComponent::TraceCharge(float dt) {
     if (traceTimer_ < 1.0f)
         return;
     traceTimer_ -= 1.0f;
-    engine::Log::Info("[EmissionLightComponent] {} charge {:.2f}", gameObject()->name(), charge);
+    engine::Log::Debug("[EmissionLightComponent] {} charge {:.2f}", gameObject()->name(), charge);
 }
 
 } // namespace brisal

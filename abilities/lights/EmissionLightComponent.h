@@ -86,7 +86,7 @@ private:
     bool IsLineBlocked() const;
     float ClampAlwaysOn(float value) const;
     void WriteGlow();
-    /// The once-a-second trace of the charge while awake.
+    /// The once-a-second trace of the charge while awake (a debug line).
     void TraceCharge(float dt);
 
     float traceTimer_ = 0.0f;

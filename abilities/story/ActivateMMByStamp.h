@@ -1,8 +1,9 @@
 #pragma once
 // A stamp that opens the way to a memory machine: the stamp plays the machine's "Activate" and
-// switches on the trigger by which the machine is found. The opening is saved under the key of
-// another object (the machine's); at a load after it the machine opens 1 s after the first frame
-// and the stamp's own marker can no longer be found.
+// switches on the trigger by which the machine is found. The opening is saved under the key of a
+// static object set in the scene, never the machine's own (the machine saves its completion there);
+// at a load after it the machine opens 1 s after the first frame and the stamp's own marker can no
+// longer be found.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"

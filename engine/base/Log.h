@@ -1,5 +1,7 @@
 #pragma once
-// Logging on three channels (info, warning, error) with a capture hook for tests.
+// Logging on four channels (debug, info, warning, error) with capture hooks (tests, the flows).
+// Debug lines are traces that nobody needs in play: they are printed only when asked for, and a
+// debug line that no hook wants and that is not printed is not even formatted.
 
 #include <fmt/format.h>
 
@@ -11,19 +13,25 @@
 
 namespace engine {
 
-enum class LogLevel { Info = 0, Warning = 1, Error = 2, None = 3 };
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3, None = 4 };
 
 class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     /// One finished line, written as it is: braces in it are text, not fields.
+    static void Debug(std::string_view message) { Write(LogLevel::Debug, message); }
     static void Info(std::string_view message) { Write(LogLevel::Info, message); }
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
     static void Write(LogLevel level, std::string_view message);
 
     /// A line formatted from `format` and at least one argument; the format is checked when compiled.
+    template <class Arg, class... Args>
+    static void Debug(fmt::format_string<Arg, Args...> format, Arg&& arg, Args&&... args) {
+        if (Wanted(LogLevel::Debug))
+            WriteFormatted(LogLevel::Debug, format, fmt::make_format_args(arg, args...));
+    }
     template <class Arg, class... Args>
     static void Info(fmt::format_string<Arg, Args...> format, Arg&& arg, Args&&... args) {
         WriteFormatted(LogLevel::Info, format, fmt::make_format_args(arg, args...));
@@ -39,18 +47,20 @@ public:
     /// Formats and writes one line; the templates above hand their arguments over type-erased.
     static void WriteFormatted(LogLevel level, fmt::string_view format, fmt::format_args args);
 
-    /// Lines below this level are not printed (they still reach the capture hooks).
+    /// Lines below this level are not printed (they still reach the capture hooks); Info at start.
     static void SetPrintLevel(LogLevel level);
     static LogLevel PrintLevel();
-    /// Parses "info", "warning", "error" or "none"; false when the name is unknown.
+    /// Parses "debug", "info", "warning", "error" or "none"; false when the name is unknown.
     static bool ParseLevel(std::string_view name, LogLevel& out);
+    /// A line at `level` would be printed or reach a hook.
+    static bool Wanted(LogLevel level);
 
-    /// Adds a hook that sees every line; returns an id for RemoveSink.
-    static int AddSink(Sink sink);
+    /// Adds a hook that sees every line at `lowest` or above; returns an id for RemoveSink.
+    static int AddSink(Sink sink, LogLevel lowest = LogLevel::Debug);
     static void RemoveSink(int id);
 };
 
-/// Collects every line logged while it lives; tests read `lines`.
+/// Collects every line logged while it lives, debug lines too; tests read `lines`.
 class LogCapture {
 public:
     struct Line {

@@ -64,6 +64,8 @@ void Component::SendMessageUpwards(Name message, const Value& arg, SendMessageOp
 }
 
 void Component::WriteLog(LogLevel level, fmt::string_view format, fmt::format_args args) const {
+    if (!Log::Wanted(level))
+        return;
     fmt::memory_buffer line;
     fmt::format_to(std::back_inserter(line), "[{}] '{}': ", TypeOf().Name(), name());
     fmt::vformat_to(std::back_inserter(line), format, args);

@@ -170,6 +170,32 @@ TEST_F(BrisalProgramTest, AFirstStartLeavesTheProgressionThatContinueLoads) {
     EXPECT_FALSE(settings.ends_with("#\n#\n")) << settings;
 }
 
+// The traces that run through a whole Meadows session, the glowing mushrooms' charge once a second
+// (the AlwaysOn one never sleeps) and each herd's census once a minute, are printed only at the
+// debug level.
+TEST_F(BrisalProgramTest, TheMushroomAndHerdTracesArePrintedAtTheDebugLevelOnly) {
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "--log-level debug" : "the default level");
+        SaveFolder saves;
+        std::filesystem::create_directories(std::filesystem::path(saves.Path()) / "Serializer");
+        std::ofstream(std::filesystem::path(saves.Path()) / "Serializer" / "Profile")
+            << "Init%1#\n#FinishedIntroVideo%1#CurrentGameState%3#RovuzaMainObject%1#RovuzaLight%1#";
+        const std::string script = brisal::test::DataFolder() + "/scripts/meadows-idle.txt";
+        const std::string level = debug ? "--log-level debug " : "";
+        ProgramRun run = Start(Shipped(saves.Path(), level + "--input '" + script + "' --seconds 80"));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        ASSERT_NE(run.output.find("[GameManager] Level '3. Meadows' ready: IsGame"), std::string::npos)
+            << run.output;
+        for (const char* trace : {"[EmissionLightComponent] GlowingMushroomAlwaysOn charge 0.25",
+                                  "[Sheep_Controller] SheepHerd on mesh 4/4"}) {
+            EXPECT_EQ(run.output.find(trace) != std::string::npos, debug) << trace << "\n" << run.output;
+            EXPECT_EQ(run.output.find(std::string("[debug] ") + trace) != std::string::npos, debug) << trace;
+        }
+        // Info lines are printed at both levels.
+        EXPECT_NE(run.output.find("[WindFlyController] 30 streaks"), std::string::npos);
+    }
+}
+
 // A child brisal stopped by a signal while it plays ends its frame, writes its stores and exits 0.
 TEST_F(BrisalProgramTest, AStopSignalEndsTheRunWithTheSavesWritten) {
     for (int signal : {SIGTERM, SIGINT}) {

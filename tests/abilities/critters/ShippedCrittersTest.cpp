@@ -1,7 +1,7 @@
 // The shipped Meadows idle script, played as the brisal program plays an input script, from the
-// README's store (Meadows, Rovuza met): the traced bison's destinations keep coming, every group's
-// census finds all its agents on the mesh, every group's animals roam, and nothing is logged as an
-// error.
+// stores of its flow (Meadows, Rovuza met): the traced bison's destinations keep coming, every group's
+// census (a debug line, seen by the capture though not printed) finds all its agents on the mesh,
+// every group's animals roam, and nothing is logged as an error.
 
 #include "abilities/critters/CritterBehaviour.h"
 #include "abilities/critters/CritterController.h"
@@ -97,6 +97,7 @@ TEST_F(ShippedCrittersTest, TheIdleScriptKeepsTheHerdsRoamingOnTheirMesh) {
         const size_t at = text.find(" on mesh ");
         if (text.empty() || text[0] != '[' || at == std::string::npos)
             continue;
+        EXPECT_EQ(line.level, engine::LogLevel::Debug) << text;
         const std::string counts = text.substr(at + 9);
         const size_t slash = counts.find('/');
         ASSERT_NE(slash, std::string::npos) << text;
@@ -108,7 +109,7 @@ TEST_F(ShippedCrittersTest, TheIdleScriptKeepsTheHerdsRoamingOnTheirMesh) {
     for (const char* group : {"[CritterController] CritterGroup", "[PackCritterController] CritterPack",
                               "[Sheep_Controller] SheepHerd", "[Beaver_Controller] BeaverColony",
                               "[Lizard_Controller] LizardGroup", "[GeneralCritter_Controller] BisonHerd"})
-        EXPECT_TRUE(log_.Contains(group)) << group;
+        EXPECT_GT(log_.Count(engine::LogLevel::Debug, group), 0) << group;
     EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0);
 }
 

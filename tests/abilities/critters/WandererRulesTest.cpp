@@ -170,7 +170,7 @@ TEST_F(WandererRulesTest, CensusCountsAgentsOnTheirMeshOnceAMinute) {
     EXPECT_EQ(census.onMesh(), 2) << "the walking one, and the one switched off while standing on the mesh";
     EXPECT_EQ(census.total(), 5);
     census.Report("Sheep_Controller", *At("Herd", {0, 0, 0}));
-    EXPECT_TRUE(log_.Contains("[Sheep_Controller] Herd on mesh 2/5"));
+    EXPECT_EQ(log_.Count(engine::LogLevel::Debug, "[Sheep_Controller] Herd on mesh 2/5"), 1);
     EXPECT_EQ(census.total(), 0) << "a new count begins";
 }
 

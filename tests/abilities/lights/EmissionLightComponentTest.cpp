@@ -190,14 +190,15 @@ TEST_F(EmissionLightTest, WithoutABodyColliderTheErrorIsLoggedPointingFailsAndTh
     EXPECT_NEAR(m->charge, 2.0f, 0.03f);
 }
 
-TEST_F(EmissionLightTest, TheChargeIsTracedOnceASecondWhileAwake) {
+TEST_F(EmissionLightTest, TheChargeIsTracedOnceASecondWhileAwakeOnTheDebugLevel) {
     EmissionLightComponent* m = Mushroom();
     Frames(1);
     BigLight(true);
     m->SendMessage("TriggerEnter");
     log_.Clear();
     Eng().RunSeconds(3.05);
-    EXPECT_EQ(log_.Count(engine::LogLevel::Info, "[EmissionLightComponent] Mushroom charge "), 3);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Debug, "[EmissionLightComponent] Mushroom charge "), 3);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Info, "[EmissionLightComponent]"), 0);
     m->SendMessage("TriggerExit");
     Frames(3);
     log_.Clear();

@@ -25,34 +25,42 @@ struct Stamp {
     engine::SphereCollider* own = nullptr;
     engine::GameObject* machine = nullptr;
     engine::SphereCollider* trigger = nullptr;
+    engine::GameObject* saveObject = nullptr;
 };
 
+// Wired as the shipped stamp is: the opening is saved under an object of its own (a child of the
+// stamp), since the machine saves its own completion under its own key.
 class StampTest : public SmallMomentsTest {
 protected:
     Stamp Build(bool loadOpened) {
         Stamp s;
         s.machine = Place("MemoryMachine", {-20, 0, 0});
         s.trigger = s.machine->AddComponent<engine::SphereCollider>();
-        if (loadOpened)
-            Serializer::OnSave(UniqueID::GetUniqueString(s.machine), true);
         s.marker = Marker("StampPlate", E_ReduzeAbility::Stamp, {-18, 0, 0});
+        s.saveObject = Place("StampSave", {-18, 0, 0});
+        s.saveObject->transform()->SetParent(s.marker->transform());
+        if (loadOpened)
+            Serializer::OnSave(UniqueID::GetUniqueString(s.saveObject), true);
         s.own = s.marker->gameObject()->AddComponent<engine::SphereCollider>();
         s.stamp = s.marker->gameObject()->AddComponent<ActivateMMByStamp>();
         s.stamp->MyAnimator = StoryAnimator(s.machine);
         s.stamp->MMTrigger = s.trigger;
-        s.stamp->StaticGameObjectForSave = s.machine;
+        s.stamp->StaticGameObjectForSave = s.saveObject;
         Frames(1);
         return s;
     }
 };
 
-TEST_F(StampTest, TheStampOpensTheMachineAndSavesUnderTheMachinesKey) {
+TEST_F(StampTest, TheStampOpensTheMachineAndSavesUnderItsSaveObjectsKeyOnly) {
     Stamp s = Build(false);
     EXPECT_FALSE(s.trigger->enabled());
     s.marker->Activate(E_ReduzeAbility::Stamp);
     EXPECT_TRUE(s.trigger->enabled());
     EXPECT_TRUE(s.stamp->MyAnimator->GetBool("Activate"));
-    EXPECT_TRUE(Serializer::OnLoadBool(UniqueID::GetUniqueString(s.machine)));
+    EXPECT_TRUE(Serializer::OnLoadBool(UniqueID::GetUniqueString(s.saveObject)));
+    // The machine's key stays its own: a machine that read the opening as its completion would
+    // never play its memory.
+    EXPECT_FALSE(Serializer::OnLoadBool(UniqueID::GetUniqueString(s.machine)));
     EXPECT_FALSE(Saved(s.stamp));
     EXPECT_TRUE(s.own->enabled()); // only the restore retires the stamp's own marker
 }

@@ -1,4 +1,5 @@
-// Log lines: the one-string and formatted families, and the lead a component puts before its lines.
+// Log lines: the one-string and formatted families, which lines are printed and which reach each
+// hook, and the lead a component puts before its lines.
 
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +11,20 @@
 
 using namespace engine;
 using namespace coretest;
+
+namespace {
+// An argument that counts how often it is formatted.
+struct Counted {
+    int* formatted;
+};
+} // namespace
+
+template <>
+struct fmt::formatter<Counted> : fmt::formatter<int> {
+    auto format(const Counted& c, fmt::format_context& ctx) const {
+        return fmt::formatter<int>::format(++*c.formatted, ctx);
+    }
+};
 
 namespace {
 
@@ -39,6 +54,8 @@ TEST(LogTest, OneStringIsWrittenAsItIsAndFormatsFillTheirFields) {
          [] { Log::Warning("Scene data: expected {\"objects\": [...]}, }{"); }, LogLevel::Warning,
          "Scene data: expected {\"objects\": [...]}, }{"},
         {"an info line", [] { Log::Info("plain"); }, LogLevel::Info, "plain"},
+        {"a debug line", [] { Log::Debug("trace {:.2f}", 0.25f); }, LogLevel::Debug, "trace 0.25"},
+        {"a debug line of one string", [] { Log::Debug("{trace}"); }, LogLevel::Debug, "{trace}"},
         {"fields of several kinds",
          [] { Log::Error("{} of {:.2f} '{}' {}", 3, 1.5f, std::string("Door"), true); }, LogLevel::Error,
          "3 of 1.50 'Door' true"},
@@ -56,6 +73,62 @@ TEST(LogTest, OneStringIsWrittenAsItIsAndFormatsFillTheirFields) {
         EXPECT_EQ(line.level, c.level) << c.what;
         EXPECT_EQ(line.text, c.text) << c.what;
     }
+}
+
+// Restores the print level a test changes.
+class PrintLevelScope {
+public:
+    PrintLevelScope() : saved_(Log::PrintLevel()) {}
+    ~PrintLevelScope() { Log::SetPrintLevel(saved_); }
+    PrintLevelScope(const PrintLevelScope&) = delete;
+    PrintLevelScope& operator=(const PrintLevelScope&) = delete;
+
+private:
+    LogLevel saved_;
+};
+
+TEST(LogTest, DebugLinesArePrintedOnlyWhenAskedForAndAlwaysReachTheCapture) {
+    PrintLevelScope restore;
+    for (const LogLevel printed : {LogLevel::Info, LogLevel::Debug}) {
+        Log::SetPrintLevel(printed);
+        LogCapture log;
+        ::testing::internal::CaptureStdout();
+        Log::Debug("mushroom charge {:.2f}", 2.03f);
+        Log::Info("Hit eye");
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(log.Count(LogLevel::Debug, "mushroom charge 2.03"), 1);
+        EXPECT_EQ(out.find("[debug] mushroom charge 2.03\n") != std::string::npos, printed == LogLevel::Debug)
+            << out;
+        EXPECT_NE(out.find("Hit eye\n"), std::string::npos) << out;
+    }
+    LogLevel parsed = LogLevel::None;
+    EXPECT_TRUE(Log::ParseLevel("debug", parsed));
+    EXPECT_EQ(parsed, LogLevel::Debug);
+}
+
+TEST(LogTest, AHookSeesTheLinesFromItsLowestLevelUpAndALineNobodyWantsIsNotFormatted) {
+    PrintLevelScope restore;
+    Log::SetPrintLevel(LogLevel::None);
+    int errors = 0;
+    const int errorsOnly = Log::AddSink([&](LogLevel, std::string_view) { ++errors; }, LogLevel::Error);
+    int formatted = 0;
+    Log::Debug("{}", Counted{&formatted});
+    Log::Info("{}", Counted{&formatted});
+    Log::Error("{}", Counted{&formatted});
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(formatted, 1) << "only the error line, which a hook wants, is formatted";
+    EXPECT_FALSE(Log::Wanted(LogLevel::Debug));
+    {
+        LogCapture everything;
+        Log::Debug("{}", Counted{&formatted});
+        EXPECT_EQ(formatted, 2);
+        EXPECT_EQ(everything.Count(LogLevel::Debug, "2"), 1);
+        EXPECT_EQ(errors, 1);
+    }
+    EXPECT_FALSE(Log::Wanted(LogLevel::Debug)) << "the capture is gone";
+    Log::SetPrintLevel(LogLevel::Debug);
+    EXPECT_TRUE(Log::Wanted(LogLevel::Debug)) << "printed";
+    Log::RemoveSink(errorsOnly);
 }
 
 class ComponentLogTest : public CoreTest {};

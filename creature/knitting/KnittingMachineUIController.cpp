@@ -589,7 +589,7 @@ void KnittingMachineUIController::OnShowAllAnimalAbilityInfo(engine::GameObject*
             shown += (shown.empty() ? "" : ", ") + picture->name();
         }
     }
-    engine::Log::Info("[KnittingMachineUIController] {}'s ability pictures: {}",
+    engine::Log::Debug("[KnittingMachineUIController] {}'s ability pictures: {}",
                       _object ? _object->name() : std::string("(none)"),
                       shown.empty() ? std::string("none") : shown);
 }

@@ -1,16 +1,12 @@
 #include "characters/hub/CharactersManager.h"
 
-#include "abilities/lights/KeepInFocus.h"
 #include "abilities/buttons/ReduzeAbility_Button.h"
-#include "abilities/markers/ReduzeAbility_Object.h"
-#include "abilities/markers/RovuzaAbility_Object.h"
+#include "abilities/lights/KeepInFocus.h"
 #include "abilities/markers/RovuzaLocations.h"
-#include "abilities/scan/ScanableObject.h"
 #include "abilities/scan/ScannerEffect.h"
 #include "characters/camera/CameraController.h"
 #include "characters/hub/ReduzeLocations.h"
 #include "characters/hud/UIManager.h"
-#include "characters/look/ReduzeLookAtComponent.h"
 #include "characters/movement/PlayerMovementController.h"
 #include "core/flow/DontDestroyOnLoad.h"
 #include "core/flow/GameManager.h"
@@ -19,7 +15,6 @@
 #include "core/sound/AudioFileObjectClass.h"
 #include "core/sound/MusicManager.h"
 #include "core/sound/SubtitleManager.h"
-#include "creature/fabrics/FabricDatabase.h"
 #include "creature/feedback/FeedBackIcon.h"
 
 #include "engine/animation/Animator.h"
@@ -34,8 +29,6 @@
 #include "engine/math/QuaternionMath.h"
 #include "engine/math/Random.h"
 #include "engine/navigation/NavMeshAgent.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
@@ -68,18 +61,6 @@ public:
 
 bool InGame() {
     return GameManager::Instance && GameManager::Instance->CurrentGameState == GameState::IsGame;
-}
-
-// Every collider of every layer around the head, trigger volumes included whatever the global
-// setting says.
-std::vector<engine::Ref<engine::Collider>> Query(const engine::Vector3& centre, float radius) {
-    return engine::Physics::OverlapSphere(centre, radius, engine::Physics::AllLayers,
-                                          engine::QueryTriggerInteraction::Collide);
-}
-
-template <class T>
-bool Carries(const engine::Ref<engine::Collider>& collider) {
-    return collider && collider->gameObject()->GetComponent<T>() != nullptr;
 }
 
 } // namespace
@@ -207,7 +188,7 @@ void CharactersManager::Awake() {
 }
 
 void CharactersManager::Start() {
-    if (ScannerEffect* scanner = ScanEffect())
+    if (ScannerEffect* scanner = rovuza_.ScanEffect())
         scanner->SetEnabled(false);
     timerEnd = engine::Random::Global().Range(30.0f, 120.0f);
     if (!GameManager::Instance)
@@ -542,127 +523,123 @@ void CharactersManager::OnResetGeneralNarrationTimer() {
     }
 }
 
-// --- The proximity pulse -------------------------------------------------------------------------
+// --- The owned helpers' face ----------------------------------------------------------------------
 
 void CharactersManager::SlowUpdate() {
-    if (!InGame())
-        return;
-    engine::GameObject* head = ReduzeLocation ? ReduzeLocation->Head.Get() : nullptr;
-    if (!head) {
-        LogError("no head anchor on ReduzeLocation; the pulse skips this tick");
-        return;
-    }
-    const engine::Vector3 centre = head->transform()->position();
-    switch (currentPulseAmount) {
-    case 1:
-        triggerObjects = Query(centre, TriggerRadius);
-        PulseTriggers();
-        break;
-    case 2:
-        LookatObjects.clear();
-        _lookatObjects = Query(centre, LookAtRadius);
-        for (const auto& collider : _lookatObjects)
-            if (Carries<ReduzeLookAtComponent>(collider))
-                LookatObjects.emplace_back(collider->transform());
-        break;
-    case 3: {
-        ReduzeAbilityObjects.clear();
-        _reduzeAbilityObjects = Query(centre, ReduzeAbilityRadius);
-        for (const auto& collider : _reduzeAbilityObjects)
-            if (Carries<ReduzeAbility_Object>(collider)) {
-                _interactionObjects = true;
-                ReduzeAbilityObjects.emplace_back(collider->transform());
-            }
-        engine::GameObject* front = ReduzeLocation->Front.Get();
-        const engine::Vector3 from = front ? front->transform()->position() : centre;
-        std::stable_sort(
-            ReduzeAbilityObjects.begin(), ReduzeAbilityObjects.end(),
-            [&from](const engine::Ref<engine::Transform>& a, const engine::Ref<engine::Transform>& b) {
-                return glm::distance(from, a->position()) < glm::distance(from, b->position());
-            });
-        break;
-    }
-    case 4: {
-        ScanObjects.clear();
-        _scanObjects = Query(centre, ScanRadius);
-        const FabricDatabase* fabrics = FabricDatabase::Instance.Get();
-        for (const auto& collider : _scanObjects) {
-            if (!collider)
-                continue;
-            const auto* target = collider->gameObject()->GetComponent<ScanableObject>();
-            if (!target || !target->Scanable)
-                continue;
-            if (fabrics && fabrics->OnCheckKnown(engine::EnumName(target->FabricReward)))
-                continue;
-            ScanObjects.emplace_back(collider->transform());
-        }
-        break;
-    }
-    case 5:
-        RovuzaAbilityObjects.clear();
-        _rovuzaAbilityObjects = Query(centre, RovuzaAbilityRadius);
-        for (const auto& collider : _rovuzaAbilityObjects)
-            if (Carries<RovuzaAbility_Object>(collider)) {
-                _interactionObjects = true;
-                RovuzaAbilityObjects.emplace_back(collider->transform());
-            }
-        break;
-    case 6:
-        if (CurrentRovuzaCharacterState != E_RovuzaCharacterStates::BigLight)
-            break;
-        RovuzaBigLightObjects.clear();
-        _rovuzaBigLightObjects = Query(centre, RovuzaAbilityRadius);
-        for (const auto& collider : _rovuzaBigLightObjects) {
-            if (!collider)
-                continue;
-            const auto* marker = collider->gameObject()->GetComponent<RovuzaAbility_Object>();
-            if (marker && marker->AbilityNeeded == E_RovuzaAbility::BigLight)
-                RovuzaBigLightObjects.emplace_back(collider->transform());
-        }
-        break;
-    default:
-        break;
-    }
-    if (++currentPulseAmount > totalPulseAmount) {
-        currentPulseAmount = 1;
-        if (MusicManager::Instance)
-            MusicManager::Instance->OnInteractionMusic(_interactionObjects);
-        _interactionObjects = false;
-    }
+    pulse_.Tick();
 }
 
-void CharactersManager::PulseTriggers() {
-    engine::GameObject* reduze = ReduzeBody();
-    // By index, and each entry tested again: a receiver may destroy colliders while it answers.
-    for (size_t i = 0; i < triggerObjects.size(); ++i) {
-        engine::Collider* collider = triggerObjects[i].Get();
-        if (!collider)
-            continue;
-        const bool known = std::find(previousCollisionObjects.begin(), previousCollisionObjects.end(),
-                                     triggerObjects[i]) != previousCollisionObjects.end();
-        if (known) {
-            collider->SendMessage("Trigger");
-        } else {
-            previousCollisionObjects.emplace_back(collider);
-            engine::Log::Info("[CharactersManager] TriggerEnter {}", collider->gameObject()->name());
-            collider->SendMessage("TriggerEnter", engine::Value(reduze));
-        }
-    }
-    for (size_t i = 0; i < previousCollisionObjects.size();) {
-        const engine::Ref<engine::Collider> entry = previousCollisionObjects[i];
-        engine::Collider* collider = entry.Get();
-        const bool inside = collider && std::find(triggerObjects.begin(), triggerObjects.end(), entry) !=
-                                            triggerObjects.end();
-        if (inside) {
-            ++i;
-            continue;
-        }
-        previousCollisionObjects.erase(previousCollisionObjects.begin() + static_cast<std::ptrdiff_t>(i));
-        if (collider) {
-            engine::Log::Info("[CharactersManager] TriggerExit {}", collider->gameObject()->name());
-            collider->SendMessage("TriggerExit");
-        }
-    }
+void CharactersManager::OnUseAbility(E_ReduzeAbility _ability, int _singId) {
+    sequences_.OnUseAbility(_ability, _singId);
+}
+void CharactersManager::LocationNotFound() {
+    sequences_.LocationNotFound();
+}
+void CharactersManager::Push() {
+    sequences_.Push();
+}
+void CharactersManager::Use() {
+    sequences_.Use();
+}
+void CharactersManager::Stamp() {
+    sequences_.Stamp();
+}
+void CharactersManager::PickUp() {
+    sequences_.PickUp();
+}
+void CharactersManager::Drop() {
+    sequences_.Drop();
+}
+void CharactersManager::Jump() {
+    sequences_.Jump();
+}
+void CharactersManager::Noise() {
+    sequences_.Noise();
+}
+void CharactersManager::Sing(int _id) {
+    sequences_.Sing(_id);
+}
+void CharactersManager::OnPushByObject() {
+    sequences_.OnPushByObject();
+}
+void CharactersManager::OnUseByObject() {
+    sequences_.OnUseByObject();
+}
+void CharactersManager::OnPickUpByObject(AbilityResult_PickUp_Component* _object) {
+    sequences_.OnPickUpByObject(_object);
+}
+void CharactersManager::OnDropObject(AbilityResult_PickUp_Component* _object) {
+    sequences_.OnDropObject(_object);
+}
+void CharactersManager::UpdateJumpingAtJumpSpot(engine::GameObject* _jumpFrom, engine::GameObject* _jumpTo) {
+    sequences_.UpdateJumpingAtJumpSpot(_jumpFrom, _jumpTo);
+}
+void CharactersManager::PickupDelay() {
+    sequences_.PickupDelay();
+}
+void CharactersManager::UpdateJumping() {
+    sequences_.UpdateJumping();
+}
+void CharactersManager::UpdateStamping() {
+    sequences_.UpdateStamping();
+}
+void CharactersManager::UpdatePickUp() {
+    sequences_.UpdatePickUp();
+}
+void CharactersManager::UpdateDrop() {
+    sequences_.UpdateDrop();
+}
+void CharactersManager::UpdatePush() {
+    sequences_.UpdatePush();
+}
+void CharactersManager::UpdateUse() {
+    sequences_.UpdateUse();
+}
+void CharactersManager::UpdateNoise() {
+    sequences_.UpdateNoise();
+}
+void CharactersManager::UpdateSing() {
+    sequences_.UpdateSing();
+}
+
+void CharactersManager::OnUseAbilityRovuza(E_RovuzaAbility _ability) {
+    rovuza_.OnUseAbilityRovuza(_ability);
+}
+void CharactersManager::OnActivate() {
+    rovuza_.OnActivate();
+}
+void CharactersManager::OnTutorialActivate() {
+    rovuza_.OnTutorialActivate();
+}
+void CharactersManager::OnTutorialDeactivate() {
+    rovuza_.OnTutorialDeactivate();
+}
+void CharactersManager::OnSetupAbilitiesRovuza() {
+    rovuza_.OnSetupAbilitiesRovuza();
+}
+void CharactersManager::OnBigLight() {
+    rovuza_.OnBigLight();
+}
+void CharactersManager::EnableBigLight() {
+    rovuza_.EnableBigLight();
+}
+void CharactersManager::SemiEnableBigLight() {
+    rovuza_.SemiEnableBigLight();
+}
+void CharactersManager::DisableBigLight() {
+    rovuza_.DisableBigLight();
+}
+void CharactersManager::OnScanObject() {
+    rovuza_.OnScanObject();
+}
+void CharactersManager::ResetScanner() {
+    rovuza_.ResetScanner();
+}
+void CharactersManager::UpdateBigLight() {
+    rovuza_.UpdateBigLight();
+}
+void CharactersManager::UpdateScanning() {
+    rovuza_.UpdateScanning();
 }
 
 } // namespace brisal

@@ -2,15 +2,20 @@
 // The hub of the two player characters, one component on the persistent root, reached through
 // Instance: the characters' shared state, the proximity pulse around Reduze's head, placing the
 // characters at a region load, the cinematic lock onto a moving object, and the idle narration.
-// Reduze's ability sequences, flight, run mode, the body solvers, the button groups and the hint
-// icons are in CharactersManagerAbilities.cpp; Rovuza's abilities, pointing and machine poses in
-// CharactersManagerRovuza.cpp.
+// The class keeps its fields and calls as its face and gives the work of the proximity pulse, of
+// Reduze's ability sequences and of Rovuza's abilities to owned helpers (ProximityPulse,
+// ReduzeAbilitySequences, RovuzaAbilities). Flight, run mode, the body solvers, the button groups
+// and the hint icons are in CharactersManagerButtons.cpp; Rovuza's pointing and machine poses in
+// CharactersManagerPointing.cpp.
 
 #include "abilities/registry/AbilitiesDatabase.h"
 #include "abilities/registry/E_ReduzeAbility.h"
 #include "characters/camera/E_CameraStates.h"
 #include "characters/hub/E_CharacterStates.h"
 #include "characters/hub/E_RovuzaCharacterStates.h"
+#include "characters/hub/ProximityPulse.h"
+#include "characters/hub/ReduzeAbilitySequences.h"
+#include "characters/hub/RovuzaAbilities.h"
 #include "characters/movement/E_ControlScheme.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -216,6 +221,8 @@ public:
     void EnableAllReduzeButtons();
     void DisableAllButAudioReduzeButtons();
     void DisableOnlyAudioReduzeButtons();
+    /// Enables the Noise and Sing buttons (the end of a noise or sing).
+    void EnableAudioButtons();
     void DisableActivateRovuzaButtons();
     void DisableAllRovuzaButtons();
     void EnableAllRovuzaButtons();
@@ -459,7 +466,8 @@ public:
     /// Reduze's movement controller and navigation agent; null when missing.
     PlayerMovementController* ReduzeMovement() const;
     engine::NavMeshAgent* ReduzeAgent() const;
-
+    /// The main camera: the one found at creation, else the current main camera.
+    engine::Camera* MainCam() const;
 
 protected:
     void Awake() override;
@@ -468,49 +476,17 @@ protected:
     void OnDestroy() override;
 
 private:
-    /// Phase 1: the proximity messages.
-    void PulseTriggers();
-    /// The main camera: the one found at creation, else the current main camera.
-    engine::Camera* MainCam() const;
     void SetAgentEnabled(bool value) const;
     /// DontDestroyOnLoadObject, else the root of this object.
     engine::GameObject* PersistentRoot() const;
     /// Places the holder at `start`'s pose with Reduze at its origin.
     void PlaceAtStart(engine::GameObject& start);
-    /// Stops or releases Reduze's navigation agent (when it is on the mesh).
-    void SetAgentStopped(bool value) const;
-    /// The effect template created at `anchor`'s position (offset), when both are set.
-    void CreateEffect(const engine::Ref<engine::GameObject>& effect, const engine::GameObject* anchor,
-                      const engine::Vector3& offset = engine::Vector3{0.0f}) const;
-    /// A positional sound at `anchor`.
-    void PlayAt(const std::shared_ptr<engine::AudioClip>& clip, const engine::GameObject* anchor,
-                float volume, bool pitchShift = true) const;
-    /// The ability music.
-    static void AwesomeMusic();
-    /// Restarts the 3 s ability watchdog.
-    void StartWatchdog();
-    /// The end shared by the push, use, pick-up and drop sequences.
-    void EndSequence(float& progress, bool& runningFlag, bool& onceFlag, bool releaseOnlyWhenEnabled);
-    /// Enables the Noise and Sing buttons (the end of a noise or sing).
-    void EnableAudioButtons();
     /// A weight ramp of one foot-placement solver.
     engine::Routine FootIKWeightRamp(engine::Ref<engine::FootPlacementSolver> solver);
-    /// Shows the carried item's shrink and its HUD icon (the pick-up and drop effects).
-    void ShowCarried();
     /// The short icon list has been reported.
     bool warnedIconSlots_ = false;
 
-    // Rovuza's side (CharactersManagerRovuza.cpp).
-    /// The scan effect: the one found at creation, else the one on the current main camera.
-    ScannerEffect* ScanEffect();
-    /// The first failure of a scan: the effect off, the target released, the failure sound.
-    void FailScan();
-    /// Every big-light object listed near Reduze answers once.
-    void ActivateBigLightObjects();
-    /// Shows or hides the BigLight buttons' toggle marks.
-    void ToggleBigLightButtons(bool value);
-    /// Enables or disables Rovuza's spot light.
-    void SetMainLightEnabled(bool value) const;
+    // Rovuza's pointing (CharactersManagerPointing.cpp).
     /// The poses of the pointing, the idle look and the machines.
     void PointAtMouse(float dt);
     void IdleLook(float dt);
@@ -518,6 +494,11 @@ private:
     /// The Rovuza spot of the machine Rovuza is entering or is in; null when none of that kind is
     /// current.
     engine::GameObject* CurrentMachineSpot() const;
+
+    // The owned helpers that do the work of the pulse, Reduze's sequences and Rovuza's abilities.
+    ProximityPulse pulse_{*this};
+    ReduzeAbilitySequences sequences_{*this};
+    RovuzaAbilities rovuza_{*this};
 };
 
 } // namespace brisal

@@ -49,6 +49,7 @@
 #include "engine/ui/Toggle.h"
 
 #include <array>
+#include <optional>
 
 namespace brisal {
 
@@ -311,35 +312,238 @@ void UIManager::OnPlayMouseClickFX() {
         AudioManager::Instance->OnPlaySFX(MouseClickFX, 1.0f);
 }
 
-// --- Knitting machine ----------------------------------------------------------------------------
+// --- The two shapes of a machine visit -----------------------------------------------------------
+// A toggle's first step is always the same: a machine given becomes the current one of its kind.
+// Then it leaves when a visit of that kind runs, and otherwise enters, when a machine is current.
 
-void UIManager::OnToggleKnittingMachine(KnittingMachineController* _KnittingMachine) {
-    if (_KnittingMachine)
-        CurrentKnittingMachine = _KnittingMachine;
+// Reduze walks to the machine's enter mark; his arrival (or the ability watchdog) completes the
+// visit.
+template <class Machine>
+struct UIManager::WalkInVisit {
+    /// The machine's name in the log lines.
+    const char* name;
+    engine::Ref<Machine> UIManager::*current;
+    /// A visit runs while Reduze's state is either.
+    E_CharacterStates entering;
+    E_CharacterStates inside;
+    E_RovuzaCharacterStates rovuzaEntering;
+    E_CameraStates camera;
+    /// The entry writes the camera state before Reduze's and Rovuza's (else after them).
+    bool cameraStateFirst;
+    /// The camera's look-at target of this machine kind.
+    engine::Ref<engine::Transform> CameraController::*lookAt;
+    /// Reduze's capsule collider goes off: he stands inside the machine.
+    bool colliderOff;
+    void (UIManager::*exit)();
+};
+
+// Reduze stops where he stands; a delayed call completes the visit.
+template <class Machine>
+struct UIManager::StandStillVisit {
+    /// The machine's name in the log lines.
+    const char* name;
+    engine::Ref<Machine> UIManager::*current;
+    bool (*visitRuns)(const CharactersManager& hub);
+    E_CharacterStates entering;
+    E_RovuzaCharacterStates rovuzaEntering;
+    /// The entry's camera state; none when the machine moves the camera itself.
+    std::optional<E_CameraStates> camera;
+    /// The machine's own Rovuza ability marker is made not ready on entry.
+    bool marksNotReady;
+    /// The camera's look-at target of this machine kind and where it comes from; none for none.
+    engine::Ref<engine::Transform> CameraController::*lookAt;
+    engine::GameObject* (UIManager::*cameraTarget)(const Machine& machine) const;
+    /// The delayed completion, and a second one the entry and the exit also cancel (or none).
+    engine::Name complete;
+    engine::Name secondComplete;
+    /// Reset by the entry and the exit: the visit has had its completion (or none).
+    bool UIManager::*completed;
+    void (CharactersManager::*hubExit)();
+    /// The machine screen's last step on the exit, before the HUD returns (or none).
+    void (UIManager::*readyScreen)();
+};
+
+namespace {
+
+bool MemoryVisitRuns(const CharactersManager& hub) {
+    return hub.CurrentCharacterState == E_CharacterStates::EnteringMemoryMachine ||
+           hub.CurrentCharacterState == E_CharacterStates::InMemoryMachine;
+}
+
+// The magnet visit is decided by the camera state, not the character state: that stays Idle (after
+// the stop) until 5 s in.
+bool MagnetVisitRuns(const CharactersManager& hub) {
+    return hub.CurrentCameraState == E_CameraStates::EnteredMagnetMachine;
+}
+
+} // namespace
+
+// One row per machine kind.
+const UIManager::WalkInVisit<KnittingMachineController> UIManager::kKnittingVisit{
+    "KnittingMachine",
+    &UIManager::CurrentKnittingMachine,
+    E_CharacterStates::EnteringKnittingMachine,
+    E_CharacterStates::InKnittingMachine,
+    E_RovuzaCharacterStates::EnteringKnittingMachine,
+    E_CameraStates::Rovuza,
+    true,
+    &CameraController::KnittingMachineLookAt,
+    true,
+    &UIManager::ExitKnittingMachine,
+};
+const UIManager::WalkInVisit<BluePrintMachineController> UIManager::kBluePrintVisit{
+    "BluePrintMachine",
+    &UIManager::CurrentBluePrintMachine,
+    E_CharacterStates::EnteringBluePrintMachine,
+    E_CharacterStates::InBluePrintMachine,
+    E_RovuzaCharacterStates::EnteringBluePrintMachine,
+    E_CameraStates::Rovuza,
+    false,
+    &CameraController::BluePrintMachineLookAt,
+    false,
+    &UIManager::ExitBluePrintMachine,
+};
+const UIManager::StandStillVisit<MemoryMachineController> UIManager::kMemoryVisit{
+    "MemoryMachine",
+    &UIManager::CurrentMemoryMachine,
+    &MemoryVisitRuns,
+    E_CharacterStates::EnteringMemoryMachine,
+    E_RovuzaCharacterStates::EnteringMemoryMachine,
+    E_CameraStates::Rovuza,
+    false,
+    nullptr,
+    nullptr,
+    kMemoryComplete,
+    engine::Name(),
+    nullptr,
+    &CharactersManager::OnExitMemoryMachine,
+    nullptr,
+};
+const UIManager::StandStillVisit<MoonMemoryMachineController> UIManager::kMoonMemoryVisit{
+    "MoonMemoryMachine",
+    &UIManager::CurrentMoonMemoryMachine,
+    &MemoryVisitRuns,
+    E_CharacterStates::EnteringMemoryMachine,
+    E_RovuzaCharacterStates::EnteringMemoryMachine,
+    std::nullopt,
+    true,
+    nullptr,
+    nullptr,
+    kMoonMemoryComplete,
+    engine::Name(),
+    nullptr,
+    &CharactersManager::OnExitMemoryMachine,
+    nullptr,
+};
+const UIManager::StandStillVisit<MagnetMachineController> UIManager::kMagnetVisit{
+    "MagnetMachine",
+    &UIManager::CurrentMagnetMachine,
+    &MagnetVisitRuns,
+    E_CharacterStates::EnteringMagnetMachine,
+    E_RovuzaCharacterStates::EnteringMagnetMachine,
+    E_CameraStates::Rovuza,
+    false,
+    &CameraController::MagnetMachineLookAt,
+    &UIManager::MagnetCameraTarget,
+    kMagnetComplete,
+    kMagnetCameraComplete,
+    &UIManager::magnetVisitCompleted_,
+    &CharactersManager::OnExitMagnetMachine,
+    &UIManager::OnSuccesMagnetMachine,
+};
+
+template <class Machine>
+void UIManager::ToggleWalkIn(const WalkInVisit<Machine>& visit, Machine* given) {
+    if (given)
+        this->*visit.current = given;
     CharactersManager* hub = CharactersManager::Instance;
     if (!hub)
         return;
     const E_CharacterStates state = hub->CurrentCharacterState;
-    if (state == E_CharacterStates::EnteringKnittingMachine ||
-        state == E_CharacterStates::InKnittingMachine) {
-        ExitKnittingMachine();
+    if (state == visit.entering || state == visit.inside) {
+        (this->*visit.exit)();
         return;
     }
-    KnittingMachineController* machine = CurrentKnittingMachine;
+    Machine* machine = (this->*visit.current).Get();
     if (!machine)
         return;
-    engine::Log::Info("[UIManager] Enter KnittingMachine {}", machine->name());
+    engine::Log::Info("[UIManager] Enter {} {}", visit.name, machine->name());
     FlyOff();
-    hub->CurrentCameraState = E_CameraStates::Rovuza;
-    hub->CurrentCharacterState = E_CharacterStates::EnteringKnittingMachine;
-    hub->CurrentRovuzaCharacterState = E_RovuzaCharacterStates::EnteringKnittingMachine;
+    if (visit.cameraStateFirst)
+        hub->CurrentCameraState = visit.camera;
+    hub->CurrentCharacterState = visit.entering;
+    hub->CurrentRovuzaCharacterState = visit.rovuzaEntering;
+    if (!visit.cameraStateFirst)
+        hub->CurrentCameraState = visit.camera;
     if (CameraController* camera = Camera())
-        camera->KnittingMachineLookAt =
-            machine->CameraPosition ? machine->CameraPosition->transform() : nullptr;
+        camera->*visit.lookAt = machine->CameraPosition ? machine->CameraPosition->transform() : nullptr;
     WalkTo(machine->ReduzeEnterObject);
-    SetReduzeCollider(false);
+    if (visit.colliderOff)
+        SetReduzeCollider(false);
     if (GameUIController)
         GameUIController->OnForceHideUI();
+}
+
+template <class Machine>
+void UIManager::ToggleStandStill(const StandStillVisit<Machine>& visit, Machine* given) {
+    if (given)
+        this->*visit.current = given;
+    CharactersManager* hub = CharactersManager::Instance;
+    if (!hub)
+        return;
+    if (!visit.visitRuns(*hub)) {
+        Machine* machine = (this->*visit.current).Get();
+        if (!machine)
+            return;
+        engine::Log::Info("[UIManager] Enter {} {}", visit.name, machine->name());
+        FlyOff();
+        if (visit.marksNotReady)
+            if (RovuzaAbility_Object* marker = machine->template GetComponent<RovuzaAbility_Object>())
+                marker->IsReady = false;
+        hub->CurrentCharacterState = visit.entering;
+        hub->CurrentRovuzaCharacterState = visit.rovuzaEntering;
+        if (visit.camera)
+            hub->CurrentCameraState = *visit.camera;
+        if (visit.lookAt) {
+            engine::GameObject* target = (this->*visit.cameraTarget)(*machine);
+            if (CameraController* camera = Camera())
+                camera->*visit.lookAt = target ? target->transform() : nullptr;
+        }
+        if (visit.completed)
+            this->*visit.completed = false;
+        // A second toggle while Reduze stands Idle is another entry: one completion stays pending.
+        CancelInvoke(visit.complete);
+        if (!visit.secondComplete.Empty())
+            CancelInvoke(visit.secondComplete);
+        Invoke(visit.complete, kCompletionDelay);
+        StopReduze();
+        if (GameUIController)
+            GameUIController->OnForceHideUI();
+        return;
+    }
+    engine::Log::Info("[UIManager] Exit {}", visit.name);
+    CancelInvoke(visit.complete);
+    if (!visit.secondComplete.Empty())
+        CancelInvoke(visit.secondComplete);
+    if (visit.completed)
+        this->*visit.completed = false;
+    SetStates(*hub, E_CharacterStates::Moving, E_RovuzaCharacterStates::Idle, E_CameraStates::Reduze);
+    (hub->*visit.hubExit)();
+    StopReduze();
+    if (visit.readyScreen)
+        (this->*visit.readyScreen)();
+    if (GameUIController)
+        GameUIController->OnNormalUI();
+    (this->*visit.current).Reset();
+    if (visit.lookAt)
+        if (CameraController* camera = Camera())
+            (camera->*visit.lookAt).Reset();
+}
+
+// --- Knitting machine ----------------------------------------------------------------------------
+
+void UIManager::OnToggleKnittingMachine(KnittingMachineController* _KnittingMachine) {
+    ToggleWalkIn(kKnittingVisit, _KnittingMachine);
 }
 
 void UIManager::ExitKnittingMachine() {
@@ -423,39 +627,22 @@ void UIManager::OnEndCreditsVideo() {
 // --- Blueprint machine ---------------------------------------------------------------------------
 
 void UIManager::OnToggleBluePrintMachine(BluePrintMachineController* _blueprintMachine) {
-    if (_blueprintMachine)
-        CurrentBluePrintMachine = _blueprintMachine;
-    CharactersManager* hub = CharactersManager::Instance;
-    if (!hub)
-        return;
+    ToggleWalkIn(kBluePrintVisit, _blueprintMachine);
+}
+
+void UIManager::ExitBluePrintMachine() {
+    engine::Log::Info("[UIManager] Exit BluePrintMachine");
     BluePrintMachineController* machine = CurrentBluePrintMachine;
-    const E_CharacterStates state = hub->CurrentCharacterState;
-    if (state == E_CharacterStates::EnteringBluePrintMachine ||
-        state == E_CharacterStates::InBluePrintMachine) {
-        engine::Log::Info("[UIManager] Exit BluePrintMachine");
+    if (CharactersManager* hub = CharactersManager::Instance) {
         SetStates(*hub, E_CharacterStates::Moving, E_RovuzaCharacterStates::Idle, E_CameraStates::Reduze);
         hub->OnExitBluePrintMachine();
-        if (BluePrintMachineUIController)
-            BluePrintMachineUIController->OnReadyBluePrintMachine();
-        if (machine)
-            WalkTo(machine->ReduzeExitObject);
-        if (GameUIController)
-            GameUIController->OnNormalUI();
-        CurrentBluePrintMachine.Reset();
-        return;
     }
-    if (!machine)
-        return;
-    engine::Log::Info("[UIManager] Enter BluePrintMachine {}", machine->name());
-    FlyOff();
-    SetStates(*hub, E_CharacterStates::EnteringBluePrintMachine,
-              E_RovuzaCharacterStates::EnteringBluePrintMachine, E_CameraStates::Rovuza);
-    if (CameraController* camera = Camera())
-        camera->BluePrintMachineLookAt =
-            machine->CameraPosition ? machine->CameraPosition->transform() : nullptr;
-    WalkTo(machine->ReduzeEnterObject);
+    OnFinishedBluePrintMachine();
+    if (machine)
+        WalkTo(machine->ReduzeExitObject);
     if (GameUIController)
-        GameUIController->OnForceHideUI();
+        GameUIController->OnNormalUI();
+    CurrentBluePrintMachine.Reset();
 }
 
 void UIManager::OnEnteredBluePrintMachineComplete() {
@@ -516,93 +703,32 @@ void UIManager::OnBluePrintMachineButton(int _value) {
 // kind is current, so a late one never revives a visit that has ended.
 
 void UIManager::OnToggleMemoryMachine(MemoryMachineController* _memoryMachine) {
-    if (_memoryMachine)
-        CurrentMemoryMachine = _memoryMachine;
-    CharactersManager* hub = CharactersManager::Instance;
-    if (!hub)
-        return;
-    const E_CharacterStates state = hub->CurrentCharacterState;
-    if (state != E_CharacterStates::EnteringMemoryMachine && state != E_CharacterStates::InMemoryMachine) {
-        if (!CurrentMemoryMachine)
-            return;
-        engine::Log::Info("[UIManager] Enter MemoryMachine {}", CurrentMemoryMachine->name());
-        FlyOff();
-        SetStates(*hub, E_CharacterStates::EnteringMemoryMachine,
-                  E_RovuzaCharacterStates::EnteringMemoryMachine, E_CameraStates::Rovuza);
-        // A second toggle while Reduze stands Idle is another entry: one completion stays pending.
-        CancelInvoke(kMemoryComplete);
-        Invoke(kMemoryComplete, kCompletionDelay);
-        StopReduze();
-        if (GameUIController)
-            GameUIController->OnForceHideUI();
-        return;
-    }
-    engine::Log::Info("[UIManager] Exit MemoryMachine");
-    CancelInvoke(kMemoryComplete);
-    SetStates(*hub, E_CharacterStates::Moving, E_RovuzaCharacterStates::Idle, E_CameraStates::Reduze);
-    hub->OnExitMemoryMachine();
-    StopReduze();
-    if (GameUIController)
-        GameUIController->OnNormalUI();
-    CurrentMemoryMachine.Reset();
+    ToggleStandStill(kMemoryVisit, _memoryMachine);
 }
 
-void UIManager::OnEnteredMemoryMachineComplete() {
+template <class Machine>
+void UIManager::CompleteMemoryVisit(engine::Ref<Machine>& current, engine::Name complete) {
     CharactersManager* hub = CharactersManager::Instance;
-    if (!CurrentMemoryMachine || !hub)
+    if (!current || !hub)
         return;
-    CancelInvoke(kMemoryComplete);
+    CancelInvoke(complete);
     hub->CurrentCharacterState = E_CharacterStates::EnteringMemoryMachine;
     hub->CurrentRovuzaCharacterState = E_RovuzaCharacterStates::EnteringMemoryMachine;
     hub->OnEnteredMemoryMachine();
     // Last: the machine may leave at once (no narration), which ends the visit.
-    CurrentMemoryMachine->OnActivateMemoryMachine();
+    current->OnActivateMemoryMachine();
+}
+
+void UIManager::OnEnteredMemoryMachineComplete() {
+    CompleteMemoryVisit(CurrentMemoryMachine, kMemoryComplete);
 }
 
 void UIManager::OnToggleMoonMemoryMachine(MoonMemoryMachineController* _memoryMachine) {
-    if (_memoryMachine)
-        CurrentMoonMemoryMachine = _memoryMachine;
-    CharactersManager* hub = CharactersManager::Instance;
-    if (!hub)
-        return;
-    const E_CharacterStates state = hub->CurrentCharacterState;
-    if (state != E_CharacterStates::EnteringMemoryMachine && state != E_CharacterStates::InMemoryMachine) {
-        MoonMemoryMachineController* machine = CurrentMoonMemoryMachine;
-        if (!machine)
-            return;
-        engine::Log::Info("[UIManager] Enter MoonMemoryMachine {}", machine->name());
-        FlyOff();
-        if (RovuzaAbility_Object* marker = machine->GetComponent<RovuzaAbility_Object>())
-            marker->IsReady = false;
-        // The camera is the moon machine's own during the visit.
-        hub->CurrentCharacterState = E_CharacterStates::EnteringMemoryMachine;
-        hub->CurrentRovuzaCharacterState = E_RovuzaCharacterStates::EnteringMemoryMachine;
-        CancelInvoke(kMoonMemoryComplete);
-        Invoke(kMoonMemoryComplete, kCompletionDelay);
-        StopReduze();
-        if (GameUIController)
-            GameUIController->OnForceHideUI();
-        return;
-    }
-    engine::Log::Info("[UIManager] Exit MoonMemoryMachine");
-    CancelInvoke(kMoonMemoryComplete);
-    SetStates(*hub, E_CharacterStates::Moving, E_RovuzaCharacterStates::Idle, E_CameraStates::Reduze);
-    hub->OnExitMemoryMachine();
-    StopReduze();
-    if (GameUIController)
-        GameUIController->OnNormalUI();
-    CurrentMoonMemoryMachine.Reset();
+    ToggleStandStill(kMoonMemoryVisit, _memoryMachine);
 }
 
 void UIManager::OnEnteredMoonMemoryMachineComplete() {
-    CharactersManager* hub = CharactersManager::Instance;
-    if (!CurrentMoonMemoryMachine || !hub)
-        return;
-    CancelInvoke(kMoonMemoryComplete);
-    hub->CurrentCharacterState = E_CharacterStates::EnteringMemoryMachine;
-    hub->CurrentRovuzaCharacterState = E_RovuzaCharacterStates::EnteringMemoryMachine;
-    hub->OnEnteredMemoryMachine();
-    CurrentMoonMemoryMachine->OnActivateMemoryMachine();
+    CompleteMemoryVisit(CurrentMoonMemoryMachine, kMoonMemoryComplete);
 }
 
 // --- Magnet machines -----------------------------------------------------------------------------
@@ -632,45 +758,7 @@ engine::GameObject* UIManager::MagnetCameraTarget(const MagnetMachineController&
 }
 
 void UIManager::OnToggleMagnetMachine(MagnetMachineController* _magnetMachine) {
-    if (_magnetMachine)
-        CurrentMagnetMachine = _magnetMachine;
-    CharactersManager* hub = CharactersManager::Instance;
-    if (!hub)
-        return;
-    if (hub->CurrentCameraState != E_CameraStates::EnteredMagnetMachine) {
-        MagnetMachineController* stand = CurrentMagnetMachine;
-        if (!stand)
-            return;
-        engine::Log::Info("[UIManager] Enter MagnetMachine {}", stand->name());
-        FlyOff();
-        SetStates(*hub, E_CharacterStates::EnteringMagnetMachine,
-                  E_RovuzaCharacterStates::EnteringMagnetMachine, E_CameraStates::Rovuza);
-        engine::GameObject* target = MagnetCameraTarget(*stand);
-        if (CameraController* camera = Camera())
-            camera->MagnetMachineLookAt = target ? target->transform() : nullptr;
-        magnetVisitCompleted_ = false;
-        CancelInvoke(kMagnetComplete);
-        CancelInvoke(kMagnetCameraComplete);
-        Invoke(kMagnetComplete, kCompletionDelay);
-        StopReduze();
-        if (GameUIController)
-            GameUIController->OnForceHideUI();
-        return;
-    }
-    engine::Log::Info("[UIManager] Exit MagnetMachine");
-    CancelInvoke(kMagnetComplete);
-    CancelInvoke(kMagnetCameraComplete);
-    magnetVisitCompleted_ = false;
-    SetStates(*hub, E_CharacterStates::Moving, E_RovuzaCharacterStates::Idle, E_CameraStates::Reduze);
-    hub->OnExitMagnetMachine();
-    StopReduze();
-    if (MagnetMachineUIController)
-        MagnetMachineUIController->OnReadyMagnetMachine();
-    if (GameUIController)
-        GameUIController->OnNormalUI();
-    CurrentMagnetMachine.Reset();
-    if (CameraController* camera = Camera())
-        camera->MagnetMachineLookAt.Reset();
+    ToggleStandStill(kMagnetVisit, _magnetMachine);
 }
 
 // Reached by the 2 s delayed call and by the ability watchdog, whichever comes first: a visit is

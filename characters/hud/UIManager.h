@@ -191,10 +191,33 @@ private:
     void SetReduzeCollider(bool value);
     /// Reduze takes the mark's rotation, then its position.
     void PlaceReduzeAt(const engine::GameObject* mark);
+    /// The exits of the two machines Reduze walks into.
     void ExitKnittingMachine();
+    void ExitBluePrintMachine();
     /// The entry's camera target at the stand's train stop; none (and an error) when the stand has
     /// no train or the stop has no machine.
     engine::GameObject* MagnetCameraTarget(const MagnetMachineController& stand) const;
+
+    // The machine toggles come in two shapes, each shared once and fed one row per machine kind
+    // (the rows are in UIManager.cpp): Reduze walks to the machine's mark and the visit completes
+    // on arrival (knitting, blueprint), or Reduze stops where he stands and a delayed call
+    // completes it (memory, moon memory, magnet).
+    template <class Machine>
+    struct WalkInVisit;
+    template <class Machine>
+    struct StandStillVisit;
+    template <class Machine>
+    void ToggleWalkIn(const WalkInVisit<Machine>& visit, Machine* given);
+    template <class Machine>
+    void ToggleStandStill(const StandStillVisit<Machine>& visit, Machine* given);
+    /// The completion of a memory or moon memory visit.
+    template <class Machine>
+    void CompleteMemoryVisit(engine::Ref<Machine>& current, engine::Name complete);
+    static const WalkInVisit<KnittingMachineController> kKnittingVisit;
+    static const WalkInVisit<BluePrintMachineController> kBluePrintVisit;
+    static const StandStillVisit<MemoryMachineController> kMemoryVisit;
+    static const StandStillVisit<MoonMemoryMachineController> kMoonMemoryVisit;
+    static const StandStillVisit<MagnetMachineController> kMagnetVisit;
 
     /// The magnet visit under way has had its completion: the watchdog cannot complete it again.
     bool magnetVisitCompleted_ = false;

@@ -3,7 +3,7 @@
 #include "abilities/markers/RovuzaLocations.h"
 #include "abilities/atmosphere/WindFXManager.h"
 #include "characters/camera/CameraController.h"
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "characters/hub/ReduzeLocations.h"
 #include "characters/movement/PlayerMovementController.h"
 #include "characters/hud/UIManager.h"
@@ -236,8 +236,7 @@ void GameManager::OnLoadCurrentLevel(bool _NewGameButton) {
     CurrentProgressionState = target;
     if (CurrentProgressionState == ProgressionState::Introduction) {
         ForceHideHud();
-        if (CharactersManager::Instance)
-            CharactersManager::Instance->CurrentCameraState = E_CameraStates::Reduze;
+        hub::SetCurrentCameraState(E_CameraStates::Reduze);
     }
     engine::Log::Info("[GameManager] OnLoadCurrentLevel() {}", engine::EnumName(CurrentProgressionState));
     CurrentGameState = GameState::IsLoading;
@@ -299,19 +298,17 @@ void GameManager::FadeToBlackThen(void (GameManager::*step)()) {
 }
 
 void GameManager::ActionStartLoading() {
-    if (CharactersManager* hub = CharactersManager::Instance.Get()) {
-        hub->InDarkPlace = false;
-        hub->InEscapeRoom = false;
-        hub->IsCaptured = false;
-    }
+    hub::SetInDarkPlace(false);
+    hub::SetInEscapeRoom(false);
+    hub::SetIsCaptured(false);
     SetMainCameraControllerEnabled(false);
     if (AudioManager::Instance)
         AudioManager::Instance->OnClearAllSFX();
-    if (CharactersManager* hub = CharactersManager::Instance.Get()) {
-        if (hub->CharacterHolder)
-            hub->CharacterHolder->transform()->SetPosition(engine::Vector3{0.0f});
-        if (hub->ReduzeLocation)
-            if (auto* movement = hub->ReduzeLocation->GetComponent<PlayerMovementController>())
+    if (hub::Instance()) {
+        if (engine::GameObject* holder = hub::CharacterHolder())
+            holder->transform()->SetPosition(engine::Vector3{0.0f});
+        if (ReduzeLocations* reduze = hub::ReduzeLocation())
+            if (auto* movement = reduze->GetComponent<PlayerMovementController>())
                 movement->OnTeleport(engine::Vector3{0.0f});
     }
     InitHighResolution();
@@ -372,9 +369,7 @@ engine::Routine GameManager::ActionLoadingCompleteDelay() {
     CurrentGameState = GameState::IsLoading;
     if (SubtitleManager::Instance)
         SubtitleManager::Instance->OnDisableCinematicBars();
-    CharactersManager* hub = CharactersManager::Instance.Get();
-    if (hub)
-        hub->CurrentCameraState = E_CameraStates::Reduze;
+    hub::SetCurrentCameraState(E_CameraStates::Reduze);
     float timer = CurrentProgressionState == ProgressionState::Introduction ? kMusicWaitSeconds : 0.0f;
     if (CurrentProgressionState == ProgressionState::Credits)
         UnloadMusic();
@@ -396,26 +391,24 @@ engine::Routine GameManager::ActionLoadingCompleteDelay() {
     while (!aSyncLoading->isDone())
         co_await engine::NextFrame();
     engine::Log::Info("[GameManager] '{}' is active", sceneName);
-    hub = CharactersManager::Instance.Get();
-    if (hub) {
-        if (hub->CharacterHolder)
-            hub->CharacterHolder->SetActive(true);
-        hub->OnPlayerPosition();
+    if (hub::Instance()) {
+        if (engine::GameObject* holder = hub::CharacterHolder())
+            holder->SetActive(true);
+        hub::OnPlayerPosition();
     }
     auto unload = engine::SceneManager::UnloadSceneAsync(loadingScene);
 
     // Step 4.
     while (unload && !unload->isDone())
         co_await engine::NextFrame();
-    hub = CharactersManager::Instance.Get();
-    if (hub) {
+    if (hub::Instance()) {
         if (CurrentProgressionState >= ProgressionState::PinkHills) {
-            if (hub->ReduzeLocation)
-                hub->ReduzeLocation->gameObject()->SetActive(true);
-            if (hub->RovuzaLocation && hub->RovuzaLocation->Rotator)
-                hub->RovuzaLocation->Rotator->SetActive(true);
+            if (ReduzeLocations* reduze = hub::ReduzeLocation())
+                reduze->gameObject()->SetActive(true);
+            if (RovuzaLocations* rovuza = hub::RovuzaLocation(); rovuza && rovuza->Rotator)
+                rovuza->Rotator->SetActive(true);
         } else {
-            hub->OnStartNewGame();
+            hub::OnStartNewGame();
         }
     }
     auto sky = static_cast<size_t>(CurrentProgressionState);

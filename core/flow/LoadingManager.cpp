@@ -1,6 +1,6 @@
 #include "core/flow/LoadingManager.h"
 
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "core/options/DynamicResolutionController.h"
 #include "core/flow/GameManager.h"
 
@@ -73,14 +73,14 @@ void LoadingManager::Start() {
         return;
     ShowTitleImage(TitleScreens, TitleScreenImage);
     ProgressionState progression = GameManager::Instance->CurrentProgressionState;
-    CharactersManager* hub = CharactersManager::Instance.Get();
-    if (ThisCamera && hub && hub->MainCamera)
-        ThisCamera->cullingMask = hub->MainCamera->cullingMask;
+    const bool hasHub = hub::Instance() != nullptr;
+    if (ThisCamera && hub::MainCamera())
+        ThisCamera->cullingMask = hub::MainCamera()->cullingMask;
     if (progression == ProgressionState::Credits || progression == ProgressionState::Introduction) {
         if (LogoImage)
             LogoImage->gameObject()->SetActive(false);
-        if (ThisCamera && hub)
-            ThisCamera->cullingMask = hub->CameraHideReduzeRovuza;
+        if (ThisCamera && hasHub)
+            ThisCamera->cullingMask = hub::CameraHideReduzeRovuza();
     }
     DisableTemporalAntialiasing(ThisCamera);
     if (engine::Camera* main = engine::Camera::main())

@@ -1,16 +1,18 @@
 #include "core/flow/ReduzeBuild.h"
 
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "characters/hub/ReduzeLocations.h"
 #include "creature/assembly/CreatureController.h"
+
+#include "engine/core/GameObject.h"
 
 namespace brisal {
 
 bool ReduzeIsBeingBuilt() {
-    CharactersManager* hub = CharactersManager::Instance.Get();
-    if (!hub || !hub->ReduzeLocation)
+    ReduzeLocations* reduze = hub::ReduzeLocation();
+    if (!reduze)
         return false;
-    auto* creature = hub->ReduzeLocation->GetComponent<CreatureController>();
+    auto* creature = reduze->GetComponent<CreatureController>();
     return creature && creature->CreatingReduze;
 }
 

@@ -1,7 +1,7 @@
 #include "core/menus/MenuController.h"
 
 #include "characters/camera/CameraController.h"
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "characters/hud/UIManager.h"
 #include "core/flow/GameManager.h"
 #include "core/save/Serializer.h"
@@ -229,8 +229,7 @@ void MenuController::OnGotoGame() {
         if (engine::Camera* camera = engine::Camera::main())
             if (auto* controller = camera->GetComponent<CameraController>())
                 controller->OnStopIdleCinematic();
-        if (CharactersManager::Instance)
-            CharactersManager::Instance->CurrentCameraState = E_CameraStates::Reduze;
+        hub::SetCurrentCameraState(E_CameraStates::Reduze);
     }
     Select(nullptr);
 }
@@ -261,8 +260,7 @@ void MenuController::OnNewGame() {
 }
 
 void MenuController::OnGotoMainMenu() {
-    if (CharactersManager::Instance &&
-        CharactersManager::Instance->CurrentControlScheme == E_ControlScheme::Controller &&
+    if (hub::Instance() && hub::CurrentControlScheme() == E_ControlScheme::Controller &&
         UIManager::Instance)
         UIManager::Instance->ShowConsoleCursor();
     SetState(GameState::IsMainMenu);

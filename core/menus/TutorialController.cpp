@@ -1,6 +1,6 @@
 #include "core/menus/TutorialController.h"
 
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "characters/input/ControllerManager.h"
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
@@ -93,9 +93,7 @@ void TutorialController::Blink() {
 void TutorialController::ReadInput() {
     if (State != 1 && State != 2)
         return; // prompts 3 and 4 wait for their story moments
-    const E_ControlScheme scheme = CharactersManager::Instance
-                                       ? CharactersManager::Instance->CurrentControlScheme
-                                       : E_ControlScheme::Mouse;
+    const E_ControlScheme scheme = hub::CurrentControlScheme();
     if (State == 1) {
         bool done = false;
         switch (scheme) {

@@ -1,6 +1,6 @@
 #include "core/options/ControllerOptions.h"
 
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "characters/movement/E_ControlScheme.h"
 #include "characters/hud/UIManager.h"
 #include "core/options/OptionPage.h"
@@ -26,8 +26,7 @@ namespace {
 // The hub holds the scheme that movement, the camera and the menus read; this page is its only
 // writer.
 void GiveScheme(E_ControlScheme scheme) {
-    if (CharactersManager* hub = CharactersManager::Instance.Get())
-        hub->CurrentControlScheme = scheme;
+    hub::SetCurrentControlScheme(scheme);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "core/save/AutoSaveLocation.h"
 
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
@@ -25,12 +25,12 @@ void AutoSaveLocation::Start() {
 void AutoSaveLocation::TriggerEnter() {
     if (!enabled())
         return;
-    if (!CharactersManager::Instance) {
+    if (!hub::Instance()) {
         // Stays armed: the hub may come with the persistent root later.
         LogError("no CharactersManager to save the player location");
         return;
     }
-    CharactersManager::Instance->OnSavePlayerLocation();
+    hub::OnSavePlayerLocation();
     SetEnabled(false);
 }
 

@@ -1,6 +1,6 @@
 #include "core/sound/AmbianceSFXController.h"
 
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "core/sound/AudioManager.h"
 #include "core/flow/GameManager.h"
 
@@ -69,7 +69,7 @@ void AmbianceSFXController::Update() {
         CurrentVolume = std::max(
             0.0f, engine::Mathf::Lerp(CurrentVolume,
                                       AudioManager::Instance->soundFXVolume * randomVolumeMultiplier, dt));
-    if (CharactersManager::Instance && CharactersManager::Instance->InEscapeRoom)
+    if (hub::InEscapeRoom())
         CurrentVolume = 0.0f;
     if (engine::Camera* camera = engine::Camera::main())
         transform()->SetPosition(camera->transform()->position());

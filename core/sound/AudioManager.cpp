@@ -1,6 +1,6 @@
 #include "core/sound/AudioManager.h"
 
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "core/sound/AutoDestroy.h"
 #include "core/sound/MusicManager.h"
 
@@ -69,7 +69,7 @@ engine::AudioSource* AudioManager::OnPlaySFX(const std::shared_ptr<engine::Audio
     if (!SoundSFX3DSource)
         return nullptr;
     // Cull before anything is made: most requests come from creatures far from the camera.
-    if (!alwaysPlay && CharactersManager::Instance) {
+    if (!alwaysPlay && hub::Instance()) {
         if (engine::Camera* camera = engine::Camera::main()) {
             distance = glm::distance(position, camera->transform()->position());
             if (distance > SoundSFX3DSource->maxDistance + kCullMargin)

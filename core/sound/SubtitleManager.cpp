@@ -1,6 +1,6 @@
 #include "core/sound/SubtitleManager.h"
 
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "characters/hud/GameUIController.h"
 #include "characters/hud/UIManager.h"
 #include "core/options/GameOptions.h"
@@ -148,8 +148,7 @@ void SubtitleManager::OnAddSubtitlesText(std::string_view text, float length) {
 }
 
 void SubtitleManager::OnClearSubtitles() {
-    if (CharactersManager::Instance)
-        CharactersManager::Instance->OnResetGeneralNarrationTimer();
+    hub::OnResetGeneralNarrationTimer();
     splitText.clear();
     splitTextLength.clear();
     IsSubtitlesEnabled = false;

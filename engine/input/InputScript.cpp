@@ -114,7 +114,7 @@ InputScript InputScript::Parse(std::string_view text, std::string_view source) {
 }
 
 InputScript InputScript::Load(const std::string& path) {
-    auto text = Files::ReadAllText(path);
+    auto text = Files::ReadBounded(path, kMaxBytes);
     if (!text.ok()) {
         Log::Error("Input script '{}': {}", path, text.error().message);
         return {};

@@ -512,7 +512,7 @@ std::vector<GameObject*> SceneLoader::BuildSceneText(const std::string& text, co
 }
 
 bool SceneLoader::ReadSceneText(const std::string& file, std::string& out) {
-    auto text = Files::ReadAllText(file);
+    auto text = Files::ReadRegularFile(file, kMaxSceneBytes);
     if (!text.ok()) {
         Log::Error(DataErrorText("Scene data", file, {}, text.error().message));
         return false;

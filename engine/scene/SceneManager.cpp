@@ -20,7 +20,7 @@ namespace engine {
 bool BuildList::Load(const std::string& dataPath) {
     paths_.clear();
     std::string file = dataPath + "/build.json";
-    auto text = Files::ReadAllText(file);
+    auto text = Files::ReadRegularFile(file, SceneLoader::kMaxSceneBytes);
     if (!text.ok()) {
         Log::Error("Build list '{}': {}", file, text.error().message);
         return false;
@@ -36,7 +36,14 @@ bool BuildList::Load(const std::string& dataPath) {
             Log::Error("Build list '{}', field 'scenes[{}]': expected a path", file, i);
             continue;
         }
-        paths_.push_back(entry.get<std::string>());
+        std::string path = entry.get<std::string>();
+        if (Files::LeavesFolder(path)) {
+            Log::Error(
+                "Build list '{}', field 'scenes[{}]': '{}' leaves the data folder; the entry is skipped",
+                file, i, path);
+            continue;
+        }
+        paths_.push_back(std::move(path));
     }
     return true;
 }

@@ -1,6 +1,8 @@
 // Scene data made to break the game: numbers beyond range, values a float cannot hold, prefabs
-// that multiply or place themselves. Each is one clear error and play goes on.
+// that multiply or place themselves, files that are devices, pipes or huge, build-list entries
+// that leave the data folder. Each is one clear error and play goes on.
 
+#include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/SceneLoader.h"
@@ -11,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <sys/stat.h>
 
 using namespace engine;
 using namespace coretest;
@@ -194,6 +199,79 @@ TEST_F(HostileSceneDataTest, APrefabThatPlacesItselfIsRefusedOnce) {
     ASSERT_NE(mirror, nullptr);
     EXPECT_EQ(mirror->transform()->childCount(), 0);
     EXPECT_NE(GameObject::Find("Ping/Pong/Ball"), nullptr) << "the rest of the prefab is built";
+}
+
+// A file that is not what it claims: a device that never ends (it was read until the game was
+// killed at 16 GB), a pipe with no writer (the read waited for ever), a file beyond the bound.
+enum class Hostile { EndlessDevice, Pipe, Huge };
+
+void MakeHostile(const std::filesystem::path& file, Hostile kind, size_t bound) {
+    switch (kind) {
+    case Hostile::EndlessDevice:
+        std::filesystem::create_symlink("/dev/zero", file);
+        break;
+    case Hostile::Pipe:
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0) << file;
+        break;
+    case Hostile::Huge:
+        std::ofstream(file) << R"({"objects": [)";
+        std::filesystem::resize_file(file, bound + 1); // sparse: costs no disk
+        break;
+    }
+}
+
+TEST_F(HostileSceneDataTest, ScenesAndAssetsThatAreNoRegularFileOrTooLargeAreOneErrorEach) {
+    struct Case {
+        const char* file; // under the data folder
+        Hostile kind;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"scenes/Zero.json", Hostile::EndlessDevice, "it is not a regular file"},
+        {"scenes/Pipe.json", Hostile::Pipe, "it is not a regular file"},
+        {"scenes/Huge.json", Hostile::Huge, "it is larger than"},
+        {"assets/Prefabs/Zero.json", Hostile::EndlessDevice, "it is not a regular file"},
+        {"assets/Prefabs/Pipe.json", Hostile::Pipe, "it is not a regular file"},
+        {"assets/Prefabs/Huge.json", Hostile::Huge, "it is larger than"},
+        {"assets/Notes.txt", Hostile::Pipe, "it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        const bool scene = std::string_view(c.file).starts_with("scenes/");
+        MakeHostile(data_ / c.file, c.kind, scene ? SceneLoader::kMaxSceneBytes : AssetCache::kMaxFileBytes);
+    }
+    Write(
+        "scenes/Places.json",
+        R"({"objects": [{"prefab": "Prefabs/Zero"}, {"prefab": "Prefabs/Pipe"}, {"prefab": "Prefabs/Huge"}]})");
+    Start({"Zero", "Pipe", "Huge", "Places"});
+    for (const char* scene : {"Zero", "Pipe", "Huge", "Places"})
+        Load(scene);
+    EXPECT_EQ(Assets::LoadRaw("Notes"), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(Errors(log_, {(data_ / c.file).string(), c.reason}), 1);
+    }
+    EXPECT_EQ(Errors(log_, {"Places.json", "could not be loaded"}), 3) << "each placement is refused once";
+    Load("Fine");
+    EXPECT_NE(GameObject::Find("FineRoot"), nullptr) << "the game goes on";
+}
+
+TEST_F(HostileSceneDataTest, ABuildListEntryThatLeavesTheDataFolderIsOneErrorAndLeftOut) {
+    // Each names a scene that exists, by a way out of the folder (and, for one, back in).
+    Write("scenes/Inside.json", R"({"objects": [{"name": "InsideRoot"}]})");
+    const std::string back = "../" + data_.Path().filename().string() + "/scenes/Inside.json";
+    const std::string absolute = (data_ / "scenes/Inside.json").string();
+    Write("build.json", "{\"scenes\": [\"" + back + "\", \"" + absolute +
+                            "\", \"scenes\\\\..\\\\..\\\\etc\\\\passwd\", \"scenes/Fine.json\"]}");
+    MakeEngine({.dataPath = data_.Path().string()});
+    EXPECT_EQ(Errors(log_, {"build.json", "field 'scenes[0]'", "leaves the data folder"}), 1);
+    EXPECT_EQ(Errors(log_, {"build.json", "field 'scenes[1]'", "leaves the data folder"}), 1);
+    EXPECT_EQ(Errors(log_, {"build.json", "field 'scenes[2]'", "leaves the data folder"}), 1);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 3);
+    EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 1);
+    Load("Inside");
+    EXPECT_EQ(GameObject::Find("InsideRoot"), nullptr);
+    Load("Fine");
+    EXPECT_NE(GameObject::Find("FineRoot"), nullptr);
 }
 
 } // namespace

@@ -71,6 +71,11 @@ int BuildList::IndexOf(std::string_view nameOrPath) const {
 
 // --- scene manager state ----------------------------------------------------------------------
 
+namespace {
+/// Roots woken between two looks at whether the program was asked to stop.
+constexpr size_t kRootsBetweenStopChecks = 64;
+} // namespace
+
 SceneManagerState::SceneManagerState(Engine& engine) : engine_(engine) {}
 SceneManagerState::~SceneManagerState() = default;
 
@@ -213,11 +218,15 @@ void SceneManagerState::Activate(SceneLoadOperation& op) {
         active_ = scene;
     Log::Info("[SceneManager] Loaded scene \"{}\" ({})", scene->name(),
               op.mode == LoadSceneMode::Single ? "single" : "additive");
-    // Refs: a root waking may destroy another at once.
+    // Refs: a root waking may destroy another at once. A stop asked meanwhile leaves the rest
+    // asleep; they go with the scene.
     std::vector<Ref<GameObject>> live(roots.begin(), roots.end());
-    for (auto& root : live)
-        if (root)
-            engine_.Life().Activate(root.Get());
+    for (size_t i = 0; i < live.size(); ++i) {
+        if (i % kRootsBetweenStopChecks == kRootsBetweenStopChecks - 1 && engine_.StopRequested())
+            break;
+        if (live[i])
+            engine_.Life().Activate(live[i].Get());
+    }
     for (auto& m : engine_.Modules())
         m->OnSceneLoaded(*scene);
     op.parsedData.reset();

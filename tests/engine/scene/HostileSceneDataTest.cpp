@@ -180,6 +180,53 @@ TEST_F(HostileSceneDataTest, APrefabThatMultipliesStopsAtTheObjectLimitWithOneEr
     EXPECT_NE(GameObject::Find("FineRoot"), nullptr);
 }
 
+// A collider is a component: each is one insert into the physics world, so an object with very
+// many components is bound as a load with very many objects is.
+TEST_F(HostileSceneDataTest, ComponentsBeyondTheLimitAreNotAddedWithOneError) {
+    std::string colliders;
+    for (int i = 0; i < 600; ++i)
+        colliders += std::string(i ? ", " : "") + R"({"type": "CoreFields"})";
+    Write("scenes/Crowded.json", R"({"objects": [{"name": "Crowded", "components": [)" + colliders + "]}]}");
+    Start({"Crowded"});
+    SceneLoader::SetObjectLimit(500);
+    Load("Crowded");
+    EXPECT_EQ(Errors(log_, {"Crowded.json", "object 'Crowded'", "more than 500 components in one load"}), 1);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+    GameObject* crowded = GameObject::Find("Crowded");
+    ASSERT_NE(crowded, nullptr);
+    EXPECT_EQ(crowded->GetComponents<CoreFields>().size(), 500u);
+}
+
+// A load inside one frame can take minutes (a million colliders): it looks at the engine's stop
+// request every few objects, and a load that meets one builds nothing, so the frame returns.
+TEST_F(HostileSceneDataTest, ALoadThatMeetsAStopRequestBuildsNothingAndTheFrameReturns) {
+    std::string objects;
+    for (int i = 0; i < 5000; ++i)
+        objects += std::string(i ? ", " : "") + R"({"name": "O)" + std::to_string(i) +
+                   R"(", "components": [{"type": "CoreFields"}]})";
+    Write("scenes/Huge.json", R"({"objects": [)" + objects + "]}");
+    Write("build.json", R"({"scenes": ["scenes/Huge.json", "scenes/Fine.json"]})");
+    size_t stopAt = 0; // objects at which the stop is asked; 0: never
+    EngineConfig config{.dataPath = data_.Path().string()};
+    config.stopRequested = [&stopAt] { return stopAt > 0 && Engine::Current().ObjectCount() >= stopAt; };
+    MakeEngine(config);
+    const size_t before = Eng().ObjectCount();
+    stopAt = before + 1000;
+    Load("Huge");
+    EXPECT_EQ(log_.Count(LogLevel::Warning,
+                         "Scene '" + (data_ / "scenes/Huge.json").string() + "': the load stopped after"),
+              1);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0) << "nothing of what was not built is reported";
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Huge");
+    EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 0);
+    EXPECT_EQ(GameObject::Find("O0"), nullptr);
+    Frames(1);
+    EXPECT_EQ(Eng().ObjectCount(), before) << "what the load built has gone";
+    stopAt = 0;
+    Load("Fine");
+    EXPECT_NE(GameObject::Find("FineRoot"), nullptr) << "the engine still plays";
+}
+
 TEST_F(HostileSceneDataTest, APrefabThatPlacesItselfIsRefusedOnce) {
     Write(
         "assets/Prefabs/Mirror.json",

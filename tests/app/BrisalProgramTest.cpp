@@ -130,7 +130,8 @@ TEST_F(BrisalProgramTest, HelpExitsZero) {
 }
 
 TEST_F(BrisalProgramTest, ABadOptionExitsTwo) {
-    for (const char* args : {"--no-such-option", "--frames lots", "--log-level loud", "--platform toaster"}) {
+    for (const char* args : {"--no-such-option", "--frames lots", "--log-level loud", "--platform toaster",
+                             "--save-dir '' --frames 1", "--seconds nan", "--seconds inf"}) {
         ProgramRun run = Start(args);
         EXPECT_EQ(run.exitCode, 2) << args << "\n" << run.output;
         EXPECT_NE(run.output.find("brisal: "), std::string::npos) << args << "\n" << run.output;

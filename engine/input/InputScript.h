@@ -116,7 +116,7 @@ public:
     DueEvents TakeDue(int frame, double seconds);
 
     /// `text` in single quotes, cut to kMaxQuoted characters ("...") so one long line cannot
-    /// become a huge log line.
+    /// become a huge log line; control bytes are written as their codes ("\x1b").
     static std::string Quote(std::string_view text);
 
 private:

@@ -1,5 +1,6 @@
 // Input scripts at their limits: values out of range, line ends of every system, floods of bad
-// lines and huge lines, files that never end, and long timelines taken frame by frame.
+// lines, huge lines and control bytes, files that never end, and long timelines taken frame by
+// frame.
 
 #include "engine/base/Log.h"
 #include "engine/input/InputScript.h"
@@ -127,6 +128,36 @@ TEST(InputScriptLimitsTest, AHugeLineIsQuotedShort) {
         EXPECT_LT(logged[0].text.size(), 200u) << logged[0].text.substr(0, 200);
         EXPECT_NE(logged[0].text.find(std::string(InputScript::kMaxQuoted, 'x') + "...'"), std::string::npos)
             << logged[0].text.substr(0, 200);
+    }
+}
+
+// A control byte quoted from a bad line would act on the terminal showing the log (ESC) or cut the
+// line short (NUL): each is written as its code, and a quote of them stays short.
+TEST(InputScriptLimitsTest, ControlBytesOfABadLineAreLoggedAsTheirCodes) {
+    using namespace std::string_literals;
+    std::string escapes; // a quote's worth of ESC bytes, as logged
+    for (size_t i = 0; i < InputScript::kMaxQuoted / 4; ++i)
+        escapes += "\\x1b";
+    struct Case {
+        std::string line;
+        std::string logged; // what the error quotes
+    };
+    const Case cases[] = {
+        {"f1 key down \x1b[31mRed"s, "'\\x1b[31mRed'"},
+        {"f1 key down A\0B"s, "'A\\x00B'"},
+        {"\x1b]0;owned\x07s key down A"s, "'\\x1b]0;owned\\x07s'"},
+        {"f1 \x7f\x01 1"s, "unknown device '\\x7f\\x01'"},
+        {"f1 key down "s + std::string(200, '\x1b'), "'" + escapes + "...'"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        InputScript::Parse(c.line, "bytes.input");
+        auto logged = log.Lines();
+        ASSERT_EQ(logged.size(), 1u) << c.logged;
+        EXPECT_NE(logged[0].text.find(c.logged), std::string::npos) << logged[0].text;
+        EXPECT_TRUE(std::none_of(logged[0].text.begin(), logged[0].text.end(), [](char ch) {
+            return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f;
+        })) << c.logged;
     }
 }
 

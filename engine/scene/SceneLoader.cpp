@@ -416,7 +416,8 @@ GameObject* BuildPrefabTree(const Prefab& prefab, Scene* scene, Transform* paren
     budget.building.push_back(&prefab);
     GameObject* root = BuildNode(prefab.Root(), ctx, scene, nullptr, "", depth);
     budget.building.pop_back();
-    ctx.RunFixups();
+    if (!budget.stopped) // a stopped load goes whole; what it left out is not reported
+        ctx.RunFixups();
     if (root && parent)
         root->transform()->SetParent(parent, false);
     return root;

@@ -54,6 +54,13 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
                 cl.errors.push_back(std::string(arg) + " needs a value");
                 return false;
             }
+            // An empty value would read as an option not given: `--save-dir ""` would be the
+            // player's own save folder.
+            if (*argv[i + 1] == '\0') {
+                cl.errors.push_back(std::string(arg) + " needs a value, not an empty one");
+                ++i;
+                return false;
+            }
             out = argv[++i];
             return true;
         };
@@ -64,8 +71,9 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
             if (value(v) && (!ParseNumber(v, cl.frames) || cl.frames < 0))
                 cl.errors.push_back("--frames needs a whole number >= 0, not '" + v + "'");
         } else if (arg == "--seconds") {
-            if (value(v) && (!ParseNumber(v, cl.seconds) || cl.seconds < 0))
-                cl.errors.push_back("--seconds needs a number >= 0, not '" + v + "'");
+            // A comparison with nan never holds, so it would be accepted; inf would run for ever.
+            if (value(v) && (!ParseNumber(v, cl.seconds) || !(cl.seconds >= 0 && cl.seconds <= kMaxSeconds)))
+                cl.errors.push_back("--seconds needs a number from 0 to 1e7, not '" + v + "'");
         } else if (arg == "--seed") {
             if (value(v) && !ParseNumber(v, cl.seed))
                 cl.errors.push_back("--seed needs a whole number, not '" + v + "'");

@@ -8,6 +8,9 @@
 namespace brisal {
 
 struct CommandLine {
+    /// The longest run --seconds may ask for (about 115 days), as for an input script's times.
+    static constexpr double kMaxSeconds = 1e7;
+
     bool help = false;
     int frames = -1;     // run this many frames
     double seconds = -1; // or this many seconds of game time

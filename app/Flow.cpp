@@ -63,7 +63,7 @@ bool InsideFolder(std::string_view name) {
 } // namespace
 
 Flow Flow::Load(const std::string& path) {
-    auto text = engine::Files::ReadAllText(path);
+    auto text = engine::Files::ReadBounded(path, kMaxBytes);
     if (!text.ok()) {
         Flow flow;
         flow.source_ = path;

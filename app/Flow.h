@@ -19,6 +19,7 @@
 
 #include "core/save/SaveFileType.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,7 +53,11 @@ struct FlowRun {
 
 class Flow {
 public:
-    /// Reads the file; a file that cannot be read is one error.
+    /// The longest flow file read (flows are a few dozen lines).
+    static constexpr std::size_t kMaxBytes = 16u * 1024u * 1024u;
+
+    /// Reads the file (a pipe too); a file that cannot be read, or one beyond kMaxBytes (a device
+    /// that never ends), is one error.
     static Flow Load(const std::string& path);
     /// `source` names the text in errors ("FILE:LINE: reason").
     static Flow Parse(std::string_view text, std::string source);

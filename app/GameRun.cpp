@@ -120,6 +120,8 @@ int GameRun::PlayFrames() {
     EngineConfig config;
     config.dataPath = dataDir;
     config.seed = cl.seed;
+    // A load inside one frame may take minutes: it looks at the stop signals between its steps.
+    config.stopRequested = [] { return StopSignals::Received() != 0; };
     Engine engine(config);
     Log::Info(fmt::format("[brisal] Platform {}, data '{}', saves '{}', seed {}", ToString(platform), dataDir,
                           Platform::persistentDataPath(), cl.seed));

@@ -317,13 +317,11 @@ void GameManager::ActionStartLoading() {
 
 engine::Routine GameManager::ActionStartLoadingCo() {
     engine::Log::Info("[GameManager] ActionStartLoadingCo() IsSaving {}", SaveFeedback::IsSaving());
-    // A write takes milliseconds of the writer thread's time, which has nothing to do with the game
-    // clock: frames waited here would make a scripted run start its load on a different frame from
-    // one run to the next. So the write is waited out here first; only a write that takes longer
-    // (a slow disk) is waited for a frame at a time.
-    SaveFeedback::WaitWhileSaving(kSaveWaitBound);
-    while (SaveFeedback::IsSaving())
-        co_await engine::NextFrame();
+    // A write takes the writer thread's time, which has nothing to do with the game clock: frames
+    // waited here would make a scripted run start its load on a different frame from one run to
+    // the next (a slow disk, or a busy machine). So the write is waited out on this thread, until
+    // it ends.
+    SaveFeedback::WaitWhileSaving();
     auto loading = engine::SceneManager::LoadSceneAsync(loadingScene, engine::LoadSceneMode::Single);
     if (!loading) {
         engine::Log::Error("[GameManager] The loading scene '{}' is not in the build", loadingScene);

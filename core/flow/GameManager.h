@@ -9,7 +9,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,8 +37,6 @@ public:
     static constexpr float kMusicWaitSeconds = 3.0f;
     /// Build index from which scenes are regions.
     static constexpr int kFirstRegionBuildIndex = 3;
-    /// Wall time a load waits on a store's write before it waits a frame at a time.
-    static constexpr std::chrono::milliseconds kSaveWaitBound{500};
 
     /// The first manager created (one whose object was destroyed counts as none).
     static engine::SingletonRef<GameManager> Instance;

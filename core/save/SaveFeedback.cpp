@@ -5,14 +5,14 @@
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 
-#include <thread>
-
 namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(SaveFeedback)
 
 std::array<std::atomic<bool>, kSaveFileTypeCount> SaveFeedback::isSaving_{};
 std::atomic<bool> SaveFeedback::isTriggered_{false};
+std::mutex SaveFeedback::writeEndMutex_;
+std::condition_variable SaveFeedback::writeEnded_;
 
 void SaveFeedback::Reflect(engine::TypeBuilder<SaveFeedback>& t) {
     ENGINE_FIELD(thisGroup).Required();
@@ -25,11 +25,9 @@ bool SaveFeedback::IsSaving() {
     return false;
 }
 
-bool SaveFeedback::WaitWhileSaving(std::chrono::milliseconds bound) {
-    const auto until = std::chrono::steady_clock::now() + bound;
-    while (IsSaving() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    return IsSaving();
+void SaveFeedback::WaitWhileSaving() {
+    std::unique_lock lock(writeEndMutex_);
+    writeEnded_.wait(lock, [] { return !IsSaving(); });
 }
 
 bool SaveFeedback::IsSaving(SaveFileType store) {
@@ -37,14 +35,23 @@ bool SaveFeedback::IsSaving(SaveFileType store) {
 }
 
 void SaveFeedback::SetIsSaving(SaveFileType store, bool saving) {
-    isSaving_.at(static_cast<std::size_t>(store)) = saving;
+    {
+        std::lock_guard lock(writeEndMutex_);
+        isSaving_.at(static_cast<std::size_t>(store)) = saving;
+    }
     if (saving)
         isTriggered_ = true;
+    else
+        writeEnded_.notify_all();
 }
 
 void SaveFeedback::ResetForTests() {
-    for (auto& saving : isSaving_)
-        saving = false;
+    {
+        std::lock_guard lock(writeEndMutex_);
+        for (auto& saving : isSaving_)
+            saving = false;
+    }
+    writeEnded_.notify_all();
     isTriggered_ = false;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The on-screen save indicator and the flags behind it. Each store's writer thread raises its own
 // saving flag for the length of a write; IsSaving() is true while either store writes, and the
-// level loader waits on it. The indicator fades in after a write began, stays at least 2 s and as
-// long as a write runs, then fades out. Waits use real time and fades the unscaled frame time, so a
-// paused game still shows it.
+// level loader waits for the write to end (WaitWhileSaving). The indicator fades in after a write
+// began, stays at least 2 s and as long as a write runs, then fades out. Its waits use real time and
+// its fades the unscaled frame time, so a paused game still shows it.
 
 #include "core/save/SaveFileType.h"
 
@@ -13,7 +13,8 @@
 
 #include <array>
 #include <atomic>
-#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace engine {
 class CanvasGroup;
@@ -41,8 +42,9 @@ public:
     static bool IsSaving();
     /// True while that store writes its file.
     static bool IsSaving(SaveFileType store);
-    /// Waits on this thread, at most `bound`, while either store writes; then IsSaving().
-    static bool WaitWhileSaving(std::chrono::milliseconds bound);
+    /// Waits on this thread while either store writes, until the write ends: however long the
+    /// writer thread takes, no frame passes meanwhile, so a scripted run loads on the same frame.
+    static void WaitWhileSaving();
     /// Set by a store's write step (any thread); true also marks the indicator triggered.
     static void SetIsSaving(SaveFileType store, bool saving);
     /// A write began since the indicator last went out.
@@ -58,6 +60,9 @@ private:
 
     static std::array<std::atomic<bool>, kSaveFileTypeCount> isSaving_;
     static std::atomic<bool> isTriggered_;
+    // A flag falls under this lock, so a waiter cannot miss the end of a write.
+    static std::mutex writeEndMutex_;
+    static std::condition_variable writeEnded_;
 };
 
 } // namespace brisal

@@ -26,7 +26,7 @@ std::map<std::string, FileAssetLoader, std::less<>>& ExtensionLoaders() {
 [[maybe_unused]] const bool textRegistered = [] {
     AssetCache::RegisterExtension(
         ".txt", [](const AssetSource& source, std::string& error) -> std::shared_ptr<Asset> {
-            auto text = Files::ReadAllText(source.filePath);
+            auto text = Files::ReadRegularFile(source.filePath, AssetCache::kMaxFileBytes);
             if (!text.ok()) {
                 error = text.error().message;
                 return nullptr;
@@ -47,15 +47,7 @@ std::map<std::string, FileAssetLoader, std::less<>>& ExtensionLoaders() {
 
 // Asset paths never leave the assets folder: no absolute paths, no ".." segment.
 bool LeavesAssetsFolder(std::string_view path) {
-    if (!path.empty() && (path.front() == '/' || path.front() == '\\'))
-        return true;
-    while (!path.empty()) {
-        size_t slash = path.find_first_of("/\\");
-        if (path.substr(0, slash) == "..")
-            return true;
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    }
-    return false;
+    return Files::LeavesFolder(path);
 }
 
 std::string LastPart(std::string_view path) {
@@ -127,7 +119,7 @@ std::shared_ptr<Asset> AssetCache::Load(std::string_view path) {
     std::string error;
     std::shared_ptr<Asset> asset;
     if (extension == ".json") {
-        auto text = Files::ReadAllText(file);
+        auto text = Files::ReadRegularFile(file, AssetCache::kMaxFileBytes);
         if (!text.ok()) {
             Log::Error("Asset '{}': {}", file, text.error().message);
             return nullptr;

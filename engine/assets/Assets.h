@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,6 +46,10 @@ public:
 
 class AssetCache {
 public:
+    /// The largest asset file read: only regular files are read (a pipe or a device in the folder
+    /// would block or never end), and none beyond this (the largest shipped asset is a megabyte).
+    static constexpr std::size_t kMaxFileBytes = 64u * 1024u * 1024u;
+
     explicit AssetCache(std::string dataPath);
 
     /// The asset at `path`, null with a warning when there is none or it fails to read.

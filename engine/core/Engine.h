@@ -46,6 +46,11 @@ struct EngineConfig {
     std::string dataPath = "data";
     /// Seed of the engine's random generator.
     uint32_t seed = 1;
+    /// Whether the program was asked to stop: asked between the steps of long work inside one
+    /// frame (building a scene's objects, waking them, putting their colliders in the physics
+    /// world), which then ends early so that the frame returns and the program can stop. Unset:
+    /// never asked.
+    std::function<bool()> stopRequested;
 };
 
 /// A platform service stepped by the engine; modules register a factory at static start-up.
@@ -80,6 +85,8 @@ public:
     bool RunUntil(const std::function<bool()>& predicate, int maxFrames = 100000);
 
     const EngineConfig& Config() const { return config_; }
+    /// True once the program was asked to stop (EngineConfig::stopRequested).
+    bool StopRequested() const { return config_.stopRequested && config_.stopRequested(); }
     TimeState& Clock() { return time_; }
     /// Extra real time that passes in the next frame on top of the frame step (a slow frame).
     void AddRealTime(double seconds) { pendingRealTime_ += seconds; }

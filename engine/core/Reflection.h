@@ -115,14 +115,52 @@ public:
         std::function<bool(const nlohmann::json&, S&, ReadContext&)> read;
         std::function<void(S&, const RemapFn&)> remap;
     };
+    /// A member just declared; Within() bounds the numbers the data may give it.
     template <class M>
-    StructBuilder& Field(const char* name, M S::*member) {
+    class MemberDeclaration {
+    public:
+        MemberDeclaration(StructBuilder& builder, size_t index, M S::*member)
+            : builder_(builder), index_(index), member_(member) {}
+        /// A value below `least` or above `most` is one error naming the field, and the bound it
+        /// passed is kept instead: data cannot ask for counts or rates the engine cannot serve.
+        void Within(M least, M most) {
+            static_assert(std::is_arithmetic_v<M> && !std::is_same_v<M, bool>, "only numbers have bounds");
+            builder_.members[index_].read = [member = member_, least, most](const nlohmann::json& j, S& s,
+                                                                            ReadContext& ctx) {
+                M value = s.*member;
+                if (!FieldCodec<M>::Read(j, value, ctx))
+                    return false;
+                if (value >= least && value <= most) {
+                    s.*member = value;
+                    return true;
+                }
+                s.*member = value < least ? least : most;
+                auto text = [](M v) {
+                    if constexpr (std::is_integral_v<M>)
+                        return std::to_string(v);
+                    else
+                        return detail::NumberText(static_cast<double>(v));
+                };
+                ctx.Error("value " + text(value) + " is outside " + text(least) + ".." + text(most) + "; " +
+                          text(s.*member) + " is used");
+                return false;
+            };
+        }
+
+    private:
+        StructBuilder& builder_;
+        size_t index_;
+        M S::*member_;
+    };
+
+    template <class M>
+    MemberDeclaration<M> Field(const char* name, M S::*member) {
         members.push_back({name,
                            [member](const nlohmann::json& j, S& s, ReadContext& ctx) {
                                return FieldCodec<M>::Read(j, s.*member, ctx);
                            },
                            [member](S& s, const RemapFn& fn) { FieldCodec<M>::Remap(s.*member, fn); }});
-        return *this;
+        return MemberDeclaration<M>(*this, members.size() - 1, member);
     }
     /// The member of that name; null if none.
     const Member* Find(const std::string& name) const {

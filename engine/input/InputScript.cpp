@@ -54,12 +54,27 @@ void SplitWords(std::string_view line, std::vector<std::string_view>& words) {
 } // namespace
 
 std::string InputScript::Quote(std::string_view text) {
-    bool cut = text.size() > kMaxQuoted;
+    static constexpr char kHex[] = "0123456789abcdef";
     std::string quoted;
     quoted.reserve(kMaxQuoted + 5);
     quoted += '\'';
-    quoted += text.substr(0, kMaxQuoted);
-    quoted += cut ? "...'" : "'";
+    size_t at = 0;
+    for (; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        // A control byte would act on the terminal showing the log (ESC) or end the line early
+        // (NUL): it is written as its code, which counts towards the quote's length.
+        const bool control = byte < 0x20 || byte == 0x7F;
+        if (quoted.size() - 1 + (control ? 4 : 1) > kMaxQuoted)
+            break;
+        if (control) {
+            quoted += "\\x";
+            quoted += kHex[byte >> 4];
+            quoted += kHex[byte & 0xF];
+        } else {
+            quoted += text[at];
+        }
+    }
+    quoted += at < text.size() ? "...'" : "'";
     return quoted;
 }
 
@@ -114,7 +129,7 @@ InputScript InputScript::Parse(std::string_view text, std::string_view source) {
 }
 
 InputScript InputScript::Load(const std::string& path) {
-    auto text = Files::ReadAllText(path);
+    auto text = Files::ReadBounded(path, kMaxBytes);
     if (!text.ok()) {
         Log::Error("Input script '{}': {}", path, text.error().message);
         return {};

@@ -94,11 +94,14 @@ public:
     /// The latest time an event may name: about 115 days, far beyond any run, so a larger time is
     /// a typing mistake (or an overflow) rather than a plan.
     static constexpr double kMaxSeconds = 1e7;
-
+    /// The longest script file read (a million lines and more); a longer one, or a device that
+    /// never ends, is one error and no script.
+    static constexpr size_t kMaxBytes = 64u * 1024u * 1024u;
 
     /// Parses the text; `source` names it in error messages.
     static InputScript Parse(std::string_view text, std::string_view source = "input script");
-    /// Reads and parses a file; an unreadable file is logged and gives an empty script.
+    /// Reads and parses a file (a pipe too); an unreadable file, or one beyond kMaxBytes, is logged
+    /// and gives an empty script.
     static InputScript Load(const std::string& path);
 
     /// Every event read, in written order (taken ones too).
@@ -113,7 +116,7 @@ public:
     DueEvents TakeDue(int frame, double seconds);
 
     /// `text` in single quotes, cut to kMaxQuoted characters ("...") so one long line cannot
-    /// become a huge log line.
+    /// become a huge log line; control bytes are written as their codes ("\x1b").
     static std::string Quote(std::string_view text);
 
 private:

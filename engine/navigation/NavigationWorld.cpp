@@ -11,6 +11,7 @@
 #include "engine/physics/TriangleSoup.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 
 #include "DetourNavMesh.h"
@@ -112,8 +113,9 @@ void NavigationWorld::OnSceneLoaded(Scene& scene) {
                                   [&scene](const SceneBake& b) { return b.scenePath == scene.path(); });
     if (!file.write && !held && Files::Exists(file.path)) {
         SceneBake bake{scene.path(), {}};
-        Result<std::string> bytes = Files::ReadAllText(file.path);
-        // One that cannot be read is kept empty: it matches no input, so the load warns of it.
+        Result<std::string> bytes = Files::ReadRegularFile(file.path, SceneLoader::kMaxSceneBytes);
+        // One that cannot be read (a pipe, a device or a huge file among them) is kept empty: it
+        // matches no input, so the load warns of it.
         if (bytes.ok())
             bake.bake.Deserialize(bytes.value());
         bakes_.push_back(std::move(bake));

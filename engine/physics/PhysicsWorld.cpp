@@ -8,6 +8,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cstddef>
 
 namespace engine {
 
@@ -60,9 +61,12 @@ private:
     const PhysicsWorld& world_;
 };
 
+/// Colliders synced between two looks at whether the program was asked to stop.
+constexpr size_t kSyncsBetweenStopChecks = 256;
+
 } // namespace
 
-PhysicsWorld::PhysicsWorld(Engine& /*engine*/) {
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     layerMatrix_.fill(0xFFFFFFFFu);
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
@@ -163,6 +167,15 @@ void PhysicsWorld::Sync() {
     // Index loop: a rebuild can make a rigid body refresh, never move an object or add a collider,
     // but a collider may still join the end of the list and is then synced too.
     for (size_t i = 0; i < queue_.size(); ++i) {
+        // A loaded scene can queue a million colliders, each one insert into Bullet's tree, for
+        // minutes: a stop asked meanwhile ends the sync, and the rest stay queued.
+        if (i % kSyncsBetweenStopChecks == kSyncsBetweenStopChecks - 1 && engine_.StopRequested()) {
+            queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(i));
+            for (size_t slot = 0; slot < queue_.size(); ++slot)
+                if (queue_[slot])
+                    queue_[slot]->queueSlot_ = slot;
+            return;
+        }
         Collider* c = queue_[i];
         if (!c)
             continue;

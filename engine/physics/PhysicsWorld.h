@@ -122,6 +122,7 @@ private:
     /// Stops watching the collider's transform unless another collider of the object is here.
     void Unwatch(Collider* collider);
 
+    Engine& engine_;
     std::unique_ptr<btCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;

@@ -159,6 +159,14 @@ public:
         return ReadToEnd(file.Get(), path, maxBytes, text);
     }
 
+    Result<std::string> ReadBounded(const std::filesystem::path& path, std::size_t maxBytes) override {
+        FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (file.Get() < 0)
+            return MakeError(errno, "open for reading", path);
+        std::string text;
+        return ReadToEnd(file.Get(), path, maxBytes, text);
+    }
+
     Status WriteAllText(const std::filesystem::path& path, std::string_view text) override {
         return Write(path, text, true);
     }
@@ -258,9 +266,28 @@ Result<std::string> IFileSystem::ReadRegularFile(const std::filesystem::path& pa
     return text;
 }
 
+Result<std::string> IFileSystem::ReadBounded(const std::filesystem::path& path, std::size_t maxBytes) {
+    Result<std::string> text = ReadAllText(path);
+    if (text && text.value().size() > maxBytes)
+        return TooLarge(path, maxBytes);
+    return text;
+}
+
 IFileSystem& Files::Real() {
     static RealFileSystem real;
     return real;
+}
+
+bool Files::LeavesFolder(std::string_view relativePath) {
+    if (!relativePath.empty() && (relativePath.front() == '/' || relativePath.front() == '\\'))
+        return true;
+    while (!relativePath.empty()) {
+        size_t slash = relativePath.find_first_of("/\\");
+        if (relativePath.substr(0, slash) == "..")
+            return true;
+        relativePath = slash == std::string_view::npos ? std::string_view() : relativePath.substr(slash + 1);
+    }
+    return false;
 }
 
 bool Files::OpenBinary(const std::filesystem::path& path, std::ifstream& in, std::string& error) {

@@ -95,6 +95,10 @@ public:
     /// file is read (a pipe or a device is refused without blocking), and one larger than `maxBytes`
     /// is refused. The default reads the whole file and then checks its size.
     virtual Result<std::string> ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes);
+    /// Like ReadAllText, for a file the user names that may be a pipe (`--input <(...)`): read as it
+    /// comes, and refused once it passes `maxBytes`, so a device that never ends cannot exhaust
+    /// memory. The default reads the whole file and then checks its size.
+    virtual Result<std::string> ReadBounded(const std::filesystem::path& path, std::size_t maxBytes);
     /// Creates or truncates the file and writes `text`; flushed to the disk (fsync) before it closes.
     virtual Status WriteAllText(const std::filesystem::path& path, std::string_view text) = 0;
     /// As WriteAllText, but returns once the system holds the text, without waiting for the disk:
@@ -137,6 +141,10 @@ public:
     static Result<std::string> ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes) {
         return Real().ReadRegularFile(path, maxBytes);
     }
+    /// See IFileSystem::ReadBounded.
+    static Result<std::string> ReadBounded(const std::filesystem::path& path, std::size_t maxBytes) {
+        return Real().ReadBounded(path, maxBytes);
+    }
     /// See IFileSystem::WriteAllText.
     static Status WriteAllText(const std::filesystem::path& path, std::string_view text) {
         return Real().WriteAllText(path, text);
@@ -151,6 +159,9 @@ public:
     static Result<std::vector<std::string>> ListDirectory(const std::filesystem::path& path) {
         return Real().ListDirectory(path);
     }
+    /// True when a path relative to a folder would leave it: an absolute path, or one with a ".."
+    /// part ("/" and "\\" both separate parts).
+    static bool LeavesFolder(std::string_view relativePath);
     /// Opens a regular file for binary reading from the real disk; false with `error` set ("file not
     /// found", "not a regular file", "cannot be opened: <reason>") when it cannot.
     static bool OpenBinary(const std::filesystem::path& path, std::ifstream& in, std::string& error);

@@ -99,7 +99,9 @@ void LoadLocked(PreferencesState& state) {
     state.values.clear();
     state.loaded = true;
     std::filesystem::path path = Preferences::FilePath();
-    Result<std::string> text = Files::ReadAllText(path);
+    // Only a regular file of at most the bound: a pipe or a device left in its place would block
+    // the read or never end; the next save replaces it.
+    Result<std::string> text = Files::ReadRegularFile(path, Preferences::kMaxFileBytes);
     if (!text.ok()) {
         if (text.error().kind != FileErrorKind::NotFound)
             Log::Error("Preferences: {}; starting with no preferences", text.error().message);

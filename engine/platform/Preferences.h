@@ -4,6 +4,7 @@
 
 #include "engine/platform/Files.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@ namespace engine {
 /// float, though). Every member may be called from any thread.
 class Preferences {
 public:
+    /// The largest preferences file read; a larger one, or one that is no regular file, is one
+    /// error and no preferences.
+    static constexpr std::size_t kMaxFileBytes = 16u * 1024u * 1024u;
+
     /// The int under `key`, or `defaultValue`.
     static int GetInt(std::string_view key, int defaultValue = 0);
     /// Stores an int under `key`, replacing any value.

@@ -19,13 +19,13 @@ void ParticleMainModule::Reflect(StructBuilder<ParticleMainModule>& s) {
     ENGINE_STRUCT_FIELD(startSpeed);
     ENGINE_STRUCT_FIELD(startSize);
     ENGINE_STRUCT_FIELD(startColor);
-    ENGINE_STRUCT_FIELD(maxParticles);
-    ENGINE_STRUCT_FIELD(simulationSpeed);
+    ENGINE_STRUCT_FIELD(maxParticles).Within(0, kMaxParticles);
+    ENGINE_STRUCT_FIELD(simulationSpeed).Within(0.0f, kMaxSimulationSpeed);
 }
 
 void ParticleEmissionModule::Reflect(StructBuilder<ParticleEmissionModule>& s) {
     ENGINE_STRUCT_FIELD(enabled);
-    ENGINE_STRUCT_FIELD(rateOverTime);
+    ENGINE_STRUCT_FIELD(rateOverTime).Within(0.0f, kMaxRateOverTime);
 }
 
 void ParticleShapeModule::Reflect(StructBuilder<ParticleShapeModule>& s) {
@@ -104,14 +104,17 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Spawn(int count) {
-    const int room = std::max(0, main.maxParticles - particleCount());
-    lives_.insert(lives_.end(), static_cast<size_t>(std::min(count, room)), main.startLifetime);
+    // The cap as code may have set it, held to what scene data may ask for.
+    const int cap = std::clamp(main.maxParticles, 0, ParticleMainModule::kMaxParticles);
+    const int room = std::max(0, cap - particleCount());
+    if (count > 0 && room > 0)
+        lives_.insert(lives_.end(), static_cast<size_t>(std::min(count, room)), main.startLifetime);
 }
 
 void ParticleSystem::Step(float dt) {
     if (!playing_ || paused_)
         return;
-    dt *= main.simulationSpeed;
+    dt *= std::max(main.simulationSpeed, 0.0f);
     for (float& life : lives_)
         life -= dt;
     lives_.erase(std::remove_if(lives_.begin(), lives_.end(), [](float life) { return life <= 0.0f; }),
@@ -122,10 +125,14 @@ void ParticleSystem::Step(float dt) {
         if (!main.loop)
             active = std::clamp(main.duration - time_, 0.0f, dt);
         if (emission.enabled) {
-            pending_ += emission.rateOverTime * active;
-            const float whole = std::floor(pending_);
-            pending_ -= whole;
-            Spawn(static_cast<int>(whole));
+            // A negative or endless count (a rate set in code) spawns nothing; a count is cut to
+            // the cap before it becomes a whole number.
+            float owed = pending_ + emission.rateOverTime * active;
+            if (!(owed >= 0.0f) || !std::isfinite(owed))
+                owed = 0.0f;
+            const float whole = std::floor(owed);
+            pending_ = owed - whole;
+            Spawn(static_cast<int>(std::min(whole, static_cast<float>(ParticleMainModule::kMaxParticles))));
         }
         time_ += dt;
         if (!main.loop && time_ >= main.duration) {

@@ -2,6 +2,8 @@
 // A particle effect as a counter model: while playing and emitting it adds `rateOverTime`
 // particles per second (plus Emit bursts), each lives `startLifetime` seconds, and the count is
 // capped at `maxParticles`. It advances at the render step (frame step 7); nothing is drawn.
+// Scene data is held to kMaxParticles particles and kMaxRateOverTime a second, and a step spawns
+// no more than there is room for whatever code sets.
 
 #include "engine/core/Component.h"
 #include "engine/core/Enum.h"
@@ -19,6 +21,10 @@ ENGINE_ENUM(ParticleShapeType, Sphere, Hemisphere, Cone, Box, Circle, Edge, Skin
 ENGINE_ENUM(ParticleSystemStopBehavior, StopEmittingAndClear, StopEmitting)
 
 struct ParticleMainModule {
+    /// The most particles a system may keep (scene data asking for more gets this).
+    static constexpr int kMaxParticles = 100'000;
+    /// The fastest a system's time may run, in multiples of the frame time.
+    static constexpr float kMaxSimulationSpeed = 100.0f;
     /// Seconds of one cycle; a system that does not loop stops emitting after it.
     float duration = 5.0f;
     bool loop = true;
@@ -35,6 +41,8 @@ struct ParticleMainModule {
 };
 
 struct ParticleEmissionModule {
+    /// The highest emission rate scene data may set, particles per second.
+    static constexpr float kMaxRateOverTime = 1e6f;
     bool enabled = true;
     /// Particles per second.
     float rateOverTime = 10.0f;
@@ -109,6 +117,7 @@ protected:
 private:
     template <class F>
     void ForEachSystem(bool withChildren, F&& action);
+    /// Adds up to `count` particles, as many as the cap leaves room for.
     void Spawn(int count);
 
     bool playing_ = false;

@@ -27,12 +27,22 @@ namespace {
 
 size_t objectLimit = SceneLoader::kDefaultObjectLimit;
 
+/// Objects built between two looks at whether the program was asked to stop.
+constexpr size_t kObjectsBetweenStopChecks = 256;
+
 /// What one scene load or one Instantiate of a prefab may build, shared by every file it reads:
-/// a bound on the objects, so data that multiplies itself cannot exhaust memory, and the prefabs
-/// being built, so a prefab that places itself is refused instead of recursing.
+/// a bound on the objects and on the components (a collider each is as many inserts into the
+/// physics world), so data that multiplies itself cannot exhaust memory, and the prefabs being
+/// built, so a prefab that places itself is refused instead of recursing. A scene load also ends
+/// early when the program is asked to stop.
 struct BuildBudget {
     size_t created = 0;
     bool overLimit = false;
+    size_t components = 0;
+    bool overComponentLimit = false;
+    /// Set for a scene load: it looks at a stop request every few objects.
+    bool mayStop = false;
+    bool stopped = false;
     std::vector<const Prefab*> building;
     std::set<const Prefab*> cyclesReported;
     /// Components with required fields, checked once the whole load has set its fields.
@@ -208,6 +218,16 @@ void ReadComponent(const nlohmann::json& data, GameObject* object, FileContext& 
     else if (claims)
         component = NthOfType(object, *type, (*claims)[type]++);
     if (!component) {
+        if (ctx.budget.components >= objectLimit) {
+            if (!ctx.budget.overComponentLimit) {
+                ctx.budget.overComponentLimit = true;
+                ctx.Error("more than " + std::to_string(objectLimit) +
+                          " components in one load; the rest are not added");
+            }
+            ctx.component.clear();
+            return;
+        }
+        ++ctx.budget.components;
         component = object->AddComponent(*type);
         if (component && !type->RequiredFields().empty())
             ctx.NoteRequiredFields(component);
@@ -358,6 +378,13 @@ GameObject* BuildNode(const nlohmann::json& node, FileContext& ctx, Scene* scene
         }
     }
     if (!object) {
+        if (ctx.budget.stopped)
+            return nullptr;
+        if (ctx.budget.mayStop && ctx.budget.created % kObjectsBetweenStopChecks == 0 &&
+            Engine::Current().StopRequested()) {
+            ctx.budget.stopped = true;
+            return nullptr;
+        }
         if (ctx.budget.created >= objectLimit) {
             if (!ctx.budget.overLimit) {
                 ctx.budget.overLimit = true;
@@ -389,7 +416,8 @@ GameObject* BuildPrefabTree(const Prefab& prefab, Scene* scene, Transform* paren
     budget.building.push_back(&prefab);
     GameObject* root = BuildNode(prefab.Root(), ctx, scene, nullptr, "", depth);
     budget.building.pop_back();
-    ctx.RunFixups();
+    if (!budget.stopped) // a stopped load goes whole; what it left out is not reported
+        ctx.RunFixups();
     if (root && parent)
         root->transform()->SetParent(parent, false);
     return root;
@@ -440,6 +468,18 @@ void RemapTree(GameObject* copy, const RemapFn& fn) {
         RemapTree(child->gameObject(), fn);
 }
 
+/// A load that a stop request ended builds nothing: what it built goes again, never awake, and
+/// its references and required fields are not looked at (they would only report what is missing).
+bool EndStoppedLoad(const BuildBudget& budget, const FileContext& ctx, const std::string& file) {
+    if (!budget.stopped)
+        return false;
+    Log::Warning("Scene '{}': the load stopped after {} objects, as the program is stopping", file,
+                 budget.created);
+    for (GameObject* root : ctx.roots)
+        Engine::Current().Life().DestroyNow(root);
+    return true;
+}
+
 } // namespace
 
 void SceneLoader::SetObjectLimit(size_t limit) {
@@ -449,6 +489,7 @@ void SceneLoader::SetObjectLimit(size_t limit) {
 std::vector<GameObject*> SceneLoader::BuildScene(const nlohmann::json& objects, const std::string& file,
                                                  Scene* scene) {
     BuildBudget budget;
+    budget.mayStop = true;
     FileContext ctx(file, budget);
     if (!objects.is_array()) {
         ctx.field = "objects";
@@ -457,6 +498,8 @@ std::vector<GameObject*> SceneLoader::BuildScene(const nlohmann::json& objects, 
     }
     for (const auto& node : objects)
         BuildNode(node, ctx, scene, nullptr, "", 0);
+    if (EndStoppedLoad(budget, ctx, file))
+        return {};
     ctx.RunFixups();
     ReportUnsetRequired(budget);
     return ctx.roots;
@@ -488,6 +531,7 @@ GameObject* SceneLoader::CloneTree(const GameObject* original, Transform* parent
 std::vector<GameObject*> SceneLoader::BuildSceneText(const std::string& text, const std::string& file,
                                                      Scene* scene, bool& readable) {
     BuildBudget budget;
+    budget.mayStop = true;
     FileContext ctx(file, budget);
     SceneText::Shape shape;
     std::string fault = SceneText::ForEachObject(
@@ -506,13 +550,15 @@ std::vector<GameObject*> SceneLoader::BuildSceneText(const std::string& text, co
         ctx.Error("expected an array of objects");
         return {};
     }
+    if (EndStoppedLoad(budget, ctx, file))
+        return {};
     ctx.RunFixups();
     ReportUnsetRequired(budget);
     return ctx.roots;
 }
 
 bool SceneLoader::ReadSceneText(const std::string& file, std::string& out) {
-    auto text = Files::ReadAllText(file);
+    auto text = Files::ReadRegularFile(file, kMaxSceneBytes);
     if (!text.ok()) {
         Log::Error(DataErrorText("Scene data", file, {}, text.error().message));
         return false;

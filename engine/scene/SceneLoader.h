@@ -41,7 +41,10 @@ public:
     /// JSON with an object at its top builds nothing: one error naming the file, `readable` false.
     static std::vector<GameObject*> BuildSceneText(const std::string& text, const std::string& file,
                                                    Scene* scene, bool& readable);
-    /// Reads a scene file's text; false (and one error naming the file) when it cannot be read.
+    /// The largest scene file read, far above any real scene (a million objects fit).
+    static constexpr size_t kMaxSceneBytes = 256u * 1024u * 1024u;
+    /// Reads a scene file's text; false (and one error naming the file) when it cannot be read: a
+    /// pipe or a device is refused without blocking, and so is a file beyond kMaxSceneBytes.
     static bool ReadSceneText(const std::string& file, std::string& out);
 };
 

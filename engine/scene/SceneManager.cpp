@@ -20,7 +20,7 @@ namespace engine {
 bool BuildList::Load(const std::string& dataPath) {
     paths_.clear();
     std::string file = dataPath + "/build.json";
-    auto text = Files::ReadAllText(file);
+    auto text = Files::ReadRegularFile(file, SceneLoader::kMaxSceneBytes);
     if (!text.ok()) {
         Log::Error("Build list '{}': {}", file, text.error().message);
         return false;
@@ -36,7 +36,14 @@ bool BuildList::Load(const std::string& dataPath) {
             Log::Error("Build list '{}', field 'scenes[{}]': expected a path", file, i);
             continue;
         }
-        paths_.push_back(entry.get<std::string>());
+        std::string path = entry.get<std::string>();
+        if (Files::LeavesFolder(path)) {
+            Log::Error(
+                "Build list '{}', field 'scenes[{}]': '{}' leaves the data folder; the entry is skipped",
+                file, i, path);
+            continue;
+        }
+        paths_.push_back(std::move(path));
     }
     return true;
 }
@@ -63,6 +70,11 @@ int BuildList::IndexOf(std::string_view nameOrPath) const {
 }
 
 // --- scene manager state ----------------------------------------------------------------------
+
+namespace {
+/// Roots woken between two looks at whether the program was asked to stop.
+constexpr size_t kRootsBetweenStopChecks = 64;
+} // namespace
 
 SceneManagerState::SceneManagerState(Engine& engine) : engine_(engine) {}
 SceneManagerState::~SceneManagerState() = default;
@@ -206,11 +218,15 @@ void SceneManagerState::Activate(SceneLoadOperation& op) {
         active_ = scene;
     Log::Info("[SceneManager] Loaded scene \"{}\" ({})", scene->name(),
               op.mode == LoadSceneMode::Single ? "single" : "additive");
-    // Refs: a root waking may destroy another at once.
+    // Refs: a root waking may destroy another at once. A stop asked meanwhile leaves the rest
+    // asleep; they go with the scene.
     std::vector<Ref<GameObject>> live(roots.begin(), roots.end());
-    for (auto& root : live)
-        if (root)
-            engine_.Life().Activate(root.Get());
+    for (size_t i = 0; i < live.size(); ++i) {
+        if (i % kRootsBetweenStopChecks == kRootsBetweenStopChecks - 1 && engine_.StopRequested())
+            break;
+        if (live[i])
+            engine_.Life().Activate(live[i].Get());
+    }
     for (auto& m : engine_.Modules())
         m->OnSceneLoaded(*scene);
     op.parsedData.reset();

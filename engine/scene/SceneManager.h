@@ -20,7 +20,8 @@ enum class LoadSceneMode { Single, Additive };
 /// The ordered list of scenes the game is built from ("data/build.json").
 class BuildList {
 public:
-    /// Reads the list; logs an error and stays empty when the file is missing or malformed.
+    /// Reads the list; logs an error and stays empty when the file is missing or malformed. An
+    /// entry that is not a path inside the data folder is one error and left out.
     bool Load(const std::string& dataPath);
     int Count() const { return static_cast<int>(paths_.size()); }
     /// Path relative to the data folder, "" when out of range.

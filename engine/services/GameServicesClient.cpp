@@ -1,5 +1,6 @@
 #include "engine/services/GameServicesClient.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
 
@@ -29,7 +30,7 @@ void GameServicesClient::LoadAchievementList() {
     std::string file = engine_.Config().dataPath + "/services/achievements.json";
     if (!Files::Exists(file))
         return;
-    auto text = Files::ReadAllText(file);
+    auto text = Files::ReadRegularFile(file, AssetCache::kMaxFileBytes);
     if (!text.ok()) {
         Log::Error("Game services '{}': {}", file, text.error().message);
         return;

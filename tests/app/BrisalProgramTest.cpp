@@ -1,5 +1,5 @@
 // The built brisal program on the shipped data: a short headless run, --help, a bad option, the
-// saves at the end of a run, and a stop by signal.
+// saves at the end of a run, and a stop by signal (while it plays, and while a huge load runs).
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -129,7 +130,8 @@ TEST_F(BrisalProgramTest, HelpExitsZero) {
 }
 
 TEST_F(BrisalProgramTest, ABadOptionExitsTwo) {
-    for (const char* args : {"--no-such-option", "--frames lots", "--log-level loud", "--platform toaster"}) {
+    for (const char* args : {"--no-such-option", "--frames lots", "--log-level loud", "--platform toaster",
+                             "--save-dir '' --frames 1", "--seconds nan", "--seconds inf"}) {
         ProgramRun run = Start(args);
         EXPECT_EQ(run.exitCode, 2) << args << "\n" << run.output;
         EXPECT_NE(run.output.find("brisal: "), std::string::npos) << args << "\n" << run.output;
@@ -196,61 +198,103 @@ TEST_F(BrisalProgramTest, TheMushroomAndHerdTracesArePrintedAtTheDebugLevelOnly)
     }
 }
 
+/// A child brisal that gets `signal` once its output holds `trigger`; its exit status and output.
+struct SignalledRun {
+    bool signalled = false;
+    int status = 0; // as waitpid gives it
+    std::string output;
+};
+
+SignalledRun RunAndSignal(const std::vector<std::string>& args, const std::string& trigger, int signal) {
+    SignalledRun run;
+    int out[2];
+    if (::pipe(out) != 0)
+        return run;
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], 1);
+        ::dup2(out[1], 2);
+        ::close(out[0]);
+        ::close(out[1]);
+        std::string program = Program();
+        std::vector<char*> argv{program.data()};
+        std::vector<std::string> copies = args;
+        for (std::string& arg : copies)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    for (;;) {
+        pollfd wait{out[0], POLLIN, 0};
+        if (::poll(&wait, 1, 100) > 0) {
+            char buffer[4096];
+            ssize_t n = ::read(out[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            run.output.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (!run.signalled && run.output.find(trigger) != std::string::npos) {
+            ::kill(child, signal);
+            run.signalled = true;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            break;
+        }
+    }
+    ::close(out[0]);
+    ::waitpid(child, &run.status, 0);
+    return run;
+}
+
 // A child brisal stopped by a signal while it plays ends its frame, writes its stores and exits 0.
 TEST_F(BrisalProgramTest, AStopSignalEndsTheRunWithTheSavesWritten) {
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
         SaveFolder saves;
-        int out[2];
-        ASSERT_EQ(::pipe(out), 0);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::dup2(out[1], 1);
-            ::dup2(out[1], 2);
-            ::close(out[0]);
-            ::close(out[1]);
-            std::string program = Program();
-            std::string data = brisal::test::DataFolder();
-            ::execl(program.c_str(), program.c_str(), "--data", data.c_str(), "--save-dir", saves.Path().c_str(),
-                    "--frames", "100000000", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        std::string output;
-        bool signalled = false;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        for (;;) {
-            pollfd wait{out[0], POLLIN, 0};
-            if (::poll(&wait, 1, 100) > 0) {
-                char buffer[4096];
-                ssize_t n = ::read(out[0], buffer, sizeof buffer);
-                if (n <= 0)
-                    break;
-                output.append(buffer, static_cast<std::size_t>(n));
-            }
-            // Once the game has gone into the Introduction it has saved its settings.
-            if (!signalled && output.find("OnLoadCurrentLevel() Introduction") != std::string::npos) {
-                ::kill(child, signal);
-                signalled = true;
-            }
-            if (std::chrono::steady_clock::now() > deadline) {
-                ::kill(child, SIGKILL);
-                break;
-            }
-        }
-        ::close(out[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(signalled) << output;
-        ASSERT_TRUE(WIFEXITED(status)) << output;
-        EXPECT_EQ(WEXITSTATUS(status), 0) << output;
-        EXPECT_NE(output.find("[brisal] Stopping on SIG"), std::string::npos) << output;
+        // Once the game has gone into the Introduction it has saved its settings.
+        SignalledRun run = RunAndSignal(
+            {"--data", brisal::test::DataFolder(), "--save-dir", saves.Path(), "--frames", "100000000"},
+            "OnLoadCurrentLevel() Introduction", signal);
+        ASSERT_TRUE(run.signalled) << run.output;
+        ASSERT_TRUE(WIFEXITED(run.status)) << run.output;
+        EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.output;
+        EXPECT_NE(run.output.find("[brisal] Stopping on SIG"), std::string::npos) << run.output;
         std::string settings = ReadFile(std::filesystem::path(saves.Path()) / "SerializerSystem" / "Profile");
         EXPECT_NE(settings.find("gameOptions%1#"), std::string::npos) << settings;
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(saves.Path()) / "Serializer" / "Profile"));
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(saves.Path()) / "Serializer" / "Profile.back"));
     }
+}
+
+// A first scene of a hundred thousand colliders is minutes of work inside one frame (a million
+// took six): a stop signal that comes while it builds ends the load at once, and the run as after
+// any stop. Its first object places a missing prefab, which tells the load has begun.
+TEST_F(BrisalProgramTest, AStopSignalDuringAHugeLoadEndsTheLoadAndTheRun) {
+    SaveFolder data;
+    std::filesystem::create_directories(data.Path() + "/scenes");
+    std::ofstream(data.Path() + "/build.json") << R"({"scenes": ["scenes/Huge.json"]})";
+    {
+        std::ofstream scene(data.Path() + "/scenes/Huge.json");
+        scene << R"({"objects": [{"name": "First", "prefab": "Missing"})";
+        for (int i = 0; i < 100'000; ++i)
+            scene << R"(, {"name": "C)" << i << R"(", "position": [)" << i % 1000 << ", 0, " << i / 1000
+                  << R"(], "components": [{"type": "BoxCollider"}]})";
+        scene << "]}";
+    }
+    SignalledRun run =
+        RunAndSignal({"--data", data.Path(), "--save-dir", data.Path() + "/saves", "--frames", "600"},
+                     "Asset not found: 'Missing'", SIGTERM);
+    ASSERT_TRUE(run.signalled) << run.output;
+    ASSERT_TRUE(WIFEXITED(run.status)) << run.output.substr(0, 2000);
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.output.substr(0, 2000);
+    EXPECT_NE(run.output.find("Huge.json': the load stopped after"), std::string::npos)
+        << run.output.substr(0, 2000);
+    EXPECT_NE(run.output.find("[brisal] Stopping on SIGTERM"), std::string::npos)
+        << run.output.substr(0, 2000);
 }
 
 } // namespace

@@ -52,12 +52,25 @@ TEST(CommandLineTest, BadOptionsAreErrorsNamingThem) {
         const char* error;
     };
     const Case cases[] = {
-        {{"--frames", "many"}, "'many'"},     {{"--frames", "-1"}, "'-1'"},
-        {{"--frames", "3x"}, "'3x'"},         {{"--seconds", "soon"}, "'soon'"},
-        {{"--seed", "-4"}, "'-4'"},           {{"--frames"}, "--frames needs a value"},
-        {{"--bogus"}, "'--bogus'"},           {{"frames"}, "'frames'"},
-        {{"--data"}, "--data needs a value"}, {{"--flow", "f.flow", "--seconds", "3"}, "plays its own scripts"},
+        {{"--frames", "many"}, "'many'"},
+        {{"--frames", "-1"}, "'-1'"},
+        {{"--frames", "3x"}, "'3x'"},
+        {{"--seconds", "soon"}, "'soon'"},
+        {{"--seed", "-4"}, "'-4'"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--bogus"}, "'--bogus'"},
+        {{"frames"}, "'frames'"},
+        {{"--data"}, "--data needs a value"},
+        {{"--flow", "f.flow", "--seconds", "3"}, "plays its own scripts"},
         {{"--flow", "f.flow", "--input", "i.txt"}, "plays its own scripts"},
+        // An empty name would read as the option not given (the player's own saves); a time that
+        // is no number, or endless, would never end the run.
+        {{"--save-dir", ""}, "--save-dir needs a value, not an empty one"},
+        {{"--data", ""}, "--data needs a value, not an empty one"},
+        {{"--input", "", "--frames", "3"}, "--input needs a value, not an empty one"},
+        {{"--seconds", "nan"}, "'nan'"},
+        {{"--seconds", "inf"}, "'inf'"},
+        {{"--seconds", "1e8"}, "'1e8'"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"brisal"};

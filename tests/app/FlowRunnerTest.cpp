@@ -13,7 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace brisal::test {
 namespace {
@@ -53,6 +56,25 @@ TEST(FlowTest, ReadsStoresRunsAndTheChecksOfEachRun) {
     const FlowRun& second = flow.Runs()[1];
     EXPECT_FALSE(second.writesStore[0] || second.writesStore[1]);
     EXPECT_DOUBLE_EQ(second.seconds, 2.5);
+}
+
+// A flow file is read up to its bound: a device that never ends is one error (it was read until
+// memory ran out), and a pipe (`--flow <(...)`) still reads.
+TEST(FlowTest, AFlowFileIsReadUpToItsBoundAndAPipeStillReads) {
+    const Flow endless = Flow::Load("/dev/zero");
+    ASSERT_EQ(endless.Errors().size(), 1u);
+    EXPECT_NE(endless.Errors()[0].find("larger than " + std::to_string(Flow::kMaxBytes) + " bytes"),
+              std::string::npos)
+        << endless.Errors()[0];
+    EXPECT_TRUE(endless.Runs().empty());
+
+    TempFolder folder;
+    const std::filesystem::path pipe = folder / "piped.flow";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::jthread writer([&pipe] { std::ofstream(pipe) << "run first-start.txt 2\n"; });
+    const Flow piped = Flow::Load(pipe.string());
+    EXPECT_TRUE(piped.Errors().empty());
+    EXPECT_EQ(piped.Runs().size(), 1u);
 }
 
 TEST(FlowTest, AMalformedDirectiveIsAnErrorNamingItsLine) {

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace brisal::test {
 namespace {
 
@@ -114,23 +118,48 @@ TEST_F(LoadSequenceTest, TheIntroductionWithItsMusicReadyFadesHalfASecondAfterTh
     EXPECT_LT(m.black - m.clear, 0.5f + 4 * kFrame);
 }
 
-TEST_F(LoadSequenceTest, TheLoaderStartsOnlyAfterTheStoreHasWritten) {
-    GameManager& gm = Boot();
-    ASSERT_TRUE(RunUntilInGame());
-    // The settings store stands for a write in progress. Its own timer is stopped first: a real
-    // write finishing on the writer thread would clear the flag this test raised.
-    SerializerAPI::ForType(SaveFileType::SETTINGS).WriteLastAndStop();
-    SaveFeedback::SetIsSaving(SaveFileType::SETTINGS, true);
-    gm.OnLoadNextLevel();
-    Frames(5 * 60);
-    EXPECT_EQ(engine::SceneManager::GetSceneByName("0. Loading"), nullptr);
-    EXPECT_EQ(ActiveScene(), "2. Introduction");
-    EXPECT_FALSE(gm.aSyncLoading && gm.sceneName == "3. Meadows");
-
-    SaveFeedback::SetIsSaving(SaveFileType::SETTINGS, false);
-    EXPECT_TRUE(RunFor(1, [] { return engine::SceneManager::GetSceneByName("0. Loading") != nullptr; }));
+// A store writes on its writer thread, on a clock of its own: the loader waits the write out on
+// this thread, so the load starts only once the write has ended, yet on the same frame as without
+// it. (It once waited half a second and then frames: a write slowed by a busy machine moved a
+// scripted run's load, and the script's clicks then missed their moments.)
+TEST_F(LoadSequenceTest, TheLoaderStartsAfterAStoreWriteOnTheFrameItWouldWithout) {
+    brisal::test::TempFolder saves[2];
+    auto framesToLoading = [this](const brisal::test::TempFolder& folder, std::chrono::milliseconds write) {
+        engine_.reset();
+        SerializerAPI::ShutdownAll();
+        engine::Engine::ResetProcessState();
+        engine::Platform::SetPersistentDataPath(folder.Path().string());
+        engine::EngineConfig config;
+        config.dataPath = brisal::test::FixtureFolder("flow");
+        MakeEngine(config);
+        GameManager& gm = Boot();
+        EXPECT_TRUE(RunUntilInGame());
+        std::atomic<bool> written{false};
+        std::jthread writer;
+        if (write.count() > 0) {
+            // The settings store stands for a write in progress; its own timer is stopped first,
+            // so that no real write clears the flag.
+            SerializerAPI::ForType(SaveFileType::SETTINGS).WriteLastAndStop();
+            SaveFeedback::SetIsSaving(SaveFileType::SETTINGS, true);
+            writer = std::jthread([&written, write] {
+                std::this_thread::sleep_for(write);
+                written = true;
+                SaveFeedback::SetIsSaving(SaveFileType::SETTINGS, false);
+            });
+        }
+        const int start = Eng().Clock().frameCount;
+        gm.OnLoadNextLevel();
+        EXPECT_TRUE(RunFor(5, [] { return engine::SceneManager::GetSceneByName("0. Loading") != nullptr; }));
+        EXPECT_TRUE(write.count() == 0 || written) << "the load started while the store wrote";
+        return Eng().Clock().frameCount - start;
+    };
+    const int without = framesToLoading(saves[0], std::chrono::milliseconds(0));
+    EXPECT_EQ(framesToLoading(saves[1], std::chrono::milliseconds(700)), without);
     EXPECT_TRUE(RunUntilInGame());
     EXPECT_EQ(ActiveScene(), "3. Meadows");
+    // The stores write into the folders of this test: they stop before the folders go.
+    engine_.reset();
+    SerializerAPI::ShutdownAll();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -96,22 +97,22 @@ TEST_F(SaveFeedbackTest, NothingShowsWithoutAWrite) {
     EXPECT_FALSE(SaveFeedback::IsSaving());
 }
 
-// The loader waits a write out on its own thread, so no frame (no game time) depends on how long
-// the writer thread took; only a write longer than the bound is left to the frames.
-TEST_F(SaveFeedbackTest, AWaitEndsWithTheWriteOrAtItsBound) {
+// The loader waits a write out on its own thread until the write ends, so no frame (no game time)
+// depends on how long the writer thread took.
+TEST_F(SaveFeedbackTest, AWaitEndsWhenEveryStoreHasWritten) {
     SaveFeedback::SetIsSaving(SaveFileType::GAME, true);
-    {
-        std::jthread writer([] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            SaveFeedback::SetIsSaving(SaveFileType::GAME, false);
-        });
-        EXPECT_FALSE(SaveFeedback::WaitWhileSaving(std::chrono::seconds(30)));
-    }
     SaveFeedback::SetIsSaving(SaveFileType::SETTINGS, true);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(SaveFeedback::WaitWhileSaving(std::chrono::milliseconds(30)));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
-    SaveFeedback::SetIsSaving(SaveFileType::SETTINGS, false);
+    std::atomic<int> written{0};
+    std::jthread writer([&written] {
+        for (SaveFileType store : {SaveFileType::GAME, SaveFileType::SETTINGS}) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ++written;
+            SaveFeedback::SetIsSaving(store, false);
+        }
+    });
+    SaveFeedback::WaitWhileSaving();
+    EXPECT_EQ(written.load(), 2) << "the wait ended before the second store had written";
+    EXPECT_FALSE(SaveFeedback::IsSaving());
 }
 
 } // namespace

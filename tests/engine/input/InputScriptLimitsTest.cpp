@@ -1,15 +1,22 @@
 // Input scripts at their limits: values out of range, line ends of every system, floods of bad
-// lines and huge lines, and long timelines taken frame by frame.
+// lines, huge lines and control bytes, files that never end, and long timelines taken frame by
+// frame.
 
 #include "engine/base/Log.h"
 #include "engine/input/InputScript.h"
+#include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace engine;
 using ::testing::ElementsAre;
@@ -122,6 +129,68 @@ TEST(InputScriptLimitsTest, AHugeLineIsQuotedShort) {
         EXPECT_NE(logged[0].text.find(std::string(InputScript::kMaxQuoted, 'x') + "...'"), std::string::npos)
             << logged[0].text.substr(0, 200);
     }
+}
+
+// A control byte quoted from a bad line would act on the terminal showing the log (ESC) or cut the
+// line short (NUL): each is written as its code, and a quote of them stays short.
+TEST(InputScriptLimitsTest, ControlBytesOfABadLineAreLoggedAsTheirCodes) {
+    using namespace std::string_literals;
+    std::string escapes; // a quote's worth of ESC bytes, as logged
+    for (size_t i = 0; i < InputScript::kMaxQuoted / 4; ++i)
+        escapes += "\\x1b";
+    struct Case {
+        std::string line;
+        std::string logged; // what the error quotes
+    };
+    const Case cases[] = {
+        {"f1 key down \x1b[31mRed"s, "'\\x1b[31mRed'"},
+        {"f1 key down A\0B"s, "'A\\x00B'"},
+        {"\x1b]0;owned\x07s key down A"s, "'\\x1b]0;owned\\x07s'"},
+        {"f1 \x7f\x01 1"s, "unknown device '\\x7f\\x01'"},
+        {"f1 key down "s + std::string(200, '\x1b'), "'" + escapes + "...'"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        InputScript::Parse(c.line, "bytes.input");
+        auto logged = log.Lines();
+        ASSERT_EQ(logged.size(), 1u) << c.logged;
+        EXPECT_NE(logged[0].text.find(c.logged), std::string::npos) << logged[0].text;
+        EXPECT_TRUE(std::none_of(logged[0].text.begin(), logged[0].text.end(), [](char ch) {
+            return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f;
+        })) << c.logged;
+    }
+}
+
+// A script file is read up to its bound: a device that never ends (it was read until memory ran
+// out) or a file beyond the bound is one error and no script; a pipe (`--input <(...)`) still reads.
+TEST(InputScriptLimitsTest, AScriptFileIsReadUpToItsBoundAndAPipeStillReads) {
+    brisal::test::TempFolder folder;
+    const std::filesystem::path huge = folder / "huge.txt";
+    std::ofstream(huge) << "f1 key down A\n";
+    std::filesystem::resize_file(huge, InputScript::kMaxBytes + 1);
+    for (const std::string& path : {std::string("/dev/zero"), huge.string()}) {
+        LogCapture log;
+        InputScript script = InputScript::Load(path);
+        EXPECT_TRUE(script.Events().empty()) << path;
+        EXPECT_EQ(log.Count(LogLevel::Error, "Input script '" + path + "'"), 1) << path;
+        EXPECT_EQ(
+            log.Count(LogLevel::Error, "larger than " + std::to_string(InputScript::kMaxBytes) + " bytes"), 1)
+            << path;
+    }
+
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::jthread writer([&ends] {
+        const std::string text = "f1 key down A\nf2 key up A\n";
+        EXPECT_EQ(::write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        ::close(ends[1]);
+    });
+    LogCapture log;
+    InputScript piped = InputScript::Load("/dev/fd/" + std::to_string(ends[0]));
+    writer.join();
+    ::close(ends[0]);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_THAT(Lines(piped.Events()), ElementsAre("A@1", "A@2"));
 }
 
 TEST(InputScriptLimitsTest, ALongTimelineIsTakenFrameByFrameInWrittenOrder) {

@@ -6,6 +6,10 @@
 #include "engine/render/Camera.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -158,6 +162,36 @@ TEST_F(RaycastTest, MovedAndResizedCollidersAreSeenByTheNextQuery) {
     Physics::SyncTransforms();
     ASSERT_TRUE(Physics::Raycast({3, 10, 3}, {0, -1, 0}, hit));
     EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
+}
+
+// A loaded scene can queue a million colliders, each one insert into Bullet's tree: a stop asked
+// meanwhile ends the sync early (the program can then stop), and the rest wait in the queue for
+// the next sync.
+TEST_F(RaycastTest, ASyncThatMeetsAStopLeavesTheRestQueuedForTheNext) {
+    bool stop = false;
+    EngineConfig config;
+    config.stopRequested = [&stop] { return stop; };
+    MakeEngine(config);
+    constexpr int kBoxes = 3000;
+    std::vector<Collider*> boxes;
+    for (int i = 0; i < kBoxes; ++i)
+        boxes.push_back(
+            Box("Box" + std::to_string(i), {2.0f * i, 0, 0}, {1, 1, 1})->GetComponent<Collider>());
+    auto inWorld = [&boxes] {
+        return std::count_if(boxes.begin(), boxes.end(), [](Collider* c) { return c->InWorld(); });
+    };
+    stop = true;
+    Physics::SyncTransforms();
+    const auto synced = inWorld();
+    EXPECT_GT(synced, 0);
+    EXPECT_LT(synced, kBoxes) << "the sync went on through the stop";
+    Physics::SyncTransforms();
+    EXPECT_GT(inWorld(), synced) << "the next sync goes on where the last one stopped";
+    stop = false;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({2.0f * (kBoxes - 1), 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider.Get(), boxes.back());
+    EXPECT_EQ(inWorld(), kBoxes);
 }
 
 TEST_F(RaycastTest, AnObjectMovedToLayer2IsSkippedByTheNextRay) {

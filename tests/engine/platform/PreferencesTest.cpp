@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace engine {
 namespace {
 
@@ -126,6 +128,30 @@ TEST_F(PreferencesTest, ABrokenFileIsMovedAsideWithOneError) {
     ASSERT_TRUE(Preferences::Save().ok());
     Restart();
     EXPECT_EQ(Preferences::GetInt("Quality"), 1);
+}
+
+// A device that never ends (it was read until memory ran out) or a pipe with no writer (the read
+// waited for ever) in place of the file: one error, no preferences, and the next save replaces it.
+TEST_F(PreferencesTest, AFileThatIsNoRegularFileIsOneErrorAndTheNextSaveReplacesIt) {
+    auto path = Preferences::FilePath();
+    ASSERT_TRUE(Files::CreateDirectory(path.parent_path()).ok());
+    for (bool device : {true, false}) {
+        SCOPED_TRACE(device ? "device" : "pipe");
+        std::filesystem::remove(path);
+        if (device)
+            std::filesystem::create_symlink("/dev/zero", path);
+        else
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        Restart();
+        LogCapture log;
+        EXPECT_FALSE(Preferences::HasKey("Quality"));
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_EQ(log.Count(LogLevel::Error, "it is not a regular file"), 1);
+        Preferences::SetInt("Quality", 2);
+        ASSERT_TRUE(Preferences::Save().ok());
+        Restart();
+        EXPECT_EQ(Preferences::GetInt("Quality"), 2);
+    }
 }
 
 TEST_F(PreferencesTest, UnsupportedEntriesAreSkippedWithAWarning) {

@@ -8,6 +8,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "tests/support/EngineFixture.h"
 
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -70,6 +71,39 @@ TEST_F(ParticleTest, EmissionSwitchBurstsCapAndClear) {
 
     ps->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
     EXPECT_TRUE(ps->isStopped());
+}
+
+// Code may set any rate and cap: a frame spawns what the cap leaves room for, never a negative or
+// endless count (a negative rate aborted the game, a huge one was an undefined cast).
+TEST_F(ParticleTest, ARateSetInCodeSpawnsOnlyWhatTheCapLeavesRoomFor) {
+    constexpr int kMaxCap = ParticleMainModule::kMaxParticles;
+    struct Case {
+        float rate;
+        int cap;
+        int after; // particles after a few frames
+    };
+    const Case cases[] = {
+        {-1.0f, 1000, 0},
+        {-1e9f, 1000, 0},
+        {1e12f, 1000, 1000},
+        {std::numeric_limits<float>::infinity(), 1000, 0},
+        {std::numeric_limits<float>::quiet_NaN(), 1000, 0},
+        {1e9f, 100'000'000, kMaxCap},
+        {1e9f, std::numeric_limits<int>::min(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        ParticleSystem* ps = MakeSystem(c.rate, 10);
+        ps->main.maxParticles = c.cap;
+        Frames(3);
+        EXPECT_EQ(ps->particleCount(), c.after);
+        ps->emission.rateOverTime = 60;
+        ps->main.maxParticles = 1000;
+        ps->Clear();
+        Frames(1);
+        EXPECT_EQ(ps->particleCount(), 1) << "the next frame emits as ever";
+        Destroy(ps->gameObject());
+    }
 }
 
 TEST_F(ParticleTest, ASkinnedMeshShapeKeepsItsRendererAndEmitsAsAnyShape) {

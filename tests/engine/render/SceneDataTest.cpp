@@ -15,6 +15,7 @@
 #include "engine/render/Terrain.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/TempFolder.h"
 
 #include <filesystem>
@@ -133,6 +134,51 @@ TEST_F(SceneDataTest, BadValuesAreReportedWithFileAndField) {
     auto profile = Assets::Load<PostProcessProfile>("BadLook");
     ASSERT_NE(profile, nullptr);
     EXPECT_EQ(log_.Count(LogLevel::Error, "BadLook.json', field 'bloom.intensity'"), 1);
+}
+
+// Counts and rates beyond what the engine can serve (a negative rate aborted the game, a huge one
+// was an undefined cast, a huge cap stalled it) are held to their bounds with an error each.
+TEST_F(SceneDataTest, ParticleCountsAndRatesOutsideTheirBoundsAreHeldToThemWithAnError) {
+    struct Case {
+        const char* object;
+        const char* modules; // the system's data beside its type
+        const char* field;
+        float rate;
+        int cap;
+        float speed;
+    };
+    constexpr float kMaxRate = ParticleEmissionModule::kMaxRateOverTime;
+    constexpr int kMaxCap = ParticleMainModule::kMaxParticles;
+    const Case cases[] = {
+        {"Minus", R"("emission": {"rateOverTime": -1})", "emission.rateOverTime", 0, 1000, 1},
+        {"FarMinus", R"("emission": {"rateOverTime": -1e9})", "emission.rateOverTime", 0, 1000, 1},
+        {"Flood", R"("emission": {"rateOverTime": 1e12})", "emission.rateOverTime", kMaxRate, 1000, 1},
+        {"Crowd", R"("main": {"maxParticles": 100000000}, "emission": {"rateOverTime": 1e6})",
+         "main.maxParticles", kMaxRate, kMaxCap, 1},
+        {"NoRoom", R"("main": {"maxParticles": -5})", "main.maxParticles", 10, 0, 1},
+        {"Backwards", R"("main": {"simulationSpeed": -2})", "main.simulationSpeed", 10, 1000, 0},
+    };
+    std::string objects;
+    for (const Case& c : cases)
+        objects += std::string(objects.empty() ? "" : ",\n") + "{\"name\": \"" + c.object +
+                   "\", \"components\": [{\"type\": \"ParticleSystem\", " + c.modules + "}]}";
+    Load("[" + objects + "]");
+    Frames(30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        EXPECT_EQ(brisal::test::Errors(log_, {"Render.json", std::string("object '") + c.object + "'",
+                                              std::string("field '") + c.field + "'", "is outside"}),
+                  1);
+        auto* ps = GameObject::Find(c.object)->GetComponent<ParticleSystem>();
+        EXPECT_EQ(ps->emission.rateOverTime, c.rate);
+        EXPECT_EQ(ps->main.maxParticles, c.cap);
+        EXPECT_EQ(ps->main.simulationSpeed, c.speed);
+        EXPECT_GE(ps->particleCount(), 0);
+        EXPECT_LE(ps->particleCount(), c.cap);
+    }
+    EXPECT_EQ(log_.Count(LogLevel::Error), static_cast<int>(std::size(cases))) << "nothing else";
+    EXPECT_EQ(GameObject::Find("Crowd")->GetComponent<ParticleSystem>()->particleCount(), kMaxCap)
+        << "the cap is reached, not passed";
 }
 
 } // namespace

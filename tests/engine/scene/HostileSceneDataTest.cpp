@@ -1,6 +1,8 @@
 // Scene data made to break the game: numbers beyond range, values a float cannot hold, prefabs
-// that multiply or place themselves. Each is one clear error and play goes on.
+// that multiply or place themselves, files that are devices, pipes or huge, build-list entries
+// that leave the data folder. Each is one clear error and play goes on.
 
+#include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/SceneLoader.h"
@@ -11,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <sys/stat.h>
 
 using namespace engine;
 using namespace coretest;
@@ -175,6 +180,53 @@ TEST_F(HostileSceneDataTest, APrefabThatMultipliesStopsAtTheObjectLimitWithOneEr
     EXPECT_NE(GameObject::Find("FineRoot"), nullptr);
 }
 
+// A collider is a component: each is one insert into the physics world, so an object with very
+// many components is bound as a load with very many objects is.
+TEST_F(HostileSceneDataTest, ComponentsBeyondTheLimitAreNotAddedWithOneError) {
+    std::string colliders;
+    for (int i = 0; i < 600; ++i)
+        colliders += std::string(i ? ", " : "") + R"({"type": "CoreFields"})";
+    Write("scenes/Crowded.json", R"({"objects": [{"name": "Crowded", "components": [)" + colliders + "]}]}");
+    Start({"Crowded"});
+    SceneLoader::SetObjectLimit(500);
+    Load("Crowded");
+    EXPECT_EQ(Errors(log_, {"Crowded.json", "object 'Crowded'", "more than 500 components in one load"}), 1);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+    GameObject* crowded = GameObject::Find("Crowded");
+    ASSERT_NE(crowded, nullptr);
+    EXPECT_EQ(crowded->GetComponents<CoreFields>().size(), 500u);
+}
+
+// A load inside one frame can take minutes (a million colliders): it looks at the engine's stop
+// request every few objects, and a load that meets one builds nothing, so the frame returns.
+TEST_F(HostileSceneDataTest, ALoadThatMeetsAStopRequestBuildsNothingAndTheFrameReturns) {
+    std::string objects;
+    for (int i = 0; i < 5000; ++i)
+        objects += std::string(i ? ", " : "") + R"({"name": "O)" + std::to_string(i) +
+                   R"(", "components": [{"type": "CoreFields"}]})";
+    Write("scenes/Huge.json", R"({"objects": [)" + objects + "]}");
+    Write("build.json", R"({"scenes": ["scenes/Huge.json", "scenes/Fine.json"]})");
+    size_t stopAt = 0; // objects at which the stop is asked; 0: never
+    EngineConfig config{.dataPath = data_.Path().string()};
+    config.stopRequested = [&stopAt] { return stopAt > 0 && Engine::Current().ObjectCount() >= stopAt; };
+    MakeEngine(config);
+    const size_t before = Eng().ObjectCount();
+    stopAt = before + 1000;
+    Load("Huge");
+    EXPECT_EQ(log_.Count(LogLevel::Warning,
+                         "Scene '" + (data_ / "scenes/Huge.json").string() + "': the load stopped after"),
+              1);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0) << "nothing of what was not built is reported";
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Huge");
+    EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 0);
+    EXPECT_EQ(GameObject::Find("O0"), nullptr);
+    Frames(1);
+    EXPECT_EQ(Eng().ObjectCount(), before) << "what the load built has gone";
+    stopAt = 0;
+    Load("Fine");
+    EXPECT_NE(GameObject::Find("FineRoot"), nullptr) << "the engine still plays";
+}
+
 TEST_F(HostileSceneDataTest, APrefabThatPlacesItselfIsRefusedOnce) {
     Write(
         "assets/Prefabs/Mirror.json",
@@ -194,6 +246,79 @@ TEST_F(HostileSceneDataTest, APrefabThatPlacesItselfIsRefusedOnce) {
     ASSERT_NE(mirror, nullptr);
     EXPECT_EQ(mirror->transform()->childCount(), 0);
     EXPECT_NE(GameObject::Find("Ping/Pong/Ball"), nullptr) << "the rest of the prefab is built";
+}
+
+// A file that is not what it claims: a device that never ends (it was read until the game was
+// killed at 16 GB), a pipe with no writer (the read waited for ever), a file beyond the bound.
+enum class Hostile { EndlessDevice, Pipe, Huge };
+
+void MakeHostile(const std::filesystem::path& file, Hostile kind, size_t bound) {
+    switch (kind) {
+    case Hostile::EndlessDevice:
+        std::filesystem::create_symlink("/dev/zero", file);
+        break;
+    case Hostile::Pipe:
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0) << file;
+        break;
+    case Hostile::Huge:
+        std::ofstream(file) << R"({"objects": [)";
+        std::filesystem::resize_file(file, bound + 1); // sparse: costs no disk
+        break;
+    }
+}
+
+TEST_F(HostileSceneDataTest, ScenesAndAssetsThatAreNoRegularFileOrTooLargeAreOneErrorEach) {
+    struct Case {
+        const char* file; // under the data folder
+        Hostile kind;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"scenes/Zero.json", Hostile::EndlessDevice, "it is not a regular file"},
+        {"scenes/Pipe.json", Hostile::Pipe, "it is not a regular file"},
+        {"scenes/Huge.json", Hostile::Huge, "it is larger than"},
+        {"assets/Prefabs/Zero.json", Hostile::EndlessDevice, "it is not a regular file"},
+        {"assets/Prefabs/Pipe.json", Hostile::Pipe, "it is not a regular file"},
+        {"assets/Prefabs/Huge.json", Hostile::Huge, "it is larger than"},
+        {"assets/Notes.txt", Hostile::Pipe, "it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        const bool scene = std::string_view(c.file).starts_with("scenes/");
+        MakeHostile(data_ / c.file, c.kind, scene ? SceneLoader::kMaxSceneBytes : AssetCache::kMaxFileBytes);
+    }
+    Write(
+        "scenes/Places.json",
+        R"({"objects": [{"prefab": "Prefabs/Zero"}, {"prefab": "Prefabs/Pipe"}, {"prefab": "Prefabs/Huge"}]})");
+    Start({"Zero", "Pipe", "Huge", "Places"});
+    for (const char* scene : {"Zero", "Pipe", "Huge", "Places"})
+        Load(scene);
+    EXPECT_EQ(Assets::LoadRaw("Notes"), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(Errors(log_, {(data_ / c.file).string(), c.reason}), 1);
+    }
+    EXPECT_EQ(Errors(log_, {"Places.json", "could not be loaded"}), 3) << "each placement is refused once";
+    Load("Fine");
+    EXPECT_NE(GameObject::Find("FineRoot"), nullptr) << "the game goes on";
+}
+
+TEST_F(HostileSceneDataTest, ABuildListEntryThatLeavesTheDataFolderIsOneErrorAndLeftOut) {
+    // Each names a scene that exists, by a way out of the folder (and, for one, back in).
+    Write("scenes/Inside.json", R"({"objects": [{"name": "InsideRoot"}]})");
+    const std::string back = "../" + data_.Path().filename().string() + "/scenes/Inside.json";
+    const std::string absolute = (data_ / "scenes/Inside.json").string();
+    Write("build.json", "{\"scenes\": [\"" + back + "\", \"" + absolute +
+                            "\", \"scenes\\\\..\\\\..\\\\etc\\\\passwd\", \"scenes/Fine.json\"]}");
+    MakeEngine({.dataPath = data_.Path().string()});
+    EXPECT_EQ(Errors(log_, {"build.json", "field 'scenes[0]'", "leaves the data folder"}), 1);
+    EXPECT_EQ(Errors(log_, {"build.json", "field 'scenes[1]'", "leaves the data folder"}), 1);
+    EXPECT_EQ(Errors(log_, {"build.json", "field 'scenes[2]'", "leaves the data folder"}), 1);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 3);
+    EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 1);
+    Load("Inside");
+    EXPECT_EQ(GameObject::Find("InsideRoot"), nullptr);
+    Load("Fine");
+    EXPECT_NE(GameObject::Find("FineRoot"), nullptr);
 }
 
 } // namespace

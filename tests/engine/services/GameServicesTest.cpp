@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 using namespace engine;
 
 namespace {
@@ -82,6 +84,20 @@ TEST_F(GameServicesTest, TheAchievementListAndLogInResultComeFromTheDataFolder) 
     Frames(1);
     EXPECT_FALSE(answer);
     std::filesystem::remove_all(dir);
+}
+
+// A pipe with no writer in place of the list (the read waited for ever) is one error; the game
+// goes on without achievements.
+TEST_F(GameServicesTest, AnAchievementListThatIsNoRegularFileIsOneError) {
+    brisal::test::TempFolder data;
+    std::filesystem::create_directories(data / "services");
+    ASSERT_EQ(::mkfifo((data / "services" / "achievements.json").c_str(), 0600), 0);
+    EngineConfig config;
+    config.dataPath = data.Path().string();
+    MakeEngine(config);
+    EXPECT_TRUE(Client().achievements().empty());
+    EXPECT_EQ(log_.Count(LogLevel::Error, "achievements.json': cannot read"), 1);
+    EXPECT_EQ(log_.Count(LogLevel::Error, "it is not a regular file"), 1);
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <thread>
 
 namespace brisal {
 
@@ -76,6 +78,14 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
+// A read refused for what stands at the path (nothing, no regular file, too large) tells what the
+// file is. Any other failure (too many open files, an input/output error, no permission) tells
+// nothing of what it holds, which may be the progress.
+bool TellsWhatTheFileIs(engine::FileErrorKind kind) {
+    return kind == engine::FileErrorKind::NotFound || kind == engine::FileErrorKind::NotRegular ||
+           kind == engine::FileErrorKind::TooLarge;
+}
+
 bool SameDigest(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
         return false;
@@ -106,17 +116,20 @@ AndroidSerializer::AndroidSerializer(SaveFileType saveFileType)
     : AndroidSerializer(saveFileType, engine::Files::Real(), engine::Platform::persistentDataPath()) {}
 
 AndroidSerializer::AndroidSerializer(SaveFileType saveFileType, engine::IFileSystem& files,
-                                     std::filesystem::path fileLocation)
+                                     std::filesystem::path fileLocation,
+                                     std::chrono::milliseconds firstReadRetryPause)
     : saveFileType_(saveFileType), files_(files), fileLocation_(std::move(fileLocation)),
       serializerLocation_(FolderName(saveFileType)),
       profilePath_(fileLocation_ / serializerLocation_ / "Profile"),
-      temporaryPath_(fileLocation_ / serializerLocation_ / "Profile.back") {
+      temporaryPath_(fileLocation_ / serializerLocation_ / "Profile.back"),
+      firstReadRetryPause_(firstReadRetryPause) {
     std::filesystem::path folder = fileLocation_ / serializerLocation_;
     if (!files_.DirectoryExists(folder)) {
         if (engine::Status created = files_.CreateDirectory(folder); !created)
             engine::Log::Error("[IOSSerializer] {}", created.error().message);
     }
-    if (!files_.Exists(profilePath_))
+    // A folder in its place is set aside by the read; a link that leads nowhere holds nothing.
+    if (!files_.Exists(profilePath_) && !files_.DirectoryExists(profilePath_))
         RecoverOrCreateFile();
 }
 
@@ -175,11 +188,35 @@ bool AndroidSerializer::ReadsAsStoreText(std::string_view text) {
     return true;
 }
 
+engine::Result<std::string> AndroidSerializer::ReadStoreFile(const std::filesystem::path& path,
+                                                             engine::Links links) {
+    for (int attempt = 1;; ++attempt) {
+        engine::Result<std::string> read = files_.ReadRegularFile(path, kMaxStoreBytes, links);
+        if (read || TellsWhatTheFileIs(read.error().kind) || attempt == kReadAttempts)
+            return read;
+        std::this_thread::sleep_for(firstReadRetryPause_ * (1 << (attempt - 1)));
+    }
+}
+
+// Writing would replace a file that may hold the progress and could not be read this time; it is
+// left for the next run, and this one plays on from memory.
+void AndroidSerializer::KeepUnread(const std::filesystem::path& path, const engine::FileError& error) {
+    canWrite_ = false;
+    engine::Log::Error("[IOSSerializer] {} cannot be read ({}) after {} tries; this store keeps its saves "
+                       "in memory only and leaves the file as it is",
+                       path.string(), error.message, kReadAttempts);
+}
+
 // A "Profile.back" without a "Profile" is what a crash between the two steps of an older replace
 // (delete, then rename) leaves behind; its text was complete and checked, so it is the progress.
+// Only a regular file of the store's own is taken: a link there is never followed.
 void AndroidSerializer::RecoverOrCreateFile() {
     if (files_.Exists(temporaryPath_)) {
-        engine::Result<std::string> left = files_.ReadRegularFile(temporaryPath_, kMaxStoreBytes);
+        engine::Result<std::string> left = ReadStoreFile(temporaryPath_, engine::Links::Refuse);
+        if (!left && !TellsWhatTheFileIs(left.error().kind)) {
+            KeepUnread(temporaryPath_, left.error());
+            return;
+        }
         if (left && ReadsAsStoreText(left.value())) {
             if (engine::Status moved = files_.Rename(temporaryPath_, profilePath_); moved) {
                 engine::Log::Warning("[IOSSerializer] {} was missing; recovered it from {}",
@@ -209,26 +246,41 @@ void AndroidSerializer::CreateNewFile(std::function<void()> /*onDone*/) {
     Write(kNewFileText, false);
 }
 
+// Only a file read whole is judged by what it holds. "Profile" is read through a link (a player
+// may keep the store elsewhere); the write puts a file of the store's own in the link's place.
 void AndroidSerializer::ReadSerializedObjectAsync(std::function<void(std::string)> onDone) {
     std::string text;
-    engine::Result<std::string> read = files_.ReadRegularFile(profilePath_, kMaxStoreBytes);
+    engine::Result<std::string> read = ReadStoreFile(profilePath_, engine::Links::Follow);
     if (read) {
         text = std::move(read).value();
+        // Judged as read: a second byte-order mark is no part of a store.
+        const std::string why = WhyNotAStoreText(text);
         if (text.starts_with(kByteOrderMark))
             text.erase(0, kByteOrderMark.size());
         if (IsBlank(text)) {
             engine::Log::Warning("[IOSSerializer] {} is empty; starting a new file", profilePath_.string());
             RecoverOrCreateFile();
             text = ReadNewFile();
-        } else if (std::string why = WhyNotAStoreText(text); !why.empty()) {
+        } else if (!why.empty()) {
             text = StartFreshAfterUnreadable(why);
         } else {
+            if (files_.IsLink(profilePath_))
+                engine::Log::Warning(
+                    "[IOSSerializer] {} is a link; the store is read through it, and its first "
+                    "write puts a file of its own in the link's place, leaving what the link "
+                    "leads to as it is",
+                    profilePath_.string());
+            DropCutPiece(text);
             serializerBackup_ = text;
         }
-    } else if (files_.Exists(profilePath_) || files_.DirectoryExists(profilePath_)) {
-        text = StartFreshAfterUnreadable(read.error().message);
+    } else if (!TellsWhatTheFileIs(read.error().kind)) {
+        KeepUnread(profilePath_, read.error());
+        text = serializerBackup_;
+    } else if (read.error().kind != engine::FileErrorKind::NotFound) {
+        text = StartFreshAfterUnreadable(read.error().message); // a folder, a pipe, a device, too large
     } else {
-        engine::Log::Error("[IOSSerializer] {}; starting from the last text read", read.error().message);
+        if (canWrite_) // else its reason has been told
+            engine::Log::Error("[IOSSerializer] {}; starting from the last text read", read.error().message);
         text = serializerBackup_;
     }
     engine::Log::Info("[IOSSerializer] Read {} bytes from {}.\n{}", CharacterCount(text),
@@ -237,24 +289,42 @@ void AndroidSerializer::ReadSerializedObjectAsync(std::function<void(std::string
         onDone(std::move(text));
 }
 
+// The part after the last '#' is the file's line end; anything more is an entry cut short (a full
+// disk, a copy broken off). Kept, it would stay in every later save as a piece of its own, or, with
+// its '%', come back as an entry with a cut value.
+void AndroidSerializer::DropCutPiece(std::string& text) const {
+    std::size_t lastEnd = text.rfind(SaveText::kSplitterEnd);
+    std::size_t start = lastEnd == std::string::npos ? 0 : lastEnd + 1;
+    std::string_view cut = std::string_view(text).substr(start);
+    if (IsBlank(cut))
+        return;
+    engine::Log::Warning("[IOSSerializer] {} ends inside an entry; dropping its cut piece '{}'",
+                         profilePath_.string(), LogExcerpt(cut));
+    text.erase(start);
+}
+
 // The file just written holds the new text; if it cannot be read back, the store starts from the
 // new text all the same, so that a fresh start never comes back with an old text.
 std::string AndroidSerializer::ReadNewFile() {
-    engine::Result<std::string> again = files_.ReadRegularFile(profilePath_, kMaxStoreBytes);
+    engine::Result<std::string> again =
+        files_.ReadRegularFile(profilePath_, kMaxStoreBytes, engine::Links::Refuse);
     if (!again || !WhyNotAStoreText(again.value()).empty()) {
         if (!again)
             engine::Log::Error("[IOSSerializer] {}", again.error().message);
         serializerBackup_.clear();
         return std::string(kNewFileText);
     }
-    serializerBackup_ = again.value();
-    return std::move(again).value();
+    std::string text = std::move(again).value();
+    if (text.starts_with(kByteOrderMark)) // a file recovered in place of an empty one
+        text.erase(0, kByteOrderMark.size());
+    serializerBackup_ = text;
+    return text;
 }
 
 std::filesystem::path AndroidSerializer::FreeAsideName() const {
     std::filesystem::path aside = profilePath_;
     aside += ".unreadable";
-    for (int n = 2; files_.Exists(aside) || files_.DirectoryExists(aside); ++n) {
+    for (int n = 2; files_.Exists(aside) || files_.DirectoryExists(aside) || files_.IsLink(aside); ++n) {
         aside = profilePath_;
         aside += fmt::format(".unreadable-{}", n);
     }
@@ -291,11 +361,36 @@ void AndroidSerializer::LogWriteError(const std::string& message) const {
         engine::Log::Error(message);
 }
 
+// A folder there is the user's, never a file of ours.
 void AndroidSerializer::RemoveTemporary() {
+    if (files_.DirectoryExists(temporaryPath_))
+        return;
     if (engine::Result<bool> removed = files_.Delete(temporaryPath_); !removed)
         LogWriteError(fmt::format("[IOSSerializer] {}", removed.error().message));
 }
 
+// The save folder deleted during play (by the player, by a cleaning app) is made again: the store
+// in memory is whole, and without a folder every later write would fail.
+bool AndroidSerializer::MakeFolderAgainIfGone() {
+    const std::filesystem::path folder = profilePath_.parent_path();
+    if (files_.DirectoryExists(folder))
+        return true;
+    if (engine::Status made = files_.CreateDirectory(folder); !made) {
+        LogWriteError(fmt::format("[IOSSerializer] {}", made.error().message));
+        return false;
+    }
+    engine::Log::Warning("[IOSSerializer] The folder {} was gone; made it again", folder.string());
+    return true;
+}
+
+bool AndroidSerializer::FileIsGone() const {
+    return !files_.Exists(profilePath_);
+}
+
+// The temporary file is always made afresh (whatever stands at its name removed first, created
+// without following links) and read back only as a regular file within kMaxStoreBytes: a link
+// there would be written through and renamed into "Profile", a pipe would hold the writer for good
+// and a device could be read without end.
 bool AndroidSerializer::Write(std::string_view buffer, bool toDisk) {
     if (!canWrite_) {
         LogWriteError(fmt::format("[IOSSerializer] Not writing {}: it could not be read and is kept as it is",
@@ -308,6 +403,8 @@ bool AndroidSerializer::Write(std::string_view buffer, bool toDisk) {
     // The check reads the file back without its trailing white space, so a text that ends in white
     // space (a text read from a file, never saved into) is written and compared without it.
     buffer = TrimEnd(buffer);
+    if (!MakeFolderAgainIfGone())
+        return false;
     // Always through the temporary file, even for a first file: a direct write cut short by a crash
     // would leave a partial "Profile".
     std::string intended = GetMD5StringHash(buffer);
@@ -316,13 +413,14 @@ bool AndroidSerializer::Write(std::string_view buffer, bool toDisk) {
     content.append(buffer);
     content.push_back('\n');
     engine::Status stored =
-        toDisk ? files_.WriteAllText(temporaryPath_, content) : files_.WriteAllTextUnflushed(temporaryPath_, content);
+        files_.WriteFreshFile(temporaryPath_, content, toDisk ? engine::Flush::ToDisk : engine::Flush::Later);
     if (!stored) {
         LogWriteError(fmt::format("[IOSSerializer] {}", stored.error().message));
         RemoveTemporary();
         return false;
     }
-    engine::Result<std::string> readBack = files_.ReadAllText(temporaryPath_);
+    engine::Result<std::string> readBack =
+        files_.ReadRegularFile(temporaryPath_, kMaxStoreBytes, engine::Links::Refuse);
     if (!readBack) {
         LogWriteError(fmt::format("[IOSSerializer] {}", readBack.error().message));
         RemoveTemporary();

@@ -36,8 +36,12 @@ public:
     /// Whether writes log their text and their failures. The store turns it off while it retries a
     /// write that keeps failing, so that a full disk does not fill the log with copies of the store.
     virtual void SetWriteLogging(bool /*on*/) {}
-    /// False when the back end must not touch its file (it could not be read nor moved aside).
+    /// False when the back end must not touch its file (it could not be read, or could not be moved
+    /// aside).
     virtual bool CanWrite() const { return true; }
+    /// True when the file has gone since it was read or last written (deleted during play); the
+    /// end of the program then writes the store's text again.
+    virtual bool FileIsGone() const { return false; }
     /// Text naming the back end and its file, for log lines.
     virtual std::string Description() const = 0;
 };

@@ -46,11 +46,11 @@ public:
     static std::string OnLoadString(std::string_view key) { return Store().OnLoadString(key); }
     /// The integer of the key; 0 when absent or not an integer.
     static int OnLoadInt(std::string_view key) { return Store().OnLoadInt(key); }
-    /// The number of the key; 0 when absent or not a number.
+    /// The number of the key; 0 when absent or not a finite number.
     static float OnLoadFloat(std::string_view key) { return Store().OnLoadFloat(key); }
     /// True only when the key holds the integer 1.
     static bool OnLoadBool(std::string_view key) { return Store().OnLoadBool(key); }
-    /// The 3-vector of the key; (-9999, -9999, -9999) when absent.
+    /// The 3-vector of the key; (-9999, -9999, -9999) when absent or not three finite numbers.
     static engine::Vector3 OnLoadVector3(std::string_view key) { return Store().OnLoadVector3(key); }
     /// Saves the empty text under the key, so that loads give their defaults.
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace brisal {
 
@@ -484,8 +485,9 @@ float SerializerAPI::OnLoadFloat(std::string_view key) const {
     float value = 0;
     if (!text || text->empty())
         return 0;
-    if (!engine::ParseFloat(*text, value)) {
-        ReportBadValue(key, *text, "a number");
+    // "NaN", "Infinity" and numbers beyond a float's range parse, but no caller can use them.
+    if (!engine::ParseFloat(*text, value) || !std::isfinite(value)) {
+        ReportBadValue(key, *text, "a finite number");
         return 0;
     }
     return value;
@@ -503,9 +505,12 @@ engine::Vector3 SerializerAPI::OnLoadVector3(std::string_view key) const {
         return kNoVector;
     std::vector<std::string_view> parts = SplitVector(*text);
     engine::Vector3 value;
-    if (parts.size() != 3 || !engine::ParseFloat(parts[0], value.x) ||
-        !engine::ParseFloat(parts[1], value.y) || !engine::ParseFloat(parts[2], value.z)) {
-        ReportBadValue(key, *text, "three numbers joined by '+'");
+    auto finite = [](std::string_view part, float& out) {
+        return engine::ParseFloat(part, out) && std::isfinite(out);
+    };
+    if (parts.size() != 3 || !finite(parts[0], value.x) || !finite(parts[1], value.y) ||
+        !finite(parts[2], value.z)) {
+        ReportBadValue(key, *text, "three finite numbers joined by '+'");
         return kNoVector;
     }
     return value;
@@ -611,8 +616,12 @@ int SerializerAPI::FailedWrites() const {
 void SerializerAPI::WriteLastAndStop() {
     if (saveBufferTimer_)
         saveBufferTimer_->Stop(); // waits for a write in progress
-    if (!needsFileUpdate_.load())
-        return;
+    if (!needsFileUpdate_.load()) {
+        // A file deleted after its last write (its folder removed during play) goes back whole.
+        if (holds_.load() > 0 || !platformSerializer_->CanWrite() || !platformSerializer_->FileIsGone())
+            return;
+        needsFileUpdate_ = true;
+    }
     if (holds_.load() > 0 || !platformSerializer_->CanWrite()) {
         engine::Log::Error("[SerializerAPI] {}: the last saves are not written: {}", ToString(saveFileType_),
                            holds_.load() > 0 ? "a wipe is still running" : "the file is kept as it is");

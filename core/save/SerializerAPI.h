@@ -183,11 +183,12 @@ public:
     std::string OnLoadString(std::string_view key) const;
     /// The value as a decimal integer; 0 when absent or not an integer.
     int OnLoadInt(std::string_view key) const;
-    /// The value as an invariant real number (sign, point, exponent); 0 when absent or not a number.
+    /// The value as an invariant real number (sign, point, exponent); 0 when absent or not a finite
+    /// number ("NaN", "Infinity" and values beyond a float's range are refused).
     float OnLoadFloat(std::string_view key) const;
     /// True only when the value is the integer 1.
     bool OnLoadBool(std::string_view key) const;
-    /// Three reals joined by '+'; (-9999, -9999, -9999) when absent or malformed.
+    /// Three finite reals joined by '+'; (-9999, -9999, -9999) when absent or malformed.
     engine::Vector3 OnLoadVector3(std::string_view key) const;
     /// Saves the empty text under the key: the entry stays, loads give their defaults.
     void DeleteKey(std::string_view key);

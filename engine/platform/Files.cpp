@@ -29,6 +29,10 @@ std::string_view ToString(FileErrorKind kind) {
         return "AccessDenied";
     case FileErrorKind::IO:
         return "IO";
+    case FileErrorKind::NotRegular:
+        return "NotRegular";
+    case FileErrorKind::TooLarge:
+        return "TooLarge";
     case FileErrorKind::Other:
         return "Other";
     }
@@ -84,7 +88,7 @@ private:
 };
 
 FileError TooLarge(const std::filesystem::path& path, std::size_t maxBytes) {
-    return {FileErrorKind::Other,
+    return {FileErrorKind::TooLarge,
             fmt::format("cannot read '{}': it is larger than {} bytes", path.string(), maxBytes), EFBIG};
 }
 
@@ -110,6 +114,26 @@ Result<std::string> ReadToEnd(int fd, const std::filesystem::path& path, std::si
 
 bool StatPath(const std::filesystem::path& path, struct stat& info) {
     return ::stat(path.c_str(), &info) == 0;
+}
+
+FileError NotRegular(const std::filesystem::path& path, std::string_view what) {
+    return {FileErrorKind::NotRegular, fmt::format("cannot read '{}': {}", path.string(), what), 0};
+}
+
+// Why an open for reading failed: a path that holds something other than a regular file says so
+// (a socket refuses the open, a link refused by O_NOFOLLOW gives ELOOP, as does a loop of links);
+// anything else is the system's reason.
+FileError OpenFailure(int errorNumber, const std::filesystem::path& path, Links links) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        if (links == Links::Refuse)
+            return NotRegular(path, "it is a link, and links are not followed here");
+        if (errorNumber == ELOOP)
+            return NotRegular(path, "it is a link that leads round in a loop");
+    }
+    if (StatPath(path, info) && !S_ISREG(info.st_mode))
+        return NotRegular(path, "it is not a regular file");
+    return MakeError(errorNumber, "open for reading", path);
 }
 
 class RealFileSystem final : public IFileSystem {
@@ -142,16 +166,17 @@ public:
 
     // O_NONBLOCK keeps the open of a pipe with no writer from waiting; it changes nothing for a
     // regular file, and anything else is refused before the first read.
-    Result<std::string> ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes) override {
-        FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    Result<std::string> ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes,
+                                        Links links) override {
+        int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0);
+        FileDescriptor file(::open(path.c_str(), flags));
         if (file.Get() < 0)
-            return MakeError(errno, "open for reading", path);
+            return OpenFailure(errno, path, links);
         struct stat info {};
         if (::fstat(file.Get(), &info) != 0)
             return MakeError(errno, "examine", path);
         if (!S_ISREG(info.st_mode))
-            return FileError{FileErrorKind::Other,
-                             fmt::format("cannot read '{}': it is not a regular file", path.string()), 0};
+            return NotRegular(path, "it is not a regular file");
         if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
             return TooLarge(path, maxBytes);
         std::string text;
@@ -168,15 +193,26 @@ public:
     }
 
     Status WriteAllText(const std::filesystem::path& path, std::string_view text) override {
-        return Write(path, text, true);
+        return Write(path, text, true, O_TRUNC);
     }
 
-    Status WriteAllTextUnflushed(const std::filesystem::path& path, std::string_view text) override {
-        return Write(path, text, false);
+    // Removing first and creating exclusively without following links: whatever a user left at
+    // the name (a link to elsewhere, a pipe, a device) is never opened, and a name that a link
+    // takes again between the two steps fails the create instead of being written through.
+    Status WriteFreshFile(const std::filesystem::path& path, std::string_view text, Flush flush) override {
+        if (std::remove(path.c_str()) != 0 && errno != ENOENT)
+            return MakeError(errno, "remove", path);
+        return Write(path, text, flush == Flush::ToDisk, O_EXCL | O_NOFOLLOW);
     }
 
-    Status Write(const std::filesystem::path& path, std::string_view text, bool toDisk) {
-        FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    bool IsLink(const std::filesystem::path& path) override {
+        struct stat info {};
+        return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    }
+
+    // `createFlags`: O_TRUNC to write over a file, O_EXCL | O_NOFOLLOW to make a new one.
+    Status Write(const std::filesystem::path& path, std::string_view text, bool toDisk, int createFlags) {
+        FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | createFlags, 0644));
         if (file.Get() < 0)
             return MakeError(errno, "open for writing", path);
         const char* data = text.data();
@@ -258,13 +294,6 @@ private:
 };
 
 } // namespace
-
-Result<std::string> IFileSystem::ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes) {
-    Result<std::string> text = ReadAllText(path);
-    if (text && text.value().size() > maxBytes)
-        return TooLarge(path, maxBytes);
-    return text;
-}
 
 Result<std::string> IFileSystem::ReadBounded(const std::filesystem::path& path, std::size_t maxBytes) {
     Result<std::string> text = ReadAllText(path);

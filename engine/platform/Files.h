@@ -13,10 +13,13 @@
 
 namespace engine {
 
-/// What kind of failure a file operation met.
-enum class FileErrorKind { None, NotFound, AccessDenied, IO, Other };
+/// What kind of failure a file operation met. NotRegular and TooLarge are the refusals of
+/// ReadRegularFile: what stands at the path is not a regular file (a directory, a pipe, a device, or a
+/// link that is not followed), or is larger than asked for. Both are facts about the path, not
+/// failures that a later try could mend.
+enum class FileErrorKind { None, NotFound, AccessDenied, IO, NotRegular, TooLarge, Other };
 
-/// Name of a kind ("None", "NotFound", "AccessDenied", "IO", "Other").
+/// Name of a kind ("None", "NotFound", "AccessDenied", "IO", "NotRegular", "TooLarge", "Other").
 std::string_view ToString(FileErrorKind kind);
 /// Sorts a POSIX errno value into a kind.
 FileErrorKind FileErrorKindFromErrno(int errorNumber);
@@ -78,6 +81,12 @@ private:
 /// Outcome of an operation that gives nothing back.
 using Status = Result<void>;
 
+/// Whether a read follows a symbolic link at the path itself (links among its folders are followed).
+enum class Links { Follow, Refuse };
+
+/// Whether a write waits for the disk (fsync) before it returns.
+enum class Flush { ToDisk, Later };
+
 /// The file operations, as an interface so that a caller can be handed a fake file layer in tests.
 class IFileSystem {
 public:
@@ -92,27 +101,31 @@ public:
     /// The whole file's bytes, unchanged (UTF-8 stays as it is, a byte-order mark included).
     virtual Result<std::string> ReadAllText(const std::filesystem::path& path) = 0;
     /// Like ReadAllText, for files that may be anything a user left in their place: only a regular
-    /// file is read (a pipe or a device is refused without blocking), and one larger than `maxBytes`
-    /// is refused. The default reads the whole file and then checks its size.
-    virtual Result<std::string> ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes);
+    /// file is read (a pipe or a device is refused without blocking, kind NotRegular), and one larger
+    /// than `maxBytes` is refused (kind TooLarge). With Links::Refuse a link at `path` is refused
+    /// (NotRegular) instead of followed.
+    virtual Result<std::string> ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes,
+                                                Links links) = 0;
     /// Like ReadAllText, for a file the user names that may be a pipe (`--input <(...)`): read as it
     /// comes, and refused once it passes `maxBytes`, so a device that never ends cannot exhaust
     /// memory. The default reads the whole file and then checks its size.
     virtual Result<std::string> ReadBounded(const std::filesystem::path& path, std::size_t maxBytes);
     /// Creates or truncates the file and writes `text`; flushed to the disk (fsync) before it closes.
     virtual Status WriteAllText(const std::filesystem::path& path, std::string_view text) = 0;
-    /// As WriteAllText, but returns once the system holds the text, without waiting for the disk:
-    /// for a file whose loss in a power cut costs nothing (it would be made again the same way).
-    /// The default writes through to the disk.
-    virtual Status WriteAllTextUnflushed(const std::filesystem::path& path, std::string_view text) {
-        return WriteAllText(path, text);
-    }
+    /// Writes `text` as a new file of this program's own: whatever stands at `path` goes first (a
+    /// file, a link, a pipe, an empty folder; a folder with something in it is a failure), and the
+    /// new file is created exclusively without following links, so nothing is ever written through
+    /// the name to somewhere else, nor does the open wait on a pipe. Flush::Later returns once the
+    /// system holds the text: for a file whose loss in a power cut costs nothing.
+    virtual Status WriteFreshFile(const std::filesystem::path& path, std::string_view text, Flush flush) = 0;
+    /// True when `path` itself is a symbolic link (whether or not it leads anywhere).
+    virtual bool IsLink(const std::filesystem::path& path) = 0;
     /// Removes a file (or an empty directory); the value is false when there was nothing to remove,
     /// which still counts as success.
     virtual Result<bool> Delete(const std::filesystem::path& path) = 0;
     /// Renames `from` to `to`, atomically replacing any file at `to`, then syncs the directory of `to`.
     virtual Status Rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
-    /// As Rename, without syncing the directory (the same kind of file as WriteAllTextUnflushed).
+    /// As Rename, without syncing the directory (for the same kind of file as Flush::Later).
     /// The default syncs it.
     virtual Status RenameUnflushed(const std::filesystem::path& from, const std::filesystem::path& to) {
         return Rename(from, to);
@@ -138,8 +151,9 @@ public:
         return Real().ReadAllText(path);
     }
     /// See IFileSystem::ReadRegularFile.
-    static Result<std::string> ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes) {
-        return Real().ReadRegularFile(path, maxBytes);
+    static Result<std::string> ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes,
+                                               Links links = Links::Follow) {
+        return Real().ReadRegularFile(path, maxBytes, links);
     }
     /// See IFileSystem::ReadBounded.
     static Result<std::string> ReadBounded(const std::filesystem::path& path, std::size_t maxBytes) {
@@ -149,6 +163,12 @@ public:
     static Status WriteAllText(const std::filesystem::path& path, std::string_view text) {
         return Real().WriteAllText(path, text);
     }
+    /// See IFileSystem::WriteFreshFile.
+    static Status WriteFreshFile(const std::filesystem::path& path, std::string_view text, Flush flush) {
+        return Real().WriteFreshFile(path, text, flush);
+    }
+    /// See IFileSystem::IsLink.
+    static bool IsLink(const std::filesystem::path& path) { return Real().IsLink(path); }
     /// See IFileSystem::Delete.
     static Result<bool> Delete(const std::filesystem::path& path) { return Real().Delete(path); }
     /// See IFileSystem::Rename.

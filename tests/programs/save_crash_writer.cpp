@@ -3,7 +3,7 @@
 // that most kills land inside the write protocol.
 //
 //   save_crash_writer <save folder> [record bytes]
-// Prints "ready" once the store has read its file.
+// Prints "ready" once the store has read its file, and "saved" once its first record is on disk.
 
 #include "core/save/SerializerAPI.h"
 #include "tests/core/save/CrashRecord.h"
@@ -30,6 +30,13 @@ int main(int argc, char** argv) {
         brisal::SerializerAPI::CreateOrGetSerializerAPI(brisal::SaveFileType::GAME);
     int counter = brisal::test::CheckCrashRecord(store.OnLoadString("Record"));
     std::puts("ready");
+    std::fflush(stdout);
+    ++counter;
+    store.OnSave("Record", brisal::test::MakeCrashRecord(counter, recordBytes));
+    store.OnSave("Counter", counter);
+    store.SaveBufferTimerElapsed();
+    if (store.FailedWrites() == 0)
+        std::puts("saved");
     std::fflush(stdout);
 
     std::atomic<bool> stop{false};

@@ -14,14 +14,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -32,7 +33,6 @@ extern char** environ;
 namespace brisal::test {
 namespace {
 
-using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 const std::string kWriterPath = brisal::test::ProgramPath("save_crash_writer");
@@ -71,10 +71,25 @@ public:
     WriterProcess(const WriterProcess&) = delete;
     WriterProcess& operator=(const WriterProcess&) = delete;
 
-    /// Waits until the writer has read its store; false after `limit`.
-    bool WaitUntilReady(std::chrono::milliseconds limit) {
-        pollfd readable{out_[0], POLLIN, 0};
-        return ::poll(&readable, 1, static_cast<int>(limit.count())) == 1;
+    /// Waits until the writer prints `line` ("ready": it has read its store; "saved": its first
+    /// record is on disk); false when it ends first. However long a loaded machine takes.
+    bool WaitForLine(std::string_view line) {
+        for (;;) {
+            char c = 0;
+            ssize_t count = ::read(out_[0], &c, 1);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+                return false;
+            if (c != '\n') {
+                read_.push_back(c);
+                continue;
+            }
+            bool found = read_ == line;
+            read_.clear();
+            if (found)
+                return true;
+        }
     }
     /// SIGKILL, then reaps the process.
     void Kill() {
@@ -89,6 +104,7 @@ public:
 private:
     pid_t pid_ = -1;
     int out_[2] = {-1, -1};
+    std::string read_; // the line read so far
 };
 
 // The counter of the record in a whole file the writer made; -1 (and a failure) otherwise.
@@ -130,9 +146,9 @@ struct LaneResult {
     int last = -1;
 };
 
-// Kills writers in one folder over and over until `counted` reaches 200 or time runs out.
-LaneResult KillRepeatedly(const std::filesystem::path& folder, unsigned seed, std::atomic<int>& counted,
-                          Clock::time_point deadline) {
+// Kills writers in one folder over and over until `counted` reaches 200. Every wait is for what
+// the writer does, never for a time, so a loaded machine makes the test slower, never wrong.
+LaneResult KillRepeatedly(const std::filesystem::path& folder, unsigned seed, std::atomic<int>& counted) {
     LaneResult result;
     const std::filesystem::path profile = folder / "Serializer" / "Profile";
     const std::filesystem::path back = folder / "Serializer" / "Profile.back";
@@ -141,13 +157,14 @@ LaneResult KillRepeatedly(const std::filesystem::path& folder, unsigned seed, st
     std::chrono::microseconds firstWrite{0};
     {
         WriterProcess writer(folder);
-        writer.WaitUntilReady(30s);
+        if (!writer.WaitForLine("ready")) {
+            ADD_FAILURE() << "the writer ended before it read its store";
+            return result;
+        }
         auto ready = Clock::now();
-        while (Clock::now() < ready + 30s) {
-            engine::Result<std::string> text = engine::Files::ReadAllText(profile);
-            if (text && text.value().find("Record%") != std::string::npos)
-                break;
-            std::this_thread::sleep_for(1ms);
+        if (!writer.WaitForLine("saved")) {
+            ADD_FAILURE() << "the writer ended before its first record was on disk";
+            return result;
         }
         firstWrite = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - ready);
     }
@@ -157,12 +174,12 @@ LaneResult KillRepeatedly(const std::filesystem::path& folder, unsigned seed, st
     const int longestWait = static_cast<int>(std::max<std::int64_t>(30000, 3 * firstWrite.count()));
 
     std::mt19937 random(seed);
-    while (counted.load() < 200 && Clock::now() < deadline && !::testing::Test::HasFailure()) {
+    while (counted.load() < 200 && !::testing::Test::HasFailure()) {
         {
             WriterProcess writer(folder);
             // Half the kills at any moment from the start (reading, creating), half once saving runs.
             if (result.kills % 2 == 1)
-                writer.WaitUntilReady(5s);
+                writer.WaitForLine("ready");
             std::this_thread::sleep_for(
                 std::chrono::microseconds(std::uniform_int_distribution<int>(0, longestWait)(random)));
         }
@@ -185,11 +202,10 @@ TEST(SaveStoreCrash, AKillAtAnyMomentLeavesAWholeWrittenText) {
     std::atomic<int> counted{0};
     std::vector<LaneResult> results(kLanes);
     std::vector<std::thread> lanes;
-    const auto deadline = Clock::now() + 50s;
     for (int lane = 0; lane < kLanes; ++lane)
         lanes.emplace_back([&, lane] {
             results[static_cast<std::size_t>(lane)] = KillRepeatedly(
-                folder / std::to_string(lane), 20240611u + static_cast<unsigned>(lane), counted, deadline);
+                folder / std::to_string(lane), 20240611u + static_cast<unsigned>(lane), counted);
         });
     for (auto& lane : lanes)
         lane.join();

@@ -1,9 +1,9 @@
 // Seeded random mutations of store texts and operation strings: the indexed store must agree with
-// the whole-text algorithm and no load may fail on any input. The fuzz target runs the same session.
+// the whole-text algorithm, no load may fail on any input, and a whole store text must be told
+// apart as the plain way does and stay whole through the saves. The fuzz target runs the same.
 
 #include "tests/core/save/SaveTextReference.h"
 
-#include "core/save/AndroidSerializer.h"
 #include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
@@ -58,9 +58,11 @@ TEST(SaveStoreFuzz, MutatedTextsAndOperationsAgreeWithTheWholeTextAlgorithm) {
         int operations = byte(random);
         for (int i = 0; i < operations; ++i)
             input.push_back(static_cast<char>(byte(random)));
-        std::string difference = CompareSaveSession(input);
+        std::string final;
+        std::string difference = CompareSaveSession(input, &final);
+        if (difference.empty())
+            difference = CheckWholeStoreText(input.substr(0, input.find('\0')), final);
         ASSERT_EQ(difference, "") << "round " << round;
-        AndroidSerializer::ReadsAsStoreText(input); // any input, no crash
     }
     engine::Log::SetPrintLevel(printed);
 }

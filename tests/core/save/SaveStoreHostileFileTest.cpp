@@ -1,7 +1,10 @@
-// What the stores make of files they did not write, of a disk that keeps failing, of logs that
-// would copy a large store, and of the end of the program.
+// What the stores make of files they did not write and of whatever stands in their place, of reads
+// that fail, of a store cut short or holding numbers that are not finite, of a save folder deleted
+// during play, of a disk that keeps failing, of logs that would copy a large store, and of the end
+// of the program.
 
 #include "core/save/LogExcerpt.h"
+#include "tests/core/save/HostileEntries.h"
 #include "tests/core/save/SaveStoreFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -10,8 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <functional>
 #include <random>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,6 +54,7 @@ TEST_F(SaveStoreHostile, AFileThatIsNoStoreIsMovedAsideAndTheStoreStartsEmpty) {
         {"NUL bytes", "Init%1#\n#A%1\0#\n"s},
         {"not UTF-8", "Init%1#\n#Name%\xC3\x28#\n"},
         {"no \"Init\" entry first", "CurrentGameState%3#\n"},
+        {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBFInit%1#\n#A%1#\n"},
     };
     for (const auto& [what, text] : cases) {
         SCOPED_TRACE(what);
@@ -83,20 +92,38 @@ TEST_F(SaveStoreHostile, AnEmptyFileIsAMissingOneAndTheNextWriteIsAWholeStore) {
 // On the real disk: a pipe would hang the start and a device would read forever.
 TEST_F(SaveStoreHostile, OnlyARegularFileOfAtMostTheBoundIsRead) {
     TempFolder folder;
-    const std::filesystem::path fifo = folder / "fifo", zero = folder / "zero", big = folder / "big";
+    const std::filesystem::path fifo = folder / "fifo", zero = folder / "zero", big = folder / "big",
+                                linked = folder / "linked", loop = folder / "loop", small = folder / "small";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     std::filesystem::create_symlink("/dev/zero", zero);
     ASSERT_TRUE(engine::Files::WriteAllText(big, "").ok());
     std::filesystem::resize_file(big, AndroidSerializer::kMaxStoreBytes + 1); // sparse: costs no disk
-    for (const auto& path : {fifo, zero, big}) {
-        engine::Result<std::string> read = engine::Files::ReadRegularFile(path, AndroidSerializer::kMaxStoreBytes);
+    ASSERT_TRUE(engine::Files::WriteAllText(small, "Init%1#\n").ok());
+    std::filesystem::create_symlink(small, linked);
+    std::filesystem::create_symlink(loop, loop);
+    using engine::FileErrorKind;
+    using engine::Links;
+    const std::tuple<std::filesystem::path, Links, FileErrorKind> refused[] = {
+        {fifo, Links::Follow, FileErrorKind::NotRegular},
+        {zero, Links::Follow, FileErrorKind::NotRegular},
+        {big, Links::Follow, FileErrorKind::TooLarge},
+        {linked, Links::Refuse, FileErrorKind::NotRegular},
+        {zero, Links::Refuse, FileErrorKind::NotRegular},
+        {loop, Links::Follow, FileErrorKind::NotRegular},
+        {folder.Path(), Links::Follow, FileErrorKind::NotRegular},
+    };
+    for (const auto& [path, links, kind] : refused) {
+        engine::Result<std::string> read =
+            engine::Files::ReadRegularFile(path, AndroidSerializer::kMaxStoreBytes, links);
         ASSERT_FALSE(read.ok()) << path;
+        EXPECT_EQ(read.error().kind, kind) << read.error().message;
         EXPECT_NE(read.error().message.find(path.string()), std::string::npos) << read.error().message;
     }
+    EXPECT_EQ(engine::Files::ReadRegularFile(linked, 100, Links::Follow).value(), "Init%1#\n");
     std::filesystem::resize_file(big, 3);
-    engine::Result<std::string> small = engine::Files::ReadRegularFile(big, 3);
-    ASSERT_TRUE(small.ok());
-    EXPECT_EQ(small.value(), "\0\0\0"s);
+    engine::Result<std::string> three = engine::Files::ReadRegularFile(big, 3, Links::Refuse);
+    ASSERT_TRUE(three.ok());
+    EXPECT_EQ(three.value(), "\0\0\0"s);
 }
 
 TEST_F(SaveStoreHostile, APipeInPlaceOfProfileIsMovedAsideWithoutWaiting) {
@@ -113,6 +140,277 @@ TEST_F(SaveStoreHostile, APipeInPlaceOfProfileIsMovedAsideWithoutWaiting) {
     ASSERT_EQ(::lstat((folder / "Serializer" / "Profile.unreadable").c_str(), &aside), 0);
     EXPECT_TRUE(S_ISFIFO(aside.st_mode));
     EXPECT_EQ(log_.Count(engine::LogLevel::Error, "it is not a regular file"), 1);
+}
+
+// --- reads that fail ---------------------------------------------------------------------------------
+
+constexpr const char* kProgress = "Init%1#\n#CurrentGameState%3#\n";
+
+struct FailingRead {
+    const char* what;
+    bool fromTemporary; // "Profile" is missing and "Profile.back", left by a crash, holds the progress
+    int failures;
+    engine::FileErrorKind kind;
+    const char* reason;
+};
+
+// A failed open or read says nothing of what the file holds: it is tried again, and a file that
+// cannot be read this run is left as it is for the next.
+TEST_F(SaveStoreHostile, AReadThatFailsIsTriedAgainAndAFileThatCannotBeReadIsNeverReplaced) {
+    const int forGood = AndroidSerializer::kReadAttempts;
+    const FailingRead cases[] = {
+        {"too many open files, once", false, 1, engine::FileErrorKind::Other, "Too many open files"},
+        {"an input/output error, twice", false, 2, engine::FileErrorKind::IO, "Input/output error"},
+        {"an input/output error at every try", false, forGood, engine::FileErrorKind::IO,
+         "Input/output error"},
+        {"no permission to read", false, 1000, engine::FileErrorKind::AccessDenied, "Permission denied"},
+        {"the temporary file, once", true, 1, engine::FileErrorKind::Other, "Too many open files"},
+        {"the temporary file, at every try", true, 1000, engine::FileErrorKind::IO, "Input/output error"},
+    };
+    for (SaveFileType type : {SaveFileType::GAME, SaveFileType::SETTINGS}) {
+        for (const FailingRead& c : cases) {
+            SCOPED_TRACE(fmt::format("{}: {}", ToString(type), c.what));
+            const std::filesystem::path profile = ProfileOf(type);
+            const std::filesystem::path failing = c.fromTemporary ? BackOf(type) : profile;
+            FakeFileSystem files;
+            files.Put(failing, kProgress);
+            files.FailReads(failing, c.failures, c.kind, c.reason);
+            engine::LogCapture log;
+            auto store = OpenStore(files, type);
+            if (c.failures < forGood) {
+                EXPECT_EQ(store->OnLoadInt("CurrentGameState"), 3);
+                EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+                store->OnSave("A", 1);
+                store->SaveBufferTimerElapsed();
+                EXPECT_EQ(files.Text(profile), "Init%1#\n#CurrentGameState%3#A%1#\n");
+            } else {
+                // The game plays on from an empty store, as at a first start, and writes nothing.
+                EXPECT_EQ(store->OnLoadInt("CurrentGameState"), 0);
+                EXPECT_FALSE(store->PlatformSerializer().CanWrite());
+                EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+                EXPECT_EQ(
+                    log.Count(engine::LogLevel::Error, failing.string() + " cannot be read (cannot open"), 1);
+                EXPECT_EQ(log.Count(engine::LogLevel::Error, "keeps its saves in memory only"), 1);
+                store->OnSave("CurrentGameState", 2);
+                store->SaveBufferTimerElapsed();
+                EXPECT_EQ(files.Text(failing), kProgress);
+                EXPECT_EQ(files.Text(profile), c.fromTemporary ? "<missing>" : kProgress);
+            }
+            EXPECT_FALSE(files.Has(profile.string() + ".unreadable"));
+        }
+    }
+}
+
+// --- what a user can leave in place of the two files --------------------------------------------------
+
+// Nothing is written through the temporary file's name, nothing is opened that could wait or read
+// without end, and "Profile" is always a file of the store's own once written.
+TEST_F(SaveStoreHostile, WhateverStandsInPlaceOfTheTemporaryFileIsReplacedNotFollowed) {
+    for (SaveFileType type : {SaveFileType::GAME, SaveFileType::SETTINGS}) {
+        for (HostileEntry entry : kHostileEntries) {
+            if (BlocksTheTemporaryFile(entry))
+                continue; // below
+            for (bool firstStart : {false, true}) {
+                SCOPED_TRACE(fmt::format("{}: {}{}", ToString(type), Describe(entry),
+                                         firstStart ? ", first start" : ""));
+                FakeFileSystem files;
+                PutSurroundings(files);
+                if (!firstStart)
+                    files.Put(ProfileOf(type), "Init%1#\n#A%1#\n");
+                PutHostile(files, BackOf(type), entry);
+                engine::LogCapture log;
+                auto store = OpenStore(files, type);
+                store->OnSave("A", 2);
+                store->SaveBufferTimerElapsed();
+                EXPECT_EQ(files.Hazards(), std::vector<std::string>{});
+                EXPECT_EQ(files.Text(ProfileOf(type)), "Init%1#\n#A%2#\n");
+                EXPECT_FALSE(files.Has(BackOf(type)));
+                EXPECT_EQ(files.Text(kOutside), kOutsideText);
+                EXPECT_EQ(files.Text(kOutsideStore), kOutsideStoreText);
+                EXPECT_FALSE(files.Has("/nowhere"));
+                EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+            }
+        }
+    }
+}
+
+TEST_F(SaveStoreHostile, AFolderWithFilesInPlaceOfTheTemporaryFileFailsTheWriteAndIsKept) {
+    files_.Put(kProfile, "Init%1#\n#A%1#\n");
+    PutHostile(files_, BackOf(SaveFileType::GAME), HostileEntry::FolderWithFiles);
+    auto store = OpenStore(files_);
+    store->OnSave("A", 2);
+    store->SaveBufferTimerElapsed();
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error, "cannot remove '/saves/Serializer/Profile.back'"), 1);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error), 1);
+    EXPECT_EQ(files_.Text(kProfile), "Init%1#\n#A%1#\n");
+    EXPECT_EQ(files_.Text(BackOf(SaveFileType::GAME) / "mine"), "kept");
+    EXPECT_TRUE(store->NeedsFileUpdate());
+}
+
+// "Profile" is read through a link (the player may keep the store elsewhere), and only a regular
+// file is read: the first write puts a file of the store's own in place of a link and leaves what
+// it led to as it was. Anything else that holds no store is set aside, untouched, as a file that
+// holds no store text is.
+TEST_F(SaveStoreHostile, WhateverStandsInPlaceOfProfileIsReadOnlyAsARegularFileAndNeverWrittenThrough) {
+    for (SaveFileType type : {SaveFileType::GAME, SaveFileType::SETTINGS}) {
+        for (HostileEntry entry : kHostileEntries) {
+            SCOPED_TRACE(fmt::format("{}: {}", ToString(type), Describe(entry)));
+            const std::filesystem::path profile = ProfileOf(type);
+            const std::filesystem::path aside = profile.string() + ".unreadable";
+            const bool throughLink = entry == HostileEntry::LinkToStoreOutside;
+            FakeFileSystem files;
+            PutSurroundings(files);
+            PutHostile(files, profile, entry);
+            engine::LogCapture log;
+            auto store = OpenStore(files, type);
+            EXPECT_EQ(store->OnLoadInt("CurrentGameState"), throughLink ? 3 : 0);
+            EXPECT_EQ(files.Text(aside), SetAsideAs(entry));
+            EXPECT_EQ(log.Count(engine::LogLevel::Warning, fmt::format("{} is a link", profile.string())),
+                      throughLink ? 1 : 0);
+            store->OnSave("A", 2);
+            store->SaveBufferTimerElapsed();
+            EXPECT_EQ(files.Hazards(), std::vector<std::string>{});
+            EXPECT_EQ(files.Text(profile),
+                      throughLink ? "Init%1#\n#CurrentGameState%3#A%2#\n" : "Init%1#\n#A%2#\n");
+            EXPECT_EQ(files.Text(kOutside), kOutsideText);
+            EXPECT_EQ(files.Text(kOutsideStore), kOutsideStoreText);
+            EXPECT_FALSE(files.Has("/nowhere"));
+            if (entry == HostileEntry::FolderWithFiles) {
+                EXPECT_EQ(files.Text(aside / "mine"), "kept");
+            }
+        }
+    }
+}
+
+// On the real disk: the entries whose harm the in-memory disk can only note.
+TEST_F(SaveStoreHostile, OnTheRealDiskTheTemporaryFileIsMadeAfresh) {
+    const std::pair<const char*,
+                    std::function<void(const std::filesystem::path&, const std::filesystem::path&)>>
+        cases[] = {
+            {"a link to a file outside the save folder",
+             [](const auto& back, const auto& outside) { std::filesystem::create_symlink(outside, back); }},
+            {"a link to /dev/zero",
+             [](const auto& back, const auto&) { std::filesystem::create_symlink("/dev/zero", back); }},
+            {"a pipe", [](const auto& back, const auto&) { ASSERT_EQ(::mkfifo(back.c_str(), 0644), 0); }},
+        };
+    for (const auto& [what, put] : cases) {
+        SCOPED_TRACE(what);
+        TempFolder folder;
+        const std::filesystem::path profile = folder / "Serializer" / "Profile";
+        const std::filesystem::path outside = folder / "Precious";
+        std::filesystem::create_directories(folder / "Serializer");
+        ASSERT_TRUE(engine::Files::WriteAllText(profile, "Init%1#\n#A%1#\n").ok());
+        ASSERT_TRUE(engine::Files::WriteAllText(outside, "precious").ok());
+        put(folder / "Serializer" / "Profile.back", outside);
+        auto store = SerializerAPI::Create(
+            SaveFileType::GAME,
+            std::make_unique<AndroidSerializer>(SaveFileType::GAME, engine::Files::Real(), folder.Path()));
+        store->ReadFromFile();
+        store->OnSave("A", 2);
+        store->SaveBufferTimerElapsed();
+        EXPECT_FALSE(engine::Files::IsLink(profile));
+        EXPECT_EQ(engine::Files::ReadAllText(profile).value(), "Init%1#\n#A%2#\n");
+        EXPECT_EQ(engine::Files::ReadAllText(outside).value(), "precious");
+        EXPECT_FALSE(
+            std::filesystem::exists(std::filesystem::symlink_status(folder / "Serializer" / "Profile.back")));
+    }
+}
+
+// --- what a store file holds -----------------------------------------------------------------------
+
+// A store cut short inside an entry (a full disk, a copy broken off) keeps every whole entry and
+// drops the cut one, which would otherwise stay as a piece of every later save or, holding its
+// '%', come back as an entry with a cut value.
+TEST_F(SaveStoreHostile, AStoreCutInsideAnEntryDropsTheCutPieceWithAWarning) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Init%1#\n#CurrentGameState%3#RovuzaMainObj", "RovuzaMainObj"},
+        {"Init%1#\n#CurrentGameState%3#RovuzaLight%1", "RovuzaLight%1"},
+        {"Init%1#\n#CurrentGameState%3#PlayerLocation%", "PlayerLocation%"},
+        {"Init%1#\n#CurrentGameState%3#\n", nullptr}, // a whole store: its line end stays
+        {"Init%1#\n#CurrentGameState%3#\r\n", nullptr},
+    };
+    for (auto [text, cut] : cases) {
+        SCOPED_TRACE(text);
+        FakeFileSystem files;
+        files.Put(kProfile, text);
+        engine::LogCapture log;
+        auto store = OpenStore(files);
+        EXPECT_EQ(store->OnLoadInt("CurrentGameState"), 3);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "ends inside an entry"), cut ? 1 : 0);
+        if (cut) {
+            EXPECT_EQ(log.Count(engine::LogLevel::Warning, fmt::format("dropping its cut piece '{}'", cut)),
+                      1);
+        }
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+        store->OnSave("A", 1);
+        store->SaveBufferTimerElapsed();
+        EXPECT_EQ(files.Text(kProfile), "Init%1#\n#CurrentGameState%3#A%1#\n");
+        EXPECT_FALSE(files.Has(kAside));
+    }
+}
+
+// A number that is no finite value would put Reduze nowhere, and nothing would ever replace it.
+TEST_F(SaveStoreHostile, NonFiniteNumbersInAStoreAreRefusedOnceAndGiveTheDefault) {
+    files_.Put(kProfile, "Init%1#\n#PlayerLocation%nan+nan+nan#PlayerRotation%1e999+0+0#"
+                         "masterVolume%-Infinity#currentBrightness%NaN#\n");
+    auto store = OpenStore(files_);
+    const engine::Vector3 none(-9999, -9999, -9999);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(store->OnLoadVector3("PlayerLocation"), none);
+        EXPECT_EQ(store->OnLoadVector3("PlayerRotation"), none);
+        EXPECT_EQ(store->OnLoadFloat("masterVolume"), 0.0f);
+        EXPECT_EQ(store->OnLoadFloat("currentBrightness"), 0.0f);
+    }
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error), 4);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error,
+                         "the value 'nan+nan+nan' of key 'PlayerLocation' is not three "
+                         "finite numbers joined by '+'; using the default"),
+              1);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error,
+                         "the value 'NaN' of key 'currentBrightness' is not a finite number"),
+              1);
+    store->OnSave("PlayerLocation", engine::Vector3(1, 2, 3));
+    EXPECT_EQ(store->OnLoadVector3("PlayerLocation"), engine::Vector3(1, 2, 3));
+}
+
+// --- the save folder deleted during play -----------------------------------------------------------
+
+TEST_F(SaveStoreHostile, ASaveFolderDeletedDuringPlayIsMadeAgainForTheNextWrite) {
+    for (SaveFileType type : {SaveFileType::GAME, SaveFileType::SETTINGS}) {
+        SCOPED_TRACE(ToString(type));
+        const std::filesystem::path folder = ProfileOf(type).parent_path();
+        FakeFileSystem files;
+        files.Put(ProfileOf(type), "Init%1#\n#A%1#\n");
+        auto store = OpenStore(files, type);
+        engine::LogCapture log;
+        files.RemoveTree(folder);
+        store->OnSave("A", 2);
+        store->SaveBufferTimerElapsed();
+        EXPECT_EQ(files.Text(ProfileOf(type)), "Init%1#\n#A%2#\n");
+        EXPECT_EQ(
+            log.Count(engine::LogLevel::Warning, fmt::format("{} was gone; made it again", folder.string())),
+            1);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    }
+}
+
+// Deleted after the last write, with nothing saved since: the end of the program writes the store
+// back whole.
+TEST_F(SaveStoreHostile, AStoreWhoseFileWentAwayAfterItsLastWriteIsWrittenAtTheEnd) {
+    SerializerAPI::SetFileSystemForTests(&files_);
+    engine::Platform::SetPersistentDataPath(kSaveRoot.string());
+    files_.Put(kProfile, "Init%1#\n#CurrentGameState%3#\n");
+    files_.Put(ProfileOf(SaveFileType::SETTINGS), "Init%1#\n#masterVolume%80#\n");
+    SerializerAPI::CreateOrGetSerializerAPI(SaveFileType::GAME);
+    SerializerAPI::CreateOrGetSerializerAPI(SaveFileType::SETTINGS);
+    files_.RemoveTree(kSaveRoot / "Serializer");
+    ASSERT_TRUE(files_.Delete(ProfileOf(SaveFileType::SETTINGS)).ok());
+    log_.Clear();
+    SerializerAPI::ShutdownAll();
+    EXPECT_EQ(files_.Text(kProfile), "Init%1#\n#CurrentGameState%3#\n");
+    EXPECT_EQ(files_.Text(ProfileOf(SaveFileType::SETTINGS)), "Init%1#\n#masterVolume%80#\n");
+    EXPECT_EQ(log_.Count(engine::LogLevel::Warning, "/saves/Serializer was gone; made it again"), 1);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0);
 }
 
 // --- a disk that keeps failing -----------------------------------------------------------------------

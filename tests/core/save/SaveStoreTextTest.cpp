@@ -145,6 +145,10 @@ TEST(SaveStoreLoads, ValuesAndTheirDefaults) {
         {"99999999999", 0, 99999999999.0f, false}, // beyond an int
         {"abc", 0, 0, false},
         {"0x10", 0, 0, false},
+        {"NaN", 0, 0, false}, // no value that is not finite
+        {"-Infinity", 0, 0, false},
+        {"1e999", 0, 0, false},
+        {"3.5e38", 0, 0, false}, // beyond a float
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.stored ? "'" + *c.stored + "'" : std::string("absent"));
@@ -173,6 +177,10 @@ TEST(SaveStoreLoads, VectorsAndTheirDefault) {
         {"-9999+-9999+-9999", kNoLocation},
         {"0.5+-1.25+1E-05", {0.5f, -1.25f, 1e-5f}},
         {"1E+10+-2.5+0", {1e10f, -2.5f, 0}}, // the exponent's sign is no separator
+        {"nan+nan+nan", kNoLocation},
+        {"1e999+0+0", kNoLocation},
+        {"0+-Infinity+0", kNoLocation},
+        {"inf+0+0", kNoLocation},
         {"1+2", kNoLocation},
         {"1+2+3+4", kNoLocation},
         {"a+b+c", kNoLocation},

@@ -110,33 +110,31 @@ TEST_F(SaveStoreWrite, ARenameFailureKeepsTheOldFileAndIsRetriedAtTheNextTick) {
     EXPECT_EQ(files_.Text(kProfile), "Init%1#\n#A%3#\n");
 }
 
-TEST_F(SaveStoreWrite, AnUnreadableFileIsMovedAsideAndNeverOverwritten) {
-    files_.Put(kProfile, "Init%1#\n#Precious%1#\n");
-    files_.MarkUnreadable(kProfile);
+TEST_F(SaveStoreWrite, AFileThatHoldsNoStoreIsMovedAsideAndNeverOverwritten) {
+    files_.Put(kProfile, "Precious progress of another program\n");
     auto store = OpenStore(files_);
 
     const std::filesystem::path aside = "/saves/Serializer/Profile.unreadable";
-    EXPECT_EQ(files_.Text(aside), "Init%1#\n#Precious%1#\n");
+    EXPECT_EQ(files_.Text(aside), "Precious progress of another program\n");
     EXPECT_EQ(log_.Count(engine::LogLevel::Error,
-                         "/saves/Serializer/Profile cannot be read (cannot read "
-                         "'/saves/Serializer/Profile': Input/output error); moved it "
-                         "aside to /saves/Serializer/Profile.unreadable"),
+                         "/saves/Serializer/Profile cannot be read (it does not begin with the \"Init\" "
+                         "entry); moved it aside to /saves/Serializer/Profile.unreadable"),
               1);
     EXPECT_EQ(store->SerializedText(), "Init%1#\n"); // a fresh start
     store->OnSave("Precious", 0);
     store->SaveBufferTimerElapsed();
     EXPECT_EQ(files_.Text(kProfile), "Init%1#\n#Precious%0#\n");
-    EXPECT_EQ(files_.Text(aside), "Init%1#\n#Precious%1#\n");
+    EXPECT_EQ(files_.Text(aside), "Precious progress of another program\n");
 
-    // Another unreadable start takes the next free name.
-    files_.MarkUnreadable(kProfile);
+    // Another such start takes the next free name.
+    files_.Put(kProfile, "Another\n");
     OpenStore(files_);
-    EXPECT_EQ(files_.Text("/saves/Serializer/Profile.unreadable-2"), "Init%1#\n#Precious%0#\n");
-    EXPECT_EQ(files_.Text(aside), "Init%1#\n#Precious%1#\n");
+    EXPECT_EQ(files_.Text("/saves/Serializer/Profile.unreadable-2"), "Another\n");
+    EXPECT_EQ(files_.Text(aside), "Precious progress of another program\n");
 }
 
-TEST_F(SaveStoreWrite, AnUnreadableFileThatCannotBeMovedKeepsTheStoreInMemory) {
-    files_.MarkUnreadable(kProfile);
+TEST_F(SaveStoreWrite, AFileThatHoldsNoStoreAndCannotBeMovedKeepsTheStoreInMemory) {
+    files_.Put(kProfile, "Precious progress of another program\n");
     files_.FailRenames(1);
     auto store = OpenStore(files_);
     EXPECT_FALSE(store->PlatformSerializer().CanWrite());
@@ -147,7 +145,7 @@ TEST_F(SaveStoreWrite, AnUnreadableFileThatCannotBeMovedKeepsTheStoreInMemory) {
     files_.ClearCalls();
     store->SaveBufferTimerElapsed();
     EXPECT_TRUE(files_.Calls().empty());
-    EXPECT_EQ(files_.Text(kProfile), "Init%1#\n#A%1#\n");
+    EXPECT_EQ(files_.Text(kProfile), "Precious progress of another program\n");
 }
 
 TEST_F(SaveStoreWrite, AMissingProfileIsRecoveredFromACompleteTemporaryFile) {

@@ -1,9 +1,10 @@
 #pragma once
 // The store's save and load done the plain, slow way (split the whole text at '#', replace every
 // piece with the key, append when none had it, join, merge "##" into "#"), and a session runner that
-// plays a byte string as a sequence of saves and loads against both this and the real store.
-// Shared by the mutation test and the fuzz target.
+// plays a byte string as a sequence of saves and loads against both this and the real store, and
+// the plain reading of a whole store text. Shared by the mutation test and the fuzz target.
 
+#include "core/save/AndroidSerializer.h"
 #include "core/save/IPlatformSerializer.h"
 #include "core/save/SerializerAPI.h"
 
@@ -75,6 +76,42 @@ public:
     }
 };
 
+/// Whether `text` is a whole store text, the plain way: it can be a store's text at all (checked by
+/// the store's own WhyNotAStoreText: no NUL byte, UTF-8, the "Init" entry first), and once its
+/// byte-order mark and trailing white space are gone it ends with '#' and every piece before that
+/// '#' is blank or holds a '%'.
+inline bool ReferenceReadsAsStoreText(std::string_view text) {
+    if (!AndroidSerializer::WhyNotAStoreText(text).empty())
+        return false;
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    std::size_t end = text.find_last_not_of(" \t\n\v\f\r");
+    if (end == std::string_view::npos || text[end] != '#')
+        return false;
+    std::vector<std::string> pieces = SplitAtHash(text.substr(0, end));
+    for (const std::string& piece : pieces)
+        if (piece.find('%') == std::string::npos &&
+            piece.find_first_not_of(" \t\n\v\f\r") != std::string::npos)
+            return false;
+    return true;
+}
+
+/// Checks the store's ReadsAsStoreText on `start` against the plain way, and that a whole start
+/// stays whole as the store writes it after a session's saves (`final`, the store's text then):
+/// otherwise a file the game wrote would not count as whole when a crash leaves it as the only
+/// copy. A save of bytes that are not UTF-8 is the one way out. Returns what differed, or "".
+inline std::string CheckWholeStoreText(std::string_view start, std::string_view final) {
+    bool whole = AndroidSerializer::ReadsAsStoreText(start);
+    if (whole != ReferenceReadsAsStoreText(start))
+        return fmt::format("ReadsAsStoreText('{}') is {}", start, whole);
+    std::size_t end = final.find_last_not_of(" \t\n\v\f\r");
+    std::string written = std::string(final.substr(0, end == std::string_view::npos ? 0 : end + 1)) + "\n";
+    if (whole && !AndroidSerializer::ReadsAsStoreText(written) &&
+        AndroidSerializer::WhyNotAStoreText(written) != "it is not UTF-8 text")
+        return fmt::format("the whole text '{}' was written as '{}', which is not whole", start, written);
+    return {};
+}
+
 /// A back end that keeps nothing, for stores that only exercise the text.
 class NullPlatformSerializer final : public IPlatformSerializer {
 public:
@@ -117,8 +154,9 @@ private:
 
 /// Plays `bytes` as: a starting text (up to the first zero byte), then operations. Returns "" when the
 /// indexed store and the plain way agree all along, else what differed. Typed loads only have to
-/// survive whatever text they meet.
-inline std::string CompareSaveSession(std::string_view bytes) {
+/// survive whatever text they meet, and give finite numbers. `finalText`, when given, receives the
+/// store's text at the end.
+inline std::string CompareSaveSession(std::string_view bytes, std::string* finalText = nullptr) {
     std::size_t split = bytes.find('\0');
     std::string_view start = bytes.substr(0, split);
     ByteReader ops(split == std::string_view::npos ? std::string_view() : bytes.substr(split + 1));
@@ -167,14 +205,17 @@ inline std::string CompareSaveSession(std::string_view bytes) {
             engine::Vector3 asVector = store->OnLoadVector3(key);
             if (asBool && asInt != 1)
                 return fmt::format("'{}' loads as true but as the integer {}", key, asInt);
-            (void)asFloat;
-            (void)asVector;
+            if (!std::isfinite(asFloat) || !std::isfinite(asVector.x) || !std::isfinite(asVector.y) ||
+                !std::isfinite(asVector.z))
+                return fmt::format("'{}' loads as a number that is not finite", key);
             break;
         }
         }
     }
     if (store->AllSaves() != SplitAtHash(reference.text))
         return "the pieces are not the text split at '#'";
+    if (finalText)
+        *finalText = store->SerializedText();
     return {};
 }
 

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace engine {
 namespace {
@@ -145,6 +148,41 @@ TEST_F(FilesTest, CreateDirectoryMakesParentsAndAcceptsAnExistingOne) {
     Status overFile = Files::CreateDirectory(file / "sub");
     ASSERT_FALSE(overFile.ok());
     EXPECT_NE(overFile.error().message.find(file.string()), std::string::npos);
+}
+
+// Whatever stands at the name goes, and is never written through or waited on.
+TEST_F(FilesTest, WriteFreshFileReplacesWhatStandsThereWithoutFollowingIt) {
+    const auto outside = folder / "outside";
+    const std::pair<const char*, std::function<void(const std::filesystem::path&)>> cases[] = {
+        {"nothing", [](const auto&) {}},
+        {"a file", [](const auto& at) { ASSERT_TRUE(Files::WriteAllText(at, "old text").ok()); }},
+        {"a link to a file", [&](const auto& at) { std::filesystem::create_symlink(outside, at); }},
+        {"a link that leads nowhere",
+         [&](const auto& at) { std::filesystem::create_symlink(folder / "no", at); }},
+        {"a pipe", [](const auto& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+        {"an empty folder", [](const auto& at) { std::filesystem::create_directory(at); }},
+    };
+    for (const auto& [what, put] : cases) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(Files::WriteAllText(outside, "precious").ok());
+        const auto at = folder / "Profile.back";
+        put(at);
+        Status written = Files::WriteFreshFile(at, "new", Flush::ToDisk);
+        ASSERT_TRUE(written.ok()) << written.error().message;
+        EXPECT_FALSE(Files::IsLink(at));
+        EXPECT_EQ(Files::ReadRegularFile(at, 100, Links::Refuse).value(), "new");
+        EXPECT_EQ(Files::ReadAllText(outside).value(), "precious");
+        EXPECT_FALSE(Files::Exists(folder / "no"));
+        ASSERT_TRUE(Files::Delete(at).ok());
+    }
+
+    const auto full = folder / "full";
+    ASSERT_TRUE(Files::CreateDirectory(full).ok());
+    ASSERT_TRUE(Files::WriteAllText(full / "kept", "x").ok());
+    Status refused = Files::WriteFreshFile(full, "new", Flush::Later);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().message.find(full.string()), std::string::npos) << refused.error().message;
+    EXPECT_EQ(Files::ReadAllText(full / "kept").value(), "x");
 }
 
 TEST_F(FilesTest, ListDirectoryGivesSortedNames) {

@@ -5,7 +5,7 @@
 #include "abilities/scan/ScanableObject.h"
 #include "abilities/small/MeerkatInHole_Generic.h"
 #include "abilities/small/MeerkatInHole_Generic_Controller.h"
-#include "tests/abilities/birds/CreatureFixture.h"
+#include "tests/abilities/birds/AmbientCreatureFixture.h"
 
 #include "engine/assets/Prefab.h"
 #include "engine/math/Random.h"
@@ -18,10 +18,10 @@ namespace {
 
 using engine::Vector3;
 
-class MeerkatTest : public CreatureTest {
+class MeerkatTest : public AmbientCreatureTest {
 protected:
     void SetUp() override {
-        CreatureTest::SetUp();
+        AmbientCreatureTest::SetUp();
         appear_ = AddClip("Meerkat/Appear", 2.0);
         disturbed_ = AddClip("Meerkat/Disturbed", 2.0);
         hide_ = AddClip("Meerkat/Hide", 2.0);

@@ -7,6 +7,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -65,6 +66,14 @@ engine::Animator* TestAnimator(engine::GameObject* object, const std::vector<std
     auto* animator = object->AddComponent<engine::Animator>();
     animator->SetRuntimeAnimatorController(TestAnimatorController(parameters, clips));
     return animator;
+}
+
+int Playing(const std::shared_ptr<engine::AudioClip>& clip) {
+    int count = 0;
+    for (const engine::AudioSource* source : engine::FindObjectsOfType<engine::AudioSource>())
+        if (source->clip == clip && source->isPlaying())
+            ++count;
+    return count;
 }
 
 GameRoot MakeGameRoot(bool withHud) {

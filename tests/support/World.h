@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace engine {
+class AudioClip;
 class Animator;
 class AnimatorController;
 class GameObject;
@@ -42,6 +43,9 @@ std::shared_ptr<engine::AnimatorController> TestAnimatorController(const std::ve
 /// An animator on `object` with such a controller.
 engine::Animator* TestAnimator(engine::GameObject* object, const std::vector<std::string>& parameters,
                                const std::vector<std::string>& clips = {});
+
+/// Sounds of `clip` playing now (a positional copy lasts the clip's length).
+int Playing(const std::shared_ptr<engine::AudioClip>& clip);
 
 /// The persistent root: "DontDestroyOnLoad" with the game manager (disabled, so that it is
 /// registered but its start-up sequence stays out of the tests) in the Meadows, the characters hub,

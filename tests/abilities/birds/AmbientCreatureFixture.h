@@ -44,14 +44,6 @@ protected:
         animator->ResetTrigger(trigger);
         return set;
     }
-    /// Positional sounds of `clip` alive now (each lasts the clip's length).
-    static int Sounds(const std::shared_ptr<engine::AudioClip>& clip) {
-        int count = 0;
-        for (const engine::AudioSource* source : engine::FindObjectsOfType<engine::AudioSource>())
-            if (source->clip == clip && source->isPlaying())
-                ++count;
-        return count;
-    }
     static bool Finite(const engine::Vector3& v) {
         return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
     }

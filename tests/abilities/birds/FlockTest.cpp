@@ -168,7 +168,7 @@ TEST_F(FlockTest, FlockCallsSoundNowAndThenAndAnEmptyListStaysSilent) {
         Frames(1);
         if (calls->timer == 0.0f) {
             ++heard;
-            EXPECT_GT(Sounds(call), 0);
+            EXPECT_GT(Playing(call), 0);
         }
         silentTurns += silent->timer == 0.0f ? 1 : 0;
     }

@@ -122,7 +122,7 @@ TEST_F(WoodpeckerTest, ItsPeckEventIsAddedOnceAndPlaysADrumThatSetsHowLongItDrum
     // The event fires while "Peck" plays: a drum, and drumming lasts its length + 1 s.
     animator_->Play("Peck");
     Seconds(0.3f);
-    EXPECT_EQ(Sounds(drum), 1);
+    EXPECT_EQ(Playing(drum), 1);
     EXPECT_FLOAT_EQ(first->timerDrumEnd, 2.5f);
 
     // Without drum clips the event does nothing.

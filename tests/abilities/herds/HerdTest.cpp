@@ -52,13 +52,6 @@ protected:
     static bool Within(const Vector3& point, const Vector3& centre, float range) {
         return std::abs(point.x - centre.x) <= range + 0.01f && std::abs(point.z - centre.z) <= range + 0.01f;
     }
-    static int Playing(const std::shared_ptr<engine::AudioClip>& clip) {
-        int count = 0;
-        for (const engine::AudioSource* source : engine::FindObjectsOfType<engine::AudioSource>())
-            if (source->clip == clip && source->isPlaying())
-                ++count;
-        return count;
-    }
 };
 
 TEST_F(HerdTest, SheepRoamAroundADrawnLeaderAndTheLeaderAroundTheController) {

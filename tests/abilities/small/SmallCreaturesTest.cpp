@@ -39,7 +39,7 @@ TEST_F(SmallCreaturesTest, TheSandWormShowsAfterTwentyToOneHundredFiftyNineSecon
             const float now = engine::Time::time() - start;
             if (Fired(worm->ThisAnimator.Get(), "CaptureReduze"))
                 shows.push_back(now);
-            if (Sounds(roar) > 0 && (roars.empty() || now - roars.back() > 2.0f))
+            if (Playing(roar) > 0 && (roars.empty() || now - roars.back() > 2.0f))
                 roars.push_back(now);
         }
         ASSERT_GE(shows.size(), 2u);

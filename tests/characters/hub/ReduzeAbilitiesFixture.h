@@ -194,14 +194,6 @@ protected:
         return disabled;
     }
 
-    /// Positional sounds of `clip` playing now.
-    static int Playing(const std::shared_ptr<engine::AudioClip>& clip) {
-        int count = 0;
-        for (const engine::AudioSource* source : engine::FindObjectsOfType<engine::AudioSource>())
-            if (source->clip == clip && source->isPlaying())
-                ++count;
-        return count;
-    }
     /// Copies of the effect template `effect` created so far.
     static int Effects(const engine::Ref<engine::GameObject>& effect) {
         int count = 0;

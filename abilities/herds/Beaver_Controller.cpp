@@ -1,6 +1,7 @@
 #include "abilities/herds/Beaver_Controller.h"
 
 #include "abilities/herds/Beaver_Behaviour.h"
+#include "abilities/herds/HerdMembers.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -49,18 +50,11 @@ void Beaver_Controller::Awake() {
         beaver->transform()->SetParent(transform(), true);
         finalSheepList.emplace_back(behaviour);
     }
-    if (!GroupLeader && !finalSheepList.empty()) {
-        const int i = random.Range(0, static_cast<int>(finalSheepList.size()));
-        GroupLeader = finalSheepList[static_cast<size_t>(i)]->gameObject();
-    }
+    herd::DrawLeader(GroupLeader, finalSheepList, random);
 }
 
 void Beaver_Controller::Update() {
-    if (!census_.Due(engine::Time::deltaTime()))
-        return;
-    for (const engine::Ref<Beaver_Behaviour>& beaver : finalSheepList)
-        census_.Count(beaver ? beaver->agent.Get() : nullptr);
-    census_.Report(TypeOf().Name(), *gameObject());
+    herd::CountMembers(census_, *this, finalSheepList, [](const Beaver_Behaviour& beaver) { return beaver.agent.Get(); });
 }
 
 } // namespace brisal

@@ -1,13 +1,11 @@
 #include "abilities/herds/GeneralCritter_Controller.h"
 
+#include "abilities/herds/HerdMembers.h"
 #include "abilities/herds/GeneralCritter_Behaviour.h"
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/GameObject.h"
-#include "engine/navigation/NavMeshAgent.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/Time.h"
-#include "engine/core/Transform.h"
+#include "engine/navigation/NavMeshAgent.h"
 
 namespace brisal {
 
@@ -22,26 +20,14 @@ void GeneralCritter_Controller::Reflect(engine::TypeBuilder<GeneralCritter_Contr
 }
 
 void GeneralCritter_Controller::Awake() {
-    for (const engine::Ref<engine::GameObject>& animal : CritterList) {
-        if (!animal)
-            continue;
-        auto* behaviour = animal->GetComponent<GeneralCritter_Behaviour>();
-        if (!behaviour) {
-            LogError("field 'CritterList': '{}' has no GeneralCritter_Behaviour; it is left out", animal->name());
-            continue;
-        }
-        behaviour->AttachController(this);
-        animal->transform()->SetParent(transform(), true);
-        finalCritterList.emplace_back(behaviour);
-    }
+    // Unlike the sheep's, a general herd draws no leader: it has one only when the scene sets one.
+    herd::TakeMembers(*this, CritterList, "CritterList", finalCritterList,
+                      [this](GeneralCritter_Behaviour* animal) { animal->AttachController(this); });
 }
 
 void GeneralCritter_Controller::Update() {
-    if (!census_.Due(engine::Time::deltaTime()))
-        return;
-    for (const engine::Ref<GeneralCritter_Behaviour>& animal : finalCritterList)
-        census_.Count(animal ? animal->ThisAgent.Get() : nullptr);
-    census_.Report(TypeOf().Name(), *gameObject());
+    herd::CountMembers(census_, *this, finalCritterList,
+                       [](const GeneralCritter_Behaviour& animal) { return animal.ThisAgent.Get(); });
 }
 
 } // namespace brisal

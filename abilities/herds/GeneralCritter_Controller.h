@@ -2,6 +2,10 @@
 // A general herd (bison and other large animals): a leader only when the scene sets one; the
 // leader, or every animal without one, roams around the controller, members around the leader.
 // The animals chatter from the herd's clips.
+// Its set-up and census are the herd steps (HerdMembers.h) it shares with Sheep_Controller; they
+// stay two classes because a general herd never draws a leader (a sheep herd does when the scene
+// sets none), its distances are twice the roaming ranges (a sheep herd's are the ranges), and their
+// scene fields have names of their own (CritterList, AudioSamples).
 
 #include "abilities/critters/WandererRules.h"
 

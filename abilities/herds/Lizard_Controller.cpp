@@ -1,12 +1,10 @@
 #include "abilities/herds/Lizard_Controller.h"
 
+#include "abilities/herds/HerdMembers.h"
 #include "abilities/herds/Critter_Lizard.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/navigation/NavMeshAgent.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/Time.h"
-#include "engine/core/Transform.h"
+#include "engine/navigation/NavMeshAgent.h"
 
 namespace brisal {
 
@@ -18,26 +16,12 @@ void Lizard_Controller::Reflect(engine::TypeBuilder<Lizard_Controller>& t) {
 }
 
 void Lizard_Controller::Awake() {
-    for (const engine::Ref<engine::GameObject>& lizard : LiardList) {
-        if (!lizard)
-            continue;
-        auto* behaviour = lizard->GetComponent<Critter_Lizard>();
-        if (!behaviour) {
-            LogError("field 'LiardList': '{}' has no Critter_Lizard; it is left out", lizard->name());
-            continue;
-        }
-        behaviour->AttachToLizard(this);
-        lizard->transform()->SetParent(transform(), true);
-        finalLizardList.emplace_back(behaviour);
-    }
+    herd::TakeMembers(*this, LiardList, "LiardList", finalLizardList,
+                      [this](Critter_Lizard* lizard) { lizard->AttachToLizard(this); });
 }
 
 void Lizard_Controller::Update() {
-    if (!census_.Due(engine::Time::deltaTime()))
-        return;
-    for (const engine::Ref<Critter_Lizard>& lizard : finalLizardList)
-        census_.Count(lizard ? lizard->agent.Get() : nullptr);
-    census_.Report(TypeOf().Name(), *gameObject());
+    herd::CountMembers(census_, *this, finalLizardList, [](const Critter_Lizard& lizard) { return lizard.agent.Get(); });
 }
 
 } // namespace brisal

@@ -1,14 +1,11 @@
 #include "abilities/herds/Sheep_Controller.h"
 
+#include "abilities/herds/HerdMembers.h"
 #include "abilities/herds/Sheep_Behaviour.h"
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/GameObject.h"
-#include "engine/navigation/NavMeshAgent.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/Time.h"
-#include "engine/core/Transform.h"
-#include "engine/math/Random.h"
+#include "engine/navigation/NavMeshAgent.h"
 
 namespace brisal {
 
@@ -23,30 +20,13 @@ void Sheep_Controller::Reflect(engine::TypeBuilder<Sheep_Controller>& t) {
 }
 
 void Sheep_Controller::Awake() {
-    for (const engine::Ref<engine::GameObject>& sheep : SheepList) {
-        if (!sheep)
-            continue;
-        auto* behaviour = sheep->GetComponent<Sheep_Behaviour>();
-        if (!behaviour) {
-            LogError("field 'SheepList': '{}' has no Sheep_Behaviour; it is left out", sheep->name());
-            continue;
-        }
-        behaviour->AttachControllerToSheep(this);
-        sheep->transform()->SetParent(transform(), true);
-        finalSheepList.emplace_back(behaviour);
-    }
-    if (!GroupLeader && !finalSheepList.empty()) {
-        const int i = engine::Random::Global().Range(0, static_cast<int>(finalSheepList.size()));
-        GroupLeader = finalSheepList[static_cast<size_t>(i)]->gameObject();
-    }
+    herd::TakeMembers(*this, SheepList, "SheepList", finalSheepList,
+                      [this](Sheep_Behaviour* sheep) { sheep->AttachControllerToSheep(this); });
+    herd::DrawLeader(GroupLeader, finalSheepList, engine::Random::Global());
 }
 
 void Sheep_Controller::Update() {
-    if (!census_.Due(engine::Time::deltaTime()))
-        return;
-    for (const engine::Ref<Sheep_Behaviour>& sheep : finalSheepList)
-        census_.Count(sheep ? sheep->agent.Get() : nullptr);
-    census_.Report(TypeOf().Name(), *gameObject());
+    herd::CountMembers(census_, *this, finalSheepList, [](const Sheep_Behaviour& sheep) { return sheep.agent.Get(); });
 }
 
 } // namespace brisal

@@ -2,6 +2,10 @@
 // A sheep herd: at creation the controller takes the sheep of its list under it and attaches
 // itself to each; without a leader from the scene one sheep is drawn as leader. The leader roams
 // around the controller, the others around the leader; the sheep chatter from the herd's clips.
+// Its set-up and census are the herd steps (HerdMembers.h) it shares with GeneralCritter_Controller;
+// they stay two classes because a sheep herd draws a leader when the scene sets none (a general herd
+// never does), its distances are the roaming ranges themselves (a general herd's are twice them),
+// and their scene fields have names of their own (SheepList, SheepAudio).
 
 #include "abilities/critters/WandererRules.h"
 

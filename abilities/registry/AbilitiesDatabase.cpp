@@ -2,6 +2,7 @@
 
 #include "abilities/registry/ReduzeAbility.h"
 #include "core/save/Serializer.h"
+#include "core/save/StoredList.h"
 
 #include "engine/core/Enum.h"
 #include "engine/core/GameObject.h"
@@ -27,7 +28,7 @@ void AbilitiesDatabase::Awake() {
     Instance.Claim(this);
 
     savedKnownAbilities = Serializer::OnLoadString(kSavedKey);
-    knownAbilities = SplitKnown(savedKnownAbilities);
+    knownAbilities = SplitStoredList(savedKnownAbilities);
 
     // Copy the children first: switching a child off must not disturb the walk.
     const std::vector<engine::Transform*> children = transform()->Children();
@@ -49,31 +50,6 @@ void AbilitiesDatabase::OnDestroy() {
     Instance.Release(this);
 }
 
-std::vector<std::string> AbilitiesDatabase::SplitKnown(std::string_view text) {
-    std::vector<std::string> names;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(';', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        if (end > start)
-            names.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return names;
-}
-
-std::string AbilitiesDatabase::JoinKnown(const std::vector<std::string>& names) {
-    std::string text;
-    for (const std::string& name : names) {
-        if (name.empty())
-            continue;
-        text += name;
-        text += ';';
-    }
-    return text;
-}
-
 void AbilitiesDatabase::OnAddKnown(const std::string& _name) {
     // Every record of that name becomes known, so that a second definition of the same ability
     // agrees with the first (as it does after a reload).
@@ -87,7 +63,7 @@ void AbilitiesDatabase::OnAddKnown(const std::string& _name) {
     if (!found || std::find(knownAbilities.begin(), knownAbilities.end(), _name) != knownAbilities.end())
         return;
     knownAbilities.push_back(_name);
-    Serializer::OnSave(kSavedKey, JoinKnown(knownAbilities));
+    Serializer::OnSave(kSavedKey, JoinStoredList(knownAbilities));
 }
 
 std::shared_ptr<engine::Sprite> AbilitiesDatabase::OnGetIconReduze(E_ReduzeAbility ability) const {

@@ -57,10 +57,6 @@ public:
     /// list and saves the list. A name no record has changes nothing.
     void OnAddKnown(const std::string& _name);
 
-    /// The text "savedKnownAbilities" holds for `names`: each non-empty name followed by ";".
-    static std::string JoinKnown(const std::vector<std::string>& names);
-    /// The non-empty pieces of `text` between ";", in order (duplicates stay).
-    static std::vector<std::string> SplitKnown(std::string_view text);
 
 protected:
     void Awake() override;

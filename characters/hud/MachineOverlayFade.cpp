@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 
 #include <algorithm>
 
@@ -32,6 +33,24 @@ void MachineOverlayFade::Step(engine::CanvasGroup& overlay, engine::CanvasGroup*
             exit->SetAlpha(exit->alpha() + step);
     } else if (exit->alpha() > kExitDimmed) {
         exit->SetAlpha(std::max(kExitDimmed, exit->alpha() - step));
+    }
+}
+
+void MachineOverlayFade::Open(engine::CanvasGroup* overlay, bool& shown, engine::GameObject* selected) {
+    if (engine::EventSystem* events = engine::EventSystem::current(); events && selected)
+        events->SetSelectedGameObject(selected);
+    shown = true;
+    if (overlay) {
+        overlay->SetInteractable(true);
+        overlay->SetBlocksRaycasts(true);
+    }
+}
+
+void MachineOverlayFade::Close(engine::CanvasGroup* overlay, bool& shown) {
+    shown = false;
+    if (overlay) {
+        overlay->SetInteractable(false);
+        overlay->SetBlocksRaycasts(false);
     }
 }
 

@@ -2,11 +2,12 @@
 
 namespace engine {
 class CanvasGroup;
-}
+class GameObject;
+} // namespace engine
 
 namespace brisal {
 
-/// The fade a machine's HUD overlay runs each frame: the overlay fades in while shown and out
+/// The opening, closing and fade that the machines' HUD overlays share. The fade runs each frame: the overlay fades in while shown and out
 /// otherwise; its exit button comes forward while the pointer is low on the screen and dims while
 /// it is up in the play area, and stays forward with a controller, which has no pointer to bring
 /// it up. Shared by the machines' overlays so they fade alike.
@@ -19,6 +20,11 @@ public:
 
     /// One frame's fade by `step` (opacity per frame). `exit` may be null.
     static void Step(engine::CanvasGroup& overlay, engine::CanvasGroup* exit, bool shown, float step);
+    /// Opens the overlay: `selected` (when given) becomes the current selection, `shown` is set so
+    /// that it fades in, and it takes clicks. `overlay` may be null.
+    static void Open(engine::CanvasGroup* overlay, bool& shown, engine::GameObject* selected);
+    /// Closes it: `shown` is cleared so that it fades out, and it takes no clicks.
+    static void Close(engine::CanvasGroup* overlay, bool& shown);
 };
 
 } // namespace brisal

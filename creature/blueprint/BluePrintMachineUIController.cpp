@@ -6,7 +6,6 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/EventSystem.h"
 
 namespace brisal {
 
@@ -35,21 +34,11 @@ void BluePrintMachineUIController::Update() {
 
 void BluePrintMachineUIController::OnEnteredBluePrintMachine() {
     InBluePrintMachine = true;
-    if (engine::EventSystem* events = engine::EventSystem::current(); events && FirstButton)
-        events->SetSelectedGameObject(FirstButton.Get());
-    showUI = true;
-    if (engine::CanvasGroup* group = thisCanvasGroup) {
-        group->SetInteractable(true);
-        group->SetBlocksRaycasts(true);
-    }
+    MachineOverlayFade::Open(thisCanvasGroup.Get(), showUI, FirstButton.Get());
 }
 
 void BluePrintMachineUIController::OnReadyBluePrintMachine() {
-    showUI = false;
-    if (engine::CanvasGroup* group = thisCanvasGroup) {
-        group->SetInteractable(false);
-        group->SetBlocksRaycasts(false);
-    }
+    MachineOverlayFade::Close(thisCanvasGroup.Get(), showUI);
 }
 
 void BluePrintMachineUIController::OnExitBluePrintMachine() {

@@ -2,6 +2,10 @@
 // The blueprint machine's overlay: four lane buttons and an exit, shown once the machine runs and
 // faded out when it stops. With the mouse, the exit button fades back while the pointer is up in
 // the play area and comes forward when it goes down towards the buttons.
+// Opening, closing and the fade are MachineOverlayFade's, shared with MagnetMachineUIController;
+// the two stay apart because this exit always leaves the machine and clears InBluePrintMachine,
+// which the cancel button reads, while the magnet screen's exit leaves only once Reduze is in the
+// machine and once per entry; the buttons differ too (four lanes here, left, press and right there).
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"

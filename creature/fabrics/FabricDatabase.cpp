@@ -1,6 +1,7 @@
 #include "creature/fabrics/FabricDatabase.h"
 
 #include "core/save/Serializer.h"
+#include "core/save/StoredList.h"
 #include "creature/fabrics/Fabric.h"
 
 #include "engine/core/GameObject.h"
@@ -26,7 +27,7 @@ void FabricDatabase::Awake() {
 
     // The progress store has read its file before the root's other components are created.
     savedKnownFabrics = Serializer::OnLoadString(kSavedKey);
-    knownFabricsList = SplitKnown(savedKnownFabrics);
+    knownFabricsList = SplitStoredList(savedKnownFabrics);
 
     for (engine::Transform* child : transform()->Children()) {
         engine::GameObject* object = child->gameObject();
@@ -43,31 +44,6 @@ void FabricDatabase::OnDestroy() {
     Instance.Release(this);
 }
 
-std::vector<std::string> FabricDatabase::SplitKnown(std::string_view text) {
-    std::vector<std::string> ids;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(';', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        if (end > start)
-            ids.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return ids;
-}
-
-std::string FabricDatabase::JoinKnown(const std::vector<std::string>& ids) {
-    std::string text;
-    for (const std::string& id : ids) {
-        if (id.empty())
-            continue;
-        text += id;
-        text += ';';
-    }
-    return text;
-}
-
 std::string_view FabricDatabase::IdOf(const FabricInfo& info) {
     const Fabric* fabric = info.Fabric.Get();
     return fabric ? std::string_view(fabric->gameObject()->name()) : std::string_view();
@@ -78,7 +54,7 @@ bool FabricDatabase::Listed(std::string_view id) const {
 }
 
 void FabricDatabase::SaveKnown() const {
-    Serializer::OnSave(kSavedKey, JoinKnown(knownFabricsList));
+    Serializer::OnSave(kSavedKey, JoinStoredList(knownFabricsList));
 }
 
 bool FabricDatabase::OnCheckKnown(std::string_view _name) const {

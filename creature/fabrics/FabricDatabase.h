@@ -49,10 +49,6 @@ public:
     /// Stores the fabric id `fabricName` for a slot's channel.
     void OnSaveUsedFabrics(std::string_view bodyPart, std::string_view RGBMask, std::string_view fabricName);
 
-    /// The ids of a stored list: its text split at ";", empty pieces dropped.
-    static std::vector<std::string> SplitKnown(std::string_view text);
-    /// The stored text of a list: each non-empty id followed by ";".
-    static std::string JoinKnown(const std::vector<std::string>& ids);
 
 protected:
     void Awake() override;

@@ -7,7 +7,6 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/EventSystem.h"
 
 namespace brisal {
 
@@ -34,22 +33,12 @@ void MagnetMachineUIController::Update() {
 }
 
 void MagnetMachineUIController::OnEnteredMagnetMachine() {
-    if (engine::EventSystem* events = engine::EventSystem::current(); events && ActivateButton)
-        events->SetSelectedGameObject(ActivateButton.Get());
     allowExit = true;
-    showUI = true;
-    if (engine::CanvasGroup* group = thisCanvasGroup) {
-        group->SetInteractable(true);
-        group->SetBlocksRaycasts(true);
-    }
+    MachineOverlayFade::Open(thisCanvasGroup.Get(), showUI, ActivateButton.Get());
 }
 
 void MagnetMachineUIController::OnReadyMagnetMachine() {
-    showUI = false;
-    if (engine::CanvasGroup* group = thisCanvasGroup) {
-        group->SetInteractable(false);
-        group->SetBlocksRaycasts(false);
-    }
+    MachineOverlayFade::Close(thisCanvasGroup.Get(), showUI);
 }
 
 void MagnetMachineUIController::OnExitMagnetMachine() {

@@ -1,5 +1,9 @@
 #pragma once
 // The magnet machine's screen: shown when the machine at the train's stop has power.
+// Opening, closing and the fade are MachineOverlayFade's, shared with BluePrintMachineUIController;
+// the two stay apart because this exit leaves only while Reduze is in the machine and once per
+// entry (allowExit), while the blueprint screen's exit always leaves and clears the open flag the
+// cancel button reads; the buttons differ too (left, press and right here, four lanes there).
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"

@@ -3,6 +3,7 @@
 #include "abilities/registry/AbilitiesDatabase.h"
 #include "characters/hud/UIManager.h"
 #include "core/save/Serializer.h"
+#include "core/save/StoredList.h"
 #include "creature/fabrics/FabricDatabase.h"
 #include "creature/parts/BodyPart.h"
 
@@ -34,7 +35,7 @@ void BodyPartDatabase::Awake() {
     // The progress store has read its file, and the ability registry exists, before the root's
     // other components are created.
     savedKnownBodyParts = Serializer::OnLoadString(kSavedKey);
-    knownBodyPartList = FabricDatabase::SplitKnown(savedKnownBodyParts);
+    knownBodyPartList = SplitStoredList(savedKnownBodyParts);
 
     // Copy the children first: switching a child off must not disturb the walk.
     const std::vector<engine::Transform*> children = transform()->Children();
@@ -67,7 +68,7 @@ bool BodyPartDatabase::Listed(std::string_view name) const {
 }
 
 void BodyPartDatabase::SaveKnown() const {
-    Serializer::OnSave(kSavedKey, FabricDatabase::JoinKnown(knownBodyPartList));
+    Serializer::OnSave(kSavedKey, JoinStoredList(knownBodyPartList));
 }
 
 void BodyPartDatabase::SetDefaultPreset() {

@@ -1,19 +1,10 @@
 #include "engine/core/Enum.h"
 
-#include <cctype>
+#include "engine/base/Text.h"
+
 #include <charconv>
 
 namespace engine {
-
-namespace {
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-        s.remove_suffix(1);
-    return s;
-}
-} // namespace
 
 std::vector<EnumEntry> ParseEnumEntries(std::string_view list) {
     std::vector<EnumEntry> entries;

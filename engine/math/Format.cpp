@@ -1,5 +1,7 @@
 #include "engine/math/Format.h"
 
+#include "engine/base/Text.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -109,20 +111,6 @@ std::string Shortest(T value, int plainExponentLimit) {
     out += '.';
     out.append(digits, integerDigits);
     return out;
-}
-
-bool IsSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 bool IsDigit(char c) {

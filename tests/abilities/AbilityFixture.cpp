@@ -1,4 +1,4 @@
-#include "tests/abilities/AbilityFixture.h"
+#include "tests/abilities/AbilityMarkerFixture.h"
 
 namespace brisal::test {
 

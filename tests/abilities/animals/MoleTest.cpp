@@ -22,7 +22,7 @@ protected:
         puzzle_ = Place("PassingMoles", at)->AddComponent<Puzzle_Mole_Advanced>();
         puzzle_->getEggNutDelay = -1.0f;
         engine::GameObject* body = Place("Hole", at);
-        Animated(body, {"ThrowNut", "InHole", "TakeNut"});
+        TestAnimator(body, {"ThrowNut", "InHole", "TakeNut"});
         auto* hole = body->AddComponent<Mole_Advanced_Component>();
         hole->PuzzleAdvancedController = puzzle_;
         puzzle_->MoleLocations.push_back(hole);

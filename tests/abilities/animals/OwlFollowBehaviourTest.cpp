@@ -40,7 +40,7 @@ protected:
         owl_ = body->AddComponent<OwlFollowBehaviour>();
         owl_->Owl = body;
         owl_->Trigger = trigger;
-        owl_->animator = Animated(body, {"Fly", "Wrong"});
+        owl_->animator = TestAnimator(body, {"Fly", "Wrong"});
         owl_->StartLocation = home_;
         owl_->OwlNoteHeadLocation = Place("NoteHead", kHome + engine::Vector3(0, 0.5f, 0), body);
         owl_->RotationGrab = Place("RotationGrab", kHome, body);
@@ -189,7 +189,7 @@ TEST_F(OwlTest, TheOwlTakesTheBananaToTheMonkeysAndIsDoneOnceItLeadsThemAway) {
     engine::GameObject* monkey = Place("Monkey", kMonkeys + engine::Vector3(1, 0, 0));
     auto* agent = monkey->AddComponent<engine::NavMeshAgent>();
     owl_->MonkeyNavMesh.push_back(agent);
-    owl_->MonkeyAnimations.push_back(Animated(monkey, {"Idle", "Walk"}));
+    owl_->MonkeyAnimations.push_back(TestAnimator(monkey, {"Idle", "Walk"}));
     Frames(1);
     EXPECT_FALSE(owl_->GotBanana->activeSelf());
     EXPECT_EQ(owl_->MonkeysLookAt->transform()->position(), kBanana);
@@ -255,7 +255,7 @@ TEST_F(OwlTest, ArraysOfDifferentLengthsAreUsedUpToTheShorter) {
     engine::GameObject* lone = Place("LoneMonkey", kMonkeys);
     owl_->MonkeyNavMesh.push_back(lone->AddComponent<engine::NavMeshAgent>());
     owl_->MonkeyNavMesh.push_back(nullptr);
-    owl_->MonkeyAnimations.push_back(Animated(lone, {"Idle", "Walk"}));
+    owl_->MonkeyAnimations.push_back(TestAnimator(lone, {"Idle", "Walk"}));
     Frames(1);
     EXPECT_EQ(log_.Count(engine::LogLevel::Warning, "'OwlSounds' has 3 entries and 'OwlSoundsParticles' 2"),
               1);

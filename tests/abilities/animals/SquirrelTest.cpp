@@ -19,7 +19,7 @@ protected:
         engine::GameObject* body = Place("Squirrel", position);
         auto* squirrel = body->AddComponent<Squirrel_Behaviour>();
         squirrel->MyAnimator =
-            Animated(body, {"JumpAway", "JumpOnStone", "Noise", "Angry", "Dance", "GetReward", "Return"});
+            TestAnimator(body, {"JumpAway", "JumpOnStone", "Noise", "Angry", "Dance", "GetReward", "Return"});
         squirrel->SquirrelMakeNoiseLocation =
             Place("NoiseMark", position + engine::Vector3(0, 0.5f, 0), body);
         squirrel->MakeNoiseParticles = EffectTemplate();

@@ -31,7 +31,7 @@ protected:
         mother_->MainScript = race_;
         mother_->TurtleID = id;
         mother_->TurtleNavMesh = motherAgent_;
-        mother_->TurtleAnimator = Animated(body, {"Idle", "Walk"});
+        mother_->TurtleAnimator = TestAnimator(body, {"Idle", "Walk"});
         mother_->GoToLocation = Place("MotherSpot", kInThePath);
     }
     void MakeSmall() {
@@ -41,7 +41,7 @@ protected:
         marker_->AutoReset = false;
         small_ = body->AddComponent<FlipableTurtle>();
         small_->ThisLayer = 1 << 12;
-        small_->ThisAnimator = Animated(body, {"Idle", "Run"});
+        small_->ThisAnimator = TestAnimator(body, {"Idle", "Run"});
         small_->ThisScanableObject = body->AddComponent<ScanableObject>();
         small_->ThisAgent = body->AddComponent<engine::NavMeshAgent>();
         small_->FlipObject = Place("Shell", {14, 0.2f, 10}, body);

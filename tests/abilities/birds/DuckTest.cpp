@@ -4,7 +4,7 @@
 #include "abilities/birds/Duck_01_Follow.h"
 #include "abilities/birds/Duck_02_Follow.h"
 #include "abilities/birds/Duck_Offsets.h"
-#include "tests/abilities/birds/CreatureFixture.h"
+#include "tests/abilities/birds/AmbientCreatureFixture.h"
 
 #include "engine/math/VectorMath.h"
 
@@ -16,7 +16,7 @@ namespace {
 using engine::Vector3;
 using engine::VectorMath;
 
-class DuckTest : public CreatureTest {
+class DuckTest : public AmbientCreatureTest {
 protected:
     static engine::GameObject* Point(const std::string& name, const Vector3& at) {
         engine::GameObject* point = engine::GameObject::Create(name);

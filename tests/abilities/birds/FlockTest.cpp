@@ -3,7 +3,7 @@
 
 #include "abilities/birds/FlockControllerExtended.h"
 #include "abilities/birds/FlockSoundFX.h"
-#include "tests/abilities/birds/CreatureFixture.h"
+#include "tests/abilities/birds/AmbientCreatureFixture.h"
 
 #include "engine/math/Random.h"
 #include "engine/math/VectorMath.h"
@@ -18,7 +18,7 @@ namespace {
 using engine::Vector3;
 using engine::VectorMath;
 
-class FlockTest : public CreatureTest {
+class FlockTest : public AmbientCreatureTest {
 protected:
     /// A flock of `birds` with `spots` landing spots at `at`, driven by a FlockControllerExtended
     /// (added only when `driven`).
@@ -168,7 +168,7 @@ TEST_F(FlockTest, FlockCallsSoundNowAndThenAndAnEmptyListStaysSilent) {
         Frames(1);
         if (calls->timer == 0.0f) {
             ++heard;
-            EXPECT_GT(Sounds(call), 0);
+            EXPECT_GT(Playing(call), 0);
         }
         silentTurns += silent->timer == 0.0f ? 1 : 0;
     }

@@ -3,7 +3,7 @@
 
 #include "abilities/birds/FlogManager.h"
 #include "abilities/birds/FlogMovement.h"
-#include "tests/abilities/birds/CreatureFixture.h"
+#include "tests/abilities/birds/AmbientCreatureFixture.h"
 
 #include "engine/assets/Prefab.h"
 #include "engine/math/VectorMath.h"
@@ -15,7 +15,7 @@ namespace {
 
 using engine::Vector3;
 
-class FlogManagerTest : public CreatureTest {
+class FlogManagerTest : public AmbientCreatureTest {
 protected:
     static std::shared_ptr<engine::Prefab> Bird() {
         const nlohmann::json node = {

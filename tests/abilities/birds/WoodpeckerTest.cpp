@@ -2,7 +2,7 @@
 // adds to its clips, and the cases where it has nowhere to fly.
 
 #include "abilities/birds/Woodpecker_Behaviour.h"
-#include "tests/abilities/birds/CreatureFixture.h"
+#include "tests/abilities/birds/AmbientCreatureFixture.h"
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/math/QuaternionMath.h"
@@ -16,11 +16,11 @@ namespace {
 
 using engine::Vector3;
 
-class WoodpeckerTest : public CreatureTest {
+class WoodpeckerTest : public AmbientCreatureTest {
 protected:
     Woodpecker_Behaviour* Woodpecker(const std::vector<Vector3>& spots, const std::string& name = "Woodpecker") {
         engine::GameObject* bird = engine::GameObject::Create(name);
-        animator_ = Animated(bird, {"Idle", "Fly"}, {"Peck"});
+        animator_ = TestAnimator(bird, {"Idle", "Fly"}, {"Peck"});
         auto* woodpecker = bird->AddComponent<Woodpecker_Behaviour>();
         for (size_t i = 0; i < spots.size(); ++i) {
             engine::GameObject* spot = engine::GameObject::Create(name + "Spot" + std::to_string(i));
@@ -122,7 +122,7 @@ TEST_F(WoodpeckerTest, ItsPeckEventIsAddedOnceAndPlaysADrumThatSetsHowLongItDrum
     // The event fires while "Peck" plays: a drum, and drumming lasts its length + 1 s.
     animator_->Play("Peck");
     Seconds(0.3f);
-    EXPECT_EQ(Sounds(drum), 1);
+    EXPECT_EQ(Playing(drum), 1);
     EXPECT_FLOAT_EQ(first->timerDrumEnd, 2.5f);
 
     // Without drum clips the event does nothing.

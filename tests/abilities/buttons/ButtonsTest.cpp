@@ -2,7 +2,7 @@
 
 #include "abilities/buttons/ReduzeAbility_Button.h"
 #include "abilities/buttons/StampButton.h"
-#include "tests/abilities/AbilityFixture.h"
+#include "tests/abilities/AbilityMarkerFixture.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -12,7 +12,7 @@
 namespace brisal::test {
 namespace {
 
-class ButtonsTest : public AbilityTest {};
+class ButtonsTest : public AbilityMarkerTest {};
 
 TEST_F(ButtonsTest, OnlyASingButtonWithTheExceptionTakesClicksByItsImagesShape) {
     for (bool exception : {true, false}) {

@@ -27,12 +27,12 @@ protected:
     Critter MakeCritter(const std::string& name, const Vector3& at, engine::GameObject* parent = nullptr,
                         bool choose = false) {
         Critter c;
-        engine::GameObject* body = At(name, at + Vector3(0, 0.5f, 0), parent);
+        engine::GameObject* body = Place(name, at + Vector3(0, 0.5f, 0), parent);
         auto* character = body->AddComponent<engine::CharacterController>();
         character->SetHeight(1.0f);
-        c.visual = At("Visual", at, body);
+        c.visual = Place("Visual", at, body);
         Animated(c.visual);
-        c.pacer = Agent(At(name + "Pacer", at, parent));
+        c.pacer = Agent(Place(name + "Pacer", at, parent));
         c.behaviour = body->AddComponent<CritterBehaviour>();
         c.behaviour->thisAgent = c.pacer;
         c.behaviour->thisCharacterController = character;
@@ -49,12 +49,12 @@ protected:
 };
 
 TEST_F(CritterGroupTest, TheControllerHandsEachChildCritterItsHomeRangeAndLayer) {
-    engine::GameObject* group = At("Group", {10, 0, 10});
+    engine::GameObject* group = Place("Group", {10, 0, 10});
     auto* controller = group->AddComponent<CritterController>();
     controller->AllowedDistance = 6;
     controller->CritterSpeed = 3;
     Critter a = MakeCritter("A", {10, 0, 10}, group);
-    engine::GameObject* notACritter = At("Rock", {11, 0, 10}, group);
+    engine::GameObject* notACritter = Place("Rock", {11, 0, 10}, group);
     Critter b = MakeCritter("B", {12, 0, 10}, group);
     // The group is built with its children before it wakes, as a scene or prefab is.
     engine::GameObject* copy = engine::Instantiate(group);
@@ -78,7 +78,7 @@ TEST_F(CritterGroupTest, TheControllerHandsEachChildCritterItsHomeRangeAndLayer)
 TEST_F(CritterGroupTest, APackLeadsByItsFirstCritterOrTheScenesLeader) {
     for (int sceneLeader : {-1, 2}) {
         SCOPED_TRACE(sceneLeader < 0 ? "no leader in the scene" : "the third critter set as leader");
-        engine::GameObject* pack = At("Pack", {0, 0, 10});
+        engine::GameObject* pack = Place("Pack", {0, 0, 10});
         auto* controller = pack->AddComponent<PackCritterController>();
         controller->AllowedPackDistance = 15;
         controller->AllowedDistance = 4;
@@ -108,7 +108,7 @@ TEST_F(CritterGroupTest, APackLeadsByItsFirstCritterOrTheScenesLeader) {
 }
 
 TEST_F(CritterGroupTest, MembersDrawTheirSpotsAroundTheMovingLeader) {
-    engine::GameObject* pack = At("Pack", {0, 0, 10});
+    engine::GameObject* pack = Place("Pack", {0, 0, 10});
     auto* controller = pack->AddComponent<PackCritterController>();
     controller->AllowedDistance = 3;
     MakeCritter("Leader", {0, 0, 10}, pack);
@@ -136,7 +136,7 @@ TEST_F(CritterGroupTest, FailedDrawsStopAtTheirBoundAndKeepThePresentPath) {
     ASSERT_TRUE(c.pacer->SetDestination({5, 0, 5}));
     const Vector3 end = c.pacer->pathEndPosition();
     // Home beyond the floor: every probe misses.
-    c.behaviour->NavmeshTarget = At("Void", {500, 0, 500});
+    c.behaviour->NavmeshTarget = Place("Void", {500, 0, 500});
     c.behaviour->MaxDistance = 5;
     const engine::Random::State before = engine::Random::Global().GetState();
     EXPECT_FALSE(c.behaviour->SetNewPosition());
@@ -149,7 +149,7 @@ TEST_F(CritterGroupTest, FailedDrawsStopAtTheirBoundAndKeepThePresentPath) {
     EXPECT_EQ(engine::Random::Global().GetState(), replay.GetState()) << "two values per draw, and no more draws";
 
     // A spot taken by another collider is drawn again, and the draw that finds a free one wins.
-    c.behaviour->NavmeshTarget = At("Home", {0, 0, 10});
+    c.behaviour->NavmeshTarget = Place("Home", {0, 0, 10});
     EXPECT_TRUE(c.behaviour->SetNewPosition());
 }
 
@@ -211,7 +211,7 @@ TEST_F(CritterGroupTest, ReduzeStayingNearSwitchesTheObstacleOn) {
 }
 
 TEST_F(CritterGroupTest, ACritterWithoutItsPartsSaysSoAndStaysStill) {
-    engine::GameObject* body = At("Broken", {0, 0.5f, 10});
+    engine::GameObject* body = Place("Broken", {0, 0.5f, 10});
     body->AddComponent<CritterBehaviour>();
     Frames(2);
     EXPECT_EQ(log_.Count(engine::LogLevel::Error, "'Broken'"), 1);

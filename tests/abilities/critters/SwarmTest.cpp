@@ -32,7 +32,7 @@ protected:
         return count;
     }
     Cri_ContinuousPrefabGenerator* Generator(engine::GameObject* templ, float interval) {
-        auto* generator = At("Generator", {0, 0, 10})->AddComponent<Cri_ContinuousPrefabGenerator>();
+        auto* generator = Place("Generator", {0, 0, 10})->AddComponent<Cri_ContinuousPrefabGenerator>();
         generator->createThese = {templ};
         generator->createTimeIntervals = interval;
         return generator;
@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_F(SwarmTest, TheGeneratorMakesOneCopyPerIntervalAtMostOnePerFrame) {
-    engine::GameObject* beetle = At("Beetle", {0, 0, 0});
+    engine::GameObject* beetle = Place("Beetle", {0, 0, 0});
     beetle->SetActive(false);
     auto* generator = Generator(beetle, 0.5f);
     Frames(1);
@@ -80,7 +80,7 @@ TEST_F(SwarmTest, TheGeneratorStopsForGoodAfterItsTimeUnlessItIsZeroOrLess) {
     };
     for (const Case c : {Case{-1.0f, 9}, Case{0.0f, 9}, Case{3.2f, 3}}) {
         SCOPED_TRACE(c.stopAfter);
-        engine::GameObject* ant = At("Ant", {0, 0, 0});
+        engine::GameObject* ant = Place("Ant", {0, 0, 0});
         ant->SetActive(false);
         auto* generator = Generator(ant, 1.0f);
         generator->stopAfter = c.stopAfter;
@@ -96,7 +96,7 @@ TEST_F(SwarmTest, TheGeneratorStopsForGoodAfterItsTimeUnlessItIsZeroOrLess) {
 TEST_F(SwarmTest, EmptyOrBrokenTemplateListsMakeNothingAndSayNothing) {
     auto* empty = Generator(nullptr, 0.1f);
     empty->createThese.clear();
-    engine::GameObject* gone = At("Gone", {0, 0, 0});
+    engine::GameObject* gone = Place("Gone", {0, 0, 0});
     auto* holey = Generator(gone, 0.1f);
     engine::DestroyImmediate(gone);
     Frames(60);
@@ -108,7 +108,7 @@ TEST_F(SwarmTest, EmptyOrBrokenTemplateListsMakeNothingAndSayNothing) {
 class SwarmCritterTest : public SwarmTest {
 protected:
     Cri_CritterBehavior* Critter(bool idles, bool withClips) {
-        engine::GameObject* object = At("Beetle", {0, 0, 10});
+        engine::GameObject* object = Place("Beetle", {0, 0, 10});
         auto* player = object->AddComponent<engine::Animation>();
         auto* critter = object->AddComponent<Cri_CritterBehavior>();
         critter->idles = idles;
@@ -180,7 +180,7 @@ TEST_F(SwarmCritterTest, WithoutIdlesItKeepsMovingUntilItDies) {
 }
 
 TEST_F(SwarmTest, TimedRemovalAndRandomTexture) {
-    engine::GameObject* timed = At("Timed", {0, 0, 0});
+    engine::GameObject* timed = Place("Timed", {0, 0, 0});
     timed->AddComponent<Cri_DestroyThisTimed>()->destroyTime = 1.0f;
     engine::Ref<engine::GameObject> ref(timed);
     Frames(59);
@@ -191,17 +191,17 @@ TEST_F(SwarmTest, TimedRemovalAndRandomTexture) {
     auto red = std::make_shared<engine::Texture2D>(2, 2);
     auto blue = std::make_shared<engine::Texture2D>(2, 2);
     auto shared = std::make_shared<engine::Material>();
-    engine::GameObject* a = At("A", {0, 0, 0});
-    engine::GameObject* b = At("B", {0, 0, 0});
+    engine::GameObject* a = Place("A", {0, 0, 0});
+    engine::GameObject* b = Place("B", {0, 0, 0});
     Drawn(a)->SetSharedMaterial(shared);
     Drawn(b)->SetSharedMaterial(shared);
     auto* dressA = a->AddComponent<Cri_GetRandomTexture>();
     dressA->textures = {red, blue};
-    engine::GameObject* dresser = At("Dresser", {0, 0, 0});
+    engine::GameObject* dresser = Place("Dresser", {0, 0, 0});
     auto* dressB = dresser->AddComponent<Cri_GetRandomTexture>();
     dressB->targetGameObject = b;
     dressB->textures = {blue};
-    auto* none = At("Plain", {0, 0, 0})->AddComponent<Cri_GetRandomTexture>();
+    auto* none = Place("Plain", {0, 0, 0})->AddComponent<Cri_GetRandomTexture>();
     Drawn(none->gameObject());
     Frames(1);
     const auto textureA = a->GetComponent<engine::Renderer>()->material()->mainTexture();
@@ -212,8 +212,8 @@ TEST_F(SwarmTest, TimedRemovalAndRandomTexture) {
 }
 
 TEST_F(SwarmTest, TheRandomSpotWandererMovesOverTheGroundButNotNearOtherThings) {
-    engine::GameObject* home = At("Home", {10, 0, 10});
-    engine::GameObject* walker = At("Wanderer", {10, 0, 10});
+    engine::GameObject* home = Place("Home", {10, 0, 10});
+    engine::GameObject* walker = Place("Wanderer", {10, 0, 10});
     auto* wanderer = walker->AddComponent<PickRandomNavMeshSpot>();
     wanderer->thisAgent = Agent(walker);
     wanderer->NavmeshTarget = home;
@@ -237,7 +237,7 @@ TEST_F(SwarmTest, TheRandomSpotWandererMovesOverTheGroundButNotNearOtherThings) 
 
     // Its timer: the first choice at the first frame, then every 5 to 14 s.
     EXPECT_EQ(Copies("nothing", nullptr), 0);
-    auto* timed = At("Timed", {-10, 0, 10})->AddComponent<PickRandomNavMeshSpot>();
+    auto* timed = Place("Timed", {-10, 0, 10})->AddComponent<PickRandomNavMeshSpot>();
     timed->thisAgent = Agent(timed->gameObject());
     timed->NavmeshTarget = timed->gameObject();
     Frames(1);

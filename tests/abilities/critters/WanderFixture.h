@@ -3,6 +3,7 @@
 // a seeded random generator, and builders for the ambient creatures' parts.
 
 #include "tests/characters/hub/HubFixture.h"
+#include "tests/support/World.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -39,22 +40,6 @@ protected:
         reduze_->transform()->SetPosition({0, 0, -20});
     }
 
-    static engine::GameObject* Box(const std::string& name, const engine::Vector3& position,
-                                   const engine::Vector3& size, int layer = 0) {
-        engine::GameObject* object = engine::GameObject::Create(name);
-        object->SetLayer(layer);
-        object->transform()->SetPosition(position);
-        object->AddComponent<engine::BoxCollider>()->SetSize(size);
-        return object;
-    }
-    static engine::GameObject* At(const std::string& name, const engine::Vector3& position,
-                                  engine::GameObject* parent = nullptr) {
-        engine::GameObject* object = engine::GameObject::Create(name);
-        if (parent)
-            object->transform()->SetParent(parent->transform(), false);
-        object->transform()->SetPosition(position);
-        return object;
-    }
     static engine::NavMeshAgent* Agent(engine::GameObject* object) {
         return object->AddComponent<engine::NavMeshAgent>();
     }

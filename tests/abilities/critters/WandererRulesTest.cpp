@@ -61,7 +61,7 @@ TEST_F(WandererRulesTest, PathsAreTakenWhenCompleteOrPartialAsAsked) {
     // A wall closes off the floor's far end: points there give partial paths.
     Box("Wall", {0, 1, 20}, {80, 3, 1})->AddComponent<engine::NavMeshSource>()->area = "Not Walkable";
     engine::NavMesh::Rebuild();
-    engine::NavMeshAgent* agent = Agent(At("Walker", {0, 0, 0}));
+    engine::NavMeshAgent* agent = Agent(Place("Walker", {0, 0, 0}));
     Frames(1);
     ASSERT_TRUE(agent->isOnNavMesh());
     const Vector3 reachable(10, 0, 5);
@@ -95,8 +95,8 @@ TEST_F(WandererRulesTest, PathsAreTakenWhenCompleteOrPartialAsAsked) {
 }
 
 TEST_F(WandererRulesTest, VisibilityWatchReportsOnlyChanges) {
-    engine::GameObject* creature = At("Creature", {0, 0.5f, 10});
-    Drawn(At("Visual", {0, 0.5f, 10}, creature));
+    engine::GameObject* creature = Place("Creature", {0, 0.5f, 10});
+    Drawn(Place("Visual", {0, 0.5f, 10}, creature));
     wander::VisibilityWatch watch;
     watch.Find(*creature);
     ASSERT_NE(watch.renderer(), nullptr);
@@ -116,7 +116,7 @@ TEST_F(WandererRulesTest, VisibilityWatchReportsOnlyChanges) {
     EXPECT_TRUE(visible);
 
     wander::VisibilityWatch none;
-    none.Find(*At("Bare", {0, 0, 0}));
+    none.Find(*Place("Bare", {0, 0, 0}));
     LookAway();
     Frames(1);
     EXPECT_FALSE(none.Changed(visible)) << "without a renderer nothing changes";
@@ -140,10 +140,10 @@ TEST_F(WandererRulesTest, ChatterPlaysOneClipInNOnAverage) {
 }
 
 TEST_F(WandererRulesTest, PutOnLayerReachesEveryDescendant) {
-    engine::GameObject* top = At("Top", {0, 0, 0});
-    engine::GameObject* mid = At("Mid", {0, 0, 0}, top);
-    engine::GameObject* leaf = At("Leaf", {0, 0, 0}, mid);
-    engine::GameObject* other = At("Other", {0, 0, 0});
+    engine::GameObject* top = Place("Top", {0, 0, 0});
+    engine::GameObject* mid = Place("Mid", {0, 0, 0}, top);
+    engine::GameObject* leaf = Place("Leaf", {0, 0, 0}, mid);
+    engine::GameObject* other = Place("Other", {0, 0, 0});
     wander::PutOnLayer(*top, kCreatures);
     EXPECT_EQ(top->layer(), kCreatures);
     EXPECT_EQ(mid->layer(), kCreatures);
@@ -152,10 +152,10 @@ TEST_F(WandererRulesTest, PutOnLayerReachesEveryDescendant) {
 }
 
 TEST_F(WandererRulesTest, CensusCountsAgentsOnTheirMeshOnceAMinute) {
-    engine::NavMeshAgent* walking = Agent(At("Walking", {1, 0, 1}));
-    engine::NavMeshAgent* culled = Agent(At("Culled", {2, 0, 2}));
-    engine::NavMeshAgent* away = Agent(At("Away", {200, 0, 0}));
-    engine::NavMeshAgent* culledAway = Agent(At("CulledAway", {200, 0, 5}));
+    engine::NavMeshAgent* walking = Agent(Place("Walking", {1, 0, 1}));
+    engine::NavMeshAgent* culled = Agent(Place("Culled", {2, 0, 2}));
+    engine::NavMeshAgent* away = Agent(Place("Away", {200, 0, 0}));
+    engine::NavMeshAgent* culledAway = Agent(Place("CulledAway", {200, 0, 5}));
     Frames(1);
     culled->SetEnabled(false);
     culledAway->SetEnabled(false);
@@ -169,7 +169,7 @@ TEST_F(WandererRulesTest, CensusCountsAgentsOnTheirMeshOnceAMinute) {
     census.Count(nullptr);
     EXPECT_EQ(census.onMesh(), 2) << "the walking one, and the one switched off while standing on the mesh";
     EXPECT_EQ(census.total(), 5);
-    census.Report("Sheep_Controller", *At("Herd", {0, 0, 0}));
+    census.Report("Sheep_Controller", *Place("Herd", {0, 0, 0}));
     EXPECT_EQ(log_.Count(engine::LogLevel::Debug, "[Sheep_Controller] Herd on mesh 2/5"), 1);
     EXPECT_EQ(census.total(), 0) << "a new count begins";
 }

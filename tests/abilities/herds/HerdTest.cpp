@@ -29,7 +29,7 @@ protected:
     std::vector<engine::Ref<engine::GameObject>> Animals(const std::string& name, int count, const Vector3& first) {
         std::vector<engine::Ref<engine::GameObject>> animals;
         for (int i = 0; i < count; ++i) {
-            engine::GameObject* animal = At(name + std::to_string(i), first + Vector3(float(i), 0, 0));
+            engine::GameObject* animal = Place(name + std::to_string(i), first + Vector3(float(i), 0, 0));
             Agent(animal)->SetEnabled(false);
             Animated(animal);
             auto* behaviour = animal->AddComponent<B>();
@@ -41,7 +41,7 @@ protected:
     }
     template <class C>
     C* Controller(const std::string& name, const Vector3& at) {
-        engine::GameObject* object = At(name, at);
+        engine::GameObject* object = Place(name, at);
         object->SetActive(false); // woken once its lists are filled, as a loaded scene is
         return object->AddComponent<C>();
     }
@@ -51,13 +51,6 @@ protected:
     }
     static bool Within(const Vector3& point, const Vector3& centre, float range) {
         return std::abs(point.x - centre.x) <= range + 0.01f && std::abs(point.z - centre.z) <= range + 0.01f;
-    }
-    static int Playing(const std::shared_ptr<engine::AudioClip>& clip) {
-        int count = 0;
-        for (const engine::AudioSource* source : engine::FindObjectsOfType<engine::AudioSource>())
-            if (source->clip == clip && source->isPlaying())
-                ++count;
-        return count;
     }
 };
 
@@ -141,7 +134,7 @@ TEST_F(HerdTest, NoNewDestinationsWhileReduzeIsFarAway) {
     herd->SheepList = Animals<Sheep_Behaviour>("Sheep", 1, {0, 0, 10});
     herd->AllowedLeaderDistance = 10;
     auto* bison = Controller<GeneralCritter_Controller>("Bison", {0, 0, -10});
-    engine::GameObject* animal = At("Bison_generic123", {0, 0, -10});
+    engine::GameObject* animal = Place("Bison_generic123", {0, 0, -10});
     Agent(animal)->SetEnabled(false);
     animal->AddComponent<GeneralCritter_Behaviour>();
     bison->CritterList = {animal};
@@ -203,7 +196,7 @@ TEST_F(HerdTest, ARestingBeaverShoutsOnceAndTurnsToReduze) {
     colony->BeaverList = Animals<Beaver_Behaviour>("Beaver", 1, {0, 0, 0});
     Beaver_Behaviour* beaver = colony->BeaverList[0]->GetComponent<Beaver_Behaviour>();
     beaver->BeaverShout = AddClip("Critters/BeaverShout", 1.0);
-    beaver->RotationGrab = At("Grab", {0, 0, 0});
+    beaver->RotationGrab = Place("Grab", {0, 0, 0});
     beaver->MaxChangeFreq = 1000; // no change of mind while the test looks
     Wake(colony);
     reduze_->transform()->SetPosition({6, 0, 0});

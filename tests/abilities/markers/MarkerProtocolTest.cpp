@@ -2,14 +2,14 @@
 // object and children, the sung notes, and the Rovuza marker's saved firing.
 
 #include "core/save/UniqueID.h"
-#include "tests/abilities/AbilityFixture.h"
+#include "tests/abilities/AbilityMarkerFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace brisal::test {
 namespace {
 
-class MarkerTest : public AbilityTest {
+class MarkerTest : public AbilityMarkerTest {
 protected:
     /// A marker whose object has a probe on itself and one on a child.
     ReduzeAbility_Object* Watched(E_ReduzeAbility ability) {
@@ -29,7 +29,7 @@ TEST_F(MarkerTest, GoToRelaysOnlyForItsAbilityWhileReadyAndLeavesItReady) {
 
     marker->GoTo(E_ReduzeAbility::Push);
     ASSERT_EQ(probe_->received.size(), 1u);
-    EXPECT_EQ(probe_->received[0].marker, marker);
+    EXPECT_EQ(probe_->received[0].argument, marker);
     EXPECT_EQ(childProbe_->Take(), Names{"GoToLocation"});
     EXPECT_TRUE(marker->IsReady);
     EXPECT_TRUE(log_.Contains("[ReduzeAbility_Object] GoToLocation Stone"));
@@ -50,7 +50,7 @@ TEST_F(MarkerTest, AFiringSpendsTheMarkerAndItsTimeOutReArmsIt) {
     marker->Activate(E_ReduzeAbility::Push);
     EXPECT_FALSE(marker->IsReady);
     EXPECT_EQ(childProbe_->Take(), Names{"OnActivateAbility"});
-    EXPECT_EQ(probe_->received.at(0).marker, marker);
+    EXPECT_EQ(probe_->received.at(0).argument, marker);
     EXPECT_TRUE(log_.Contains("[ReduzeAbility_Object] OnActivateAbility Stone"));
     probe_->Take();
 
@@ -117,7 +117,7 @@ TEST_F(MarkerTest, MarkersMoveToTheLayerThatRaysSkip) {
     EXPECT_EQ(rovuza->gameObject()->layer(), 2);
 }
 
-class RovuzaMarkerTest : public AbilityTest {};
+class RovuzaMarkerTest : public AbilityMarkerTest {};
 
 TEST_F(RovuzaMarkerTest, AFiringWithoutAutoResetIsSavedAndReplayedOnceAtTheNextLoad) {
     RovuzaAbility_Object* marker = RovuzaMarker("Lamp", E_RovuzaAbility::BigLight, {3, 0, 4});
@@ -144,7 +144,7 @@ TEST_F(RovuzaMarkerTest, AFiringWithoutAutoResetIsSavedAndReplayedOnceAtTheNextL
     EXPECT_FALSE(again->IsReady);
     ASSERT_EQ(againProbe->received.size(), 1u);
     EXPECT_EQ(againProbe->received[0].message, "OnActivateAbility");
-    EXPECT_EQ(againProbe->received[0].marker, again);
+    EXPECT_EQ(againProbe->received[0].argument, again);
 }
 
 TEST_F(RovuzaMarkerTest, WithAutoResetTheSavedFlagIsIgnoredAndTheReArmIsSilent) {

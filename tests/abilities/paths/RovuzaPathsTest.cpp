@@ -5,7 +5,7 @@
 #include "abilities/paths/RovuzaTarget.h"
 #include "abilities/scan/ScanableObject.h"
 #include "core/save/UniqueID.h"
-#include "tests/abilities/AbilityFixture.h"
+#include "tests/abilities/AbilityMarkerFixture.h"
 #include "tests/support/LogLines.h"
 
 #include "engine/physics/BoxCollider.h"
@@ -16,7 +16,7 @@
 namespace brisal::test {
 namespace {
 
-class RovuzaOnlyPathTest : public AbilityTest {
+class RovuzaOnlyPathTest : public AbilityMarkerTest {
 protected:
     /// A path at `at` (in Reduze's reach by default) with a trigger sphere and a box, so that one
     /// pulse tick delivers "TriggerEnter" twice, and its obstacle switched off.
@@ -103,10 +103,10 @@ TEST_F(RovuzaOnlyPathTest, ScanAndPathComponentsReadTheirFieldsFromSceneData) {
     EXPECT_FALSE(scan->Scanable);
 }
 
-class RovuzaTargetTest : public AbilityTest {
+class RovuzaTargetTest : public AbilityMarkerTest {
 protected:
     void SetUp() override {
-        AbilityTest::SetUp();
+        AbilityMarkerTest::SetUp();
         target_ = engine::GameObject::Create("RovuzaTarget")->AddComponent<RovuzaTarget>();
         target_->transform()->SetPosition({40, 0, 0});
         Frames(1);

@@ -7,7 +7,7 @@
 #include "core/save/UniqueID.h"
 #include "encounters/engagements/Engagement_DropLocation.h"
 #include "puzzles/water/Puzzle_WaterPump.h"
-#include "tests/abilities/AbilityFixture.h"
+#include "tests/abilities/AbilityMarkerFixture.h"
 
 #include "engine/ui/Sprite.h"
 
@@ -16,10 +16,10 @@
 namespace brisal::test {
 namespace {
 
-class PickupTest : public AbilityTest {
+class PickupTest : public AbilityMarkerTest {
 protected:
     void SetUp() override {
-        AbilityTest::SetUp();
+        AbilityMarkerTest::SetUp();
         engine::GameObject* table = engine::GameObject::Create("PickupDatabase");
         for (E_PickUpable type : {E_PickUpable::WoolRed, E_PickUpable::WoolBlue}) {
             auto* def = Child(table, engine::EnumName(type))->AddComponent<PickupObjects>();
@@ -141,7 +141,7 @@ TEST_F(PickupTest, AnEngagementDropPlaceSavesItsCompletionOnlyForTheWantedItem) 
     EXPECT_TRUE(Serializer::OnLoadBool(key));
 }
 
-class CarriedItemTest : public AbilityTest {
+class CarriedItemTest : public AbilityMarkerTest {
 protected:
     PickupObjectDrop* Item(const engine::Vector3& scale) {
         engine::GameObject* copy = Child(hub_->gameObject(), "Wool");

@@ -6,7 +6,7 @@
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
 #include "puzzles/power/Puzzle_PowerConnect.h"
-#include "tests/abilities/AbilityFixture.h"
+#include "tests/abilities/AbilityMarkerFixture.h"
 
 #include "engine/math/QuaternionMath.h"
 #include "engine/math/Random.h"
@@ -22,7 +22,7 @@ namespace {
 
 const engine::Color kGlow{0.2f, 0.8f, 1.0f, 1.0f};
 
-class PowerChainTest : public AbilityTest {
+class PowerChainTest : public AbilityMarkerTest {
 protected:
     /// A straight tile at x = 2 × `index`: its connector ends at ±1 along its turning part's x (an
     /// end tile only at -1), so tiles in a row touch end to end, and a half turn keeps them so.

@@ -4,6 +4,7 @@
 // the props' parameters, materials and textures, and vector comparisons.
 
 #include "tests/characters/hub/HubFixture.h"
+#include "tests/support/World.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -35,22 +36,11 @@ public:
 
     /// A plain object at `position` (far from Reduze, whom the proximity pulse watches).
     static engine::GameObject* Object(const std::string& name, const engine::Vector3& position = {0, 0, 40}) {
-        engine::GameObject* object = engine::GameObject::Create(name);
-        object->transform()->SetPosition(position);
-        return object;
+        return Place(name, position);
     }
     /// An animator on `object` whose controller has the props' parameters.
     static engine::Animator* PropAnimator(engine::GameObject* object) {
-        static const char* kText = R"({"parameters": [
-            {"name": "IdleState", "type": "Int"}, {"name": "Activate", "type": "Trigger"},
-            {"name": "DeActivate", "type": "Trigger"}, {"name": "Open", "type": "Trigger"},
-            {"name": "Close", "type": "Trigger"}],
-            "layers": [{"name": "Base Layer", "states": [{"name": "Idle"}]}]})";
-        std::string error;
-        auto* animator = object->AddComponent<engine::Animator>();
-        animator->SetRuntimeAnimatorController(
-            engine::AnimatorController::FromJson(nlohmann::json::parse(kText), "props", error));
-        return animator;
+        return TestAnimator(object, {"IdleState:Int", "Activate", "DeActivate", "Open", "Close"});
     }
     /// A renderer with one material of its own on `object`.
     template <class R = engine::MeshRenderer>

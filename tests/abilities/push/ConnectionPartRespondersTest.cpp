@@ -8,7 +8,7 @@
 #include "abilities/push/PushableBlock3Time_Component.h"
 #include "abilities/push/PushableBlock_Component.h"
 #include "puzzles/gate/Puzzle_ConnectionPart.h"
-#include "tests/abilities/AbilityFixture.h"
+#include "tests/abilities/AbilityMarkerFixture.h"
 
 #include "engine/audio/AudioClip.h"
 
@@ -18,7 +18,7 @@
 namespace brisal::test {
 namespace {
 
-class ConnectionPartRespondersTest : public AbilityTest {
+class ConnectionPartRespondersTest : public AbilityMarkerTest {
 protected:
     Puzzle_ConnectionPart* Part(bool symbolsDone) {
         engine::GameObject* object = engine::GameObject::Create("ConnectionPart");

@@ -3,7 +3,7 @@
 // block's sides waits until a later update frees the way.
 
 #include "abilities/push/MoveObject_Push.h"
-#include "tests/abilities/AbilityFixture.h"
+#include "tests/abilities/AbilityMarkerFixture.h"
 
 #include "engine/physics/SphereCollider.h"
 
@@ -12,7 +12,7 @@
 namespace brisal::test {
 namespace {
 
-class GridPushTest : public AbilityTest {
+class GridPushTest : public AbilityMarkerTest {
 protected:
     /// A block at `position` with a side on the west (pushing +X) and one on the east (pushing -X),
     /// each 1 unit out. A side tests the block's far face: its own far side is always there, and the

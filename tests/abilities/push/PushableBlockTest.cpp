@@ -5,7 +5,7 @@
 #include "abilities/push/PushableBlock_Component.h"
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
-#include "tests/abilities/AbilityFixture.h"
+#include "tests/abilities/AbilityMarkerFixture.h"
 
 #include "engine/physics/SphereCollider.h"
 
@@ -15,7 +15,7 @@
 namespace brisal::test {
 namespace {
 
-class PushableBlockTest : public AbilityTest {
+class PushableBlockTest : public AbilityMarkerTest {
 protected:
     /// An animator whose controller holds the blocks' integer "Push".
     static engine::Animator* PushAnimator(engine::GameObject* object) {

@@ -4,7 +4,7 @@
 #include "abilities/registry/AbilitiesDatabase.h"
 #include "abilities/registry/PickupDatabase.h"
 #include "abilities/registry/ReduzeAbility.h"
-#include "tests/abilities/AbilityFixture.h"
+#include "tests/abilities/AbilityMarkerFixture.h"
 
 #include "engine/ui/Sprite.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kKey = "savedKnownAbilities";
 
-class RegistryTest : public AbilityTest {
+class RegistryTest : public AbilityMarkerTest {
 protected:
     struct Definition {
         std::string child;
@@ -143,7 +143,7 @@ TEST_F(RegistryTest, TheFirstRegistryStaysTheInstance) {
     EXPECT_NE(second, first);
 }
 
-class PickupTableTest : public AbilityTest {
+class PickupTableTest : public AbilityMarkerTest {
 protected:
     engine::GameObject* Definition(engine::GameObject* table, const std::string& name, E_PickUpable type,
                                    engine::Color color) {

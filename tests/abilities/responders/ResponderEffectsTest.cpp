@@ -9,7 +9,7 @@
 #include "abilities/responders/Flower_Component.h"
 #include "abilities/scan/ScanableObject.h"
 #include "core/save/UniqueID.h"
-#include "tests/abilities/AbilityFixture.h"
+#include "tests/abilities/AbilityMarkerFixture.h"
 
 #include "engine/math/QuaternionMath.h"
 #include "engine/physics/BoxCollider.h"
@@ -21,7 +21,7 @@
 namespace brisal::test {
 namespace {
 
-class ResponderEffectsTest : public AbilityTest {
+class ResponderEffectsTest : public AbilityMarkerTest {
 protected:
     ScanableObject* ScanTarget(engine::GameObject* parent) {
         return Child(parent, "Scan")->AddComponent<ScanableObject>();

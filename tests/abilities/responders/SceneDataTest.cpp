@@ -5,14 +5,14 @@
 #include "abilities/responders/AbilityNoise_Component.h"
 #include "abilities/responders/AbilityPush_Component.h"
 #include "abilities/scan/ScanableObject.h"
-#include "tests/abilities/AbilityFixture.h"
+#include "tests/abilities/AbilityMarkerFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace brisal::test {
 namespace {
 
-class SceneDataTest : public AbilityTest {};
+class SceneDataTest : public AbilityMarkerTest {};
 
 TEST_F(SceneDataTest, AMarkerWithItsRespondersReadsEveryFieldFromData) {
     const nlohmann::json node = nlohmann::json::parse(R"({

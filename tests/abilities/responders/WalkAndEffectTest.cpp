@@ -6,7 +6,7 @@
 #include "abilities/responders/AbilityPush_Component.h"
 #include "abilities/responders/Ability_PushPanel_Component.h"
 #include "abilities/responders/Flower_Component.h"
-#include "tests/abilities/AbilityFixture.h"
+#include "tests/abilities/AbilityMarkerFixture.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -18,7 +18,7 @@
 namespace brisal::test {
 namespace {
 
-class WalkAndEffectTest : public AbilityTest {
+class WalkAndEffectTest : public AbilityMarkerTest {
 protected:
     engine::Component* Pending() const { return movement_->abilityObject.Get(); }
 };

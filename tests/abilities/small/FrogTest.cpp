@@ -3,7 +3,7 @@
 
 #include "abilities/small/FrogComponent.h"
 #include "abilities/small/FrogController.h"
-#include "tests/abilities/birds/CreatureFixture.h"
+#include "tests/abilities/birds/AmbientCreatureFixture.h"
 
 #include "engine/assets/Prefab.h"
 #include "engine/math/Random.h"
@@ -18,7 +18,7 @@ namespace {
 
 using engine::Vector3;
 
-class FrogTest : public CreatureTest {
+class FrogTest : public AmbientCreatureTest {
 protected:
     static std::shared_ptr<engine::Prefab> FrogTemplate() {
         const nlohmann::json node = {{"name", "Frog"},

@@ -5,7 +5,7 @@
 #include "abilities/scan/ScanableObject.h"
 #include "abilities/small/MeerkatInHole_Generic.h"
 #include "abilities/small/MeerkatInHole_Generic_Controller.h"
-#include "tests/abilities/birds/CreatureFixture.h"
+#include "tests/abilities/birds/AmbientCreatureFixture.h"
 
 #include "engine/assets/Prefab.h"
 #include "engine/math/Random.h"
@@ -18,10 +18,10 @@ namespace {
 
 using engine::Vector3;
 
-class MeerkatTest : public CreatureTest {
+class MeerkatTest : public AmbientCreatureTest {
 protected:
     void SetUp() override {
-        CreatureTest::SetUp();
+        AmbientCreatureTest::SetUp();
         appear_ = AddClip("Meerkat/Appear", 2.0);
         disturbed_ = AddClip("Meerkat/Disturbed", 2.0);
         hide_ = AddClip("Meerkat/Hide", 2.0);
@@ -118,7 +118,7 @@ TEST_F(MeerkatTest, MeerkatsChangeOnlyWhileReduzeIsNearAndTheyAreInView) {
                 last[i] = Down(m);
                 EXPECT_EQ(Scannable(m), !Down(m));
                 EXPECT_TRUE(Fired(m->thisAnimator.Get(), Down(m) ? "GoBack" : "Appear"));
-                EXPECT_GT(Sounds(Down(m) ? hide_ : appear_), 0);
+                EXPECT_GT(Playing(Down(m) ? hide_ : appear_), 0);
             }
         }
     }
@@ -172,7 +172,7 @@ TEST_F(MeerkatTest, AScannedMeerkatDucksAtOnceUnlessReduzeMadeANoise) {
     Seconds(0.55f);
     EXPECT_FALSE(Down(m));
     EXPECT_TRUE(Scannable(m));
-    EXPECT_EQ(Sounds(disturbed_), 1);
+    EXPECT_EQ(Playing(disturbed_), 1);
     m->ThisScannableObject->BeingScanned = true;
     Seconds(timerEnd - 0.7f);
     EXPECT_FALSE(Down(m)) << "scanned, but it heard the noise";
@@ -194,8 +194,8 @@ TEST_F(MeerkatTest, ANoiseWhileUpRestartsItsTimerKeepsItLookingAndPlaysNoDisturb
     EXPECT_EQ(m->timer, 0.0f);
     Seconds(1.0f);
     EXPECT_FALSE(Down(m));
-    EXPECT_EQ(Sounds(disturbed_), 0);
-    EXPECT_EQ(Sounds(appear_), 0);
+    EXPECT_EQ(Playing(disturbed_), 0);
+    EXPECT_EQ(Playing(appear_), 0);
     const Vector3 look = m->thisRotator->transform()->forward();
     EXPECT_NEAR(look.y, 0.0f, 1e-4f) << "looking at his head at its own height";
     const Vector3 towards = engine::VectorMath::Normalize(head_->transform()->position() * Vector3(1, 0, 1) -
@@ -215,7 +215,7 @@ TEST_F(MeerkatTest, TwoQuickNoisesBringADownMeerkatUpOnce) {
     Seconds(0.6f);
     EXPECT_FALSE(Down(m));
     EXPECT_TRUE(Scannable(m));
-    EXPECT_EQ(Sounds(disturbed_), 1);
+    EXPECT_EQ(Playing(disturbed_), 1);
 }
 
 } // namespace

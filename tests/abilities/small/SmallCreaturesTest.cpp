@@ -3,7 +3,7 @@
 #include "abilities/small/MonkeyMoveBranch.h"
 #include "abilities/small/Moth_Behaviour.h"
 #include "abilities/small/Random_SandWorm.h"
-#include "tests/abilities/birds/CreatureFixture.h"
+#include "tests/abilities/birds/AmbientCreatureFixture.h"
 
 #include "engine/animation/PathAnimator.h"
 #include "engine/core/Time.h"
@@ -17,7 +17,7 @@ namespace {
 
 using engine::Vector3;
 
-class SmallCreaturesTest : public CreatureTest {};
+class SmallCreaturesTest : public AmbientCreatureTest {};
 
 TEST_F(SmallCreaturesTest, TheSandWormShowsAfterTwentyToOneHundredFiftyNineSecondsAndRoarsAtTheEnd) {
     for (uint32_t seed : {1u, 7u, 42u}) {
@@ -26,7 +26,7 @@ TEST_F(SmallCreaturesTest, TheSandWormShowsAfterTwentyToOneHundredFiftyNineSecon
         auto roar = Clip("Roar", 1.0);
         engine::GameObject* object = engine::GameObject::Create("SandWorm");
         auto* worm = object->AddComponent<Random_SandWorm>();
-        worm->ThisAnimator = Animated(object, {"CaptureReduze"});
+        worm->ThisAnimator = TestAnimator(object, {"CaptureReduze"});
         worm->ThisAudioClip = roar;
         Frames(1);
         EXPECT_FLOAT_EQ(worm->ThisAnimator->speed, 0.7f);
@@ -39,7 +39,7 @@ TEST_F(SmallCreaturesTest, TheSandWormShowsAfterTwentyToOneHundredFiftyNineSecon
             const float now = engine::Time::time() - start;
             if (Fired(worm->ThisAnimator.Get(), "CaptureReduze"))
                 shows.push_back(now);
-            if (Sounds(roar) > 0 && (roars.empty() || now - roars.back() > 2.0f))
+            if (Playing(roar) > 0 && (roars.empty() || now - roars.back() > 2.0f))
                 roars.push_back(now);
         }
         ASSERT_GE(shows.size(), 2u);
@@ -55,12 +55,12 @@ TEST_F(SmallCreaturesTest, TheSandWormShowsAfterTwentyToOneHundredFiftyNineSecon
     }
 }
 
-class MonkeyTest : public CreatureTest {
+class MonkeyTest : public AmbientCreatureTest {
 protected:
     MonkeyMoveBranch* Branch() {
         engine::GameObject* branch = engine::GameObject::Create("Branch");
         monkey_ = Child(branch, "Monkey");
-        Animated(monkey_, {"ClimbHanging"});
+        TestAnimator(monkey_, {"ClimbHanging"});
         path_ = branch->AddComponent<engine::PathAnimator>();
         path_->points = {{{0, 3, 0}, 0.0f}, {{4, 3, 0}, 0.0f}};
         path_->target = monkey_->transform();
@@ -134,7 +134,7 @@ TEST_F(SmallCreaturesTest, ARestingMothTwitchesEveryOneToMaxSecondsAndAFlyingOne
         SCOPED_TRACE(c.what);
         engine::GameObject* object = engine::GameObject::Create("Moth");
         auto* moth = object->AddComponent<Moth_Behaviour>();
-        moth->MothAnimator = Animated(object, {"Idle", "Spasm"});
+        moth->MothAnimator = TestAnimator(object, {"Idle", "Spasm"});
         moth->MaxChangeFreq = 3.0f;
         moth->Flying = c.flying;
         Frames(1);

@@ -1,5 +1,5 @@
 #pragma once
-// What the story moment tests build on: the hub with Reduze and Rovuza (AbilityTest), the gameplay
+// What the story moment tests build on: the hub with Reduze and Rovuza (AbilityMarkerTest), the gameplay
 // camera on the main camera with a recorder of the fixed shots it is asked for, narration assets
 // whose subtitles name their length (so each start can be counted in the log), animators that know
 // the moments' triggers, and the per-object key of a component.
@@ -8,7 +8,7 @@
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
 #include "core/sound/AudioFileObjectClass.h"
-#include "tests/abilities/AbilityFixture.h"
+#include "tests/abilities/AbilityMarkerFixture.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -70,10 +70,10 @@ private:
     E_CameraStates lastState_ = E_CameraStates::Idle;
 };
 
-class StoryTest : public AbilityTest {
+class StoryTest : public AbilityMarkerTest {
 protected:
     void SetUp() override {
-        AbilityTest::SetUp();
+        AbilityMarkerTest::SetUp();
         camera_->transform()->SetPosition({0, 5, -10});
         controller_ = camera_->AddComponent<CameraController>();
         controller_->ReduzeLookAt = head_->transform();
@@ -95,21 +95,7 @@ protected:
     }
     /// An animator on `object` that knows the moments' triggers.
     static engine::Animator* StoryAnimator(engine::GameObject* object) {
-        static const char* kText = R"({"parameters": [
-            {"name": "Falling", "type": "Trigger"}, {"name": "Leave", "type": "Trigger"},
-            {"name": "Fall", "type": "Trigger"}, {"name": "Activate", "type": "Trigger"}],
-            "layers": [{"name": "Base Layer", "states": [{"name": "Idle"}]}]})";
-        std::string error;
-        auto* animator = object->AddComponent<engine::Animator>();
-        animator->SetRuntimeAnimatorController(
-            engine::AnimatorController::FromJson(nlohmann::json::parse(kText), "story", error));
-        return animator;
-    }
-    /// A named object at `position`.
-    static engine::GameObject* Place(const std::string& name, const engine::Vector3& position = {0, 0, 0}) {
-        engine::GameObject* object = engine::GameObject::Create(name);
-        object->transform()->SetPosition(position);
-        return object;
+        return TestAnimator(object, {"Falling", "Leave", "Fall", "Activate"});
     }
     static bool Saved(const engine::Component* component) {
         return Serializer::OnLoadBool(UniqueID::GetUniqueString(component));

@@ -5,7 +5,7 @@
 #include "abilities/wool/BallOfWoolDrop.h"
 #include "abilities/registry/PickupDatabase.h"
 #include "puzzles/wool/AphidWoolTransport.h"
-#include "tests/abilities/AbilityFixture.h"
+#include "tests/abilities/AbilityMarkerFixture.h"
 
 #include "engine/animation/PathAnimator.h"
 #include "engine/audio/AudioClip.h"
@@ -19,10 +19,10 @@ namespace {
 
 const engine::Color kPink{1.0f, 0.4f, 0.7f, 1.0f};
 
-class BallOfWoolDropTest : public AbilityTest {
+class BallOfWoolDropTest : public AbilityMarkerTest {
 protected:
     void SetUp() override {
-        AbilityTest::SetUp();
+        AbilityMarkerTest::SetUp();
         engine::GameObject* table = engine::GameObject::Create("PickupDatabase");
         auto* pink = Child(table, "WoolPink")->AddComponent<PickupObjects>();
         pink->ThisPickupable = E_PickUpable::WoolPink;

@@ -15,6 +15,7 @@
 #include "core/options/GraphicsOptions.h"
 #include "core/options/PostProcessingManager.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/World.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -83,14 +84,7 @@ protected:
     engine::InputModule& In() { return engine::InputModule::Current(); }
     E_CameraStates State() const { return hub_->CurrentCameraState; }
 
-    /// A static box; layer 8 is the ground the shot placement wants below the camera.
-    engine::GameObject* Box(const std::string& name, engine::Vector3 position, engine::Vector3 size, int layer = 0) {
-        auto* box = engine::GameObject::Create(name);
-        box->SetLayer(layer);
-        box->transform()->SetPosition(position);
-        box->AddComponent<engine::BoxCollider>()->SetSize(size);
-        return box;
-    }
+    /// A static box (World.h) on layer 8, the ground the shot placement wants below the camera.
     engine::GameObject* Ground(engine::Vector3 position, engine::Vector3 size) {
         return Box("Ground", position, size, 8);
     }

@@ -7,6 +7,7 @@
 #include "characters/camera/RandomPositionBehaviour.h"
 #include "characters/hub/CharactersManager.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/World.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -46,13 +47,6 @@ protected:
         manager_->CinematicCamera = shotCamera_;
     }
     void WithGround() { ground_ = Box("Ground", {0, -0.5f, 0}, {400, 1, 400}, 8); }
-    engine::GameObject* Box(const std::string& name, Vector3 at, Vector3 size, int layer = 0) {
-        auto* box = engine::GameObject::Create(name);
-        box->SetLayer(layer);
-        box->transform()->SetPosition(at);
-        box->AddComponent<engine::BoxCollider>()->SetSize(size);
-        return box;
-    }
     engine::GameObject* Prop(const std::string& name, Vector3 at) {
         auto* prop = engine::GameObject::Create(name);
         prop->transform()->SetPosition(at);

@@ -4,7 +4,7 @@
 #include "abilities/markers/RovuzaAbility_Object.h"
 #include "abilities/registry/AbilitiesDatabase.h"
 #include "creature/feedback/FeedBackIcon.h"
-#include "tests/characters/hub/AbilityFixture.h"
+#include "tests/characters/hub/ReduzeAbilitiesFixture.h"
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
@@ -17,10 +17,10 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class AbilityIconsTest : public AbilityTest {
+class AbilityIconsTest : public ReduzeAbilitiesTest {
 protected:
     void SetUp() override {
-        AbilityTest::SetUp();
+        ReduzeAbilitiesTest::SetUp();
         database_ = engine::GameObject::Create("Abilities")->AddComponent<AbilitiesDatabase>();
         for (E_ReduzeAbility ability : {E_ReduzeAbility::Push, E_ReduzeAbility::Use, E_ReduzeAbility::Jump,
                                         E_ReduzeAbility::PickUp, E_ReduzeAbility::Noise})

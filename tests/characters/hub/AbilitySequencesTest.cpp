@@ -1,7 +1,7 @@
 // Reduze's ability presses and their timed sequences: when each fires its markers and ends, the
 // watchdog, which markers a push, a use and a jump choose, and what noise and sing leave alone.
 
-#include "tests/characters/hub/AbilityFixture.h"
+#include "tests/characters/hub/ReduzeAbilitiesFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 
-class AbilitySequencesTest : public AbilityTest {};
+class AbilitySequencesTest : public ReduzeAbilitiesTest {};
 
 struct SequenceCase {
     const char* name;

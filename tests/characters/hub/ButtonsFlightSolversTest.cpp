@@ -1,6 +1,6 @@
 // The hub's button groups, flight, run mode and the solvers of Reduze's body.
 
-#include "tests/characters/hub/AbilityFixture.h"
+#include "tests/characters/hub/ReduzeAbilitiesFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 using ::testing::UnorderedElementsAreArray;
 
-class ButtonsFlightSolversTest : public AbilityTest {
+class ButtonsFlightSolversTest : public ReduzeAbilitiesTest {
 protected:
     std::vector<E_RovuzaAbility> DisabledRovuzaButtons() const {
         std::vector<E_RovuzaAbility> disabled;

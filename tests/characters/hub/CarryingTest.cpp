@@ -1,7 +1,7 @@
 // Picking up, carrying, exchanging and dropping a pickup: at a source, at a drop place, in the open,
 // and with a source whose type has no definition.
 
-#include "tests/characters/hub/AbilityFixture.h"
+#include "tests/characters/hub/ReduzeAbilitiesFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ namespace {
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
-class CarryingTest : public AbilityTest {
+class CarryingTest : public ReduzeAbilitiesTest {
 protected:
     PickupObjectDrop* Carried() const {
         return hub_->CurrentPickedUpObject ? hub_->CurrentPickedUpObject->GetComponent<PickupObjectDrop>()

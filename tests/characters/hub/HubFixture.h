@@ -13,6 +13,7 @@
 #include "core/save/SerializerAPI.h"
 #include "tests/core/save/SaveStoreFixture.h"
 #include "tests/core/sound/SoundFixture.h"
+#include "tests/support/MessageRecorder.h"
 
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
@@ -24,14 +25,9 @@
 
 namespace brisal::test {
 
-class ProximityProbe : public engine::Behaviour {
+class ProximityProbe : public engine::Behaviour, public MessageRecorder<std::string> {
     ENGINE_COMPONENT(ProximityProbe, engine::Behaviour)
 public:
-    struct Received {
-        std::string message;
-        std::string argument; // the object's name, "" when none came
-    };
-    std::vector<Received> received;
     /// Removes its own object at once when Reduze enters (as a one-shot volume does).
     bool destroyOnEnter = false;
 
@@ -40,21 +36,14 @@ public:
         ENGINE_HANDLER(Trigger);
         ENGINE_HANDLER(TriggerExit);
     }
+    // The argument recorded is the object's name, "" when none came.
     void TriggerEnter(engine::GameObject* other) {
-        received.push_back({"TriggerEnter", other ? other->name() : ""});
+        Record("TriggerEnter", other ? other->name() : "");
         if (destroyOnEnter)
             engine::DestroyImmediate(gameObject());
     }
-    void Trigger() { received.push_back({"Trigger", ""}); }
-    void TriggerExit() { received.push_back({"TriggerExit", ""}); }
-    /// The message names received so far, then forgets them.
-    std::vector<std::string> Take() {
-        std::vector<std::string> names;
-        for (const Received& r : received)
-            names.push_back(r.message);
-        received.clear();
-        return names;
-    }
+    void Trigger() { Record("Trigger"); }
+    void TriggerExit() { Record("TriggerExit"); }
 };
 
 class HubTest : public SoundTest {
@@ -96,8 +85,7 @@ protected:
 
     /// An object at `position` with a sphere collider (a trigger volume unless `solid`) and a probe.
     ProximityProbe* Probe(const std::string& name, const engine::Vector3& position, float radius = 0.5f) {
-        engine::GameObject* object = engine::GameObject::Create(name);
-        object->transform()->SetPosition(position);
+        engine::GameObject* object = Place(name, position);
         auto* sphere = object->AddComponent<engine::SphereCollider>();
         sphere->SetRadius(radius);
         sphere->SetIsTrigger(true);

@@ -11,7 +11,7 @@
 #include "abilities/scan/ScannerEffect.h"
 #include "creature/fabrics/Fabric.h"
 #include "creature/fabrics/FabricDatabase.h"
-#include "tests/characters/hub/AbilityFixture.h"
+#include "tests/characters/hub/ReduzeAbilitiesFixture.h"
 
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -29,14 +29,14 @@ public:
     void OnActivateAbility() { ++fired; }
 };
 
-class RovuzaTest : public AbilityTest {
+class RovuzaTest : public ReduzeAbilitiesTest {
 protected:
     /// The fabrics the catalogue holds.
     static constexpr E_AllFabrics kCatalogue[] = {E_AllFabrics::Leather27, E_AllFabrics::Knitted12,
                                                   E_AllFabrics::Simple3};
 
     void SetUp() override {
-        AbilityTest::SetUp();
+        ReduzeAbilitiesTest::SetUp();
         rovuza_ = engine::GameObject::Create("Rovuza");
         rovuza_->transform()->SetPosition({-10, 2, -10});
         rig_ = rovuza_->AddComponent<RovuzaLocations>();
@@ -95,8 +95,7 @@ protected:
     /// A scan target of `fabric` at `position`, with a solid sphere collider.
     ScanableObject* Target(const std::string& name, engine::Vector3 position,
                            E_AllFabrics fabric = E_AllFabrics::Leather27, float size = 2.0f) {
-        engine::GameObject* object = engine::GameObject::Create(name);
-        object->transform()->SetPosition(position);
+        engine::GameObject* object = Place(name, position);
         auto* target = object->AddComponent<ScanableObject>();
         target->FabricReward = fabric;
         target->ObjectSize = size;

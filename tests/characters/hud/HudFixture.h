@@ -1,6 +1,6 @@
 #pragma once
-// The in-game HUD built in code: the game manager (disabled, in play in the Meadows), the hub, the
-// mediator, the body-part database, the controller manager and a main camera on a root; a HUD
+// The in-game HUD built in code: the persistent root (World.h) without its HUD, in play, its hub
+// switched off, with the body-part database and the controller manager; a HUD
 // object with its bar (Reduze's and Rovuza's groups, the menu button) and the two wheels. Reduze's
 // wheel holds its ten buttons on a circle of radius 100 round the origin, Use at the top and the
 // others clockwise, and a pointer at the origin whose tip (the selector) lies 100 above it.
@@ -15,6 +15,8 @@
 #include "core/flow/GameManager.h"
 #include "creature/parts/BodyPartDatabase.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/World.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -33,31 +35,26 @@
 
 namespace brisal::test {
 
-class PressProbe : public engine::Behaviour {
+class PressProbe : public engine::Behaviour, public MessageRecorder<> {
     ENGINE_COMPONENT(PressProbe, engine::Behaviour)
 public:
-    int presses = 0;
     static void Reflect(engine::TypeBuilder<PressProbe>& t) { ENGINE_HANDLER(OnPressButton); }
-    void OnPressButton() { ++presses; }
+    void OnPressButton() { Record("OnPressButton"); }
+    int presses() const { return Count("OnPressButton"); }
 };
 
 class HudTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        engine::GameObject* root = engine::GameObject::Create("DontDestroyOnLoad");
-        game_ = Child(root, "Game")->AddComponent<GameManager>();
-        game_->SetEnabled(false);
+        const GameRoot made = MakeGameRoot(/*withHud=*/false); // the HUD is built below
+        game_ = made.game;
         game_->CurrentGameState = GameState::IsGame;
-        game_->CurrentProgressionState = ProgressionState::Meadows;
-        hub_ = Child(root, "Characters")->AddComponent<CharactersManager>();
+        hub_ = made.hub;
         hub_->SetEnabled(false); // no pulse, no idle narration
-        ui_ = Child(root, "UI")->AddComponent<UIManager>();
-        parts_ = Child(root, "Parts")->AddComponent<BodyPartDatabase>();
-        Child(root, "Controller")->AddComponent<ControllerManager>();
-        engine::GameObject* camera = engine::GameObject::Create("Main Camera");
-        camera->SetTag("MainCamera");
-        camera->AddComponent<engine::Camera>();
+        ui_ = made.ui;
+        parts_ = Child(made.root, "Parts")->AddComponent<BodyPartDatabase>();
+        Child(made.root, "Controller")->AddComponent<ControllerManager>();
 
         hudObject_ = engine::GameObject::Create("HUD");
         hudObject_->SetActive(false); // the fields are set before its first frame
@@ -131,11 +128,6 @@ protected:
         Frames(1);
     }
 
-    static engine::GameObject* Child(engine::GameObject* parent, const std::string& name) {
-        engine::GameObject* child = engine::GameObject::Create(name);
-        child->transform()->SetParent(parent->transform(), false);
-        return child;
-    }
     static engine::GameObject* Button(engine::GameObject* parent, const std::string& name, E_ReduzeAbility ability) {
         engine::GameObject* button = Child(parent, name);
         button->AddComponent<engine::RectTransform>();

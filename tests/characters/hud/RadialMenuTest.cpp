@@ -66,8 +66,8 @@ TEST_F(RadialMenuTest, RightTriggerOpensReduzesWheelTheStickChoosesAndReleaseCon
 
     Input().SetTrigger(false, 0.0f);
     Frames(2);
-    EXPECT_EQ(stamp->presses, 1);
-    EXPECT_EQ(push->presses, 0);
+    EXPECT_EQ(stamp->presses(), 1);
+    EXPECT_EQ(push->presses(), 0);
     EXPECT_TRUE(hud_->pressedButton);
     EXPECT_EQ(Selected(), nullptr);
     EXPECT_EQ(Scale(hud_->StampButtonRadial), Vector3(1, 1, 1));
@@ -79,7 +79,7 @@ TEST_F(RadialMenuTest, RightTriggerOpensReduzesWheelTheStickChoosesAndReleaseCon
     EXPECT_EQ(State(), E_RadialMenuState::closed);
     EXPECT_FALSE(hud_->pressedButton);
     EXPECT_FALSE(hud_->AbilitiesControllerCanvasGroup->interactable);
-    EXPECT_EQ(stamp->presses, 1);
+    EXPECT_EQ(stamp->presses(), 1);
     Frames(30);
     EXPECT_EQ(Scale(hud_->ReduzeAbilityRadialButtons), Vector3(0, 0, 0));
 }
@@ -120,7 +120,7 @@ TEST_F(RadialMenuTest, AReleaseWithNothingPressableClosesAtOnce) {
         Input().SetTrigger(false, 0.0f);
         Frames(2);
         EXPECT_EQ(State(), E_RadialMenuState::closed);
-        EXPECT_EQ(jump->presses, 0);
+        EXPECT_EQ(jump->presses(), 0);
         Frames(16); // the disabled highlight is dropped a quarter second later
         EXPECT_EQ(Selected(), nullptr);
         EXPECT_EQ(Scale(hud_->JumpButtonRadial), Vector3(1, 1, 1));

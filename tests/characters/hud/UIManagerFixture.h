@@ -97,8 +97,7 @@ protected:
     }
 
     static engine::GameObject* Mark(const std::string& name, engine::Vector3 position, float yaw) {
-        engine::GameObject* mark = engine::GameObject::Create(name);
-        mark->transform()->SetPosition(position);
+        engine::GameObject* mark = Place(name, position);
         mark->transform()->SetRotation(engine::QuaternionMath::Euler(0, yaw, 0));
         return mark;
     }

@@ -20,6 +20,7 @@
 #include "creature/parts/BodyPart.h"
 #include "tests/core/save/SaveStoreFixture.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/World.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -52,18 +53,16 @@ protected:
         // Saves (the player location, scanned fabrics) go to an in-memory disk, never the home folder.
         SerializerAPI::SetFileSystemForTests(&files_);
         engine::Platform::SetPersistentDataPath(kSaveRoot.string());
-        engine::GameObject* root = engine::GameObject::Create("DontDestroyOnLoad");
-        game_ = Child(root, "Game")->AddComponent<GameManager>();
-        game_->SetEnabled(false);
+        const GameRoot made = MakeGameRoot();
+        engine::GameObject* root = made.root;
+        game_ = made.game;
         game_->CurrentGameState = GameState::IsGame;
-        game_->CurrentProgressionState = ProgressionState::Meadows;
         menu_ = Child(root, "Menu")->AddComponent<MenuController>();
         menu_->SetEnabled(false);
         game_->ThisMenuController = menu_;
-        hub_ = Child(root, "Characters")->AddComponent<CharactersManager>();
-        hud_ = Child(root, "HUD")->AddComponent<GameUIController>();
-        ui_ = Child(root, "UI")->AddComponent<UIManager>();
-        ui_->GameUIController = hud_;
+        hub_ = made.hub;
+        hud_ = made.hud;
+        ui_ = made.ui;
         cursor_ = Child(root, "Cursor")->AddComponent<CursorManager>();
         for (auto* look : {&cursor_->MouseDisabled, &cursor_->MouseUI, &cursor_->Walk, &cursor_->WalkReduced,
                            &cursor_->WalkRestricted})
@@ -75,9 +74,7 @@ protected:
         Box("Wall", {5, 1.5f, 0}, {1, 3, 40}, kGroundLayer, "Not Walkable");
         Box("Sky", {0, 10, 60}, {200, 40, 1}, 0, "");
 
-        engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
-        cameraObject->SetTag("MainCamera");
-        cameraObject->AddComponent<engine::Camera>();
+        engine::GameObject* cameraObject = made.camera;
         camera_ = cameraObject->AddComponent<CameraController>();
         camera_->SetEnabled(false); // its orbit would move the view the clicks are aimed through
         cameraObject->transform()->SetPosition({0, 18, -28});
@@ -105,17 +102,10 @@ protected:
         Frames(1);
     }
 
-    static engine::GameObject* Child(engine::GameObject* parent, const std::string& name) {
-        engine::GameObject* child = engine::GameObject::Create(name);
-        child->transform()->SetParent(parent->transform(), false);
-        return child;
-    }
+    /// A box (World.h) that the navigation mesh covers with `area` unless it is "".
     static engine::GameObject* Box(const std::string& name, engine::Vector3 position, engine::Vector3 size, int layer,
                                    const std::string& area) {
-        engine::GameObject* box = engine::GameObject::Create(name);
-        box->SetLayer(layer);
-        box->transform()->SetPosition(position);
-        box->AddComponent<engine::BoxCollider>()->SetSize(size);
+        engine::GameObject* box = test::Box(name, position, size, layer);
         if (!area.empty())
             box->AddComponent<engine::NavMeshSource>()->area = area;
         return box;
@@ -128,12 +118,7 @@ protected:
         rig->AddComponent<engine::Animator>()->SetRuntimeAnimatorController(Controller());
         return part;
     }
-    static std::shared_ptr<engine::AnimatorController> Controller() {
-        static const char* kText = R"({"parameters": [{"name": "AnimationID", "type": "Int", "default": 0}],
-                                       "layers": [{"name": "Base Layer", "states": [{"name": "Idle"}]}]})";
-        std::string error;
-        return engine::AnimatorController::FromJson(nlohmann::json::parse(kText), "limbs", error);
-    }
+    static std::shared_ptr<engine::AnimatorController> Controller() { return TestAnimatorController({"AnimationID:Int"}); }
 
     engine::InputModule& Input() { return engine::InputModule::Current(); }
     engine::Vector3 Position() const { return reduze_->transform()->position(); }

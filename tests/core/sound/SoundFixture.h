@@ -11,6 +11,7 @@
 #include "core/sound/MusicManager.h"
 #include "core/sound/SubtitleManager.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/World.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
@@ -18,7 +19,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 
@@ -37,20 +37,13 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        root_ = engine::GameObject::Create("DontDestroyOnLoad");
-
-        game_ = Child(root_, "Game")->AddComponent<GameManager>();
-        game_->SetEnabled(false); // registered, but its start-up sequence stays out of these tests
-        game_->CurrentProgressionState = ProgressionState::Meadows;
-
-        camera_ = engine::GameObject::Create("Main Camera");
-        camera_->SetTag("MainCamera");
-        camera_->AddComponent<engine::Camera>();
-
-        hub_ = Child(root_, "Characters")->AddComponent<CharactersManager>();
-        hud_ = Child(root_, "HUD")->AddComponent<GameUIController>();
-        ui_ = Child(root_, "UI")->AddComponent<UIManager>();
-        ui_->GameUIController = hud_;
+        const GameRoot made = MakeGameRoot();
+        root_ = made.root;
+        camera_ = made.camera;
+        game_ = made.game;
+        hub_ = made.hub;
+        hud_ = made.hud;
+        ui_ = made.ui;
 
         engine::GameObject* audioObject = Child(root_, "Audio");
         audio_ = audioObject->AddComponent<AudioManager>();
@@ -88,11 +81,6 @@ protected:
         subtitles_->TextCanvasGroup = textGroup_;
     }
 
-    static engine::GameObject* Child(engine::GameObject* parent, const std::string& name) {
-        engine::GameObject* child = engine::GameObject::Create(name);
-        child->transform()->SetParent(parent->transform());
-        return child;
-    }
     static engine::AudioSource* Source(engine::GameObject* parent, const std::string& name) {
         auto* source = Child(parent, name)->AddComponent<engine::AudioSource>();
         source->playOnAwake = false;

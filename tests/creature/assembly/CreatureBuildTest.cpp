@@ -2,7 +2,7 @@
 // once however often he is rebuilt, a build inside the knitting machine, the emotion on the head,
 // the look-at chain, and the scene faults it must survive (no animator, socket, part or mesh).
 
-#include "tests/creature/assembly/CreatureFixture.h"
+#include "tests/creature/assembly/ReduzeBuilderFixture.h"
 #include "tests/support/LogLines.h"
 
 #include "characters/look/FootstepsFX.h"
@@ -17,7 +17,7 @@ namespace {
 
 using A = E_ReduzeAbility;
 
-class CreatureBuildTest : public CreatureTest {
+class CreatureBuildTest : public ReduzeBuilderTest {
 protected:
     /// The start creature and one other, with the fabric catalogue; `options` shapes the start one.
     void World(const AnimalOptions& options = {}) {

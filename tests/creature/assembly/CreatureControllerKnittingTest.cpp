@@ -1,7 +1,7 @@
 // Reduze's parts on the knitting screen: pointable (colliders and their helpers on, spring bones
 // still) inside, back to play on leaving, with his location and his worn parts saved.
 
-#include "tests/creature/assembly/CreatureFixture.h"
+#include "tests/creature/assembly/ReduzeBuilderFixture.h"
 
 #include "characters/movement/PlayerMovementController.h"
 #include "core/options/GraphicsOptions.h"
@@ -14,10 +14,10 @@
 namespace brisal::test {
 namespace {
 
-class CreatureControllerKnittingTest : public CreatureTest {
+class CreatureControllerKnittingTest : public ReduzeBuilderTest {
 protected:
     void SetUp() override {
-        CreatureTest::SetUp();
+        ReduzeBuilderTest::SetUp();
         StandardFabrics();
         AddAnimal("ElephantDamaged", {});
         MakeParts();

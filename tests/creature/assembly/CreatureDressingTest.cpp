@@ -2,7 +2,7 @@
 // ids the catalogue lacks, a part texture missing, both ways of copying a layer, a fabric that is
 // not 256 x 256, slots sharing a fabric's array within a dressing, what leaving the machine stores (also in the middle of a dressing), and the badge.
 
-#include "tests/creature/assembly/CreatureFixture.h"
+#include "tests/creature/assembly/ReduzeBuilderFixture.h"
 #include "tests/support/LogLines.h"
 
 #include "engine/render/Graphics.h"
@@ -18,7 +18,7 @@ using Ids = std::vector<std::string>;
 const char* const kSlots[] = {"Legs", "ArmLeft", "ArmRight", "Body", "Head"};
 const char* const kChannels[] = {"Red", "Green", "Blue"};
 
-class CreatureDressingTest : public CreatureTest {
+class CreatureDressingTest : public ReduzeBuilderTest {
 protected:
     void World(bool allTextures = true) {
         StandardFabrics();

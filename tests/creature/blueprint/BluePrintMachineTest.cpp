@@ -8,7 +8,7 @@
 #include "creature/blueprint/BluePrintMachine.h"
 #include "creature/blueprint/BluePrintMachineBump.h"
 #include "creature/feedback/FeedbackUIController.h"
-#include "tests/creature/assembly/CreatureFixture.h"
+#include "tests/creature/assembly/ReduzeBuilderFixture.h"
 #include "tests/support/LogLines.h"
 
 #include "engine/animation/AnimatorController.h"
@@ -33,10 +33,10 @@ using Difficulty = BluePrintMachine::E_BluePrintMachineDifficulty;
 using Names = std::vector<std::string>;
 const engine::Name kEmission("_EmissionColor");
 
-class BluePrintMachineTest : public CreatureTest {
+class BluePrintMachineTest : public ReduzeBuilderTest {
 protected:
     void SetUp() override {
-        CreatureTest::SetUp();
+        ReduzeBuilderTest::SetUp();
         game_ = Child(root_, "Game")->AddComponent<GameManager>();
         game_->SetEnabled(false);
         game_->CurrentProgressionState = ProgressionState::Meadows;
@@ -115,12 +115,6 @@ protected:
         m->BlueprintFromToCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
         Frames(1);
         return m;
-    }
-    using CreatureTest::Child;
-    static engine::GameObject* Child(engine::GameObject* parent, const std::string& name, engine::Vector3 local) {
-        engine::GameObject* child = CreatureTest::Child(parent, name);
-        child->transform()->SetLocalPosition(local);
-        return child;
     }
     void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
     /// Wakes `m` and runs until it is `Running` (0.2 s, then 4 s of start-up).

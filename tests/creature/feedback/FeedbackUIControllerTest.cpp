@@ -9,6 +9,7 @@
 #include "core/sound/AudioManager.h"
 #include "creature/fabrics/Fabric.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/World.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
@@ -94,11 +95,6 @@ protected:
         popup_->fabricsFoundBeach = 28;
         popup_->fabricsFoundJungle = 30;
         popup_->fabricsFoundDesert = 29;
-    }
-    static engine::GameObject* Child(engine::GameObject* parent, const char* name) {
-        engine::GameObject* child = engine::GameObject::Create(name);
-        child->transform()->SetParent(parent->transform(), false);
-        return child;
     }
     std::shared_ptr<RecordedAchievements> achievements_;
     engine::AudioSource* sfx_ = nullptr;

@@ -9,7 +9,7 @@
 #include "creature/knitting/FabricItem.h"
 #include "creature/knitting/KnittingMachineController.h"
 #include "creature/knitting/KnittingMachineUIController.h"
-#include "tests/creature/assembly/CreatureFixture.h"
+#include "tests/creature/assembly/ReduzeBuilderFixture.h"
 
 #include "engine/input/InputModule.h"
 #include "engine/render/Camera.h"
@@ -42,10 +42,10 @@ constexpr const char* kMachineAnimator = R"({
    {"from": "Idle", "to": "PatcherOff", "conditions": [{"parameter": "EnablePatcher", "mode": "If"}]},
    {"from": "PatcherOff", "to": "Idle", "hasExitTime": true, "exitTime": 1}]}]})";
 
-class KnittingKnitterTest : public CreatureTest {
+class KnittingKnitterTest : public ReduzeBuilderTest {
 protected:
     void SetUp() override {
-        CreatureTest::SetUp();
+        ReduzeBuilderTest::SetUp();
         engine::GameObject* camera = engine::GameObject::Create("Main Camera");
         camera->SetTag("MainCamera");
         camera->AddComponent<engine::Camera>();

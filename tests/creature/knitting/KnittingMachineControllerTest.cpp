@@ -3,7 +3,7 @@
 // Reduze's worn parts (a part without a mesh is told and skipped, the others still veiled).
 
 #include "creature/knitting/KnittingMachineController.h"
-#include "tests/creature/assembly/CreatureFixture.h"
+#include "tests/creature/assembly/ReduzeBuilderFixture.h"
 
 #include "engine/render/ParticleSystem.h"
 
@@ -15,10 +15,10 @@ namespace {
 
 using A = E_ReduzeAbility;
 
-class KnittingMachineControllerTest : public CreatureTest {
+class KnittingMachineControllerTest : public ReduzeBuilderTest {
 protected:
     void SetUp() override {
-        CreatureTest::SetUp();
+        ReduzeBuilderTest::SetUp();
         engine::GameObject* object = engine::GameObject::Create("KnittingMachine");
         machine_ = object->AddComponent<KnittingMachineController>();
         machine_->KnittingMachineAnimator = Child(object, "Model")->AddComponent<engine::Animator>();

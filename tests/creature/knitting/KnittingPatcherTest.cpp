@@ -6,7 +6,7 @@
 #include "characters/hud/FabricTooltip.h"
 #include "creature/knitting/KnittingMachineController.h"
 #include "creature/knitting/KnittingMachineUIController.h"
-#include "tests/creature/assembly/CreatureFixture.h"
+#include "tests/creature/assembly/ReduzeBuilderFixture.h"
 
 #include "engine/input/InputModule.h"
 #include "engine/render/Graphics.h"
@@ -21,10 +21,10 @@ namespace {
 
 using A = E_ReduzeAbility;
 
-class KnittingPatcherTest : public CreatureTest {
+class KnittingPatcherTest : public ReduzeBuilderTest {
 protected:
     void SetUp() override {
-        CreatureTest::SetUp();
+        ReduzeBuilderTest::SetUp();
         StandardFabrics();
         AddAnimal("ElephantDamaged", {{E_BodyPart::Legs, {A::Jump}}});
         AddAnimal("Elephant", {{E_BodyPart::Legs, {A::Run}}});

@@ -5,7 +5,7 @@
 #include "creature/knitting/KnittingMachineAbilityImageState.h"
 #include "creature/knitting/KnittingMachineAnimalBlueprint.h"
 #include "creature/knitting/KnittingMachineUIController.h"
-#include "tests/creature/assembly/CreatureFixture.h"
+#include "tests/creature/assembly/ReduzeBuilderFixture.h"
 
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -28,10 +28,10 @@ void ExpectNear(const engine::Color& actual, const engine::Color& expected) {
     EXPECT_NEAR(actual.a, expected.a, 1e-4f);
 }
 
-class KnittingPreviewTest : public CreatureTest {
+class KnittingPreviewTest : public ReduzeBuilderTest {
 protected:
     void SetUp() override {
-        CreatureTest::SetUp();
+        ReduzeBuilderTest::SetUp();
         // Reduze wears the Elephant whole: Run from its legs, Push from its body.
         AddAnimal("Elephant", {{E_BodyPart::Legs, {A::Run}}, {E_BodyPart::Body, {A::Push}}});
         AddAnimal("Frog", {{E_BodyPart::Legs, {A::Jump}}, {E_BodyPart::Head, {A::Push, A::Fly}}});

@@ -45,18 +45,7 @@ protected:
     }
     /// An animator whose triggers stay set (no transitions use them), so a test can read them.
     static engine::Animator* Animated(engine::GameObject* object, const char* first, const char* second) {
-        const nlohmann::json data = {
-            {"parameters", {{{"name", first}, {"type", "Trigger"}}, {{"name", second}, {"type", "Trigger"}}}},
-            {"layers", {{{"name", "Base Layer"}, {"states", {{{"name", "Idle"}}}}}}}};
-        std::string error;
-        auto* animator = object->AddComponent<engine::Animator>();
-        animator->SetRuntimeAnimatorController(engine::AnimatorController::FromJson(data, "machine", error));
-        return animator;
-    }
-    static engine::GameObject* Mark(engine::GameObject* parent, const std::string& name, engine::Vector3 at) {
-        engine::GameObject* mark = Child(parent, name);
-        mark->transform()->SetLocalPosition(at);
-        return mark;
+        return TestAnimator(object, {first, second});
     }
 
     /// The regions' memory machine, 2 m north of Reduze, with a narration of `seconds`.
@@ -80,7 +69,7 @@ protected:
         engine::GameObject* screen = Child(object, "Screen");
         screen->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::make_shared<engine::Material>());
         machine->LightReward1 = screen;
-        machine->RovuzaEnterObject = Mark(object, "RovuzaEnter", {0, 1.8f, -1});
+        machine->RovuzaEnterObject = Child(object, "RovuzaEnter", {0, 1.8f, -1});
         return machine;
     }
 
@@ -96,9 +85,9 @@ protected:
         auto* moon = object->AddComponent<MoonMemoryMachineController>();
         moon->AudioObjectMemory = Narration("MoonMemory", memory);
         moon->AudioObjectInterpretation = Narration("MoonInterpretation", interpretation);
-        moon->CameraStaticInterpretation = Mark(object, "InterpretationShot", {0, 3, -5});
+        moon->CameraStaticInterpretation = Child(object, "InterpretationShot", {0, 3, -5});
         for (int i = 0; i < 3; ++i)
-            moon->CameraPositions.emplace_back(Mark(object, "Shot" + std::to_string(i), {float(i), 2, -4}));
+            moon->CameraPositions.emplace_back(Child(object, "Shot" + std::to_string(i), {float(i), 2, -4}));
         moon->LampAnimator = Animated(Child(object, "Lamp"), "Open", "Close");
         moon->TypeMachineAnimator = Animated(Child(object, "TypeMachine"), "On", "Off");
         auto* part = Child(object, "Shell")->AddComponent<engine::MeshRenderer>();

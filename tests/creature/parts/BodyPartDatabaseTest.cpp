@@ -2,7 +2,7 @@
 // at every creation (their abilities passed on, the list saved only when it grows), the part worn
 // per slot, the worn abilities in order, and the used flags written only where they changed.
 
-#include "tests/creature/assembly/CreatureFixture.h"
+#include "tests/creature/assembly/ReduzeBuilderFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ using A = E_ReduzeAbility;
 using Names = std::vector<std::string>;
 constexpr const char* kKey = "savedKnownBodyParts";
 
-class BodyPartDatabaseTest : public CreatureTest {
+class BodyPartDatabaseTest : public ReduzeBuilderTest {
 protected:
     void Animals() {
         AddAnimal("ElephantDamaged", {{E_BodyPart::Legs, {A::Jump}}, {E_BodyPart::Head, {A::Noise}}});

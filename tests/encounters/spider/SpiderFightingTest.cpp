@@ -9,7 +9,7 @@
 #include "core/save/UniqueID.h"
 #include "core/sound/AudioFileObjectClass.h"
 #include "core/sound/SubtitleManager.h"
-#include "tests/abilities/AbilityFixture.h"
+#include "tests/abilities/AbilityMarkerFixture.h"
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
@@ -21,10 +21,10 @@
 namespace brisal::test {
 namespace {
 
-class SpiderFightingTest : public AbilityTest {
+class SpiderFightingTest : public AbilityMarkerTest {
 protected:
     void SetUp() override {
-        AbilityTest::SetUp();
+        AbilityMarkerTest::SetUp();
         camera_->AddComponent<CameraController>();
     }
     /// The stand with its creatures, viewpoints and the rock (a push marker) on it.

@@ -27,7 +27,7 @@ protected:
         for (int i = 0; i < 3; ++i) {
             engine::GameObject* body =
                 Place("Mole" + std::to_string(i), {20.0f + 8.0f * static_cast<float>(i), 0, -10});
-            Animated(body, {"Appear", "GoBack"});
+            TestAnimator(body, {"Appear", "GoBack"});
             auto* mole = body->AddComponent<Mole_Component>();
             mole->PuzzleController = chain_;
             moles_.push_back(mole);
@@ -123,7 +123,7 @@ protected:
         for (int i = 0; i < count; ++i) {
             engine::GameObject* body =
                 Place("Hole" + std::to_string(i), {20.0f + 3.0f * static_cast<float>(i), 0, 10});
-            Animated(body, {"ThrowNut", "InHole", "TakeNut"});
+            TestAnimator(body, {"ThrowNut", "InHole", "TakeNut"});
             auto* hole = body->AddComponent<Mole_Advanced_Component>();
             hole->PuzzleAdvancedController = puzzle_;
             hole->ScanObject = body->AddComponent<engine::SphereCollider>();

@@ -25,7 +25,7 @@ protected:
         for (const char* name : {"A", "B", "C"}) {
             engine::GameObject* body = Place(name, {0, 0, 10});
             auto* squirrel = body->AddComponent<Squirrel_Behaviour>();
-            squirrel->MyAnimator = Animated(body, {"Noise", "Angry", "GetReward", "Return", "Dance"});
+            squirrel->MyAnimator = TestAnimator(body, {"Noise", "Angry", "GetReward", "Return", "Dance"});
             squirrels_.push_back(squirrel);
         }
         row_->Squirrels = {squirrels_[0], squirrels_[1], nullptr, squirrels_[2]};

@@ -16,6 +16,7 @@
 #include "creature/parts/BodyPart.h"
 #include "creature/parts/BodyPartDatabase.h"
 #include "tests/creature/fabrics/FabricFixture.h"
+#include "tests/support/World.h"
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
@@ -49,7 +50,7 @@ struct AnimalOptions {
     std::vector<E_BodyPart> missing;
 };
 
-class CreatureTest : public FabricTest {
+class ReduzeBuilderTest : public FabricTest {
 protected:
     static constexpr int kReduzeLayerMask = 1 << 3;
 
@@ -145,11 +146,6 @@ protected:
         return false;
     }
 
-    static engine::GameObject* Child(engine::GameObject* parent, const std::string& name) {
-        engine::GameObject* child = engine::GameObject::Create(name);
-        child->transform()->SetParent(parent->transform(), false);
-        return child;
-    }
     static std::shared_ptr<engine::Texture2D> Filled(int size, engine::Color colour) {
         auto texture = std::make_shared<engine::Texture2D>(size, size, engine::TextureFormat::RGBA32, false);
         texture->SetPixels(std::vector<engine::Color>(static_cast<size_t>(size) * size, colour));
@@ -171,13 +167,7 @@ protected:
     }
     /// The arms' and head's controller: the "AnimationID" the emotions and busy animations set.
     static std::shared_ptr<engine::AnimatorController> LimbController() {
-        static std::shared_ptr<engine::AnimatorController> controller = [] {
-            std::string error;
-            return engine::AnimatorController::FromJson(
-                nlohmann::json::parse(R"({"parameters": [{"name": "AnimationID", "type": "Int", "default": 0}],
-                                          "layers": [{"name": "Base Layer", "states": [{"name": "Idle"}]}]})"),
-                "limbs", error);
-        }();
+        static std::shared_ptr<engine::AnimatorController> controller = TestAnimatorController({"AnimationID:Int"});
         return controller;
     }
     static std::shared_ptr<engine::AnimationClip> Clip(const std::string& name) {

@@ -13,6 +13,7 @@
 #include "abilities/registry/PickupDatabase.h"
 #include "core/sound/AudioManager.h"
 #include "tests/characters/movement/MovementFixture.h"
+#include "tests/support/MessageRecorder.h"
 
 #include "engine/assets/Prefab.h"
 #include "engine/audio/AudioClip.h"
@@ -29,10 +30,9 @@
 
 namespace brisal::test {
 
-class MarkerProbe : public engine::Behaviour {
+class MarkerProbe : public engine::Behaviour, public MessageRecorder<> {
     ENGINE_COMPONENT(MarkerProbe, engine::Behaviour)
 public:
-    std::map<std::string, int> received;
     /// Hands the marker to the movement controller on "GoToLocation", as a walk-to responder does.
     bool claimOnGoTo = true;
 
@@ -46,26 +46,22 @@ public:
         ENGINE_HANDLER(OnDeactivateAbility);
     }
     void GoToLocation() {
-        ++received["GoToLocation"];
+        Record("GoToLocation");
         auto* hub = CharactersManager::Instance.Get();
         if (claimOnGoTo && hub && hub->ReduzeMovement()) {
             hub->ReduzeMovement()->OnAbility(GetComponent<ReduzeAbility_Object>());
             hub->CurrentCharacterState = E_CharacterStates::UsingAbility;
         }
     }
-    void OnTriggerAbility() { ++received["OnTriggerAbility"]; }
-    void OnActivateAbility() { ++received["OnActivateAbility"]; }
-    void OnActivateAbilitySing1() { ++received["OnActivateAbilitySing1"]; }
-    void OnActivateAbilitySing2() { ++received["OnActivateAbilitySing2"]; }
-    void OnActivateAbilitySing3() { ++received["OnActivateAbilitySing3"]; }
-    void OnDeactivateAbility() { ++received["OnDeactivateAbility"]; }
-    int Count(const std::string& message) const {
-        auto it = received.find(message);
-        return it == received.end() ? 0 : it->second;
-    }
+    void OnTriggerAbility() { Record("OnTriggerAbility"); }
+    void OnActivateAbility() { Record("OnActivateAbility"); }
+    void OnActivateAbilitySing1() { Record("OnActivateAbilitySing1"); }
+    void OnActivateAbilitySing2() { Record("OnActivateAbilitySing2"); }
+    void OnActivateAbilitySing3() { Record("OnActivateAbilitySing3"); }
+    void OnDeactivateAbility() { Record("OnDeactivateAbility"); }
 };
 
-class AbilityTest : public MovementTest {
+class ReduzeAbilitiesTest : public MovementTest {
 protected:
     /// Frames of a 2 s sequence at the default 60 Hz step.
     static constexpr int kSequenceFrames = 120;
@@ -153,8 +149,7 @@ protected:
 
     /// A marker for `ability` at `position` on the ground, with a probe.
     MarkerProbe* Marker(const std::string& name, E_ReduzeAbility ability, engine::Vector3 position) {
-        engine::GameObject* object = engine::GameObject::Create(name);
-        object->transform()->SetPosition(position);
+        engine::GameObject* object = Place(name, position);
         object->AddComponent<ReduzeAbility_Object>()->AbilityNeeded = ability;
         return object->AddComponent<MarkerProbe>();
     }
@@ -199,14 +194,6 @@ protected:
         return disabled;
     }
 
-    /// Positional sounds of `clip` playing now.
-    static int Playing(const std::shared_ptr<engine::AudioClip>& clip) {
-        int count = 0;
-        for (const engine::AudioSource* source : engine::FindObjectsOfType<engine::AudioSource>())
-            if (source->clip == clip && source->isPlaying())
-                ++count;
-        return count;
-    }
     /// Copies of the effect template `effect` created so far.
     static int Effects(const engine::Ref<engine::GameObject>& effect) {
         int count = 0;

@@ -1,12 +1,14 @@
 #pragma once
 // The characters hub with Reduze (HubTest) plus what the ability tests build on: markers on world
-// objects, a probe that records the ability messages its object receives, animators with the
+// objects, a probe that records the ability messages its object receives (and the marker that sent each), animators with the
 // responders' triggers, and effect templates.
 
 #include "abilities/markers/ReduzeAbility_Object.h"
 #include "abilities/markers/RovuzaAbility_Object.h"
 #include "abilities/registry/E_ReduzeAbility.h"
 #include "tests/characters/hub/HubFixture.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/World.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -20,14 +22,9 @@
 
 namespace brisal::test {
 
-class ProtocolProbe : public engine::Behaviour {
+class ProtocolProbe : public engine::Behaviour, public MessageRecorder<engine::Component*> {
     ENGINE_COMPONENT(ProtocolProbe, engine::Behaviour)
 public:
-    struct Received {
-        std::string message;
-        engine::Component* marker = nullptr;
-    };
-    std::vector<Received> received;
     std::vector<std::array<E_PickUpable, 2>> drops;
 
     static void Reflect(engine::TypeBuilder<ProtocolProbe>& t) {
@@ -41,59 +38,40 @@ public:
         ENGINE_HANDLER(OnPush);
         ENGINE_HANDLER(OnUse);
     }
-    void GoToLocation(engine::Component* m) { received.push_back({"GoToLocation", m}); }
-    void OnActivateAbility(engine::Component* m) { received.push_back({"OnActivateAbility", m}); }
-    void OnActivateAbilitySing1(engine::Component* m) { received.push_back({"OnActivateAbilitySing1", m}); }
-    void OnActivateAbilitySing2(engine::Component* m) { received.push_back({"OnActivateAbilitySing2", m}); }
-    void OnActivateAbilitySing3(engine::Component* m) { received.push_back({"OnActivateAbilitySing3", m}); }
-    void OnDeactivateAbility() { received.push_back({"OnDeactivateAbility", nullptr}); }
+    // The marker that sent each message is its argument.
+    void GoToLocation(engine::Component* m) { Record("GoToLocation", m); }
+    void OnActivateAbility(engine::Component* m) { Record("OnActivateAbility", m); }
+    void OnActivateAbilitySing1(engine::Component* m) { Record("OnActivateAbilitySing1", m); }
+    void OnActivateAbilitySing2(engine::Component* m) { Record("OnActivateAbilitySing2", m); }
+    void OnActivateAbilitySing3(engine::Component* m) { Record("OnActivateAbilitySing3", m); }
+    void OnDeactivateAbility() { Record("OnDeactivateAbility"); }
     void OnDropPickup(std::array<E_PickUpable, 2> pair) { drops.push_back(pair); }
-    void OnPush() { received.push_back({"OnPush", nullptr}); }
-    void OnUse() { received.push_back({"OnUse", nullptr}); }
-
-    /// The message names received so far, then forgets them.
-    std::vector<std::string> Take() {
-        std::vector<std::string> names;
-        for (const Received& r : received)
-            names.push_back(r.message);
-        received.clear();
-        return names;
-    }
+    void OnPush() { Record("OnPush"); }
+    void OnUse() { Record("OnUse"); }
 };
 
-class AbilityTest : public HubTest {
+class AbilityMarkerTest : public HubTest {
 protected:
     using Names = std::vector<std::string>;
 
     /// A world object at `position` carrying a Reduze marker for `ability`.
     ReduzeAbility_Object* Marker(const std::string& name, E_ReduzeAbility ability,
                                  const engine::Vector3& position = {5, 0, 5}) {
-        engine::GameObject* object = engine::GameObject::Create(name);
-        object->transform()->SetPosition(position);
+        engine::GameObject* object = Place(name, position);
         auto* marker = object->AddComponent<ReduzeAbility_Object>();
         marker->AbilityNeeded = ability;
         return marker;
     }
     RovuzaAbility_Object* RovuzaMarker(const std::string& name, E_RovuzaAbility ability,
                                        const engine::Vector3& position = {5, 0, 5}) {
-        engine::GameObject* object = engine::GameObject::Create(name);
-        object->transform()->SetPosition(position);
+        engine::GameObject* object = Place(name, position);
         auto* marker = object->AddComponent<RovuzaAbility_Object>();
         marker->AbilityNeeded = ability;
         return marker;
     }
     /// An animator on `object` whose controller knows the responders' triggers.
     static engine::Animator* TriggerAnimator(engine::GameObject* object) {
-        static const char* kText = R"({"parameters": [
-            {"name": "Push", "type": "Trigger"}, {"name": "Use", "type": "Trigger"},
-            {"name": "Stamp", "type": "Trigger"}, {"name": "Activate", "type": "Trigger"},
-            {"name": "DeActivate", "type": "Trigger"}],
-            "layers": [{"name": "Base Layer", "states": [{"name": "Idle"}]}]})";
-        std::string error;
-        auto* animator = object->AddComponent<engine::Animator>();
-        animator->SetRuntimeAnimatorController(
-            engine::AnimatorController::FromJson(nlohmann::json::parse(kText), "triggers", error));
-        return animator;
+        return TestAnimator(object, {"Push", "Use", "Stamp", "Activate", "DeActivate"});
     }
     /// An effect template; its copies carry the tag "Effect".
     static std::shared_ptr<engine::Prefab> EffectTemplate() {

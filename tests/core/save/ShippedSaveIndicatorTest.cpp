@@ -40,7 +40,7 @@ protected:
     void SettleAfterTheLoad(const engine::CanvasGroup& group) {
         for (int round = 0; round < 5; ++round) {
             std::this_thread::sleep_for(700ms);
-            SaveFeedback::WaitWhileSaving(5s);
+            SaveFeedback::WaitWhileSaving();
             PlayFor(4.0);
             if (!SaveFeedback::IsTriggered() && group.alpha() == 0.0f)
                 return;
@@ -79,7 +79,7 @@ TEST_F(ShippedSaveIndicatorTest, ALocationSaveShowsTheIndicatorUntilTheWriteIsOv
     // Noticed at the next half-second check, fully up half a second later, and held 2 s.
     PlayFor(1.5);
     EXPECT_EQ(group.alpha(), 1.0f);
-    SaveFeedback::WaitWhileSaving(5s);
+    SaveFeedback::WaitWhileSaving();
     PlayFor(3.0);
     EXPECT_EQ(group.alpha(), 0.0f);
     EXPECT_FALSE(SaveFeedback::IsTriggered());

@@ -1,5 +1,6 @@
 #include "characters/hub/AbilitySteps.h"
 
+#include "abilities/markers/ReduzeAbility_Object.h"
 #include "core/sound/AudioManager.h"
 #include "core/sound/MusicManager.h"
 
@@ -28,6 +29,10 @@ void CreateEffectAt(const engine::Ref<engine::GameObject>& effect, const engine:
 void PlayAbilityMusic() {
     if (MusicManager::Instance)
         MusicManager::Instance->OnAwesomeMusic(true, true);
+}
+
+ReduzeAbility_Object* MarkerOf(const engine::Ref<engine::Transform>& entry) {
+    return entry ? entry->gameObject()->GetComponent<ReduzeAbility_Object>() : nullptr;
 }
 
 } // namespace brisal

@@ -1,6 +1,7 @@
 #pragma once
-// Steps that Reduze's ability sequences and Rovuza's abilities share: a positional sound at an
-// anchor, an effect created at an anchor, and the ability music.
+// Steps that Reduze's ability sequences, his buttons and Rovuza's abilities share: a positional
+// sound at an anchor, an effect created at an anchor, the ability music, the marker of a listed
+// ability object.
 
 #include "engine/core/Object.h"
 #include "engine/math/Types.h"
@@ -10,9 +11,12 @@
 namespace engine {
 class AudioClip;
 class GameObject;
+class Transform;
 } // namespace engine
 
 namespace brisal {
+
+class ReduzeAbility_Object;
 
 /// A positional sound at `anchor`: no echo, not forced; nothing without a clip, an anchor or an
 /// audio manager.
@@ -23,5 +27,7 @@ void CreateEffectAt(const engine::Ref<engine::GameObject>& effect, const engine:
                     const engine::Vector3& offset = engine::Vector3{0.0f});
 /// The ability music: the awesome layer, stopping by itself.
 void PlayAbilityMusic();
+/// The ability marker on a listed ability object, or null when the entry is gone or has none.
+ReduzeAbility_Object* MarkerOf(const engine::Ref<engine::Transform>& entry);
 
 } // namespace brisal

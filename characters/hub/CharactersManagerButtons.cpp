@@ -2,6 +2,7 @@
 // which Reduze's ability sequences and Rovuza's abilities use.
 
 #include "characters/hub/CharactersManager.h"
+#include "characters/hub/AbilitySteps.h"
 
 #include "abilities/buttons/ReduzeAbility_Button.h"
 #include "abilities/markers/ReduzeAbility_Object.h"
@@ -33,10 +34,6 @@ constexpr float kRunSpeed = 9.0f;
 constexpr float kWalkSpeed = 3.5f;
 constexpr float kLowFootWeight = 0.05f;
 constexpr int kIconSlots = 3;
-
-ReduzeAbility_Object* MarkerOf(const engine::Ref<engine::Transform>& entry) {
-    return entry ? entry->gameObject()->GetComponent<ReduzeAbility_Object>() : nullptr;
-}
 
 bool IsAudio(E_ReduzeAbility ability) {
     return ability == E_ReduzeAbility::Noise || ability == E_ReduzeAbility::Sing;

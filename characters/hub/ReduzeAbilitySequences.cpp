@@ -39,10 +39,6 @@ constexpr int kPushAnimation = 6;
 constexpr int kUseAnimation = 7;
 constexpr int kPickUpAnimation = 8;
 
-ReduzeAbility_Object* MarkerOf(const engine::Ref<engine::Transform>& entry) {
-    return entry ? entry->gameObject()->GetComponent<ReduzeAbility_Object>() : nullptr;
-}
-
 bool Ready(const ReduzeAbility_Object* marker, E_ReduzeAbility ability) {
     return marker && marker->AbilityNeeded == ability && marker->IsReady;
 }

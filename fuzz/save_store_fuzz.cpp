@@ -4,6 +4,7 @@
 
 #include "tests/core/save/SaveTextReference.h"
 
+#include "app/GameTypes.h"
 #include "core/save/AndroidSerializer.h"
 #include "engine/base/Log.h"
 
@@ -13,6 +14,7 @@
 #include <string>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    brisal::RegisterGameTypes();
     engine::Log::SetPrintLevel(engine::LogLevel::None);
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "characters/hub/CharactersManager.h"
 
-#include "abilities/lights/KeepInFocus.h"
 #include "abilities/buttons/ReduzeAbility_Button.h"
+#include "abilities/lights/KeepInFocus.h"
 #include "abilities/markers/ReduzeAbility_Object.h"
 #include "abilities/markers/RovuzaAbility_Object.h"
 #include "abilities/markers/RovuzaLocations.h"
@@ -63,9 +63,6 @@ public:
     }
 };
 
-[[maybe_unused]] const bool guardRegistered = engine::Engine::RegisterModule(
-    "CharacterHolderGuard", [](engine::Engine&) { return std::make_unique<CharacterHolderGuard>(); });
-
 bool InGame() {
     return GameManager::Instance && GameManager::Instance->CurrentGameState == GameState::IsGame;
 }
@@ -83,6 +80,11 @@ bool Carries(const engine::Ref<engine::Collider>& collider) {
 }
 
 } // namespace
+
+void AddCharacterHolderGuard() {
+    engine::Engine::AddGameModule("CharacterHolderGuard",
+                                  [](engine::Engine&) { return std::make_unique<CharacterHolderGuard>(); });
+}
 
 void CharactersManager::Reflect(engine::TypeBuilder<CharactersManager>& t) {
     ENGINE_FIELD(ReduzeLocation).Required();

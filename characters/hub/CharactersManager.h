@@ -460,7 +460,6 @@ public:
     PlayerMovementController* ReduzeMovement() const;
     engine::NavMeshAgent* ReduzeAgent() const;
 
-
 protected:
     void Awake() override;
     void Start() override;
@@ -519,5 +518,9 @@ private:
     /// current.
     engine::GameObject* CurrentMachineSpot() const;
 };
+
+/// Adds the engine module that tells the hub of a scene about to unload (it rescues the character
+/// holder from a region left mid-lock) to the game's modules; from RegisterCharactersTypes.
+void AddCharacterHolderGuard();
 
 } // namespace brisal

@@ -1,8 +1,8 @@
 #include "engine/assets/Assets.h"
 
 #include "engine/assets/JsonText.h"
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/Files.h"
 
 #include <nlohmann/json.hpp>
@@ -22,29 +22,6 @@ std::map<std::string, FileAssetLoader, std::less<>>& ExtensionLoaders() {
     return loaders;
 }
 
-// Text files load without any registration.
-[[maybe_unused]] const bool textRegistered = [] {
-    AssetCache::RegisterExtension(
-        ".txt", [](const AssetSource& source, std::string& error) -> std::shared_ptr<Asset> {
-            auto text = Files::ReadAllText(source.filePath);
-            if (!text.ok()) {
-                error = text.error().message;
-                return nullptr;
-            }
-            return std::make_shared<TextAsset>(text.value());
-        });
-    AssetCache::RegisterKind(
-        "TextAsset",
-        [](const nlohmann::json& data, const AssetSource&, std::string& error) -> std::shared_ptr<Asset> {
-            if (!data.contains("text") || !data["text"].is_string()) {
-                error = "field 'text': expected string";
-                return nullptr;
-            }
-            return std::make_shared<TextAsset>(data["text"].get<std::string>());
-        });
-    return true;
-}();
-
 // Asset paths never leave the assets folder: no absolute paths, no ".." segment.
 bool LeavesAssetsFolder(std::string_view path) {
     if (!path.empty() && (path.front() == '/' || path.front() == '\\'))
@@ -63,6 +40,27 @@ std::string LastPart(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 } // namespace
+
+void RegisterTextAssets() {
+    AssetCache::RegisterExtension(
+        ".txt", [](const AssetSource& source, std::string& error) -> std::shared_ptr<Asset> {
+            auto text = Files::ReadAllText(source.filePath);
+            if (!text.ok()) {
+                error = text.error().message;
+                return nullptr;
+            }
+            return std::make_shared<TextAsset>(text.value());
+        });
+    AssetCache::RegisterKind(
+        "TextAsset",
+        [](const nlohmann::json& data, const AssetSource&, std::string& error) -> std::shared_ptr<Asset> {
+            if (!data.contains("text") || !data["text"].is_string()) {
+                error = "field 'text': expected string";
+                return nullptr;
+            }
+            return std::make_shared<TextAsset>(data["text"].get<std::string>());
+        });
+}
 
 void AssetCache::RegisterKind(std::string kind, JsonAssetLoader loader) {
     KindLoaders()[std::move(kind)] = std::move(loader);

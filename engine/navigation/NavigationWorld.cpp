@@ -25,9 +25,6 @@
 
 namespace engine {
 
-[[maybe_unused]] static const bool registered =
-    Engine::RegisterModule("navigation", [](Engine& e) { return std::make_unique<NavigationWorld>(e); });
-
 namespace {
 
 thread_local NavigationWorld* cachedWorld = nullptr;

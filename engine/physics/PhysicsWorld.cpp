@@ -11,9 +11,6 @@
 
 namespace engine {
 
-[[maybe_unused]] static const bool registered =
-    Engine::RegisterModule("physics", [](Engine& e) { return std::make_unique<PhysicsWorld>(e); });
-
 namespace {
 
 // The last world looked up, so queries do not search the module list on every call.

@@ -24,9 +24,6 @@ thread_local RenderWorld* cachedWorld = nullptr;
 thread_local Engine* cachedEngine = nullptr;
 } // namespace
 
-[[maybe_unused]] static const bool registered =
-    Engine::RegisterModule("render", [](Engine& e) { return std::make_unique<RenderWorld>(e); });
-
 RenderWorld::RenderWorld(Engine& engine) : primitives_(PrimitiveMesh::AddTo(engine.Assets())) {}
 
 RenderWorld::~RenderWorld() {

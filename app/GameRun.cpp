@@ -114,6 +114,7 @@ int GameRun::PlayFrames() {
         windowOptions.visible = cl.window;
         windowOptions.screenshotPath = cl.screenshotPath;
         windowOptions.screenshotFrame = cl.screenshotFrame;
+        windowOptions.title = "Brisal";
         Window::Request(windowOptions);
     }
 #endif

@@ -9,6 +9,7 @@
 #include "app/Flow.h"
 #include "app/FlowRunner.h"
 #include "app/GameRun.h"
+#include "app/GameTypes.h"
 #include "app/StopSignals.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
@@ -50,6 +51,7 @@ int PlayFlow(const brisal::CommandLine& cl) {
 } // namespace
 
 int main(int argc, char** argv) {
+    brisal::RegisterGameTypes();
     brisal::CommandLine cl = brisal::CommandLine::Parse(argc, argv);
     if (cl.help) {
         std::fputs(brisal::CommandLine::Usage(), stdout);
@@ -67,7 +69,8 @@ int main(int argc, char** argv) {
                             "--screenshot are not available");
 #endif
     if (!cl.flowFile.empty() && !cl.saveDir.empty() && !FreshFolder(cl.saveDir))
-        cl.errors.push_back("--save-dir '" + cl.saveDir + "' is not an empty folder: a flow starts from a fresh one");
+        cl.errors.push_back("--save-dir '" + cl.saveDir +
+                            "' is not an empty folder: a flow starts from a fresh one");
     if (!cl.errors.empty()) {
         for (auto& e : cl.errors)
             std::fprintf(stderr, "brisal: %s\n", e.c_str());

@@ -2,9 +2,10 @@
 // spot when it arrives: one frame (all agents steering and moving) per iteration. A second run
 // times the path requests alone. Prints the time per frame.
 
+#include "app/GameTypes.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSource.h"
@@ -97,6 +98,7 @@ BENCHMARK(BM_AgentPathRequests)->Unit(benchmark::kMicrosecond);
 } // namespace bench
 
 int main(int argc, char** argv) {
+    brisal::RegisterGameTypes();
     return bench::RunBenchmarks(argc, argv, [](const std::string& name, double us) {
         return fmt::format("{}: {:.1f} us per iteration ({} agents)", name, us, bench::kAgents);
     });

@@ -13,6 +13,7 @@
 #include "abilities/herds/Sheep_Behaviour.h"
 #include "abilities/herds/Sheep_Controller.h"
 
+#include "app/GameTypes.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -64,13 +65,13 @@ void Drawn(engine::GameObject* object, const std::shared_ptr<engine::Mesh>& cube
 }
 
 template <class B>
-std::vector<engine::Ref<engine::GameObject>> Animals(const char* name, int count, const engine::Vector3& corner,
-                                                     const Crowd& crowd) {
+std::vector<engine::Ref<engine::GameObject>> Animals(const char* name, int count,
+                                                     const engine::Vector3& corner, const Crowd& crowd) {
     std::vector<engine::Ref<engine::GameObject>> animals;
     for (int i = 0; i < count; ++i) {
         engine::GameObject* animal =
-            At(fmt::format("{}{}", name, i), corner + engine::Vector3(float(i % 10) * 2.0f, 0, float(i / 10) * 2.0f),
-               nullptr);
+            At(fmt::format("{}{}", name, i),
+               corner + engine::Vector3(float(i % 10) * 2.0f, 0, float(i / 10) * 2.0f), nullptr);
         animal->AddComponent<engine::NavMeshAgent>()->SetEnabled(false);
         animal->AddComponent<engine::Animator>();
         Drawn(animal, crowd.cube);
@@ -154,7 +155,9 @@ BENCHMARK(BM_CritterCrowdFrame)->Unit(benchmark::kMicrosecond);
 } // namespace bench
 
 int main(int argc, char** argv) {
+    brisal::RegisterGameTypes();
     return bench::RunBenchmarks(argc, argv, [](const std::string& name, double us) {
-        return fmt::format("{}: {:.1f} us per frame for {} agents (goal: at most 2000 us)", name, us, bench::kAgents);
+        return fmt::format("{}: {:.1f} us per frame for {} agents (goal: at most 2000 us)", name, us,
+                           bench::kAgents);
     });
 }

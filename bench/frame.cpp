@@ -1,9 +1,10 @@
 // One frame of a scene of 10,000 components of which 1,000 have Update; prints the time per frame.
 // A second run has the same components with none ticking, to show that those cost nothing.
 
+#include "app/GameTypes.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 
 #include "bench/support/BenchMain.h"
@@ -77,6 +78,8 @@ BENCHMARK(BM_FrameNothingTicks)->Unit(benchmark::kMicrosecond);
 } // namespace bench
 
 int main(int argc, char** argv) {
+    brisal::RegisterGameTypes();
+    engine::RegisterTypes<bench::BenchTicker, bench::BenchStill>();
     return bench::RunBenchmarks(argc, argv, [](const std::string& name, double us) {
         if (name == "BM_Frame")
             return fmt::format("{}: {:.1f} us per frame (1,000 ticking of 10,000 components); goal <= 5 us",

@@ -1,6 +1,7 @@
 // Input scripts at the sizes a broken or generated file reaches: a frame of a long timeline costs
 // the events due in it, and reading a file of bad lines costs its length, not a log line a line.
 
+#include "app/GameTypes.h"
 #include "bench/support/BenchMain.h"
 #include "engine/base/Log.h"
 #include "engine/input/InputScript.h"
@@ -53,6 +54,7 @@ BENCHMARK(BM_ParseAMillionBadLines)->Unit(benchmark::kMicrosecond);
 } // namespace bench
 
 int main(int argc, char** argv) {
+    brisal::RegisterGameTypes();
     // Goals: a frame of a 200,000-event script (one or two events due in it) under 5 us, and a
     // million bad lines read in under a second.
     static const std::map<std::string, std::pair<double, const char*>> goals = {
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
         auto goal = goals.find(name);
         if (goal == goals.end())
             return fmt::format("{}: {:.1f} us", name, us);
-        return fmt::format("{}: {:.1f} {} (goal: under {:.0f})", name, us, goal->second.second, goal->second.first);
+        return fmt::format("{}: {:.1f} {} (goal: under {:.0f})", name, us, goal->second.second,
+                           goal->second.first);
     });
 }

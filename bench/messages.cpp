@@ -1,6 +1,7 @@
 // A message by name (SendMessage) against a direct virtual call to the same handler, and the same
 // message named by text at the call site. Prints the ratios after the runs, beside their goals.
 
+#include "app/GameTypes.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -67,6 +68,8 @@ BENCHMARK(BM_VirtualCall);
 } // namespace bench
 
 int main(int argc, char** argv) {
+    brisal::RegisterGameTypes();
+    engine::RegisterTypes<bench::BenchReceiver, bench::BenchBystander>();
     engine::Log::SetPrintLevel(engine::LogLevel::Warning);
     engine::Engine engine(engine::EngineConfig{.dataPath = "/nonexistent"});
     bench::target = engine::GameObject::Create("Target");

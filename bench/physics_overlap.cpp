@@ -4,9 +4,10 @@
 // Prints the time per query or frame beside its goal: the sync before a query touches only what
 // moved, so none of them may grow with the number of colliders.
 
+#include "app/GameTypes.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
@@ -121,8 +122,10 @@ BENCHMARK(BM_FrameWithOverlapSphere)->Unit(benchmark::kMicrosecond);
 } // namespace bench
 
 int main(int argc, char** argv) {
-    static const std::map<std::string, double> goals = {
-        {"BM_OverlapSphere", 10.0}, {"BM_OverlapSphereWhile100Move", 25.0}, {"BM_FrameWithOverlapSphere", 30.0}};
+    brisal::RegisterGameTypes();
+    static const std::map<std::string, double> goals = {{"BM_OverlapSphere", 10.0},
+                                                        {"BM_OverlapSphereWhile100Move", 25.0},
+                                                        {"BM_FrameWithOverlapSphere", 30.0}};
     return bench::RunBenchmarks(argc, argv, [](const std::string& name, double us) {
         auto goal = goals.find(name);
         return fmt::format("{}: {:.1f} us per iteration among {} colliders (goal <= {:.0f} us)", name, us,

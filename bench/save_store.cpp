@@ -4,6 +4,7 @@
 #include "core/save/AndroidSerializer.h"
 #include "core/save/SerializerAPI.h"
 
+#include "app/GameTypes.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
 
@@ -92,6 +93,7 @@ BENCHMARK(BM_BackgroundWriteOf2000Keys)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    brisal::RegisterGameTypes();
     // Every write logs its whole text; printing it would be most of what is measured.
     engine::Log::SetPrintLevel(engine::LogLevel::None);
     benchmark::Initialize(&argc, argv);

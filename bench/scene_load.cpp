@@ -2,9 +2,10 @@
 // (ten roots with wide, shallow trees). Each figure is printed beside its goal: 5,000 objects load
 // in 50 ms at most, and unloading grows linearly (20,000 objects take at most four times 5,000).
 
+#include "app/GameTypes.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/scene/SceneManager.h"
 
@@ -163,6 +164,8 @@ BENCHMARK(BM_Unload)
 } // namespace bench
 
 int main(int argc, char** argv) {
+    brisal::RegisterGameTypes();
+    engine::RegisterTypes<bench::BenchSceneProp>();
     engine::Log::SetPrintLevel(engine::LogLevel::Warning);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -6,11 +6,12 @@
 #include "core/menus/MenuController.h"
 #include "core/save/Serializer.h"
 
+#include "app/GameTypes.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Prefab.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/input/InputModule.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Screen.h"
@@ -190,6 +191,7 @@ BENCHMARK(BM_MeadowsFrame)->Arg(0)->Arg(1)->ArgName("moving")->Unit(benchmark::k
 } // namespace bench
 
 int main(int argc, char** argv) {
+    brisal::RegisterGameTypes();
     return bench::RunBenchmarks(argc, argv, [](const std::string& name, double us) {
         return fmt::format("{}: {:.1f} us per frame (goal <= 20 us)", name, us);
     });

@@ -2,6 +2,7 @@
 // number of errors in short lines, keeps only events that apply cleanly, and gives each event
 // exactly once, in written order within a frame, when the clock runs through the timeline.
 
+#include "app/GameTypes.h"
 #include "engine/base/Log.h"
 #include "engine/input/InputEventApplier.h"
 #include "engine/input/InputScript.h"
@@ -24,6 +25,7 @@ void Fail(const char* what) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    brisal::RegisterGameTypes();
     engine::Log::SetPrintLevel(engine::LogLevel::None);
     return 0;
 }

@@ -2,6 +2,7 @@
 // preferences (with one error) or the values it holds; whatever was read saves and reads back
 // the same.
 
+#include "app/GameTypes.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
@@ -44,6 +45,7 @@ std::filesystem::path g_folder;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    brisal::RegisterGameTypes();
     engine::Log::SetPrintLevel(engine::LogLevel::None);
     // Memory-backed when there is one: every input is a file write and a save.
     std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";

@@ -3,11 +3,12 @@
 // data folder of its own that shares the game's assets; each input is loaded as a scene, run for
 // two frames, and unloaded, and whatever it left in the persistent scene goes with it.
 
+#include "app/GameTypes.h"
 #include "core/save/SerializerAPI.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -69,6 +70,7 @@ void MakeDataFolder() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    brisal::RegisterGameTypes();
     engine::Log::SetPrintLevel(engine::LogLevel::None);
     MakeDataFolder();
     engine::Platform::SetDataPath(g_data.string());

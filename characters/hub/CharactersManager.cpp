@@ -56,14 +56,16 @@ public:
     }
 };
 
-[[maybe_unused]] const bool guardRegistered = engine::Engine::RegisterModule(
-    "CharacterHolderGuard", [](engine::Engine&) { return std::make_unique<CharacterHolderGuard>(); });
-
 bool InGame() {
     return GameManager::Instance && GameManager::Instance->CurrentGameState == GameState::IsGame;
 }
 
 } // namespace
+
+void AddCharacterHolderGuard() {
+    engine::Engine::AddGameModule("CharacterHolderGuard",
+                                  [](engine::Engine&) { return std::make_unique<CharacterHolderGuard>(); });
+}
 
 void CharactersManager::Reflect(engine::TypeBuilder<CharactersManager>& t) {
     ENGINE_FIELD(ReduzeLocation).Required();

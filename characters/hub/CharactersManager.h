@@ -501,4 +501,8 @@ private:
     RovuzaAbilities rovuza_{*this};
 };
 
+/// Adds the engine module that tells the hub of a scene about to unload (it rescues the character
+/// holder from a region left mid-lock) to the game's modules; from RegisterCharactersTypes.
+void AddCharacterHolderGuard();
+
 } // namespace brisal

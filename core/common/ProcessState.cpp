@@ -17,7 +17,8 @@ void ResetGameProcessState() {
     DontDestroyOnLoad::created = false;
 }
 
-[[maybe_unused]] static const bool registered =
+void AddGameProcessReset() {
     engine::Engine::RegisterProcessReset("brisal", &ResetGameProcessState);
+}
 
 } // namespace brisal

@@ -8,4 +8,7 @@ namespace brisal {
 /// as they may still raise the saving flags.
 void ResetGameProcessState();
 
+/// Has Engine::ResetProcessState call ResetGameProcessState; from RegisterCoreTypes.
+void AddGameProcessReset();
+
 } // namespace brisal

@@ -39,7 +39,9 @@ std::string RecordError(const nlohmann::json& record) {
     return {};
 }
 
-[[maybe_unused]] const bool registered = [] {
+} // namespace
+
+void RegisterLocalisationAssets() {
     engine::AssetCache::RegisterKind("LocalisationTable",
                                      [](const nlohmann::json& data, const engine::AssetSource& source,
                                         std::string& error) -> std::shared_ptr<engine::Asset> {
@@ -49,10 +51,7 @@ std::string RecordError(const nlohmann::json& record) {
                                          }
                                          return LocalisationTable::FromJson(data, source.filePath);
                                      });
-    return true;
-}();
-
-} // namespace
+}
 
 std::shared_ptr<LocalisationTable> LocalisationTable::FromJson(const nlohmann::json& data,
                                                                std::string_view source) {

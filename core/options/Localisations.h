@@ -2,9 +2,9 @@
 // The game's table of localised texts: one record per text identifier, one text per language in the
 // order of the language option. Lives on the persistent root; everything reaches it through Instance.
 
-#include "engine/core/SingletonRef.h"
 #include "engine/assets/Asset.h"
 #include "engine/core/Component.h"
+#include "engine/core/SingletonRef.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -68,5 +68,8 @@ protected:
     void Awake() override;
     void OnDestroy() override;
 };
+
+/// Makes "LocalisationTable" records loadable; from RegisterCoreTypes.
+void RegisterLocalisationAssets();
 
 } // namespace brisal

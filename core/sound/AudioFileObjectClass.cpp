@@ -1,7 +1,7 @@
 #include "core/sound/AudioFileObjectClass.h"
 
-#include "core/sound/AudioManager.h"
 #include "core/options/GameOptions.h"
+#include "core/sound/AudioManager.h"
 #include "core/sound/SubtitleManager.h"
 
 #include "engine/assets/Assets.h"
@@ -54,12 +54,11 @@ std::shared_ptr<engine::Asset> LoadNarration(const nlohmann::json& data, const e
     return asset;
 }
 
-[[maybe_unused]] const bool registered = [] {
-    engine::AssetCache::RegisterKind("AudioFileObjectClass", LoadNarration);
-    return true;
-}();
-
 } // namespace
+
+void RegisterNarrationAssets() {
+    engine::AssetCache::RegisterKind("AudioFileObjectClass", LoadNarration);
+}
 
 std::shared_ptr<engine::TextAsset> AudioFileObjectClass::SubtitlesFor(int language,
                                                                       std::string_view caller) const {

@@ -41,4 +41,7 @@ public:
     static bool PlayNarration(const AudioFileObjectClass* asset, std::string_view caller);
 };
 
+/// Makes "AudioFileObjectClass" records loadable; from RegisterCoreTypes.
+void RegisterNarrationAssets();
+
 } // namespace brisal

@@ -11,8 +11,6 @@
 
 namespace brisal {
 
-ENGINE_REGISTER_STATE_BEHAVIOUR(EnterMoonAnimationEnd)
-
 namespace {
 constexpr const char* kCartMark = "ReduzeLocationInCart1";
 constexpr const char* kMoonMark = "ReduzeLocationInMoon2";
@@ -24,12 +22,14 @@ void EnterMoonAnimationEnd::OnStateExit(engine::Animator&, const engine::Animato
     engine::GameObject* cart = engine::GameObject::Find(kCartMark);
     engine::GameObject* moon = engine::GameObject::Find(kMoonMark);
     if (!cart)
-        engine::Log::Error("[EnterMoonAnimationEnd] no object named \"{}\"; Reduze is not released there", kCartMark);
+        engine::Log::Error("[EnterMoonAnimationEnd] no object named \"{}\"; Reduze is not released there",
+                           kCartMark);
     else if (hub)
         hub->OnDisableCinematicEvent(cart);
     PlayerMovementController* movement = hub ? hub->ReduzeMovement() : nullptr;
     if (!moon)
-        engine::Log::Error("[EnterMoonAnimationEnd] no object named \"{}\"; Reduze is not sent there", kMoonMark);
+        engine::Log::Error("[EnterMoonAnimationEnd] no object named \"{}\"; Reduze is not sent there",
+                           kMoonMark);
     else if (movement)
         movement->SetGroundDestination(moon->transform()->position(), moon->transform()->rotation(), false);
     if (hub)

@@ -38,16 +38,15 @@ bool ReadEvent(const nlohmann::json& data, const std::string& where, AnimationEv
     return true;
 }
 
-[[maybe_unused]] const bool registered = [] {
+} // namespace
+
+void RegisterAnimationClipAssets() {
     AssetCache::RegisterKind(
         "AnimationClip",
         [](const nlohmann::json& data, const AssetSource&, std::string& error) -> std::shared_ptr<Asset> {
             return AnimationClip::FromJson(data, error);
         });
-    return true;
-}();
-
-} // namespace
+}
 
 std::shared_ptr<AnimationClip> AnimationClip::Create(std::string name, float length, bool loop) {
     auto clip = std::make_shared<AnimationClip>();

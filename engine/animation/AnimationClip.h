@@ -66,4 +66,7 @@ private:
     std::vector<AnimationEvent> events_;
 };
 
+/// Makes "AnimationClip" records loadable; from RegisterEngineTypes.
+void RegisterAnimationClipAssets();
+
 } // namespace engine

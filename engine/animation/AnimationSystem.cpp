@@ -8,11 +8,6 @@
 
 namespace engine {
 
-namespace {
-[[maybe_unused]] const bool registered =
-    Engine::RegisterModule("animation", [](Engine& e) { return std::make_unique<AnimationSystem>(e); });
-} // namespace
-
 AnimationSystem::AnimationSystem(Engine&) {}
 
 AnimationSystem* AnimationSystem::Current() {

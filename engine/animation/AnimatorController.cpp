@@ -3,8 +3,8 @@
 #include "engine/animation/JsonFields.h"
 #include "engine/animation/StateMachineBehaviour.h"
 #include "engine/assets/Assets.h"
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -342,15 +342,12 @@ AnimatorController::FromJson(const nlohmann::json& data, std::string_view source
     return controller;
 }
 
-namespace {
-[[maybe_unused]] const bool registered = [] {
+void RegisterAnimatorControllerAssets() {
     AssetCache::RegisterKind("AnimatorController",
                              [](const nlohmann::json& data, const AssetSource& source,
                                 std::string& error) -> std::shared_ptr<Asset> {
                                  return AnimatorController::FromJson(data, source.path, error);
                              });
-    return true;
-}();
-} // namespace
+}
 
 } // namespace engine

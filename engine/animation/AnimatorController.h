@@ -174,4 +174,7 @@ private:
     std::unordered_map<uint32_t, int> parameterIndex_;
 };
 
+/// Makes "AnimatorController" records loadable; from RegisterEngineTypes.
+void RegisterAnimatorControllerAssets();
+
 } // namespace engine

@@ -38,8 +38,15 @@ public:
     }
 
     using Factory = std::function<std::unique_ptr<StateMachineBehaviour>()>;
-    /// Makes a behaviour type creatable by name from controller data; call from a static initialiser.
+    /// Makes a behaviour type creatable by name from controller data; its folder's registration
+    /// function calls it. Registering a name again replaces its factory.
     static bool Register(std::string typeName, Factory factory);
+    /// Registers `T`, made with its default constructor, under `typeName`.
+    template <class T>
+    static void RegisterType(std::string typeName) {
+        Register(std::move(typeName),
+                 [] { return std::unique_ptr<StateMachineBehaviour>(std::make_unique<T>()); });
+    }
     /// A new behaviour of that type; null when no type has that name.
     static std::unique_ptr<StateMachineBehaviour> Create(std::string_view typeName);
     /// True when a type of that name is registered.
@@ -47,10 +54,3 @@ public:
 };
 
 } // namespace engine
-
-/// In the source file, in the class's namespace: registers `Class` under its own name.
-#define ENGINE_REGISTER_STATE_BEHAVIOUR(Class)                                                               \
-    [[maybe_unused]] static const bool engineStateBehaviour_##Class =                                        \
-        ::engine::StateMachineBehaviour::Register(#Class, [] {                                               \
-            return std::unique_ptr<::engine::StateMachineBehaviour>(std::make_unique<Class>());              \
-        });

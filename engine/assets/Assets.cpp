@@ -1,8 +1,8 @@
 #include "engine/assets/Assets.h"
 
 #include "engine/assets/JsonText.h"
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/Files.h"
 
 #include <nlohmann/json.hpp>
@@ -22,8 +22,18 @@ std::map<std::string, FileAssetLoader, std::less<>>& ExtensionLoaders() {
     return loaders;
 }
 
-// Text files load without any registration.
-[[maybe_unused]] const bool textRegistered = [] {
+// Asset paths never leave the assets folder: no absolute paths, no ".." segment.
+bool LeavesAssetsFolder(std::string_view path) {
+    return Files::LeavesFolder(path);
+}
+
+std::string LastPart(std::string_view path) {
+    size_t slash = path.find_last_of('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+} // namespace
+
+void RegisterTextAssets() {
     AssetCache::RegisterExtension(
         ".txt", [](const AssetSource& source, std::string& error) -> std::shared_ptr<Asset> {
             auto text = Files::ReadRegularFile(source.filePath, AssetCache::kMaxFileBytes);
@@ -42,19 +52,7 @@ std::map<std::string, FileAssetLoader, std::less<>>& ExtensionLoaders() {
             }
             return std::make_shared<TextAsset>(data["text"].get<std::string>());
         });
-    return true;
-}();
-
-// Asset paths never leave the assets folder: no absolute paths, no ".." segment.
-bool LeavesAssetsFolder(std::string_view path) {
-    return Files::LeavesFolder(path);
 }
-
-std::string LastPart(std::string_view path) {
-    size_t slash = path.find_last_of('/');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-} // namespace
 
 void AssetCache::RegisterKind(std::string kind, JsonAssetLoader loader) {
     KindLoaders()[std::move(kind)] = std::move(loader);

@@ -111,4 +111,7 @@ std::shared_ptr<T> Assets::Load(std::string_view path) {
     return typed;
 }
 
+/// Makes .txt files and "TextAsset" records loadable; from RegisterEngineTypes.
+void RegisterTextAssets();
+
 } // namespace engine

@@ -21,4 +21,7 @@ private:
     std::string file_;
 };
 
+/// Makes "Prefab" records loadable; from RegisterEngineTypes.
+void RegisterPrefabAssets();
+
 } // namespace engine

@@ -64,14 +64,17 @@ std::string SampleFile(const nlohmann::json& data, const AssetSource& source) {
         return {};
     const nlohmann::json& v = data["samples"];
     const std::string suffix = source.path + ".json";
-    const bool underAssets = source.filePath.size() > suffix.size() &&
-                             source.filePath.compare(source.filePath.size() - suffix.size(), suffix.size(), suffix) == 0;
+    const bool underAssets =
+        source.filePath.size() > suffix.size() &&
+        source.filePath.compare(source.filePath.size() - suffix.size(), suffix.size(), suffix) == 0;
     std::string error;
     std::string file;
-    if (!v.is_string() || v.get<std::string>().empty() || v.get<std::string>().find("..") != std::string::npos) {
+    if (!v.is_string() || v.get<std::string>().empty() ||
+        v.get<std::string>().find("..") != std::string::npos) {
         error = fmt::format("expected the asset path of a .wav file, got {}", v.dump());
     } else if (underAssets) {
-        file = source.filePath.substr(0, source.filePath.size() - suffix.size()) + v.get<std::string>() + ".wav";
+        file =
+            source.filePath.substr(0, source.filePath.size() - suffix.size()) + v.get<std::string>() + ".wav";
         WavInfo info;
         if (!ReadWavFile(file, info, error))
             file.clear();
@@ -81,7 +84,8 @@ std::string SampleFile(const nlohmann::json& data, const AssetSource& source) {
     return file;
 }
 
-std::shared_ptr<Asset> LoadJsonClip(const nlohmann::json& data, const AssetSource& source, std::string& error) {
+std::shared_ptr<Asset> LoadJsonClip(const nlohmann::json& data, const AssetSource& source,
+                                    std::string& error) {
     if (!data.contains("length")) {
         error = "field 'length': missing (the clip's length in seconds)";
         return nullptr;
@@ -118,15 +122,14 @@ std::shared_ptr<Asset> RefuseFormat(const AssetSource&, std::string& error) {
     return nullptr;
 }
 
-[[maybe_unused]] const bool registered = [] {
+} // namespace
+
+void RegisterAudioClipAssets() {
     AssetCache::RegisterKind("AudioClip", LoadJsonClip);
     AssetCache::RegisterExtension(".wav", LoadWavClip);
     for (const char* ext : {".ogg", ".mp3", ".aif", ".aiff", ".flac"})
         AssetCache::RegisterExtension(ext, RefuseFormat);
-    return true;
-}();
-
-} // namespace
+}
 
 AudioClip::AudioClip(AudioClipFormat format, AudioClipLoading loading, std::string dataFile)
     : format_(format), loading_(loading), dataFile_(std::move(dataFile)) {

@@ -87,4 +87,8 @@ private:
     AudioDataLoadState state_ = AudioDataLoadState::Unloaded;
 };
 
+/// Makes "AudioClip" records and .wav files loadable (other sound formats are refused by name); from
+/// RegisterEngineTypes.
+void RegisterAudioClipAssets();
+
 } // namespace engine

@@ -4,8 +4,8 @@
 #include "engine/audio/AudioEchoFilter.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/math/VectorMath.h"
 
 #include <fmt/format.h>
@@ -15,9 +15,6 @@
 namespace engine {
 
 namespace {
-
-[[maybe_unused]] const bool registered =
-    Engine::RegisterModule("audio", [](Engine& e) { return std::make_unique<AudioMixer>(e); });
 
 float Clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);

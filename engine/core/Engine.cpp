@@ -1,17 +1,28 @@
 #include "engine/core/Engine.h"
 
+#include "engine/animation/AnimationSystem.h"
 #include "engine/assets/Assets.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Invoker.h"
 #include "engine/core/LifeCycle.h"
-#include "engine/base/Log.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/input/Cursor.h"
+#include "engine/input/InputModule.h"
 #include "engine/math/Random.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/GameServicesClient.h"
+#include "engine/ui/GuiModule.h"
+#include "engine/ui/UiModule.h"
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <stdexcept>
@@ -25,9 +36,49 @@ SceneHost& Engine::Host() {
 namespace {
 thread_local Engine* current = nullptr;
 
-std::map<std::string, Engine::ModuleFactory>& ModuleFactories() {
-    static std::map<std::string, Engine::ModuleFactory> factories;
-    return factories;
+template <class M>
+std::unique_ptr<EngineModule> Make(Engine& engine) {
+    return std::make_unique<M>(engine);
+}
+
+std::unique_ptr<EngineModule> MakeCursor(Engine&) {
+    return std::make_unique<CursorModule>();
+}
+
+/// One place of the module order: the platform's own modules are made here; a slot without a
+/// maker is filled by others (the program's modules, or an optional module once provided).
+struct ModulePlace {
+    std::string_view name;
+    std::unique_ptr<EngineModule> (*make)(Engine&);
+};
+
+// The module order as Engine.h states it, with its reasons.
+constexpr ModulePlace kModuleOrder[] = {
+    {Engine::kGameModules, nullptr},
+    {"animation", &Make<AnimationSystem>},
+    {"audio", &Make<AudioMixer>},
+    {"cursor", &MakeCursor},
+    {"events", nullptr},
+    {"gameservices", &Make<GameServicesClient>},
+    {"gui", &Make<GuiModule>},
+    {"input", &Make<InputModule>},
+    {"navigation", &Make<NavigationWorld>},
+    {"physics", &Make<PhysicsWorld>},
+    {"render", &Make<RenderWorld>},
+    {"ui", &Make<UiModule>},
+    {"window", nullptr},
+};
+
+/// The factories given to the optional slots, by slot.
+std::map<std::string, Engine::ModuleFactory, std::less<>>& ProvidedModules() {
+    static std::map<std::string, Engine::ModuleFactory, std::less<>> provided;
+    return provided;
+}
+
+/// The program's own modules, in the order they were added.
+std::vector<std::pair<std::string, Engine::ModuleFactory>>& GameModules() {
+    static std::vector<std::pair<std::string, Engine::ModuleFactory>> modules;
+    return modules;
 }
 } // namespace
 
@@ -36,9 +87,33 @@ size_t Engine::NextModuleSlot() {
     return next++;
 }
 
-bool Engine::RegisterModule(std::string name, ModuleFactory factory) {
-    ModuleFactories()[std::move(name)] = std::move(factory);
-    return true;
+std::vector<std::string_view> Engine::ModuleOrder() {
+    std::vector<std::string_view> names;
+    for (const ModulePlace& place : kModuleOrder)
+        names.push_back(place.name);
+    return names;
+}
+
+bool Engine::ProvideModule(std::string_view slot, ModuleFactory factory) {
+    for (const ModulePlace& place : kModuleOrder) {
+        if (place.name != slot)
+            continue;
+        if (place.make || place.name == kGameModules)
+            break;
+        ProvidedModules()[std::string(slot)] = std::move(factory);
+        return true;
+    }
+    Log::Error("[Engine] '{}' is not an optional module slot; nothing was provided", slot);
+    return false;
+}
+
+void Engine::AddGameModule(std::string name, ModuleFactory factory) {
+    auto& modules = GameModules();
+    auto known = std::find_if(modules.begin(), modules.end(), [&](const auto& m) { return m.first == name; });
+    if (known != modules.end())
+        known->second = std::move(factory);
+    else
+        modules.emplace_back(std::move(name), std::move(factory));
 }
 
 namespace {
@@ -79,9 +154,20 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     scenes_ = std::make_unique<SceneManagerState>(*this);
     if (Files::Exists(config_.dataPath + "/build.json"))
         scenes_->Build().Load(config_.dataPath);
-    for (auto& [name, factory] : ModuleFactories())
-        if (auto module = factory(*this))
+    auto add = [this](std::unique_ptr<EngineModule> module) {
+        if (module)
             modules_.push_back(std::move(module));
+    };
+    for (const ModulePlace& place : kModuleOrder) {
+        if (place.make) {
+            add(place.make(*this));
+        } else if (place.name == kGameModules) {
+            for (auto& [name, factory] : GameModules())
+                add(factory(*this));
+        } else if (auto provided = ProvidedModules().find(place.name); provided != ProvidedModules().end()) {
+            add(provided->second(*this));
+        }
+    }
     modulesReady_ = true;
 }
 

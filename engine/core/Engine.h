@@ -15,6 +15,26 @@
 //   8. End-of-frame routines.
 //   9. Destroys requested this frame take effect; delayed destroys that are due; scene loads
 //      advance, activate and unload; modules' EndFrame.
+//
+// Module order: an engine makes its modules from one list (kModuleOrder in Engine.cpp), and each
+// call to the modules above (PollInput, FixedStep, Render, EndFrame) and each scene notice
+// (OnSceneLoaded, OnSceneUnloading) visits them in that order:
+//    1. game          the program's own modules (AddGameModule), in the order it added them
+//    2. animation     AnimationSystem: samples the animators before the render pass records them
+//    3. audio         AudioMixer
+//    4. cursor        CursorModule
+//    5. events        optional (ProvideModule; the window's, once a window is asked for): queues
+//                     the window's input events before "input" applies them
+//    6. gameservices  GameServicesClient
+//    7. gui           GuiModule
+//    8. input         InputModule
+//    9. navigation    NavigationWorld
+//   10. physics       PhysicsWorld
+//   11. render        RenderWorld
+//   12. ui            UiModule: lays out and records the canvases after the world's render pass
+//   13. window        optional (ProvideModule): draws what render, ui and gui recorded this frame
+// An optional slot nobody provided makes nothing. tests/engine/core/ModuleOrderTest.cpp holds the
+// same list: a change of order is a change of both.
 
 #include "engine/core/Time.h"
 
@@ -22,6 +42,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -53,7 +74,7 @@ struct EngineConfig {
     std::function<bool()> stopRequested;
 };
 
-/// A platform service stepped by the engine; modules register a factory at static start-up.
+/// A platform service stepped by the engine, made by every engine in the module order above.
 class EngineModule {
 public:
     virtual ~EngineModule() = default;
@@ -126,11 +147,21 @@ public:
     const std::vector<std::unique_ptr<EngineModule>>& Modules() const { return modules_; }
 
     using ModuleFactory = std::function<std::unique_ptr<EngineModule>(Engine&)>;
-    /// Registers a module that every engine creates; call from a static initialiser.
-    static bool RegisterModule(std::string name, ModuleFactory factory);
+    /// The slot of the program's own modules in the module order.
+    static constexpr std::string_view kGameModules = "game";
+    /// The names of the module order, first to last, as listed above.
+    static std::vector<std::string_view> ModuleOrder();
+    /// Gives an optional slot of the module order ("events", "window") its factory; engines made
+    /// from then on call it, and it may still make nothing. False, and nothing changes, for a name
+    /// that is not an optional slot.
+    static bool ProvideModule(std::string_view slot, ModuleFactory factory);
+    /// Adds one of the program's own modules to the "game" slot, after those added before; its
+    /// registration function calls it before an engine is made. Adding a name again replaces its
+    /// factory in its place.
+    static void AddGameModule(std::string name, ModuleFactory factory);
 
-    /// Registers a reset of state the game keeps for the whole process (its stores); call from a
-    /// static initialiser. Resets run in the order of their names.
+    /// Registers a reset of state the game keeps for the whole process (its stores); its
+    /// registration function calls it. Resets run in the order of their names.
     static bool RegisterProcessReset(std::string name, std::function<void()> reset);
     /// Puts whole-process state back as a fresh start finds it: first the game's registered
     /// resets, then the platform services, the preferences and the generator used when no engine

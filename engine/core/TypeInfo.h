@@ -3,6 +3,8 @@
 // wants, its message handlers (one table per class, indexed by interned name) and its editor-set
 // fields. A class declares itself with ENGINE_COMPONENT in its body and ENGINE_REGISTER_COMPONENT
 // in its source file; an optional static `Reflect(TypeBuilder<Class>&)` lists handlers and fields.
+// Nothing registers itself at static start-up: each folder's registration function lists its
+// types, and the program calls those functions in order before it makes an engine.
 
 #include "engine/core/Name.h"
 #include "engine/core/Value.h"
@@ -134,6 +136,13 @@ private:
     std::vector<const FieldInfo*> requiredFields_;
 };
 
+/// Makes each listed component type creatable by name from scene data, in the order listed; a
+/// folder's registration function lists its types this way. Registering a type again changes nothing.
+template <class... Types>
+void RegisterTypes() {
+    (TypeInfo::Register(Types::StaticType()), ...);
+}
+
 } // namespace engine
 
 /// In the class body: declares the type record; `Base` is the direct base component class.
@@ -150,11 +159,10 @@ private:                                                                        
     template <class>                                                                                         \
     friend class ::engine::TypeBuilder;
 
-/// In the source file, in the class's namespace: defines the type record and registers it by name.
+/// In the source file, in the class's namespace: defines the type record. Scene data finds the
+/// type by name once its folder's registration function lists it (see engine::RegisterTypes).
 #define ENGINE_REGISTER_COMPONENT(Class)                                                                     \
     const ::engine::TypeInfo& Class::StaticType() {                                                          \
         static const ::engine::TypeInfo& type = ::engine::TypeInfo::Declare<Class, Class::Super>(#Class);    \
         return type;                                                                                         \
-    }                                                                                                        \
-    [[maybe_unused]] static const bool engineRegistered_##Class =                                            \
-        (::engine::TypeInfo::Register(Class::StaticType()), true);
+    }

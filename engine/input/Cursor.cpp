@@ -4,9 +4,6 @@
 
 namespace engine {
 
-[[maybe_unused]] static const bool registered =
-    Engine::RegisterModule("cursor", [](Engine&) { return std::make_unique<CursorModule>(); });
-
 namespace {
 CursorModule& State() {
     auto* m = Engine::Current().GetModule<CursorModule>();

@@ -7,9 +7,6 @@
 
 namespace engine {
 
-[[maybe_unused]] static const bool registered =
-    Engine::RegisterModule("input", [](Engine& e) { return std::make_unique<InputModule>(e); });
-
 InputModule::InputModule(Engine& engine) : engine_(engine) {}
 
 InputModule& InputModule::Current() {

@@ -1,7 +1,7 @@
 #include "engine/navigation/NavigationWorld.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshBuilder.h"
@@ -26,13 +26,7 @@
 
 namespace engine {
 
-[[maybe_unused]] static const bool registered =
-    Engine::RegisterModule("navigation", [](Engine& e) { return std::make_unique<NavigationWorld>(e); });
-
 namespace {
-
-thread_local NavigationWorld* cachedWorld = nullptr;
-thread_local Engine* cachedEngine = nullptr;
 
 constexpr int kMaxPathPolys = 2048;
 constexpr int kMaxCorners = 512;
@@ -75,10 +69,6 @@ NavigationWorld::NavigationWorld(Engine& engine) : engine_(engine) {
 }
 
 NavigationWorld::~NavigationWorld() {
-    if (cachedWorld == this) {
-        cachedWorld = nullptr;
-        cachedEngine = nullptr;
-    }
     for (NavMeshAgent* a : agents_)
         a->world_ = nullptr;
 }
@@ -87,11 +77,7 @@ NavigationWorld* NavigationWorld::Find() {
     Engine* engine = Engine::TryCurrent();
     if (!engine)
         return nullptr;
-    if (engine == cachedEngine && cachedWorld)
-        return cachedWorld;
-    cachedWorld = engine->GetModule<NavigationWorld>();
-    cachedEngine = cachedWorld ? engine : nullptr;
-    return cachedWorld;
+    return engine->GetModule<NavigationWorld>();
 }
 
 void NavigationWorld::OnSceneLoaded(Scene& scene) {
@@ -413,7 +399,8 @@ void NavigationWorld::BuildAll(const SceneBakeFile* load) {
             WriteBake(load->path, inputKey, tiles, obstacles);
         // Added in tile order, so the mesh is the same whatever the number of threads.
         for (NavTileData& tile : tiles)
-            if (tile.Get() && dtStatusSucceed(mesh_->addTile(tile.Get(), tile.Size(), DT_TILE_FREE_DATA, 0, nullptr)))
+            if (tile.Get() &&
+                dtStatusSucceed(mesh_->addTile(tile.Get(), tile.Size(), DT_TILE_FREE_DATA, 0, nullptr)))
                 tile.Release();
         if (!query_)
             query_.reset(dtAllocNavMeshQuery());
@@ -592,7 +579,8 @@ bool NavigationWorld::SamplePosition(const Vector3& point, NavMeshHit& hit, floa
     return true;
 }
 
-uint32_t NavigationWorld::OpenQuery(const Vector3& from, int areaMask, dtQueryFilter& filter, Vector3& start) {
+uint32_t NavigationWorld::OpenQuery(const Vector3& from, int areaMask, dtQueryFilter& filter,
+                                    Vector3& start) {
     Refresh();
     if (!mesh_)
         return 0;

@@ -12,14 +12,7 @@
 
 namespace engine {
 
-[[maybe_unused]] static const bool registered =
-    Engine::RegisterModule("physics", [](Engine& e) { return std::make_unique<PhysicsWorld>(e); });
-
 namespace {
-
-// The last world looked up, so queries do not search the module list on every call.
-thread_local PhysicsWorld* cachedWorld = nullptr;
-thread_local Engine* cachedEngine = nullptr;
 
 int LayerOf(const btCollisionObject* object) {
     if (object->getUserIndex() == PhysicsWorld::kColliderTag)
@@ -90,10 +83,6 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    if (cachedWorld == this) {
-        cachedWorld = nullptr;
-        cachedEngine = nullptr;
-    }
     // Components normally leave before the module goes; anything left must not point back here.
     for (Collider* c : colliders_) {
         if (c->inWorld_)
@@ -122,11 +111,7 @@ PhysicsWorld* PhysicsWorld::Find() {
     Engine* engine = Engine::TryCurrent();
     if (!engine)
         return nullptr;
-    if (engine == cachedEngine && cachedWorld)
-        return cachedWorld;
-    cachedWorld = engine->GetModule<PhysicsWorld>();
-    cachedEngine = cachedWorld ? engine : nullptr;
-    return cachedWorld;
+    return engine->GetModule<PhysicsWorld>();
 }
 
 void PhysicsWorld::SetGravity(const Vector3& value) {

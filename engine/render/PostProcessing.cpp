@@ -85,9 +85,8 @@ void PostProcessLayer::Reflect(TypeBuilder<PostProcessLayer>& t) {
     ENGINE_FIELD(fogExcludeSkybox);
 }
 
-namespace {
 // {"kind": "PostProcessProfile", "bloom": {"enabled": true, "intensity": 2}, "vignette": {...}, ...}
-[[maybe_unused]] const bool profileRegistered = [] {
+void RegisterPostProcessAssets() {
     AssetCache::RegisterKind(
         "PostProcessProfile",
         [](const nlohmann::json& data, const AssetSource& source, std::string&) -> std::shared_ptr<Asset> {
@@ -102,8 +101,6 @@ namespace {
             reader.Read(data, "chromaticAberration", profile->chromaticAberration);
             return profile;
         });
-    return true;
-}();
-} // namespace
+}
 
 } // namespace engine

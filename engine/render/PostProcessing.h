@@ -49,4 +49,7 @@ public:
     bool fogExcludeSkybox = true;
 };
 
+/// Makes "PostProcessProfile" records loadable; from RegisterEngineTypes.
+void RegisterPostProcessAssets();
+
 } // namespace engine

@@ -20,6 +20,8 @@
 // A field of the wrong type logs one error naming the file and field and keeps its default; a
 // missing or bad size fails the asset.
 
+#include "engine/render/RenderAssets.h"
+
 #include "engine/assets/Assets.h"
 #include "engine/render/AssetFieldReader.h"
 #include "engine/render/Material.h"
@@ -261,15 +263,14 @@ std::shared_ptr<Asset> LoadMesh(const nlohmann::json& data, const AssetSource& s
     return mesh;
 }
 
-[[maybe_unused]] const bool registered = [] {
+} // namespace
+
+void RegisterRenderAssets() {
     AssetCache::RegisterKind("Material", LoadMaterial);
     AssetCache::RegisterKind("Texture2D", LoadTexture2D);
     AssetCache::RegisterKind("Texture2DArray", LoadTextureArray);
     AssetCache::RegisterKind("RenderTexture", LoadRenderTexture);
     AssetCache::RegisterKind("Mesh", LoadMesh);
-    return true;
-}();
-
-} // namespace
+}
 
 } // namespace engine

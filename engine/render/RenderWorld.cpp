@@ -15,40 +15,20 @@
 #include <fmt/format.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace engine {
 
-namespace {
-// The last world looked up, so the static accessors do not search the module list every call.
-thread_local RenderWorld* cachedWorld = nullptr;
-thread_local Engine* cachedEngine = nullptr;
-} // namespace
-
-[[maybe_unused]] static const bool registered =
-    Engine::RegisterModule("render", [](Engine& e) { return std::make_unique<RenderWorld>(e); });
-
 RenderWorld::RenderWorld(Engine& engine) : primitives_(PrimitiveMesh::AddTo(engine.Assets())) {}
 
-RenderWorld::~RenderWorld() {
-    if (cachedWorld == this) {
-        cachedWorld = nullptr;
-        cachedEngine = nullptr;
-    }
-}
+RenderWorld::~RenderWorld() = default;
 
 RenderWorld& RenderWorld::Get() {
     Engine* engine = Engine::TryCurrent();
-    if (engine && engine == cachedEngine && cachedWorld)
-        return *cachedWorld;
-    if (engine) {
-        if (auto* world = engine->GetModule<RenderWorld>()) {
-            cachedEngine = engine;
-            cachedWorld = world;
-            return *world;
-        }
-    }
-    thread_local RenderWorld fallback;
-    return fallback;
+    RenderWorld* world = engine ? engine->GetModule<RenderWorld>() : nullptr;
+    if (!world)
+        throw std::logic_error(engine ? "the running engine has no render world" : "no engine is running");
+    return *world;
 }
 
 void RenderWorld::Render() {

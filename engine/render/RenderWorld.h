@@ -29,13 +29,13 @@ class Terrain;
 
 class RenderWorld : public EngineModule {
 public:
-    RenderWorld() = default;
     explicit RenderWorld(Engine& engine);
     ~RenderWorld() override;
     RenderWorld(const RenderWorld&) = delete;
     RenderWorld& operator=(const RenderWorld&) = delete;
 
-    /// The current engine's world; a stand-in for this thread when no engine runs.
+    /// The current engine's world (every engine makes one). Without a running engine there is
+    /// none: that is a fault of the caller, thrown as std::logic_error.
     static RenderWorld& Get();
 
     /// Frame step 7: particles and trails advance by the frame time, then visibility is recomputed.

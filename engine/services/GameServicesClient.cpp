@@ -12,9 +12,6 @@
 
 namespace engine {
 
-[[maybe_unused]] static const bool registered =
-    Engine::RegisterModule("gameservices", [](Engine& e) { return std::make_unique<GameServicesClient>(e); });
-
 GameServicesClient::GameServicesClient(Engine& engine) : engine_(engine) {
     LoadAchievementList();
 }

@@ -1,10 +1,10 @@
 #include "engine/ui/GuiModule.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LifeCycle.h"
-#include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 
@@ -13,9 +13,6 @@
 #include <stdexcept>
 
 namespace engine {
-
-[[maybe_unused]] static const bool registered =
-    Engine::RegisterModule("gui", [](Engine& e) { return std::make_unique<GuiModule>(e); });
 
 namespace {
 const Name kOnGui("OnGUI");

@@ -63,7 +63,10 @@ std::shared_ptr<Asset> LoadSprite(const nlohmann::json& data, const AssetSource&
     return Sprite::Create(std::move(texture), area, pivot, ppu);
 }
 
-[[maybe_unused]] static const bool registered = (AssetCache::RegisterKind("Sprite", LoadSprite), true);
 } // namespace
+
+void RegisterSpriteAssets() {
+    AssetCache::RegisterKind("Sprite", LoadSprite);
+}
 
 } // namespace engine

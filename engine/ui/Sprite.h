@@ -34,4 +34,7 @@ public:
     float AlphaAt(Vector2 uv) const;
 };
 
+/// Makes "Sprite" records loadable; from RegisterEngineTypes.
+void RegisterSpriteAssets();
+
 } // namespace engine

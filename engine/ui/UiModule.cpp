@@ -9,9 +9,6 @@
 
 namespace engine {
 
-[[maybe_unused]] static const bool registered =
-    Engine::RegisterModule("ui", [](Engine& e) { return std::make_unique<UiModule>(e); });
-
 UiModule* UiModule::Current() {
     Engine* e = Engine::TryCurrent();
     return e ? e->GetModule<UiModule>() : nullptr;

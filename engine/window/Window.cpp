@@ -1,5 +1,7 @@
 #include "engine/window/Window.h"
 
+#include "engine/window/WindowModule.h"
+
 namespace engine {
 
 namespace {
@@ -10,6 +12,7 @@ std::optional<WindowOptions>& Request() {
 } // namespace
 
 void Window::Request(WindowOptions options) {
+    ProvideWindowModules();
     ::engine::Request() = std::move(options);
 }
 

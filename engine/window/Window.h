@@ -1,8 +1,9 @@
 #pragma once
 // Asks the next engine for a window: set before the engine is made (the app does it for
-// `--window` and `--screenshot`), and the engine's "window" and "events" modules then open SDL,
-// draw every frame with OpenGL, play the mixer's sound and feed SDL's input to the input layer.
-// Without a request engines stay headless, as every test's does.
+// `--window` and `--screenshot`), and the engine's "window" and "events" modules (optional slots
+// of the module order, filled by the first request) then open SDL, draw every frame with OpenGL,
+// play the mixer's sound and feed SDL's input to the input layer. Without a request engines stay
+// headless, as every test's does.
 
 #include <optional>
 #include <string>
@@ -17,8 +18,8 @@ struct WindowOptions {
     std::string screenshotPath;
     /// The frame whose picture is taken; -1 takes it at the end of the run.
     int screenshotFrame = -1;
-    /// The title of the window.
-    std::string title = "Brisal";
+    /// The title of the window; the program names itself here.
+    std::string title;
 };
 
 class Window {

@@ -2,13 +2,13 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/base/Log.h"
-#include "engine/window/AudioOutput.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/InputModule.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/GuiModule.h"
 #include "engine/ui/UiModule.h"
+#include "engine/window/AudioOutput.h"
 #include "engine/window/PngFile.h"
 #include "engine/window/UiPainter.h"
 #include "engine/window/VideoFrames.h"
@@ -17,22 +17,21 @@
 
 namespace engine {
 
-namespace {
+void ProvideWindowModules() {
+    // The window draws after the render world ("render"), the UI layout ("ui") and the
+    // immediate-mode pass ("gui"); its events come before the input layer ("input") applies what
+    // was queued, in the same frame: the engine's module order has a slot for each.
+    Engine::ProvideModule("window", [](Engine& e) {
+        const auto& request = Window::Requested();
+        return request ? std::make_unique<WindowModule>(e, *request) : std::unique_ptr<WindowModule>();
+    });
+    Engine::ProvideModule("events", [](Engine& e) {
+        return Window::Requested() ? std::make_unique<WindowEvents>(e) : std::unique_ptr<WindowEvents>();
+    });
+}
 
-// The window draws after the render world ("render"), the UI layout ("ui") and the
-// immediate-mode pass ("gui"): modules run in the order of their names. Its events come before
-// the input layer ("input") applies what was queued, in the same frame.
-[[maybe_unused]] const bool registered = Engine::RegisterModule("window", [](Engine& e) {
-    const auto& request = Window::Requested();
-    return request ? std::make_unique<WindowModule>(e, *request) : std::unique_ptr<WindowModule>();
-});
-[[maybe_unused]] const bool registeredEvents = Engine::RegisterModule("events", [](Engine& e) {
-    return Window::Requested() ? std::make_unique<WindowEvents>(e) : std::unique_ptr<WindowEvents>();
-});
-
-} // namespace
-
-WindowModule::WindowModule(Engine& engine, WindowOptions options) : engine_(engine), options_(std::move(options)) {
+WindowModule::WindowModule(Engine& engine, WindowOptions options)
+    : engine_(engine), options_(std::move(options)) {
     const ScreenState& screen = RenderWorld::Get().screen;
     if (!window_.Open(options_.title, options_.visible, screen.width, screen.height, screen.mode, error_)) {
         Log::Error("[Window] No window: {}", error_);
@@ -158,7 +157,8 @@ void WindowModule::ApplyCursor() {
     if (lock != cursorLock_) {
         cursorLock_ = lock;
         SDL_SetRelativeMouseMode(cursor->lockState == CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE);
-        SDL_SetWindowGrab(window_.Handle(), cursor->lockState == CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE);
+        SDL_SetWindowGrab(window_.Handle(),
+                          cursor->lockState == CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE);
     }
 }
 
@@ -172,7 +172,8 @@ void WindowModule::Pace() {
     // The clock steps by the target frame rate when the game sets one, so the game keeps real
     // speed at whatever rate it asks for; without one it keeps the engine's own step.
     TimeState& clock = engine_.Clock();
-    clock.frameStep = quality.targetFrameRate > 0 ? 1.0 / quality.targetFrameRate : engine_.Config().frameStep;
+    clock.frameStep =
+        quality.targetFrameRate > 0 ? 1.0 / quality.targetFrameRate : engine_.Config().frameStep;
     pacer_.Wait(clock.frameStep);
 }
 

@@ -84,4 +84,8 @@ private:
     Engine& engine_;
 };
 
+/// Fills the module order's "window" and "events" slots: engines made while a window is asked for
+/// open it and feed its events. Window::Request calls it.
+void ProvideWindowModules();
+
 } // namespace engine

@@ -3,11 +3,11 @@
 
 #include "tests/core/sequences/SequencesFixture.h"
 
-#include "core/sound/AudioFileObjectClass.h"
 #include "core/options/AudioOptions.h"
 #include "core/sequences/SaveSystemTextComponent.h"
-#include "core/sound/SubtitleManager.h"
 #include "core/sequences/VideoManager.h"
+#include "core/sound/AudioFileObjectClass.h"
+#include "core/sound/SubtitleManager.h"
 
 #include "engine/assets/Asset.h"
 #include "engine/audio/AudioClip.h"
@@ -366,7 +366,13 @@ TEST_F(OutroTest, EndShowsTheCanvasAndSavesNothing) {
 
 // The calls bound in the scene run once at the end of either sequence, the outro's once its canvas
 // is shown; a second end reported by the video does not run them again.
-class VideoEndCallsTest : public OutroTest, public ::testing::WithParamInterface<bool> {};
+class VideoEndCallsTest : public OutroTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        engine::RegisterTypes<VideoEndProbe>(); // a persistent call names it
+        OutroTest::SetUp();
+    }
+};
 
 TEST_P(VideoEndCallsTest, RunOnceWhenTheSequenceEnds) {
     const bool intro = GetParam();

@@ -2,5 +2,4 @@
 
 namespace animtest {
 ENGINE_REGISTER_COMPONENT(EventReceiver)
-ENGINE_REGISTER_STATE_BEHAVIOUR(Recorder)
 } // namespace animtest

@@ -54,7 +54,9 @@ public:
     }
 };
 
+/// A controller read from JSON text; its states may name the Recorder behaviour.
 inline std::shared_ptr<engine::AnimatorController> Controller(const std::string& text) {
+    engine::StateMachineBehaviour::RegisterType<Recorder>("Recorder");
     std::string error;
     auto controller = engine::AnimatorController::FromJson(nlohmann::json::parse(text), "test", error);
     EXPECT_TRUE(controller) << error;

@@ -22,6 +22,7 @@ namespace {
 class ControllerDataTest : public brisal::test::EngineTest {
 protected:
     void SetUp() override {
+        RegisterTypes<EventReceiver>(); // named by the fixture scenes
         EngineConfig config;
         config.dataPath = brisal::test::FixtureFolder("animation");
         MakeEngine(config);

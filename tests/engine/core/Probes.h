@@ -141,6 +141,9 @@ void ResetProbes();
 class CoreTest : public brisal::test::EngineTest {
 protected:
     void SetUp() override {
+        // The probes scene data names, as a folder's registration function lists its types.
+        engine::RegisterTypes<CoreRecorder, CoreIdle, CoreReceiver, CoreDerivedReceiver, CoreFields,
+                              CoreSingleton>();
         ResetProbes();
         CoreSingleton::Instance = nullptr;
         EngineTest::SetUp();

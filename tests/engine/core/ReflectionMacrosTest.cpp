@@ -55,7 +55,13 @@ ENGINE_REGISTER_COMPONENT(MacroProbe)
 
 namespace {
 
-class ReflectionMacrosTest : public CoreTest {};
+class ReflectionMacrosTest : public CoreTest {
+protected:
+    void SetUp() override {
+        RegisterTypes<MacroProbe>();
+        CoreTest::SetUp();
+    }
+};
 
 TEST_F(ReflectionMacrosTest, TheMemberNameIsTheDataAndMessageName) {
     const TypeInfo& type = MacroProbe::StaticType();
@@ -80,13 +86,13 @@ TEST_F(ReflectionMacrosTest, TheTypedHandlerCallsItsOverload) {
 struct RequiredCase {
     const char* name;
     const char* objects;
-    int errors;                // every error of the load
-    int reports;               // the required-field reports among them
+    int errors;  // every error of the load
+    int reports; // the required-field reports among them
 };
 
 const RequiredCase kRequiredCases[] = {
-    {"Unset", R"([{"name": "Root", "children": [{"name": "Child", "components": [{"type": "MacroProbe"}]}]}])", 1,
-     1},
+    {"Unset",
+     R"([{"name": "Root", "children": [{"name": "Child", "components": [{"type": "MacroProbe"}]}]}])", 1, 1},
     {"Null", R"([{"name": "Root", "children": [
         {"name": "Child", "components": [{"type": "MacroProbe", "anchor": null}]}]}])",
      1, 1},
@@ -99,14 +105,15 @@ const RequiredCase kRequiredCases[] = {
      2, 1},
 };
 
-class RequiredField : public CoreTest, public ::testing::WithParamInterface<RequiredCase> {};
+class RequiredField : public ReflectionMacrosTest, public ::testing::WithParamInterface<RequiredCase> {};
 
 TEST_P(RequiredField, TheLoaderReportsItOnceWithFileObjectComponentAndField) {
     const RequiredCase& c = GetParam();
     SceneLoader::BuildScene(nlohmann::json::parse(c.objects), "macro.json", nullptr);
     EXPECT_EQ(log_.Count(LogLevel::Error), c.errors);
-    EXPECT_EQ(log_.Count(LogLevel::Error, "Scene data 'macro.json', object 'Root/Child', component 'MacroProbe', "
-                                          "field 'anchor': required but not set"),
+    EXPECT_EQ(log_.Count(LogLevel::Error,
+                         "Scene data 'macro.json', object 'Root/Child', component 'MacroProbe', "
+                         "field 'anchor': required but not set"),
               c.reports);
 }
 
@@ -116,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RequiredField, ::testing::ValuesIn(kRequiredCase
 TEST_F(ReflectionMacrosTest, InstantiateOfAPrefabReportsAnUnsetRequiredField) {
     Prefab unset(nlohmann::json::parse(R"({"name": "Crate", "components": [{"type": "MacroProbe"}]})"),
                  "Props/Crate");
-    Prefab set(nlohmann::json::parse(R"({"name": "Crate", "components": [{"type": "MacroProbe", "anchor": "Crate"}]})"),
+    Prefab set(nlohmann::json::parse(
+                   R"({"name": "Crate", "components": [{"type": "MacroProbe", "anchor": "Crate"}]})"),
                "Props/Crate");
     Instantiate(set);
     EXPECT_EQ(log_.Count(LogLevel::Error), 0);

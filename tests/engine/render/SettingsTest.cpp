@@ -5,6 +5,8 @@
 #include "engine/render/Screen.h"
 #include "tests/support/EngineFixture.h"
 
+#include <stdexcept>
+
 using namespace engine;
 
 namespace {
@@ -87,6 +89,14 @@ TEST_F(SettingsTest, FogAndEnvironmentRefreshes) {
     MakeEngine({});
     EXPECT_FALSE(RenderSettings::fog()) << "a new engine starts from the defaults";
     EXPECT_EQ(DynamicGI::updateEnvironmentCount(), 0);
+}
+
+// The settings live in the running engine's render world; with no engine there is none to read,
+// which is the caller's fault rather than a quiet stand-in.
+TEST(SettingsWithoutAnEngineTest, ReadingThemIsAnError) {
+    ASSERT_EQ(Engine::TryCurrent(), nullptr);
+    EXPECT_THROW(QualitySettings::GetQualityLevel(), std::logic_error);
+    EXPECT_THROW(Screen::width(), std::logic_error);
 }
 
 } // namespace

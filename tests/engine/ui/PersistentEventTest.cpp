@@ -14,8 +14,6 @@ using namespace engine;
 namespace brisal::test {
 namespace {
 
-using PersistentEventTest = UiTest;
-
 /// Destroys its own object at once when called, then still reads itself.
 class UiVanisher : public Component {
     ENGINE_COMPONENT(UiVanisher, Component)
@@ -30,6 +28,14 @@ public:
     static inline std::string seen;
 };
 ENGINE_REGISTER_COMPONENT(UiVanisher)
+
+class PersistentEventTest : public UiTest {
+protected:
+    void SetUp() override {
+        engine::RegisterTypes<UiVanisher>();
+        UiTest::SetUp();
+    }
+};
 
 nlohmann::json Probe() {
     return {{"name", "Menu"}, {"components", {{{"type", "UiProbe"}}}}};

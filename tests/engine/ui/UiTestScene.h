@@ -78,6 +78,10 @@ inline nlohmann::json MenuScene() {
 /// Engine test with a scene builder and pointer helpers.
 class UiTest : public EngineTest {
 protected:
+    void SetUp() override {
+        engine::RegisterTypes<UiProbe>(); // named by the scene data of these tests
+        EngineTest::SetUp();
+    }
     /// Builds and wakes the objects of `objects`; returns the roots.
     std::vector<engine::GameObject*> Build(const nlohmann::json& objects, const char* file = "ui.json") {
         auto roots = engine::SceneLoader::BuildScene(objects, file, engine::SceneManager::GetActiveScene());

@@ -1,0 +1,11 @@
+#pragma once
+// What encounters/ makes known at start-up, in one list: nothing in the folder registers itself. The
+// program calls the folders' functions in order, engine first (app/GameTypes.cpp), before it makes
+// an engine.
+
+namespace brisal {
+
+/// Registers its component types; calling it again changes nothing.
+void RegisterEncountersTypes();
+
+} // namespace brisal

@@ -1,6 +1,6 @@
 #include "abilities/animals/Mole_Component.h"
 
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "characters/hub/ReduzeLocations.h"
 #include "puzzles/moles/Puzzle_Mole.h"
 
@@ -68,8 +68,7 @@ void Mole_Advanced_Component::Check() {
     if (!PuzzleAdvancedController)
         return;
     const engine::Vector3 here = transform()->position();
-    const CharactersManager* hub = CharactersManager::Instance.Get();
-    const ReduzeLocations* anchors = hub ? hub->ReduzeLocation.Get() : nullptr;
+    const ReduzeLocations* anchors = hub::ReduzeLocation();
     const engine::GameObject* root = anchors ? anchors->Root.Get() : nullptr;
     if (root && glm::distance(root->transform()->position(), here) < kDisturbDistance) {
         PuzzleAdvancedController->OnTriggerMole(this);

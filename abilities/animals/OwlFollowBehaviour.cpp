@@ -2,7 +2,7 @@
 
 #include "abilities/markers/ReduzeAbility_Object.h"
 #include "abilities/responders/ResponderSteps.h"
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "characters/hub/ReduzeLocations.h"
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
@@ -57,8 +57,7 @@ engine::Vector3 PositionOf(const engine::GameObject* object) {
 }
 
 const engine::GameObject* ReduzePoint(bool head) {
-    const CharactersManager* hub = CharactersManager::Instance.Get();
-    const ReduzeLocations* anchors = hub ? hub->ReduzeLocation.Get() : nullptr;
+    const ReduzeLocations* anchors = hub::ReduzeLocation();
     if (!anchors)
         return nullptr;
     return head ? anchors->Head.Get() : anchors->Reduze.Get();

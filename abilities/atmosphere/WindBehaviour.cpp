@@ -1,6 +1,6 @@
 #include "abilities/atmosphere/WindBehaviour.h"
 
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "core/sound/AudioManager.h"
 
 #include "engine/audio/AudioClip.h"
@@ -100,8 +100,7 @@ void WindBehaviour::NewCourse(const engine::Camera& camera) {
 
 engine::Vector3 WindBehaviour::Move(float dt) {
     engine::Transform* self = transform();
-    const CharactersManager* hub = CharactersManager::Instance.Get();
-    if (hub && hub->InEscapeRoom)
+    if (hub::InEscapeRoom())
         return self->position();
     // Each world read walks the parent chain: the rotation is read once (moving leaves it as it
     // is) and the moved position once (turning leaves it as it is).

@@ -1,7 +1,7 @@
 #include "abilities/birds/FlockControllerExtended.h"
 
 #include "abilities/critters/WandererRules.h"
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "characters/hub/ReduzeLocations.h"
 
 #include "engine/core/GameObject.h"
@@ -23,8 +23,7 @@ constexpr int kGroundMask = 1 << 8;
 
 /// Reduze's position, or null without the characters hub and its anchors.
 const engine::Transform* ReduzeTransform() {
-    const CharactersManager* hub = CharactersManager::Instance.Get();
-    const ReduzeLocations* anchors = hub ? hub->ReduzeLocation.Get() : nullptr;
+    const ReduzeLocations* anchors = hub::ReduzeLocation();
     return anchors ? anchors->transform() : nullptr;
 }
 

@@ -2,7 +2,7 @@
 // One button of an ability bar or radial menu. A press asks the characters hub to use the ability;
 // the hub's button groups enable, disable and toggle it.
 
-#include "abilities/registry/E_ReduzeAbility.h"
+#include "core/common/E_ReduzeAbility.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 

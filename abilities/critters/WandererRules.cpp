@@ -1,6 +1,6 @@
 #include "abilities/critters/WandererRules.h"
 
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "characters/hub/ReduzeLocations.h"
 #include "core/sound/AudioManager.h"
 
@@ -81,10 +81,10 @@ void PutOnLayer(engine::GameObject& object, int layer) {
 }
 
 bool ReduzePosition(engine::Vector3& position) {
-    CharactersManager* hub = CharactersManager::Instance;
-    if (!hub || !hub->ReduzeLocation || !hub->ReduzeLocation->Reduze)
+    const ReduzeLocations* anchors = hub::ReduzeLocation();
+    if (!anchors || !anchors->Reduze)
         return false;
-    position = hub->ReduzeLocation->Reduze->transform()->position();
+    position = anchors->Reduze->transform()->position();
     return true;
 }
 

@@ -3,7 +3,7 @@
 #include "abilities/critters/WandererRules.h"
 #include "abilities/herds/GeneralCritter_Controller.h"
 #include "abilities/herds/HerdSteps.h"
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
@@ -99,7 +99,7 @@ void GeneralCritter_Behaviour::Update() {
 void GeneralCritter_Behaviour::OnSetNavMesh() {
     if (!myController)
         return;
-    if (CharactersManager::Instance) {
+    if (hub::Instance()) {
         engine::Vector3 reduze;
         if (wander::ReduzePosition(reduze) && glm::distance(reduze, transform()->position()) > kFarFromReduze)
             return;

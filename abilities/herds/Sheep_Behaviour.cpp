@@ -3,7 +3,7 @@
 #include "abilities/critters/WandererRules.h"
 #include "abilities/herds/HerdSteps.h"
 #include "abilities/herds/Sheep_Controller.h"
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
@@ -91,7 +91,7 @@ void Sheep_Behaviour::ChangeSpeed() {
 
 void Sheep_Behaviour::SetNavMesh() {
     enableCulling = true;
-    if (CharactersManager::Instance) {
+    if (hub::Instance()) {
         engine::Vector3 reduze;
         if (wander::ReduzePosition(reduze)) {
             distance = glm::distance(reduze, transform()->position());

@@ -1,7 +1,7 @@
 #include "abilities/lights/CopyMainLight.h"
 
-#include "characters/hub/CharactersManager.h"
-#include "characters/hub/E_RovuzaCharacterStates.h"
+#include "characters/hub/Hub.h"
+#include "core/common/E_RovuzaCharacterStates.h"
 
 #include "engine/core/Reflection.h"
 #include "engine/math/Mathf.h"
@@ -44,8 +44,7 @@ void CopyMainLight::Update() {
         particleShape->angle = engine::Mathf::Min(MainLight->spotAngle, kMaxAngle);
         particleEmission->rateOverTime = particleShape->angle / 10.0f * 20.0f;
     }
-    const CharactersManager* hub = CharactersManager::Instance.Get();
-    const bool emit = !hub || EmitsIn(hub->CurrentRovuzaCharacterState);
+    const bool emit = !hub::Instance() || EmitsIn(hub::CurrentRovuzaCharacterState());
     if (particleEmission->enabled != emit)
         particleEmission->enabled = emit;
 }

@@ -2,7 +2,7 @@
 // The cheap stand-in for Rovuza's spot light: a particle cone that keeps the spot's opening angle,
 // emits in proportion to it, and stops while Rovuza sits in a machine.
 
-#include "characters/hub/E_RovuzaCharacterStates.h"
+#include "core/common/E_RovuzaCharacterStates.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 

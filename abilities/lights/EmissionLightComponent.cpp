@@ -1,8 +1,8 @@
 #include "abilities/lights/EmissionLightComponent.h"
 
 #include "abilities/markers/RovuzaLocations.h"
-#include "characters/hub/CharactersManager.h"
-#include "characters/hub/E_RovuzaCharacterStates.h"
+#include "characters/hub/Hub.h"
+#include "core/common/E_RovuzaCharacterStates.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -90,7 +90,7 @@ void EmissionLightComponent::TriggerExit() {
 void EmissionLightComponent::Update() {
     const float dt = engine::Time::deltaTime();
     if (isEnabled) {
-        if (!CharactersManager::Instance)
+        if (!hub::Instance())
             return;
         UpdateAwake(dt);
     } else {
@@ -105,7 +105,7 @@ float EmissionLightComponent::ClampAlwaysOn(float value) const {
 }
 
 bool EmissionLightComponent::IsPointedAt() const {
-    const RovuzaLocations* rovuza = CharactersManager::Instance->RovuzaLocation.Get();
+    const RovuzaLocations* rovuza = hub::RovuzaLocation();
     const engine::GameObject* forward = rovuza ? rovuza->Forward.Get() : nullptr;
     if (!forward || !mushroomCollider)
         return false;
@@ -117,7 +117,7 @@ bool EmissionLightComponent::IsPointedAt() const {
 }
 
 bool EmissionLightComponent::IsLineBlocked() const {
-    const RovuzaLocations* rovuza = CharactersManager::Instance->RovuzaLocation.Get();
+    const RovuzaLocations* rovuza = hub::RovuzaLocation();
     if (!rovuza)
         return true;
     engine::RaycastHit hit;
@@ -130,9 +130,8 @@ bool EmissionLightComponent::IsLineBlocked() const {
 }
 
 void EmissionLightComponent::UpdateAwake(float dt) {
-    const CharactersManager& hub = *CharactersManager::Instance;
     float limit = 0.0f;
-    if (hub.CurrentRovuzaCharacterState == E_RovuzaCharacterStates::BigLight) {
+    if (hub::CurrentRovuzaCharacterState() == E_RovuzaCharacterStates::BigLight) {
         charge += ChargeSpeed * dt;
         limit = BigLightCharge;
     } else if (IsPointedAt()) {

@@ -1,7 +1,7 @@
 #include "abilities/lights/LightEye_Component.h"
 
 #include "abilities/markers/RovuzaLocations.h"
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -63,8 +63,7 @@ void LightEye_Component::Update() {
         }
         return;
     }
-    const CharactersManager* hub = CharactersManager::Instance.Get();
-    const RovuzaLocations* rovuza = hub ? hub->RovuzaLocation.Get() : nullptr;
+    const RovuzaLocations* rovuza = hub::RovuzaLocation();
     // Without Rovuza there is nobody to see: the eye counts as blocked.
     const bool blocked =
         !rovuza || engine::Physics::Linecast(transform()->position(), rovuza->transform()->position());

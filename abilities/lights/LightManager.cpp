@@ -1,6 +1,6 @@
 #include "abilities/lights/LightManager.h"
 
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -37,9 +37,8 @@ void LightManager::OnNormal() {
 }
 
 void LightManager::OnOptimized() {
-    const CharactersManager* hub = CharactersManager::Instance.Get();
     if (MainLight)
-        MainLight->cullingMask = ~(hub ? hub->ReduzeRovuzaLayerMask : 0);
+        MainLight->cullingMask = ~hub::ReduzeRovuzaLayerMask();
     if (SecondaryLight)
         SecondaryLight->gameObject()->SetActive(true);
 }

@@ -4,7 +4,7 @@
 // responders carry the outcome: "GoToLocation", "OnActivateAbility" (or one of the three sing
 // notes) and, when it re-arms itself, "OnDeactivateAbility".
 
-#include "abilities/registry/E_ReduzeAbility.h"
+#include "core/common/E_ReduzeAbility.h"
 #include "engine/core/Component.h"
 
 namespace engine {

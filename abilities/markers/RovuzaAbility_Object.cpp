@@ -1,6 +1,6 @@
 #include "abilities/markers/RovuzaAbility_Object.h"
 
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
 
@@ -60,8 +60,7 @@ void RovuzaAbility_Object::TimeOut() {
 void RovuzaAbility_Object::TriggerEnter(engine::GameObject*) {
     if (!SavePlayerLocation)
         return;
-    if (CharactersManager* hub = CharactersManager::Instance.Get())
-        hub->OnSavePlayerLocation();
+    hub::OnSavePlayerLocation();
 }
 
 } // namespace brisal

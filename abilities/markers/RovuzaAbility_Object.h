@@ -4,7 +4,7 @@
 // saved under the object's key and replayed at the next load, so the responders show their end
 // state again.
 
-#include "abilities/registry/E_ReduzeAbility.h"
+#include "core/common/E_ReduzeAbility.h"
 #include "engine/core/Component.h"
 
 namespace engine {

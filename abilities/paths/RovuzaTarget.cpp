@@ -1,8 +1,8 @@
 #include "abilities/paths/RovuzaTarget.h"
 
-#include "characters/hub/CharactersManager.h"
-#include "characters/hub/E_RovuzaCharacterStates.h"
+#include "characters/hub/Hub.h"
 #include "characters/hub/ReduzeLocations.h"
+#include "core/common/E_RovuzaCharacterStates.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -25,8 +25,7 @@ constexpr float kMaxSpeed = 10.0f;
 constexpr float kMachineHold = 2.0f;
 
 engine::GameObject* ReduzeHead() {
-    const CharactersManager* hub = CharactersManager::Instance.Get();
-    const ReduzeLocations* anchors = hub ? hub->ReduzeLocation.Get() : nullptr;
+    const ReduzeLocations* anchors = hub::ReduzeLocation();
     return anchors ? anchors->Head.Get() : nullptr;
 }
 
@@ -54,11 +53,10 @@ void RovuzaTarget::Start() {
 }
 
 void RovuzaTarget::Update() {
-    const CharactersManager* hub = CharactersManager::Instance.Get();
     engine::GameObject* head = ReduzeHead();
     if (!head)
         return;
-    if (AtAMachine(hub->CurrentRovuzaCharacterState)) {
+    if (AtAMachine(hub::CurrentRovuzaCharacterState())) {
         delay = kMachineHold;
         return;
     }

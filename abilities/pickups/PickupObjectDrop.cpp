@@ -1,6 +1,6 @@
 #include "abilities/pickups/PickupObjectDrop.h"
 
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "characters/hub/ReduzeLocations.h"
 
 #include "engine/core/GameObject.h"
@@ -41,8 +41,7 @@ void PickupObjectDrop::OnPickUp() {
 
 void PickupObjectDrop::OnDrop() {
     gameObject()->SetActive(true);
-    CharactersManager* hub = CharactersManager::Instance.Get();
-    ReduzeLocations* anchors = hub ? hub->ReduzeLocation.Get() : nullptr;
+    ReduzeLocations* anchors = hub::ReduzeLocation();
     if (anchors && anchors->Front)
         transform()->SetPosition(anchors->Front->transform()->position());
     else

@@ -1,7 +1,7 @@
 #include "abilities/props/FollowObjectComponent.h"
 
 #include "abilities/props/HoverComponent.h"
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "core/flow/GameManager.h"
 
 #include "engine/core/Reflection.h"
@@ -39,7 +39,7 @@ Vector3 RandomSpot(Random& random) {
 /// In the Jungle, until Reduze is saved, the follower keeps to its parent.
 bool HeldAtParent() {
     return GameManager::Instance && GameManager::Instance->CurrentProgressionState == ProgressionState::Jungle &&
-           !(CharactersManager::Instance && CharactersManager::Instance->SavedReduze);
+           !hub::SavedReduze();
 }
 } // namespace
 

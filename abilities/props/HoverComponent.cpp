@@ -1,6 +1,6 @@
 #include "abilities/props/HoverComponent.h"
 
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
@@ -19,9 +19,9 @@ using engine::Vector3;
 using engine::VectorMath;
 
 bool IsRovuzaInMachine() {
-    if (!CharactersManager::Instance)
+    if (!hub::Instance())
         return false;
-    switch (CharactersManager::Instance->CurrentRovuzaCharacterState) {
+    switch (hub::CurrentRovuzaCharacterState()) {
     case E_RovuzaCharacterStates::EnteringKnittingMachine:
     case E_RovuzaCharacterStates::InKnittingMachine:
     case E_RovuzaCharacterStates::EnteringBluePrintMachine:

@@ -1,8 +1,8 @@
 #include "abilities/props/ToggleRovuza.h"
 
 #include "abilities/markers/RovuzaLocations.h"
-#include "abilities/registry/E_ReduzeAbility.h"
 #include "characters/hub/CharactersManager.h"
+#include "core/common/E_ReduzeAbility.h"
 
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"

@@ -3,7 +3,7 @@
 // reads the known list from the progress store and copies its children's definitions into records;
 // the body-part registry adds to the known list as parts are found.
 
-#include "abilities/registry/E_ReduzeAbility.h"
+#include "core/common/E_ReduzeAbility.h"
 #include "engine/core/Component.h"
 #include "engine/core/SingletonRef.h"
 

@@ -2,7 +2,7 @@
 // One pickup definition as a value, copied whole wherever it travels. The all-zero record (no name,
 // type 0, colour (0, 0, 0, 0), no template, no icon) stands for no item.
 
-#include "abilities/registry/E_ReduzeAbility.h"
+#include "core/common/E_ReduzeAbility.h"
 #include "engine/math/Types.h"
 
 #include <memory>

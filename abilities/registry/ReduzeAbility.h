@@ -2,7 +2,7 @@
 // The ability definitions: one child object of the ability registry each, set in the scene. The
 // registry copies them into its records at creation and switches the children off.
 
-#include "abilities/registry/E_ReduzeAbility.h"
+#include "core/common/E_ReduzeAbility.h"
 #include "engine/core/Component.h"
 
 #include <memory>

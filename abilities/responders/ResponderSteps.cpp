@@ -3,8 +3,8 @@
 #include "abilities/markers/ReduzeAbility_Object.h"
 #include "abilities/scan/ScanableObject.h"
 #include "characters/hub/CharactersManager.h"
-#include "characters/hub/E_CharacterStates.h"
 #include "characters/movement/PlayerMovementController.h"
+#include "core/common/E_CharacterStates.h"
 
 #include "engine/assets/Prefab.h"
 #include "engine/core/Component.h"

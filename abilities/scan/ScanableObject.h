@@ -3,7 +3,7 @@
 // when first switched on) it dresses its renderer's own material in that fabric, turns its
 // colliders into triggers unless it has a mesh collider, and reads whether it was scanned before.
 
-#include "creature/fabrics/E_AllFabrics.h"
+#include "core/common/E_AllFabrics.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 

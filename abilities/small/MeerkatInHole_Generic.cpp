@@ -2,7 +2,7 @@
 
 #include "abilities/scan/ScanableObject.h"
 #include "abilities/small/MeerkatInHole_Generic_Controller.h"
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "characters/hub/ReduzeLocations.h"
 #include "core/sound/AudioManager.h"
 
@@ -111,8 +111,7 @@ void MeerkatInHole_Generic::Update() {
 
 void MeerkatInHole_Generic::LookAtReduze(float dt) {
     engine::GameObject* rotator = thisRotator.Get();
-    const CharactersManager* hub = CharactersManager::Instance.Get();
-    const ReduzeLocations* anchors = hub ? hub->ReduzeLocation.Get() : nullptr;
+    const ReduzeLocations* anchors = hub::ReduzeLocation();
     const engine::GameObject* head = anchors ? anchors->Head.Get() : nullptr;
     if (!rotator || !head)
         return;

@@ -2,7 +2,7 @@
 
 #include "abilities/story/StorySteps.h"
 #include "characters/camera/CameraController.h"
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "characters/hud/UIManager.h"
 #include "core/sound/AudioFileObjectClass.h"
 #include "core/sound/MusicManager.h"
@@ -83,8 +83,7 @@ engine::Routine AbilityResult_CogFlying_Component::Ride() {
     thisCameraController = StorySteps::Camera(*this);
     co_await timeline.Wait(1.5f);
 
-    if (CharactersManager* hub = CharactersManager::Instance.Get())
-        hub->DisableBigLight();
+    hub::DisableBigLight();
     if (Vines)
         Vines->SetTrigger("Leave");
     StorySteps::FixedShot(*this, thisCameraController, StaticCamera0.Get(), "StaticCamera0",
@@ -103,8 +102,7 @@ engine::Routine AbilityResult_CogFlying_Component::Ride() {
     }
     if (MusicManager* music = MusicManager::Instance.Get())
         music->OnAwesomeMusic(true, false);
-    if (CharactersManager* hub = CharactersManager::Instance.Get())
-        hub->OnEnableCinematicEvent(ReduzeLocation.Get());
+    hub::OnEnableCinematicEvent(ReduzeLocation.Get());
     time = 0.0f;
     staticCameraLerp = true;
     if (StaticCamera1) {
@@ -141,8 +139,7 @@ void AbilityResult_CogFlying_Component::RideStep(float dt) {
     if (position >= 1.0f) {
         isTriggered = false;
         LogInfo("the ride is over");
-        if (CharactersManager* hub = CharactersManager::Instance.Get())
-            hub->OnDisableCinematicEvent(ReduzeLocation.Get());
+        hub::OnDisableCinematicEvent(ReduzeLocation.Get());
         if (UIManager* ui = UIManager::Instance.Get())
             ui->OnForceNormalGameUI();
     }

@@ -4,7 +4,7 @@
 // speeds up twentyfold once the glide ends and slows down near the top, where they are let go.
 // The big-light marker fires every frame of the light; the ride still starts only once.
 
-#include "characters/camera/E_CameraStates.h"
+#include "core/common/E_CameraStates.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"

@@ -3,7 +3,7 @@
 #include "abilities/markers/RovuzaLocations.h"
 #include "abilities/story/StorySteps.h"
 #include "characters/camera/CameraController.h"
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "characters/hud/UIManager.h"
 #include "core/menus/TutorialController.h"
 #include "core/save/Serializer.h"
@@ -182,8 +182,7 @@ engine::Routine AbilityResult_EncounterRovuza_Component::BirdFlight() {
 }
 
 void AbilityResult_EncounterRovuza_Component::ToggleRovuza() {
-    CharactersManager* hub = CharactersManager::Instance.Get();
-    RovuzaLocations* rovuza = hub ? hub->RovuzaLocation.Get() : nullptr;
+    RovuzaLocations* rovuza = hub::RovuzaLocation();
     engine::GameObject* rotator = rovuza ? rovuza->Rotator.Get() : nullptr;
     if (!rotator) {
         LogError("the hub has no Rovuza rotator; the playable Rovuza does not appear");

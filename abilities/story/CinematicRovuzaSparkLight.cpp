@@ -2,7 +2,7 @@
 
 #include "abilities/markers/RovuzaLocations.h"
 #include "abilities/story/StorySteps.h"
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
 
@@ -69,8 +69,7 @@ engine::Routine CinematicRovuzaSparkLight::Flicker() {
 }
 
 engine::GameObject* CinematicRovuzaSparkLight::MainLight() {
-    CharactersManager* hub = CharactersManager::Instance.Get();
-    RovuzaLocations* rovuza = hub ? hub->RovuzaLocation.Get() : nullptr;
+    RovuzaLocations* rovuza = hub::RovuzaLocation();
     return rovuza ? rovuza->MainLight.Get() : nullptr;
 }
 

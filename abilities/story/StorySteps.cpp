@@ -1,7 +1,7 @@
 #include "abilities/story/StorySteps.h"
 
 #include "characters/camera/CameraController.h"
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "characters/movement/PlayerMovementController.h"
 #include "core/sound/AudioFileObjectClass.h"
 
@@ -64,14 +64,13 @@ void StorySteps::SendReduzeTo(const engine::Component& self, const engine::GameO
         self.LogError("field '{}' is not set; Reduze is not sent", field);
         return;
     }
-    CharactersManager* hub = CharactersManager::Instance.Get();
-    PlayerMovementController* movement = hub ? hub->ReduzeMovement() : nullptr;
+    PlayerMovementController* movement = hub::ReduzeMovement();
     if (!movement) {
         self.LogError("Reduze has no movement controller; he is not sent to '{}'", mark->name());
         return;
     }
     movement->SetGroundDestination(mark->transform()->position(), mark->transform()->rotation(), false);
-    hub->OnForceWalking();
+    hub::OnForceWalking();
 }
 
 } // namespace brisal

@@ -3,7 +3,7 @@
 // Reduze to a mark. A moment wired without its viewpoint, narration or camera logs which field of
 // which moment is missing and skips that one step; the rest of the moment plays on its timing.
 
-#include "characters/camera/E_CameraStates.h"
+#include "core/common/E_CameraStates.h"
 #include "engine/core/Routine.h"
 
 namespace engine {

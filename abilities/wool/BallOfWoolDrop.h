@@ -4,7 +4,7 @@
 // has one. The aphid picks the ball up there (the ball is hidden and rewound) and, once it has
 // delivered it, resets the dispenser, which arms its marker again.
 
-#include "abilities/registry/E_ReduzeAbility.h"
+#include "core/common/E_ReduzeAbility.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"

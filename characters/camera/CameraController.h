@@ -5,7 +5,7 @@
 // placement on the same object. It also turns the orbit from pointer, wheel and stick, shakes,
 // sets the exposure from how much of the sky the scenery hides, and culls layers by distance.
 
-#include "characters/camera/E_CameraStates.h"
+#include "core/common/E_CameraStates.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"

@@ -1,10 +1,19 @@
 #include "characters/hub/Hub.h"
 
 #include "abilities/markers/RovuzaLocations.h"
+#include "characters/camera/CameraController.h"
+#include "characters/camera/RandomPositionBehaviour.h"
 #include "characters/hub/CharactersManager.h"
 #include "characters/hub/ReduzeLocations.h"
+#include "characters/hud/CursorManager.h"
+#include "characters/hud/GameUIController.h"
+#include "characters/hud/UIManager.h"
+#include "characters/input/ControllerManager.h"
+#include "characters/movement/PlayerMovementController.h"
+#include "creature/assembly/CreatureController.h"
 
 #include "engine/render/Camera.h"
+#include "engine/ui/RawImage.h"
 
 namespace brisal::hub {
 
@@ -12,6 +21,16 @@ namespace {
 
 CharactersManager* Get() {
     return CharactersManager::Instance.Get();
+}
+
+template <class T>
+T* OnMainCamera() {
+    engine::Camera* camera = engine::Camera::main();
+    return camera ? camera->GetComponent<T>() : nullptr;
+}
+
+UIManager* Ui() {
+    return UIManager::Instance.Get();
 }
 
 } // namespace
@@ -130,6 +149,16 @@ bool OnIsFlying() {
     return hub && hub->OnIsFlying();
 }
 
+bool SavedReduze() {
+    CharactersManager* hub = Get();
+    return hub && hub->SavedReduze;
+}
+
+int ReduzeRovuzaLayerMask() {
+    CharactersManager* hub = Get();
+    return hub ? hub->ReduzeRovuzaLayerMask : 0;
+}
+
 void OnSavePlayerLocation() {
     if (CharactersManager* hub = Get())
         hub->OnSavePlayerLocation();
@@ -173,6 +202,119 @@ void OnDisableCinematicEvent(engine::GameObject* reduzeLocation) {
 void OnToggleFly() {
     if (CharactersManager* hub = Get())
         hub->OnToggleFly();
+}
+
+void OnForceWalking() {
+    if (CharactersManager* hub = Get())
+        hub->OnForceWalking();
+}
+
+void OnForceRunning() {
+    if (CharactersManager* hub = Get())
+        hub->OnForceRunning();
+}
+
+void DisableBigLight() {
+    if (CharactersManager* hub = Get())
+        hub->DisableBigLight();
+}
+
+void TeleportReduze(const engine::Vector3& position) {
+    if (ReduzeLocations* reduze = ReduzeLocation())
+        if (auto* movement = reduze->GetComponent<PlayerMovementController>())
+            movement->OnTeleport(position);
+}
+
+void ShowCharacters() {
+    if (ReduzeLocations* reduze = ReduzeLocation())
+        reduze->gameObject()->SetActive(true);
+    if (RovuzaLocations* rovuza = RovuzaLocation(); rovuza && rovuza->Rotator)
+        rovuza->Rotator->SetActive(true);
+}
+
+bool ReduzeIsBeingBuilt() {
+    ReduzeLocations* reduze = ReduzeLocation();
+    if (!reduze)
+        return false;
+    auto* creature = reduze->GetComponent<CreatureController>();
+    return creature && creature->CreatingReduze;
+}
+
+void SetGameplayCameraEnabled(bool enabled) {
+    if (auto* controller = OnMainCamera<CameraController>())
+        controller->SetEnabled(enabled);
+}
+
+void ResetGameplayCamera() {
+    if (auto* controller = OnMainCamera<CameraController>()) {
+        controller->SetEnabled(true);
+        controller->OnResetDefaults();
+    }
+}
+
+void EndFixedShot() {
+    if (auto* controller = OnMainCamera<CameraController>())
+        controller->OnToggleFixedCinematic(nullptr, E_CameraTransitions::Lerp, 0.0f);
+}
+
+void StopIdleCinematic() {
+    if (auto* controller = OnMainCamera<CameraController>())
+        controller->OnStopIdleCinematic();
+}
+
+void UpdateCameraSensitivity(int sensitivityX, int sensitivityY) {
+    if (auto* controller = OnMainCamera<CameraController>())
+        controller->OnUpdateSensitivity(sensitivityX, sensitivityY);
+}
+
+void SetShotRenderTextureResolution(int width, int height) {
+    if (auto* shots = OnMainCamera<RandomPositionBehaviour>())
+        shots->OnSetRenderTextureResolution(width, height);
+}
+
+void ForceHideGameUI() {
+    if (UIManager* ui = Ui())
+        ui->OnForceHideGameUI();
+}
+
+void ForceNormalGameUI() {
+    if (UIManager* ui = Ui())
+        ui->OnForceNormalGameUI();
+}
+
+bool SetHudHidden(bool hidden) {
+    UIManager* ui = Ui();
+    GameUIController* hud = ui ? ui->GameUIController.Get() : nullptr;
+    if (!hud)
+        return false;
+    if (hidden)
+        hud->OnForceHideUI();
+    else
+        hud->OnNormalUI();
+    return true;
+}
+
+void ShowConsoleCursor() {
+    if (UIManager* ui = Ui())
+        ui->ShowConsoleCursor();
+}
+
+void HideControllerFeedbackImage() {
+    if (UIManager* ui = Ui(); ui && ui->ControllerFeedbackImage)
+        ui->ControllerFeedbackImage->gameObject()->SetActive(false);
+}
+
+void UpdateCursorLockState() {
+    if (CursorManager* cursor = CursorManager::instance.Get())
+        cursor->OnUpdateLockState();
+}
+
+engine::Vector2 LeftStick() {
+    return ControllerManager::JoyL;
+}
+
+engine::Vector2 RightStick() {
+    return ControllerManager::JoyR;
 }
 
 } // namespace brisal::hub

@@ -4,10 +4,12 @@
 // CharactersManager.h unless you need the hub's ability, pulse or pointing fields. Without a hub
 // (a scene played on its own) a getter gives the component's default and a call does nothing.
 
-#include "characters/camera/E_CameraStates.h"
-#include "characters/hub/E_CharacterStates.h"
-#include "characters/hub/E_RovuzaCharacterStates.h"
-#include "characters/movement/E_ControlScheme.h"
+#include "core/common/E_CameraStates.h"
+#include "core/common/E_CharacterStates.h"
+#include "core/common/E_ControlScheme.h"
+#include "core/common/E_RovuzaCharacterStates.h"
+
+#include "engine/math/Types.h"
 
 namespace engine {
 class Camera;
@@ -61,6 +63,10 @@ bool IsCaptured();
 void SetIsCaptured(bool value);
 /// True while Reduze flies.
 bool OnIsFlying();
+/// Reduze has been given back to the player (false in the Jungle until its arrival ends).
+bool SavedReduze();
+/// The layers of Reduze and Rovuza together (0 without a hub).
+int ReduzeRovuzaLayerMask();
 
 // The calls.
 /// Saves Reduze's location (nothing while he flies) and shows the save indicator.
@@ -79,6 +85,41 @@ void OnEnableCinematicEvent(engine::GameObject* parentingObject);
 void OnDisableCinematicEvent(engine::GameObject* reduzeLocation);
 /// Starts flying, or lands.
 void OnToggleFly();
+/// Reduze's pace for a walk the story sends him on.
+void OnForceWalking();
+void OnForceRunning();
+/// Ends Rovuza's big light.
+void DisableBigLight();
+
+// The characters at a region change.
+/// Moves Reduze's body to `position` at once (the loading screen parks him at the origin).
+void TeleportReduze(const engine::Vector3& position);
+/// Shows Reduze and Rovuza's rotator again after a region load.
+void ShowCharacters();
+/// True while Reduze's creature is still being built; play waits for it.
+bool ReduzeIsBeingBuilt();
+
+// The camera, the HUD and the input as the game flow, the menus and the options reach them.
+// Each does nothing when the main camera, the UIManager or its part is missing.
+/// The gameplay camera controller on the main camera.
+void SetGameplayCameraEnabled(bool enabled);
+void ResetGameplayCamera();
+void EndFixedShot();
+void StopIdleCinematic();
+void UpdateCameraSensitivity(int sensitivityX, int sensitivityY);
+/// The main camera's transition overlay follows the screen resolution.
+void SetShotRenderTextureResolution(int width, int height);
+/// The HUD as a whole, through the UIManager.
+void ForceHideGameUI();
+void ForceNormalGameUI();
+/// The in-game HUD controller: hidden for a cinematic, shown again after; false when there is none.
+bool SetHudHidden(bool hidden);
+void ShowConsoleCursor();
+void HideControllerFeedbackImage();
+void UpdateCursorLockState();
+/// The controller's sticks as the controller manager read them this frame.
+engine::Vector2 LeftStick();
+engine::Vector2 RightStick();
 
 } // namespace hub
 

@@ -454,44 +454,41 @@ void ReduzeAbilitySequences::ShowCarried() {
         hud->OnUpdatePickupIcon(carried->thisPickupInfo);
 }
 
-void ReduzeAbilitySequences::UpdatePickUp() {
-    if (!hub_.pickUp)
+template <class Fire>
+void ReduzeAbilitySequences::TimedStep(float& progress, float seconds, float fraction, bool& runningFlag,
+                                       bool& onceFlag, bool releaseOnlyWhenEnabled, Fire fire) {
+    if (!runningFlag)
         return;
-    if (!Advance(hub_.currentPickUpTween, hub_.PickUpTweenTime)) {
-        if (!FiresNow(hub_.currentPickUpTween, 0.3f, hub_.pickUpOnce))
-            return;
+    if (!Advance(progress, seconds)) {
+        if (FiresNow(progress, fraction, onceFlag))
+            fire();
+        return;
+    }
+    EndSequence(progress, runningFlag, onceFlag, releaseOnlyWhenEnabled);
+}
+
+void ReduzeAbilitySequences::UpdatePickUp() {
+    TimedStep(hub_.currentPickUpTween, hub_.PickUpTweenTime, 0.3f, hub_.pickUp, hub_.pickUpOnce, false, [this] {
         for (size_t i = 0; i < hub_.ReduzeAbilityObjects.size(); ++i) {
             if (ReduzeAbility_Object* marker = MarkerOf(hub_.ReduzeAbilityObjects[i]))
                 marker->Activate(E_ReduzeAbility::PickUp);
             PlayAbilityMusic();
             ShowCarried();
         }
-        return;
-    }
-    EndSequence(hub_.currentPickUpTween, hub_.pickUp, hub_.pickUpOnce, false);
+    });
 }
 
 void ReduzeAbilitySequences::UpdateDrop() {
-    if (!hub_.drop)
-        return;
-    if (!Advance(hub_.currentPickUpTween, hub_.PickUpTweenTime)) {
-        if (!FiresNow(hub_.currentPickUpTween, 0.3f, hub_.dropOnce))
-            return;
+    TimedStep(hub_.currentPickUpTween, hub_.PickUpTweenTime, 0.3f, hub_.drop, hub_.dropOnce, false, [this] {
         for (size_t i = 0; i < hub_.ReduzeAbilityObjects.size(); ++i)
             if (ReduzeAbility_Object* marker = MarkerOf(hub_.ReduzeAbilityObjects[i]))
                 marker->Activate(E_ReduzeAbility::PickUp);
         ShowCarried();
-        return;
-    }
-    EndSequence(hub_.currentPickUpTween, hub_.drop, hub_.dropOnce, false);
+    });
 }
 
 void ReduzeAbilitySequences::UpdatePush() {
-    if (!hub_.push)
-        return;
-    if (!Advance(hub_.currentPushTween, hub_.PushTweenTime)) {
-        if (!FiresNow(hub_.currentPushTween, 0.3f, hub_.pushOnce))
-            return;
+    TimedStep(hub_.currentPushTween, hub_.PushTweenTime, 0.3f, hub_.push, hub_.pushOnce, false, [this] {
         PlaySoundAt(hub_.AudioPush, hub_.ReduzeLocation ? hub_.ReduzeLocation->Root.Get() : nullptr, 1.0f);
         if (hub_.ReduzeAbilityObjects.empty())
             return;
@@ -507,24 +504,16 @@ void ReduzeAbilitySequences::UpdatePush() {
                 marker->Activate(E_ReduzeAbility::Push);
         }
         hub_.currentAbilityObject.Reset();
-        return;
-    }
-    EndSequence(hub_.currentPushTween, hub_.push, hub_.pushOnce, false);
+    });
 }
 
 void ReduzeAbilitySequences::UpdateUse() {
-    if (!hub_.use)
-        return;
-    if (!Advance(hub_.currentUseTween, hub_.UseTweenTime)) {
-        if (!FiresNow(hub_.currentUseTween, 0.6f, hub_.useOnce))
-            return;
+    // A use target may have switched the agent off (a cinematic lock): it stays off at the end.
+    TimedStep(hub_.currentUseTween, hub_.UseTweenTime, 0.6f, hub_.use, hub_.useOnce, true, [this] {
         for (size_t i = 0; i < hub_.ReduzeAbilityObjects.size(); ++i)
             if (ReduzeAbility_Object* marker = MarkerOf(hub_.ReduzeAbilityObjects[i]))
                 marker->Activate(E_ReduzeAbility::Use);
-        return;
-    }
-    // A use target may have switched the agent off (a cinematic lock): it stays off.
-    EndSequence(hub_.currentUseTween, hub_.use, hub_.useOnce, true);
+    });
 }
 
 void ReduzeAbilitySequences::UpdateNoise() {

@@ -4,7 +4,7 @@
 // fraction. The sequence fields (times, progress, running and once flags), the sounds and the
 // effects are the hub's own; this helper does the work on them.
 
-#include "abilities/registry/E_ReduzeAbility.h"
+#include "core/common/E_ReduzeAbility.h"
 
 namespace engine {
 class GameObject;
@@ -62,6 +62,11 @@ private:
     void StartWatchdog();
     /// The end shared by the push, use, pick-up and drop sequences.
     void EndSequence(float& progress, bool& runningFlag, bool& onceFlag, bool releaseOnlyWhenEnabled);
+    /// One frame of a carry, drop, push or use: while `runningFlag` is set the progress runs to
+    /// `seconds`, `fire` runs once when it passes `fraction`, and the sequence ends at the end.
+    template <class Fire>
+    void TimedStep(float& progress, float seconds, float fraction, bool& runningFlag, bool& onceFlag,
+                   bool releaseOnlyWhenEnabled, Fire fire);
     /// Shows the carried item's shrink and its HUD icon (the pick-up and drop effects).
     void ShowCarried();
 

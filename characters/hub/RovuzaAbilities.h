@@ -3,7 +3,7 @@
 // light and the scan, and the tutorial's knitting-machine entry. Their fields (the big light's
 // build-up, the scan's target, times and colours) are the hub's own; this helper does the work.
 
-#include "abilities/registry/E_ReduzeAbility.h"
+#include "core/common/E_ReduzeAbility.h"
 
 namespace brisal {
 

@@ -3,7 +3,7 @@
 // button per body part and colour channel that shows the fabric on it and applies the chosen one
 // when clicked.
 
-#include "creature/parts/E_BodyPart.h"
+#include "core/common/E_BodyPart.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 

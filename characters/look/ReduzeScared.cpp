@@ -1,9 +1,9 @@
 #include "characters/look/ReduzeScared.h"
 
 #include "characters/camera/CameraController.h"
-#include "characters/camera/E_CameraStates.h"
 #include "characters/hub/CharactersManager.h"
 #include "characters/movement/PlayerMovementController.h"
+#include "core/common/E_CameraStates.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"

@@ -5,7 +5,7 @@
 // When a scripted walk has ended and Reduze has turned to its heading, the ability object waiting
 // for him hears "OnTriggerAbility". It also switches flying on and off and teleports him.
 
-#include "abilities/registry/E_ReduzeAbility.h"
+#include "core/common/E_ReduzeAbility.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"

@@ -1,24 +1,19 @@
 #include "core/flow/GameManager.h"
 
-#include "abilities/markers/RovuzaLocations.h"
 #include "abilities/atmosphere/WindFXManager.h"
-#include "characters/camera/CameraController.h"
 #include "characters/hub/Hub.h"
-#include "characters/hub/ReduzeLocations.h"
-#include "characters/movement/PlayerMovementController.h"
-#include "characters/hud/UIManager.h"
-#include "core/sound/AudioManager.h"
 #include "core/flow/DontDestroyOnLoad.h"
-#include "core/options/DynamicResolutionController.h"
 #include "core/flow/FadeController.h"
 #include "core/flow/ReduzeBuild.h"
-#include "core/options/GraphicsOptions.h"
+#include "core/flow/SceneUtilityEx.h"
 #include "core/menus/MenuController.h"
-#include "core/sound/MusicManager.h"
+#include "core/options/DynamicResolutionController.h"
+#include "core/options/GraphicsOptions.h"
 #include "core/platform/RichPresenceAPI.h"
 #include "core/save/SaveFeedback.h"
-#include "core/flow/SceneUtilityEx.h"
 #include "core/save/Serializer.h"
+#include "core/sound/AudioManager.h"
+#include "core/sound/MusicManager.h"
 #include "core/sound/SubtitleManager.h"
 
 #include "engine/assets/Assets.h"
@@ -44,19 +39,9 @@ namespace {
 
 const engine::Vector3 kNoSavedLocation{-9999.0f, -9999.0f, -9999.0f};
 
-CameraController* MainCameraController() {
-    engine::Camera* camera = engine::Camera::main();
-    return camera ? camera->GetComponent<CameraController>() : nullptr;
-}
-
 DynamicResolutionController* MainResolutionController() {
     engine::Camera* camera = engine::Camera::main();
     return camera ? camera->GetComponent<DynamicResolutionController>() : nullptr;
-}
-
-void SetMainCameraControllerEnabled(bool value) {
-    if (CameraController* controller = MainCameraController())
-        controller->SetEnabled(value);
 }
 
 void InitHighResolution() {
@@ -69,15 +54,6 @@ void InitMobileResolution() {
         resolution->OnInitMobile(2.0f);
 }
 
-void ForceHideHud() {
-    if (UIManager::Instance)
-        UIManager::Instance->OnForceHideGameUI();
-}
-
-void EndFixedShot() {
-    if (CameraController* controller = MainCameraController())
-        controller->OnToggleFixedCinematic(nullptr, E_CameraTransitions::Lerp, 0.0f);
-}
 
 void UnloadMusic() {
     if (MusicManager::Instance)
@@ -152,7 +128,7 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Start() {
-    SetMainCameraControllerEnabled(false);
+    hub::SetGameplayCameraEnabled(false);
     int saved = Serializer::OnLoadInt("CurrentGameState");
     if (!IsValidProgression(saved)) {
         engine::Log::Error("[GameManager] Saved \"CurrentGameState\" {} is no progression; "
@@ -235,12 +211,12 @@ void GameManager::OnLoadCurrentLevel(bool _NewGameButton) {
         return;
     CurrentProgressionState = target;
     if (CurrentProgressionState == ProgressionState::Introduction) {
-        ForceHideHud();
+        hub::ForceHideGameUI();
         hub::SetCurrentCameraState(E_CameraStates::Reduze);
     }
     engine::Log::Info("[GameManager] OnLoadCurrentLevel() {}", engine::EnumName(CurrentProgressionState));
     CurrentGameState = GameState::IsLoading;
-    SetMainCameraControllerEnabled(false);
+    hub::SetGameplayCameraEnabled(false);
     FadeToBlackThenStartLoading();
 }
 
@@ -301,15 +277,13 @@ void GameManager::ActionStartLoading() {
     hub::SetInDarkPlace(false);
     hub::SetInEscapeRoom(false);
     hub::SetIsCaptured(false);
-    SetMainCameraControllerEnabled(false);
+    hub::SetGameplayCameraEnabled(false);
     if (AudioManager::Instance)
         AudioManager::Instance->OnClearAllSFX();
     if (hub::Instance()) {
         if (engine::GameObject* holder = hub::CharacterHolder())
             holder->transform()->SetPosition(engine::Vector3{0.0f});
-        if (ReduzeLocations* reduze = hub::ReduzeLocation())
-            if (auto* movement = reduze->GetComponent<PlayerMovementController>())
-                movement->OnTeleport(engine::Vector3{0.0f});
+        hub::TeleportReduze(engine::Vector3{0.0f});
     }
     InitHighResolution();
     StartCoroutine(ActionStartLoadingCo());
@@ -336,7 +310,7 @@ engine::Routine GameManager::ActionStartLoadingCo() {
 
 void GameManager::LoadNextScene(const std::string& _sceneName) {
     sceneName = _sceneName;
-    ForceHideHud();
+    hub::ForceHideGameUI();
     if (HasRegionMusic(CurrentProgressionState) && MusicManager::Instance) {
         MusicManager::Instance->OnNormal();
         MusicManager::Instance->OnLoadNewLevelMusic();
@@ -401,10 +375,7 @@ engine::Routine GameManager::ActionLoadingCompleteDelay() {
         co_await engine::NextFrame();
     if (hub::Instance()) {
         if (CurrentProgressionState >= ProgressionState::PinkHills) {
-            if (ReduzeLocations* reduze = hub::ReduzeLocation())
-                reduze->gameObject()->SetActive(true);
-            if (RovuzaLocations* rovuza = hub::RovuzaLocation(); rovuza && rovuza->Rotator)
-                rovuza->Rotator->SetActive(true);
+            hub::ShowCharacters();
         } else {
             hub::OnStartNewGame();
         }
@@ -415,10 +386,7 @@ engine::Routine GameManager::ActionLoadingCompleteDelay() {
     if (engine::Scene* region = engine::SceneManager::GetSceneByName(sceneName))
         engine::SceneManager::SetActiveScene(region);
     engine::DynamicGI::UpdateEnvironment();
-    if (CameraController* controller = MainCameraController()) {
-        controller->SetEnabled(true);
-        controller->OnResetDefaults();
-    }
+    hub::ResetGameplayCamera();
     engine::Assets::UnloadUnusedAssets();
     co_await engine::NextFrame();
 
@@ -441,8 +409,8 @@ engine::Routine GameManager::ActionLoadingCompleteDelay() {
     engine::Log::Info("[GameManager] Level '{}' ready: IsGame", sceneName);
     if (ThisFadeController)
         ThisFadeController->OnFadeToGame(fadeTime * 2.0f);
-    if (HasRegionMusic(CurrentProgressionState) && UIManager::Instance)
-        UIManager::Instance->OnForceNormalGameUI();
+    if (HasRegionMusic(CurrentProgressionState))
+        hub::ForceNormalGameUI();
 }
 
 void GameManager::OnStartNewGame() {
@@ -455,11 +423,11 @@ void GameManager::OnStartNewGame() {
 }
 
 engine::Routine GameManager::StartNewGameCoroutine() {
-    ForceHideHud();
+    hub::ForceHideGameUI();
     co_await Serializer::NewGame();
     engine::Log::Info("[GameManager] StartNewGameCoroutine() progress wiped");
-    EndFixedShot();
-    ForceHideHud();
+    hub::EndFixedShot();
+    hub::ForceHideGameUI();
     UnloadMusic();
     co_await engine::WaitForSeconds(1.0f);
     FadeToBlackThen(&GameManager::StartNewGameFade);
@@ -480,7 +448,7 @@ void GameManager::OnEndGame() {
 }
 
 engine::Routine GameManager::EndGameCoroutine() {
-    ForceHideHud();
+    hub::ForceHideGameUI();
     co_await Serializer::NewGame();
     co_await engine::WaitForSeconds(1.0f);
     Serializer::OnSave("CurrentGameState", static_cast<int>(ProgressionState::MainMenu));
@@ -495,8 +463,8 @@ void GameManager::OnUserLogout() {
 }
 
 engine::Routine GameManager::UserLogoutCoroutine() {
-    EndFixedShot();
-    ForceHideHud();
+    hub::EndFixedShot();
+    hub::ForceHideGameUI();
     UnloadMusic();
     co_await engine::WaitForSeconds(1.0f);
     FadeToBlackThen(&GameManager::NewUserLogin);

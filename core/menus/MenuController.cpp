@@ -1,8 +1,6 @@
 #include "core/menus/MenuController.h"
 
-#include "characters/camera/CameraController.h"
 #include "characters/hub/Hub.h"
-#include "characters/hud/UIManager.h"
 #include "core/flow/GameManager.h"
 #include "core/save/Serializer.h"
 
@@ -226,9 +224,7 @@ void MenuController::OnGotoGame() {
     } else {
         SetState(GameState::IsGame);
         engine::Log::Info("[MenuController] Back to the game");
-        if (engine::Camera* camera = engine::Camera::main())
-            if (auto* controller = camera->GetComponent<CameraController>())
-                controller->OnStopIdleCinematic();
+        hub::StopIdleCinematic();
         hub::SetCurrentCameraState(E_CameraStates::Reduze);
     }
     Select(nullptr);
@@ -260,9 +256,8 @@ void MenuController::OnNewGame() {
 }
 
 void MenuController::OnGotoMainMenu() {
-    if (hub::Instance() && hub::CurrentControlScheme() == E_ControlScheme::Controller &&
-        UIManager::Instance)
-        UIManager::Instance->ShowConsoleCursor();
+    if (hub::Instance() && hub::CurrentControlScheme() == E_ControlScheme::Controller)
+        hub::ShowConsoleCursor();
     SetState(GameState::IsMainMenu);
     engine::Log::Info("[MenuController] Main menu");
     Select(ContinueButton);

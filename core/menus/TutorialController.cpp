@@ -1,12 +1,11 @@
 #include "core/menus/TutorialController.h"
 
 #include "characters/hub/Hub.h"
-#include "characters/input/ControllerManager.h"
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -98,7 +97,7 @@ void TutorialController::ReadInput() {
         bool done = false;
         switch (scheme) {
         case E_ControlScheme::Controller:
-            done = Pushed(ControllerManager::JoyR);
+            done = Pushed(hub::RightStick());
             break;
         case E_ControlScheme::Keyboard:
             done = engine::Input::GetMouseButtonDown(1);
@@ -114,7 +113,7 @@ void TutorialController::ReadInput() {
         return;
     }
     const bool done = scheme == E_ControlScheme::Mouse ? engine::Input::GetMouseButtonDown(0)
-                                                       : Pushed(ControllerManager::JoyL);
+                                                       : Pushed(hub::LeftStick());
     if (done)
         OnTutorial2(false);
 }

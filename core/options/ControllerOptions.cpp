@@ -1,13 +1,12 @@
 #include "core/options/ControllerOptions.h"
 
 #include "characters/hub/Hub.h"
-#include "characters/movement/E_ControlScheme.h"
-#include "characters/hud/UIManager.h"
+#include "core/common/E_ControlScheme.h"
 #include "core/options/OptionPage.h"
-#include "core/save/Serializer.h"
 #include "core/options/TextLocalisation.h"
-#include "engine/core/GameObject.h"
+#include "core/save/Serializer.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/input/Cursor.h"
 #include "engine/ui/Image.h"
@@ -127,9 +126,7 @@ void ControllerOptions::ShowPicture(const std::vector<std::shared_ptr<engine::Sp
 }
 
 void ControllerOptions::HideControllerHighlight() {
-    if (UIManager* ui = UIManager::Instance.Get())
-        if (ui->ControllerFeedbackImage)
-            ui->ControllerFeedbackImage->gameObject()->SetActive(false);
+    hub::HideControllerFeedbackImage();
 }
 
 } // namespace brisal

@@ -1,10 +1,10 @@
 #include "core/options/GameOptions.h"
 
-#include "characters/camera/CameraController.h"
-#include "core/sound/MusicManager.h"
+#include "characters/hub/Hub.h"
 #include "core/options/OptionPage.h"
-#include "core/save/Serializer.h"
 #include "core/options/TextLocalisation.h"
+#include "core/save/Serializer.h"
+#include "core/sound/MusicManager.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -142,11 +142,7 @@ void GameOptions::OnSetReversedY(int _value) {
 }
 
 void GameOptions::ApplySensitivity() const {
-    engine::Camera* camera = engine::Camera::main();
-    if (!camera)
-        return;
-    if (auto* controller = camera->GetComponent<CameraController>())
-        controller->OnUpdateSensitivity(currentSensitivityX, currentSensitivityY);
+    hub::UpdateCameraSensitivity(currentSensitivityX, currentSensitivityY);
 }
 
 } // namespace brisal

@@ -1,12 +1,11 @@
 #include "core/options/GraphicsOptions.h"
 
-#include "characters/hud/CursorManager.h"
-#include "characters/camera/RandomPositionBehaviour.h"
+#include "characters/hub/Hub.h"
 #include "core/options/OptionPage.h"
 #include "core/options/PostProcessingManager.h"
 #include "core/save/Serializer.h"
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/math/Format.h"
 #include "engine/render/Camera.h"
@@ -251,11 +250,8 @@ void GraphicsOptions::OnSetResolution(int _value) {
     OptionPage::Show(ResolutionText, fmt::format("{}x{}@{}", mode.width, mode.height, mode.refreshRate));
     SerializerSystem::OnSave("currentResolution", currentResolution);
     engine::Screen::SetResolution(mode.width, mode.height, true, mode.refreshRate);
-    if (CursorManager* cursor = CursorManager::instance.Get())
-        cursor->OnUpdateLockState();
-    if (engine::Camera* camera = engine::Camera::main())
-        if (auto* shots = camera->GetComponent<RandomPositionBehaviour>())
-            shots->OnSetRenderTextureResolution(mode.width, mode.height);
+    hub::UpdateCursorLockState();
+    hub::SetShotRenderTextureResolution(mode.width, mode.height);
 }
 
 void GraphicsOptions::OnSetTextureQuality(int _value) {

@@ -1,8 +1,8 @@
 #include "core/sequences/CreditsFader.h"
 
-#include "characters/hud/UIManager.h"
-#include "core/options/AudioOptions.h"
+#include "characters/hub/Hub.h"
 #include "core/flow/GameManager.h"
+#include "core/options/AudioOptions.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
@@ -61,8 +61,7 @@ void CreditsFader::Update() {
                 if (thisSource)
                     thisSource->volume = 0.0f;
                 EndGameOnce();
-                if (UIManager::Instance)
-                    UIManager::Instance->OnForceNormalGameUI();
+                hub::ForceNormalGameUI();
             }
         }
     }

@@ -1,13 +1,12 @@
 #include "core/sequences/VideoManager.h"
 
-#include "characters/hud/GameUIController.h"
-#include "characters/hud/UIManager.h"
-#include "core/sound/AudioFileObjectClass.h"
-#include "core/options/AudioOptions.h"
+#include "characters/hub/Hub.h"
 #include "core/flow/GameManager.h"
+#include "core/options/AudioOptions.h"
 #include "core/options/GameOptions.h"
-#include "core/sequences/SaveSystemTextComponent.h"
 #include "core/save/Serializer.h"
+#include "core/sequences/SaveSystemTextComponent.h"
+#include "core/sound/AudioFileObjectClass.h"
 #include "core/sound/SubtitleManager.h"
 
 #include "engine/audio/AudioClip.h"
@@ -43,8 +42,7 @@ void VideoManager::Reflect(engine::TypeBuilder<VideoManager>& t) {
 namespace {
 
 void HideHud() {
-    if (UIManager::Instance && UIManager::Instance->GameUIController)
-        UIManager::Instance->GameUIController->OnForceHideUI();
+    hub::SetHudHidden(true);
 }
 
 void SetListener(bool enabled) {

@@ -1,13 +1,11 @@
 #include "core/sound/SubtitleManager.h"
 
 #include "characters/hub/Hub.h"
-#include "characters/hud/GameUIController.h"
-#include "characters/hud/UIManager.h"
 #include "core/options/GameOptions.h"
 
 #include "engine/assets/Asset.h"
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
@@ -156,15 +154,8 @@ void SubtitleManager::OnClearSubtitles() {
 
 void SubtitleManager::OnToggleCinematicBars(bool _value) {
     IsCinematicEnabled = _value;
-    GameUIController* hud = UIManager::Instance ? UIManager::Instance->GameUIController.Get() : nullptr;
-    if (!hud) {
+    if (!hub::SetHudHidden(_value))
         engine::Log::Warning("[SubtitleManager] OnToggleCinematicBars: no GameUIController on the UIManager");
-        return;
-    }
-    if (_value)
-        hud->OnForceHideUI();
-    else
-        hud->OnNormalUI();
 }
 
 void SubtitleManager::OnDisableCinematicBars() {

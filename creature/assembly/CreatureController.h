@@ -8,8 +8,8 @@
 // level loader and the start-up fade wait for it.
 
 #include "characters/look/E_ObjectEmotionTypes.h"
+#include "core/common/E_BodyPart.h"
 #include "creature/assembly/WornFabrics.h"
-#include "creature/parts/E_BodyPart.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"

@@ -5,7 +5,7 @@
 // channel at a time, and leaving the machine or patching may come before it is done. The
 // camouflage shares count the recorded slots only, a Red channel weighing 1.5 and the others 0.75.
 
-#include "creature/parts/E_BodyPart.h"
+#include "core/common/E_BodyPart.h"
 
 #include <array>
 #include <optional>

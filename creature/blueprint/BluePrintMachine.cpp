@@ -1,6 +1,6 @@
 #include "creature/blueprint/BluePrintMachine.h"
 
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "characters/hud/UIManager.h"
 #include "core/sound/AudioFileObjectClass.h"
 #include "core/sound/AudioManager.h"
@@ -317,8 +317,7 @@ void BluePrintMachine::ExitBluePrintMachine() {
     if (IsSuccess)
         FirstSucces();
     SetAnimators(false, false);
-    if (CharactersManager::Instance)
-        CharactersManager::Instance->OnSavePlayerLocation();
+    hub::OnSavePlayerLocation();
     if (UIManager::Instance)
         UIManager::Instance->OnToggleBluePrintMachine(nullptr);
 }

@@ -1,6 +1,6 @@
 #include "creature/blueprint/BluePrintMachineController.h"
 
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "creature/blueprint/BluePrintMachine.h"
 
 #include "engine/core/GameObject.h"
@@ -36,8 +36,7 @@ void BluePrintMachineController::Start() {
 }
 
 void BluePrintMachineController::TriggerEnter(engine::GameObject*) {
-    if (CharactersManager::Instance)
-        CharactersManager::Instance->OnSavePlayerLocation();
+    hub::OnSavePlayerLocation();
 }
 
 } // namespace brisal

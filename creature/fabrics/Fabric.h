@@ -2,9 +2,9 @@
 // A fabric definition, one per child object of the fabric catalogue (named by its id, "Leather27"),
 // and its bare form without textures.
 
+#include "core/common/E_FabricType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "creature/fabrics/E_FabricType.h"
 #include <memory>
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "creature/knitting/KnittingMachineController.h"
 
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "characters/hub/ReduzeLocations.h"
 #include "core/sound/AudioManager.h"
 #include "creature/assembly/CreatureController.h"
@@ -87,8 +87,7 @@ void KnittingMachineController::Emit(engine::ParticleSystem* _emitter, bool _val
 }
 
 void KnittingMachineController::OnEnableParticleHider() {
-    const CharactersManager* hub = CharactersManager::Instance.Get();
-    const ReduzeLocations* anchors = hub ? hub->ReduzeLocation.Get() : nullptr;
+    const ReduzeLocations* anchors = hub::ReduzeLocation();
     engine::GameObject* reduze = anchors ? anchors->Reduze.Get() : nullptr;
     const CreatureController* creature = reduze ? reduze->GetComponent<CreatureController>() : nullptr;
     const std::pair<engine::ParticleSystem*, engine::GameObject*> hiders[] = {
@@ -134,8 +133,7 @@ void KnittingMachineController::OnDisableParticleHider() {
 }
 
 void KnittingMachineController::TriggerEnter(engine::GameObject*) {
-    if (CharactersManager* hub = CharactersManager::Instance.Get())
-        hub->OnSavePlayerLocation();
+    hub::OnSavePlayerLocation();
 }
 
 void KnittingMachineController::OnToggleParticleSystemArm(bool _value) {

@@ -1,6 +1,6 @@
 #include "creature/knitting/KnittingMachineTrigger.h"
 
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "creature/knitting/KnittingMachineController.h"
 
 #include "engine/core/Reflection.h"
@@ -16,8 +16,7 @@ void KnittingMachineTrigger::Reflect(engine::TypeBuilder<KnittingMachineTrigger>
 }
 
 void KnittingMachineTrigger::TriggerEnter(engine::GameObject*) {
-    if (CharactersManager* hub = CharactersManager::Instance.Get())
-        hub->OnSavePlayerLocation();
+    hub::OnSavePlayerLocation();
 }
 
 void KnittingMachineTrigger::TriggerExit(engine::GameObject*) {}

@@ -1,7 +1,7 @@
 #include "creature/knitting/KnittingMachineUIController.h"
 
 #include "abilities/registry/AbilitiesDatabase.h"
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "characters/hub/ReduzeLocations.h"
 #include "characters/hud/CamouflageUIController.h"
 #include "characters/hud/FabricTooltip.h"
@@ -204,8 +204,7 @@ void KnittingMachineUIController::Reflect(engine::TypeBuilder<KnittingMachineUIC
 }
 
 CreatureController* KnittingMachineUIController::ReduzeCreature() {
-    const CharactersManager* hub = CharactersManager::Instance.Get();
-    const ReduzeLocations* anchors = hub ? hub->ReduzeLocation.Get() : nullptr;
+    const ReduzeLocations* anchors = hub::ReduzeLocation();
     engine::GameObject* reduze = anchors ? anchors->Reduze.Get() : nullptr;
     return reduze ? reduze->GetComponent<CreatureController>() : nullptr;
 }

@@ -4,10 +4,10 @@
 // the knit that swaps one of Reduze's parts while the machine plays), the patcher (the fabric a
 // slot-and-channel button bakes into a part's colour channel) and the ability previews.
 
-#include "creature/fabrics/E_FabricType.h"
+#include "core/common/E_BodyPart.h"
+#include "core/common/E_FabricType.h"
 #include "creature/fabrics/FabricInfo.h"
 #include "creature/parts/BodyPartInfo.h"
-#include "creature/parts/E_BodyPart.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"

@@ -7,7 +7,7 @@
 #include "abilities/registry/AbilitiesDatabase.h"
 #include "characters/hub/CharactersManager.h"
 #include "characters/hud/UIManager.h"
-#include "characters/movement/E_ControlScheme.h"
+#include "core/common/E_ControlScheme.h"
 #include "core/save/Serializer.h"
 #include "core/sound/AudioFileObjectClass.h"
 #include "core/sound/AudioManager.h"

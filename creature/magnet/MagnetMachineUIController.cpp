@@ -1,6 +1,6 @@
 #include "creature/magnet/MagnetMachineUIController.h"
 
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "characters/hud/MachineOverlayFade.h"
 #include "characters/hud/UIManager.h"
 
@@ -42,8 +42,7 @@ void MagnetMachineUIController::OnReadyMagnetMachine() {
 }
 
 void MagnetMachineUIController::OnExitMagnetMachine() {
-    const CharactersManager* hub = CharactersManager::Instance;
-    if (!hub || hub->CurrentCharacterState != E_CharacterStates::InMagnetMachine || !allowExit)
+    if (hub::CurrentCharacterState() != E_CharacterStates::InMagnetMachine || !allowExit)
         return;
     allowExit = false;
     OnReadyMagnetMachine();

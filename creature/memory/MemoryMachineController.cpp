@@ -1,6 +1,6 @@
 #include "creature/memory/MemoryMachineController.h"
 
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "characters/hud/UIManager.h"
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
@@ -90,8 +90,7 @@ void MemoryMachineController::LateStart() {
 }
 
 void MemoryMachineController::TriggerEnter(engine::GameObject*) {
-    if (CharactersManager* hub = CharactersManager::Instance.Get())
-        hub->OnSavePlayerLocation();
+    hub::OnSavePlayerLocation();
     if (isComplete && Light1)
         Light1->SetEnabled(true);
 }
@@ -164,8 +163,7 @@ void MemoryMachineController::MemoryCompleted() {
     LogState("Completed");
     if (UIManager* ui = UIManager::Instance.Get())
         ui->OnToggleMemoryMachine(nullptr);
-    if (CharactersManager* hub = CharactersManager::Instance.Get())
-        hub->OnSavePlayerLocation();
+    hub::OnSavePlayerLocation();
     Serializer::OnSave(UniqueID::GetUniqueString(this), true);
     if (UIManager* ui = UIManager::Instance.Get())
         ui->OnTriggerMemoryReward(CollectableMemoryMachineName);

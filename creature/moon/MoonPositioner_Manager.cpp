@@ -1,7 +1,7 @@
 #include "creature/moon/MoonPositioner_Manager.h"
 
 #include "characters/camera/CameraController.h"
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "characters/movement/PlayerMovementController.h"
 #include "core/flow/GameManager.h"
 #include "core/save/Serializer.h"
@@ -399,16 +399,14 @@ engine::Routine MoonPositioner_Manager::FinalDesertAnimation() {
     Narrate(AudioMoonSocket3);
     co_await engine::WaitForSeconds(socket3 * 0.5f);
     // 7. Reduze runs out.
-    CharactersManager* hub = CharactersManager::Instance;
-    PlayerMovementController* movement = hub ? hub->ReduzeMovement() : nullptr;
+    PlayerMovementController* movement = hub::ReduzeMovement();
     if (movement && ReduzePositionExitHatch)
         movement->SetGroundDestination(ReduzePositionExitHatch->transform()->position(),
                                        ReduzePositionExitHatch->transform()->rotation(), false);
     else
         LogError("{}; Reduze is not sent to the hatch",
                  ReduzePositionExitHatch ? "Reduze has no movement controller" : "field 'ReduzePositionExitHatch' is not set");
-    if (hub)
-        hub->OnForceRunning();
+    hub::OnForceRunning();
     co_await engine::WaitForSeconds(socket3 * 0.5f);
     // 8. Fade out.
     if (GameManager::Instance)

@@ -4,7 +4,7 @@
 // obstacles go; when the Desert's power chain is connected the moon descends into its socket
 // (saved), turns red, the spiders panic, the hatch opens and Reduze runs out: the Desert ends.
 
-#include "characters/camera/E_CameraStates.h"
+#include "core/common/E_CameraStates.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"

@@ -3,8 +3,8 @@
 // it brings, its visible mesh and its blueprint picture. Bodies carry the sockets of the arms and
 // the head, legs the socket of the body; arms and heads carry the plain part.
 
-#include "abilities/registry/E_ReduzeAbility.h"
-#include "creature/parts/E_BodyPart.h"
+#include "core/common/E_BodyPart.h"
+#include "core/common/E_ReduzeAbility.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 

@@ -4,9 +4,9 @@
 // the part Reduze wears in each slot (saved per part as "<animal>_<slot>", 1 or 0) and the
 // abilities those parts bring. Making an animal known makes its abilities known too.
 
-#include "abilities/registry/E_ReduzeAbility.h"
+#include "core/common/E_BodyPart.h"
+#include "core/common/E_ReduzeAbility.h"
 #include "creature/parts/BodyPartInfo.h"
-#include "creature/parts/E_BodyPart.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/SingletonRef.h"

@@ -1,6 +1,6 @@
 #include "creature/skinning/SkinnedCollisionHelper.h"
 
-#include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
@@ -25,8 +25,7 @@ void SkinnedCollisionHelper::OnEnable() {
     time = 0.0f;
     // A set-up still running from an earlier enabling would finish into this one's table.
     StopCoroutine(setUp_);
-    const CharactersManager* hub = CharactersManager::Instance.Get();
-    if (hub && hub->CurrentControlScheme == E_ControlScheme::Controller)
+    if (hub::CurrentControlScheme() == E_ControlScheme::Controller)
         return;
     setUp_ = StartCoroutine(SetUp());
 }

@@ -3,7 +3,7 @@
 // saved under its own key. So far its answer to a delivery; finishing the challenge itself comes
 // with the engagements.
 
-#include "abilities/registry/E_ReduzeAbility.h"
+#include "core/common/E_ReduzeAbility.h"
 #include "engine/core/Component.h"
 
 #include <array>

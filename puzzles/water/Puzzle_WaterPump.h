@@ -2,7 +2,7 @@
 // The water pump that wants one kind of wool delivered at its drop place. So far its answer to a
 // delivery; the pump's machinery and its saved state come with the puzzles.
 
-#include "abilities/registry/E_ReduzeAbility.h"
+#include "core/common/E_ReduzeAbility.h"
 #include "engine/core/Component.h"
 
 #include <array>

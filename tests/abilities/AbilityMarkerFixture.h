@@ -5,7 +5,7 @@
 
 #include "abilities/markers/ReduzeAbility_Object.h"
 #include "abilities/markers/RovuzaAbility_Object.h"
-#include "abilities/registry/E_ReduzeAbility.h"
+#include "core/common/E_ReduzeAbility.h"
 #include "tests/characters/hub/HubFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/World.h"

@@ -4,7 +4,7 @@
 
 #include "abilities/animals/FlipableTurtle.h"
 #include "abilities/scan/ScanableObject.h"
-#include "characters/hub/E_CharacterStates.h"
+#include "core/common/E_CharacterStates.h"
 #include "puzzles/races/Puzzle_LobsterRace.h"
 #include "tests/abilities/animals/AnimalFixture.h"
 

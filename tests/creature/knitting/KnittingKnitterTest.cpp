@@ -4,7 +4,7 @@
 // the knit with its at-once clicks, a worn or missing slot, leaving refused while busy, the
 // tutorial repair, the fabric tabs and the fabric selection.
 
-#include "characters/movement/E_ControlScheme.h"
+#include "core/common/E_ControlScheme.h"
 #include "core/save/Serializer.h"
 #include "creature/knitting/FabricItem.h"
 #include "creature/knitting/KnittingMachineController.h"

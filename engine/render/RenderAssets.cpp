@@ -8,7 +8,8 @@
 //    "keywords": ["_EMISSION"]}
 //   {"kind": "Texture2D", "width": 4, "height": 4, "format": "RGBA32", "mipmap": true, "linear": false,
 //    "filterMode": "Bilinear", "wrapMode": "Repeat", "fill": [1, 0, 0], "pixels": [[r, g, b, a], ...]}
-//    ("pixels": width x height colours, rows from the bottom; "fill" paints first)
+//    ("pixels": width x height colours, rows from the bottom; "fill" paints first, then "pattern",
+//    knitted, woven or stitched cloth as TexturePattern.h describes)
 //   {"kind": "Texture2DArray", "width": 4, "height": 4, "depth": 3, "format": "RGBA32", "mipmap": true,
 //    "slices": [{"fill": [1, 0, 0]}, {"pixels": [...]}]}
 //   {"kind": "RenderTexture", "width": 256, "height": 256, "depth": 0, "format": "Default",
@@ -33,6 +34,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/Texture2DArray.h"
+#include "engine/render/TexturePattern.h"
 
 #include <nlohmann/json.hpp>
 
@@ -60,6 +62,7 @@ void ReadPixels(const nlohmann::json& data, AssetFieldReader& reader, int width,
     out.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fill);
     if (data.contains("fill") && reader.Read(data, "fill", fill))
         std::fill(out.begin(), out.end(), fill);
+    TexturePattern::PaintAll(data, reader, width, height, out);
     if (!data.contains("pixels"))
         return;
     std::vector<Color> pixels;

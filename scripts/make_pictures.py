@@ -151,10 +151,15 @@ def render(name, desc, palette, bases):
     c = Canvas(width, height, palette)
     c.tint = desc.get("tint", "ink")
     for s in bases.get(desc.get("base"), []) + desc.get("shapes", []):
+        # Each shape is drawn on a layer of its own and laid over the picture: drawing straight
+        # into it would replace what lies below a translucent shape instead of tinting it.
+        layer = Image.new("RGBA", c.image.size, (0, 0, 0, 0))
+        c.draw = ImageDraw.Draw(layer)
         try:
             shape(c, s)
         except (ValueError, TypeError, IndexError) as e:
             raise ValueError(f"{name}: shape {json.dumps(s)}: {e}") from e
+        c.image.alpha_composite(layer)
     image = c.image.resize((width, height), Image.LANCZOS)
     if desc.get("dim"):  # the "off" state of a prompt: the same picture, greyed and faded
         grey = image.convert("LA").convert("RGBA")

@@ -10,6 +10,9 @@ packages=(
   # the virtual display with Mesa's software OpenGL that the window tests and screenshots use.
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev libpng-dev libavcodec-dev libavformat-dev libswscale-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri
+  # scripts/make_pictures.py draws the UI pictures with Pillow (its PNGs are committed, so only
+  # a change to data/pictures.json needs it).
+  python3-pil
 )
 missing=()
 for p in "${packages[@]}"; do

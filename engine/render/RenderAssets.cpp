@@ -8,11 +8,14 @@
 //    "keywords": ["_EMISSION"]}
 //   {"kind": "Texture2D", "width": 4, "height": 4, "format": "RGBA32", "mipmap": true, "linear": false,
 //    "filterMode": "Bilinear", "wrapMode": "Repeat", "fill": [1, 0, 0], "pixels": [[r, g, b, a], ...]}
-//    ("pixels": width x height colours, rows from the bottom; "fill" paints first)
+//    ("pixels": width x height colours, rows from the bottom; "fill" paints first, then "pattern",
+//    knitted, woven or stitched cloth as TexturePattern.h describes)
 //   {"kind": "Texture2DArray", "width": 4, "height": 4, "depth": 3, "format": "RGBA32", "mipmap": true,
 //    "slices": [{"fill": [1, 0, 0]}, {"pixels": [...]}]}
 //   {"kind": "RenderTexture", "width": 256, "height": 256, "depth": 0, "format": "Default",
 //    "readWrite": "Linear", "useDynamicScale": false}
+//   a ".png" file: a Texture2D of the picture's size whose pixels stay in the file (only its header
+//    is read here; the window decodes it when drawing), bilinear, mipmapped, clamped at its edges
 //   {"kind": "Mesh", "vertices": [[x, y, z], ...], "normals": [...], "uv": [[u, v], ...], "uv2": [...],
 //    "triangles": [0, 1, 2, ...], "boneWeights": [{"bones": [0, 1, 0, 0], "weights": [0.5, 0.5, 0, 0]}],
 //    "bindposes": [[16 numbers, row by row], ...]}
@@ -26,10 +29,12 @@
 #include "engine/render/AssetFieldReader.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/PngHeader.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/Texture2DArray.h"
+#include "engine/render/TexturePattern.h"
 
 #include <nlohmann/json.hpp>
 
@@ -57,6 +62,7 @@ void ReadPixels(const nlohmann::json& data, AssetFieldReader& reader, int width,
     out.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fill);
     if (data.contains("fill") && reader.Read(data, "fill", fill))
         std::fill(out.begin(), out.end(), fill);
+    TexturePattern::PaintAll(data, reader, width, height, out);
     if (!data.contains("pixels"))
         return;
     std::vector<Color> pixels;
@@ -105,6 +111,16 @@ std::shared_ptr<Asset> LoadTexture2D(const nlohmann::json& data, const AssetSour
     ReadPixels(data, reader, width, height, pixels);
     texture->SetPixels(pixels);
     texture->Apply();
+    return texture;
+}
+
+std::shared_ptr<Asset> LoadPngTexture(const AssetSource& source, std::string& error) {
+    PngInfo info;
+    if (!ReadPngFile(source.filePath, info, error))
+        return nullptr;
+    auto texture = Texture2D::FromPictureFile(info.width, info.height, info.HasAlpha(), source.filePath);
+    // Pictures are drawn whole (icons, buttons, cursors): repeating would bleed the far edge in.
+    texture->wrapMode = TextureWrapMode::Clamp;
     return texture;
 }
 
@@ -268,6 +284,7 @@ std::shared_ptr<Asset> LoadMesh(const nlohmann::json& data, const AssetSource& s
 void RegisterRenderAssets() {
     AssetCache::RegisterKind("Material", LoadMaterial);
     AssetCache::RegisterKind("Texture2D", LoadTexture2D);
+    AssetCache::RegisterExtension(".png", LoadPngTexture);
     AssetCache::RegisterKind("Texture2DArray", LoadTextureArray);
     AssetCache::RegisterKind("RenderTexture", LoadRenderTexture);
     AssetCache::RegisterKind("Mesh", LoadMesh);

@@ -22,6 +22,13 @@ void Texture::AllocateLevels() {
             chain.emplace_back(std::max(1, width_ >> mip), std::max(1, height_ >> mip), channels_);
 }
 
+void Texture::UsePictureFile(std::string file) {
+    pictureFile_ = std::move(file);
+    ClearLevels();
+    readable_ = false;
+    ++applyCount_;
+}
+
 void Texture::ClearLevels() {
     for (auto& chain : elements_)
         chain.clear();

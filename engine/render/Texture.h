@@ -7,6 +7,7 @@
 #include "engine/math/Types.h"
 #include "engine/render/PixelBuffer.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
     bool linear() const { return linear_; }
     /// How many times Apply uploaded the pixels (tests read it).
     int applyCount() const { return applyCount_; }
+    /// The picture file its pixels come from ("" when they live in memory). Such a texture keeps
+    /// no pixels on the CPU: only the window decodes the file, when it first draws it.
+    const std::string& pictureFile() const { return pictureFile_; }
 
     /// How samples between pixels are blended.
     FilterMode filterMode = FilterMode::Bilinear;
@@ -66,6 +70,9 @@ protected:
     void ClearLevels();
     /// Allocates every level again, cleared (render textures when created).
     void AllocateLevels();
+    /// Hands the pixels to a picture file: the CPU levels are dropped and the texture is no longer
+    /// readable.
+    void UsePictureFile(std::string file);
 
 private:
     int width_;
@@ -77,6 +84,7 @@ private:
     bool readable_ = true;
     int applyCount_ = 0;
     std::vector<std::vector<PixelBuffer>> elements_;
+    std::string pictureFile_;
 };
 
 } // namespace engine

@@ -32,6 +32,12 @@ Texture2D::Texture2D(int w, int h, TextureFormat format, bool mipChain, bool lin
     : Texture(CheckSize(w, "width"), CheckSize(h, "height"), 1, ChannelsOf(format), mipChain, linearColor),
       format_(format) {}
 
+std::shared_ptr<Texture2D> Texture2D::FromPictureFile(int w, int h, bool alpha, std::string file) {
+    auto texture = std::make_shared<Texture2D>(w, h, alpha ? TextureFormat::RGBA32 : TextureFormat::RGB24);
+    texture->UsePictureFile(std::move(file));
+    return texture;
+}
+
 Color Texture2D::GetPixel(int x, int y, int mipLevel) const {
     const PixelBuffer* level = CheckedLevel(0, mipLevel, "GetPixel");
     if (!level)

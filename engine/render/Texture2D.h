@@ -4,6 +4,8 @@
 
 #include "engine/render/Texture.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -13,6 +15,9 @@ public:
     /// A black, clear image; sizes below 1 log an error and become 1.
     Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipChain = true,
               bool linear = false);
+
+    /// A texture whose pixels stay in a picture file of the given size (see Texture::pictureFile).
+    static std::shared_ptr<Texture2D> FromPictureFile(int width, int height, bool alpha, std::string file);
 
     const char* Kind() const override { return "Texture2D"; }
     TextureFormat format() const { return format_; }

@@ -29,14 +29,20 @@ float Sprite::AlphaAt(Vector2 uv) const {
 }
 
 namespace {
-std::shared_ptr<Asset> LoadSprite(const nlohmann::json& data, const AssetSource&, std::string& error) {
+std::shared_ptr<Asset> LoadSprite(const nlohmann::json& data, const AssetSource& source, std::string& error) {
     std::shared_ptr<Texture2D> texture;
     if (data.contains("texture")) {
         if (!data["texture"].is_string()) {
             error = "'texture' must be an asset path";
             return nullptr;
         }
-        texture = Assets::Load<Texture2D>(data["texture"].get<std::string>());
+        const std::string path = data["texture"].get<std::string>();
+        texture = Assets::Load<Texture2D>(path);
+        // The sprite still loads, so the image keeps its place and colour; its picture is missing.
+        if (!texture)
+            Log::Error("Sprite '{}', field 'texture': no texture '{}' could be loaded; it draws as a plain "
+                       "rectangle",
+                       source.filePath, path);
     }
     Rect area;
     if (data.contains("rect") && !Rect::FromJson(data["rect"], area, error)) {

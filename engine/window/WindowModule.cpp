@@ -160,6 +160,10 @@ void WindowModule::ApplyCursor() {
         SDL_SetWindowGrab(window_.Handle(),
                           cursor->lockState == CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE);
     }
+    if (cursor->setCount != cursorSet_) {
+        cursorSet_ = cursor->setCount;
+        pointer_.Show(cursor->texture, cursor->hotspot);
+    }
 }
 
 void WindowModule::Pace() {

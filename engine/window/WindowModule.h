@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/window/FramePacer.h"
 #include "engine/window/SdlInput.h"
+#include "engine/window/SdlPointer.h"
 #include "engine/window/SdlWindow.h"
 #include "engine/window/Window.h"
 
@@ -72,6 +73,8 @@ private:
     int swapInterval_ = -1;
     bool cursorVisible_ = true;
     int cursorLock_ = -1;
+    SdlPointer pointer_;
+    int cursorSet_ = 0;
 };
 
 /// Frame step 1 for the window: SDL's events reach the input layer before it applies them.

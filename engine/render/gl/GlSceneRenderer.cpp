@@ -14,6 +14,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TrailRenderer.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -224,7 +225,10 @@ void GlSceneRenderer::DrawCamera(Camera& camera, RenderWorld& world, int /*width
             continue;
         item.model = renderer->transform()->localToWorldMatrix();
         const auto& materials = renderer->sharedMaterials();
-        item.look = MaterialLook::Of(materials.empty() ? nullptr : materials.front().get());
+        const Material* material = materials.empty() ? nullptr : materials.front().get();
+        item.look = MaterialLook::Of(material);
+        if (material && !item.look.texture)
+            item.look.texture = channelMix_.AlbedoOf(*material);
         item.distance = glm::dot(bounds.center - eye, forward);
         (item.look.blended ? transparent_ : opaque_).push_back(std::move(item));
     }

@@ -13,6 +13,7 @@
 #include "engine/render/gl/GlQuadBatch.h"
 #include "engine/render/gl/GlShaders.h"
 #include "engine/render/gl/GlShadowMap.h"
+#include "engine/render/gl/GlChannelMix.h"
 #include "engine/render/gl/GlTextures.h"
 
 #include <vector>
@@ -78,6 +79,7 @@ private:
     GlQuadBatch& batch_;
     GlPostEffects post_;
     GlShadowMap shadow_;
+    GlChannelMix channelMix_;
     std::vector<Camera*> cameras_;
     std::vector<Item> opaque_;
     std::vector<Item> transparent_;

@@ -1,9 +1,14 @@
 #include "engine/render/gl/GlTextures.h"
 
+#include "engine/base/Log.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 
+#include <png.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace engine::gl {
 
@@ -97,13 +102,42 @@ GLuint GlTextures::Get(const std::shared_ptr<Texture>& texture) {
     return entry.id;
 }
 
+namespace {
+// Decodes a texture's picture file as RGBA rows bottom first, as GL reads them; false with a
+// logged error (the texture then draws clear, and play goes on).
+bool DecodePicture(const Texture& texture, std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&png, texture.pictureFile().c_str())) {
+        png.format = PNG_FORMAT_RGBA;
+        width = static_cast<int>(png.width);
+        height = static_cast<int>(png.height);
+        rgba.resize(PNG_IMAGE_SIZE(png));
+        // A negative stride writes the last row first.
+        const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(png));
+        if (png_image_finish_read(&png, nullptr, rgba.data(), stride, nullptr))
+            return true;
+    }
+    Log::Error("Texture {}: the picture file '{}' cannot be decoded ({}); it is drawn clear", texture.Label(),
+               texture.pictureFile(), png.message);
+    png_image_free(&png);
+    return false;
+}
+} // namespace
+
 GLuint GlTextures::Upload(const Texture& texture, Entry& entry) {
     if (entry.id == 0)
         glGenTextures(1, &entry.id);
     entry.applied = texture.applyCount();
     glBindTexture(GL_TEXTURE_2D, entry.id);
     const PixelBuffer* level = texture.Level(0, 0);
-    if (!level || level->empty()) {
+    std::vector<std::uint8_t> picture;
+    int pictureWidth = 0, pictureHeight = 0;
+    if (!texture.pictureFile().empty() && DecodePicture(texture, picture, pictureWidth, pictureHeight)) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pictureWidth, pictureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     picture.data());
+    } else if (!level || level->empty()) {
         const unsigned char clear[4] = {0, 0, 0, 0};
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
     } else {

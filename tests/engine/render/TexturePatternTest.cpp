@@ -1,0 +1,82 @@
+// Cloth described in a line of JSON: each pattern paints its colour over the fill in its own shape,
+// the same pixels every load, and a wrong entry is one error naming the file and the entry.
+
+#include "engine/assets/Assets.h"
+#include "engine/base/Log.h"
+#include "engine/render/Texture2D.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TexturePatternTest : public brisal::test::EngineTest {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(folder_ / "assets");
+        engine::EngineConfig config;
+        config.dataPath = folder_.Path().string();
+        MakeEngine(config);
+    }
+    std::shared_ptr<engine::Texture2D> Load(const std::string& name, const std::string& pattern) {
+        std::ofstream(folder_ / "assets" / (name + ".json"))
+            << R"({"kind": "Texture2D", "width": 64, "height": 64, "mipmap": false, "fill": [1, 1, 1], "pattern": )"
+            << pattern << "}";
+        return engine::Assets::Load<engine::Texture2D>(name);
+    }
+    brisal::test::TempFolder folder_;
+};
+
+// The share of pixels that took the pattern's colour (black over a white fill), in 0..1.
+float Covered(const engine::Texture2D& texture) {
+    int dark = 0;
+    const std::vector<engine::Color> pixels = texture.GetPixels();
+    for (const engine::Color& p : pixels)
+        dark += p.r < 0.5f ? 1 : 0;
+    return static_cast<float>(dark) / static_cast<float>(pixels.size());
+}
+
+TEST_F(TexturePatternTest, EachKindCoversPartOfTheFillAndPaintsTheSameEveryLoad) {
+    for (const char* kind : {"knit", "weave", "leather", "stripes", "check", "dots", "patches"}) {
+        const std::string pattern = fmt::format(R"({{"kind": "{}", "color": [0, 0, 0], "scale": 8}})", kind);
+        auto first = Load(std::string("A") + kind, pattern);
+        auto second = Load(std::string("B") + kind, pattern);
+        ASSERT_TRUE(first && second) << kind;
+        const float covered = Covered(*first);
+        EXPECT_GT(covered, 0.02f) << kind << " paints nothing";
+        EXPECT_LT(covered, 0.98f) << kind << " hides the fill";
+        EXPECT_EQ(first->GetPixels(), second->GetPixels()) << kind;
+    }
+    // A list paints in order: stripes, then dots over them.
+    auto both = Load("Both", R"([{"kind": "stripes", "color": [0, 0, 0], "scale": 16},
+                                 {"kind": "dots", "color": [0, 0, 1], "scale": 16}])");
+    ASSERT_TRUE(both);
+    std::set<std::pair<int, int>> colours;
+    for (const engine::Color& p : both->GetPixels())
+        colours.insert({p.r > 0.5f, p.b > 0.5f});
+    EXPECT_EQ(colours.size(), 3u) << "white, black and blue regions";
+}
+
+TEST_F(TexturePatternTest, AWrongEntryIsOneErrorAndTheRestStillPaints) {
+    engine::LogCapture log;
+    auto texture = Load("Wrong", R"([{"kind": "plaid", "color": [0, 0, 0]},
+                                     {"kind": "check", "color": [0, 0, 0], "scale": 0},
+                                     {"kind": "check", "color": "black"},
+                                     {"kind": "check", "color": [0, 0, 0], "scale": 32}])");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Wrong.json', field 'pattern[0]': expected an object whose"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "field 'pattern[1].scale'"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "field 'pattern[2].color'"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 3);
+    EXPECT_NEAR(Covered(*texture), 0.5f, 0.01f) << "the last entry still paints its checks";
+}
+
+} // namespace

@@ -129,6 +129,29 @@ TEST_F(CinematicTriggerTest, TwoReportsInOnePulseStartTheVolumeOnce) {
     EXPECT_EQ(log_.Count(engine::LogLevel::Info, "'Twice': entered"), 1);
 }
 
+TEST_F(CinematicTriggerTest, AVolumeMovedBeforeItSavesSavesUnderTheKeyItWasLoadedWith) {
+    auto* volume = Narrated("Drifting", 1.0, false);
+    Frames(1);
+    const std::string loadedWith = UniqueID::GetUniqueString(volume);
+    volume->transform()->SetPosition({25, 0, 25}); // carried off by something before its narration ends
+    Enter(volume);
+    Seconds(2.1f);
+    EXPECT_TRUE(Serializer::OnLoadBool(loadedWith));
+    EXPECT_FALSE(Serializer::OnLoadBool(UniqueID::GetUniqueString(volume)));
+}
+
+TEST_F(CinematicTriggerTest, ANarrationWithoutSubtitlesForTheLanguagePlaysWithoutThem) {
+    auto* volume = Narrated("Untitled", 1.0, true);
+    volume->AudioObject->SubtitlesMultilingualTextAssets.clear();
+    Frames(1);
+    Enter(volume);
+    EXPECT_TRUE(log_.Contains("OnStartNarration UntitledVoice"));
+    EXPECT_FALSE(log_.Contains("OnAddSubtitles 1 block"));
+    EXPECT_EQ(log_.Count(engine::LogLevel::Warning, "has no subtitles"), 1); // and play goes on
+    Seconds(2.1f);
+    EXPECT_EQ(CameraState(), E_CameraStates::EndFixedCinematicPosition);
+}
+
 TEST_F(CinematicTriggerTest, ADoneVolumeIsRemovedAtTheNextLoadUnlessItRepeats) {
     auto* done = Volume<CinematicTrigger>("Done");
     auto* repeating = Volume<CinematicTrigger>("Repeating", {30, 0, 30});

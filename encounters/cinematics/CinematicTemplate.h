@@ -41,6 +41,9 @@ bool TemplateLoad(V& v) {
     if (v.Repeat)
         return false;
     v.isComplete = v.flag.Load(v);
+    // Removal waits for the end of the frame: a pulse in this frame must not start it.
+    if (v.isComplete)
+        v.started = true;
     return v.isComplete;
 }
 

@@ -63,6 +63,9 @@ void CinematicTriggerEndGame::Reflect(engine::TypeBuilder<CinematicTriggerEndGam
 }
 
 void CinematicTriggerEndGame::Start() {
+    if (LerpLocation && !FixedCameraPosition)
+        LogError("field 'LerpLocation' is set without 'FixedCameraPosition'; there is no viewpoint to glide, "
+                 "the glides are skipped");
     if (CinematicAnimator1)
         CinematicAnimator1->SetTrigger("On");
     if (CinematicAnimator2)

@@ -26,7 +26,10 @@ void CinematicTeleport::Start() {
         engine::Destroy(gameObject());
 }
 
-void CinematicTeleport::TriggerEnter(engine::GameObject*) { Invoke("Teleport", Delay); }
+void CinematicTeleport::TriggerEnter(engine::GameObject*) {
+    if (!isComplete)
+        Invoke("Teleport", Delay);
+}
 
 void CinematicTeleport::Teleport() {
     // Entries that came before the first teleport have each queued one; the first is the one.

@@ -23,6 +23,7 @@ void EnableOnTrigger::Start() {
     isComplete = flag.Load(*this);
     if (!isComplete)
         return;
+    started = true;
     EnableObjects();
     engine::Destroy(gameObject());
 }

@@ -20,8 +20,11 @@ void NarrationTrigger::Start() {
     gameObject()->SetLayer(2);
     thisCollider = GetComponent<engine::Collider>();
     isComplete = flag.Load(*this);
-    if (isComplete)
-        engine::Destroy(gameObject());
+    if (!isComplete)
+        return;
+    started = true;
+    CinematicSteps::SwitchOff(thisCollider.Get());
+    engine::Destroy(gameObject());
 }
 
 void NarrationTrigger::TriggerEnter(engine::GameObject*) {

@@ -33,7 +33,8 @@ void RegisterEncountersTypes() {
     // encounters/engagements
     engine::RegisterTypes<Engagement_DropLocation>();
     // encounters/jungle
-    engine::RegisterTypes<CinematicTriggerEnterJungle, CinematicTriggerEnterJungle2, CinematicTriggerEnterJungle3>();
+    engine::RegisterTypes<CinematicTriggerEnterJungle, CinematicTriggerEnterJungle2,
+                          CinematicTriggerEnterJungle3>();
     // encounters/levelends
     engine::RegisterTypes<CinematicTriggerJustBeforeEnd, CinematicEndLevelTrigger, CinematicTriggerEndGame>();
     // encounters/shots
@@ -42,8 +43,9 @@ void RegisterEncountersTypes() {
     // encounters/spider
     engine::RegisterTypes<SpiderFighting>();
     // encounters/volumes
-    engine::RegisterTypes<NarrationTrigger, EnableOnTrigger, Trigger_ActivateObjects, Trigger_DeactivateObjects,
-                          CinematicTeleport, TriggerBehaviour, TriggerController>();
+    engine::RegisterTypes<NarrationTrigger, EnableOnTrigger, Trigger_ActivateObjects,
+                          Trigger_DeactivateObjects, CinematicTeleport, TriggerBehaviour,
+                          TriggerController>();
 }
 
 } // namespace brisal

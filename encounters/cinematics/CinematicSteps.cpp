@@ -23,9 +23,13 @@
 
 namespace brisal {
 
-bool VolumeFlag::Load(const engine::Component& owner) { return Serializer::OnLoadBool(Key(owner)); }
+bool VolumeFlag::Load(const engine::Component& owner) {
+    return Serializer::OnLoadBool(Key(owner));
+}
 
-void VolumeFlag::Save(const engine::Component& owner) { Serializer::OnSave(Key(owner), true); }
+void VolumeFlag::Save(const engine::Component& owner) {
+    Serializer::OnSave(Key(owner), true);
+}
 
 const std::string& VolumeFlag::Key(const engine::Component& owner) {
     if (key_.empty())
@@ -47,11 +51,14 @@ void CinematicGlide::Step(engine::GameObject& viewpoint, const engine::GameObjec
         time = std::max(time, 1.0f);
     const float k = std::clamp(curve.Evaluate(time), 0.0f, 1.0f);
     const engine::Transform* to = target.transform();
-    viewpoint.transform()->SetPositionAndRotation(engine::VectorMath::Lerp(startingPos, to->position(), k),
-                                                  engine::QuaternionMath::Lerp(startingRot, to->rotation(), k));
+    viewpoint.transform()->SetPositionAndRotation(
+        engine::VectorMath::Lerp(startingPos, to->position(), k),
+        engine::QuaternionMath::Lerp(startingRot, to->rotation(), k));
 }
 
-engine::AnimationCurve CinematicSteps::DefaultCurve() { return engine::AnimationCurve::EaseInOut(0, 0, 1, 1); }
+engine::AnimationCurve CinematicSteps::DefaultCurve() {
+    return engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+}
 
 CameraController* CinematicSteps::Camera() {
     engine::Camera* main = engine::Camera::main();
@@ -100,7 +107,8 @@ void CinematicSteps::EndFixedShot(CameraController* camera, E_CameraTransitions 
         camera->OnToggleFixedCinematic(nullptr, transition, 0.0f);
 }
 
-void CinematicSteps::Shot(CameraController* camera, engine::GameObject* viewpoint, E_CameraTransitions transition,
+void CinematicSteps::Shot(CameraController* camera, engine::GameObject* viewpoint,
+                          E_CameraTransitions transition,
                           std::vector<engine::Ref<engine::GameObject>>& lookAt) {
     if (!camera)
         return;
@@ -126,7 +134,8 @@ void CinematicSteps::EndShot(CameraController* camera, bool fixed, bool glided) 
     if (!camera)
         return;
     if (fixed)
-        camera->OnToggleFixedCinematic(nullptr, glided ? E_CameraTransitions::Fade : E_CameraTransitions::Lerp, 0.0f);
+        camera->OnToggleFixedCinematic(nullptr,
+                                       glided ? E_CameraTransitions::Fade : E_CameraTransitions::Lerp, 0.0f);
     else
         camera->OnToggleCinematicDynamic(false, {});
 }

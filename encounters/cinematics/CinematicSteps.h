@@ -75,7 +75,8 @@ public:
     static void SetActive(const std::vector<engine::Ref<engine::GameObject>>& objects, bool active);
 
     /// A fixed shot from `viewpoint`, held until it is ended (no delay).
-    static void FixedShot(CameraController* camera, engine::GameObject* viewpoint, E_CameraTransitions transition);
+    static void FixedShot(CameraController* camera, engine::GameObject* viewpoint,
+                          E_CameraTransitions transition);
     /// Ends the running fixed shot (the camera ends it with the transition stored at its start).
     static void EndFixedShot(CameraController* camera, E_CameraTransitions transition);
     /// The template's shot: fixed from `viewpoint` when set; otherwise the camera's two default

@@ -36,8 +36,9 @@ bool TemplateLoad(V& v) {
     v.gameObject()->SetLayer(2);
     v.thisCollider = v.template GetComponent<engine::Collider>();
     if (v.LerpLocation && !v.FixedCameraPosition)
-        v.LogError("field 'LerpLocation' is set without 'FixedCameraPosition'; there is no viewpoint to glide, "
-                   "the glide is skipped");
+        v.LogError(
+            "field 'LerpLocation' is set without 'FixedCameraPosition'; there is no viewpoint to glide, "
+            "the glide is skipped");
     if (v.Repeat)
         return false;
     v.isComplete = v.flag.Load(v);

@@ -34,7 +34,8 @@ bool CinematicTrain::HasClosingMember() const {
         if (const auto* volume = member->GetComponent<CinematicTriggerEnterMeadowsBeach>();
             volume && volume->EndCinematic)
             return true;
-        if (const auto* volume = member->GetComponent<CinematicTriggerJustBeforeEnd>(); volume && volume->AudioObject)
+        if (const auto* volume = member->GetComponent<CinematicTriggerJustBeforeEnd>();
+            volume && volume->AudioObject)
             return true;
         if (member->GetComponent<CinematicTriggerEnterJungle3>())
             return true;

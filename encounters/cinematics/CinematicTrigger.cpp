@@ -40,16 +40,22 @@ void CinematicTrigger::Start() {
         engine::Destroy(gameObject());
 }
 
-void CinematicTrigger::Update() { TemplateGlide(*this); }
+void CinematicTrigger::Update() {
+    TemplateGlide(*this);
+}
 
 void CinematicTrigger::TriggerEnter(engine::GameObject*) {
     if (TemplateFirstEntry(*this))
         TemplateEnter(*this, kRules);
 }
 
-void CinematicTrigger::Movement() { TemplateWalk(*this); }
+void CinematicTrigger::Movement() {
+    TemplateWalk(*this);
+}
 
-void CinematicTrigger::CameraTween() { TemplateShot(*this); }
+void CinematicTrigger::CameraTween() {
+    TemplateShot(*this);
+}
 
 engine::Routine CinematicTrigger::WaitForEnd(float t) {
     co_await engine::WaitForSecondsRealtime(t);
@@ -59,7 +65,9 @@ engine::Routine CinematicTrigger::WaitForEnd(float t) {
         OnSave();
 }
 
-void CinematicTrigger::EndOfCinematic() { TemplateEnd(*this, kRules); }
+void CinematicTrigger::EndOfCinematic() {
+    TemplateEnd(*this, kRules);
+}
 
 void CinematicTrigger::OnSave() {
     LogInfo("saved");

@@ -43,16 +43,22 @@ void CinematicTriggerEnterMeadowsBeach::Start() {
     engine::Destroy(gameObject());
 }
 
-void CinematicTriggerEnterMeadowsBeach::Update() { TemplateGlide(*this); }
+void CinematicTriggerEnterMeadowsBeach::Update() {
+    TemplateGlide(*this);
+}
 
 void CinematicTriggerEnterMeadowsBeach::TriggerEnter(engine::GameObject*) {
     if (TemplateFirstEntry(*this))
         TemplateEnter(*this, kRules);
 }
 
-void CinematicTriggerEnterMeadowsBeach::Movement() { TemplateWalk(*this); }
+void CinematicTriggerEnterMeadowsBeach::Movement() {
+    TemplateWalk(*this);
+}
 
-void CinematicTriggerEnterMeadowsBeach::CameraTween() { TemplateShot(*this); }
+void CinematicTriggerEnterMeadowsBeach::CameraTween() {
+    TemplateShot(*this);
+}
 
 engine::Routine CinematicTriggerEnterMeadowsBeach::WaitForEnd(float t) {
     co_await engine::WaitForSecondsRealtime(t);
@@ -65,7 +71,9 @@ engine::Routine CinematicTriggerEnterMeadowsBeach::WaitForEnd(float t) {
         OnSave();
 }
 
-void CinematicTriggerEnterMeadowsBeach::EndOfCinematic() { TemplateEnd(*this, kRules); }
+void CinematicTriggerEnterMeadowsBeach::EndOfCinematic() {
+    TemplateEnd(*this, kRules);
+}
 
 void CinematicTriggerEnterMeadowsBeach::OnSave() {
     LogInfo("saved");

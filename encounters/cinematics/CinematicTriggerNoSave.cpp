@@ -39,16 +39,22 @@ void CinematicTriggerNoSave::Start() {
         engine::Destroy(gameObject());
 }
 
-void CinematicTriggerNoSave::Update() { TemplateGlide(*this); }
+void CinematicTriggerNoSave::Update() {
+    TemplateGlide(*this);
+}
 
 void CinematicTriggerNoSave::TriggerEnter(engine::GameObject*) {
     if (TemplateFirstEntry(*this))
         TemplateEnter(*this, kRules);
 }
 
-void CinematicTriggerNoSave::Movement() { TemplateWalk(*this); }
+void CinematicTriggerNoSave::Movement() {
+    TemplateWalk(*this);
+}
 
-void CinematicTriggerNoSave::CameraTween() { TemplateShot(*this); }
+void CinematicTriggerNoSave::CameraTween() {
+    TemplateShot(*this);
+}
 
 engine::Routine CinematicTriggerNoSave::WaitForEnd(float t) {
     co_await engine::WaitForSecondsRealtime(t);
@@ -56,6 +62,8 @@ engine::Routine CinematicTriggerNoSave::WaitForEnd(float t) {
         EndOfCinematic();
 }
 
-void CinematicTriggerNoSave::EndOfCinematic() { TemplateEnd(*this, kRules); }
+void CinematicTriggerNoSave::EndOfCinematic() {
+    TemplateEnd(*this, kRules);
+}
 
 } // namespace brisal

@@ -49,7 +49,9 @@ void CinematicTriggerEnterJungle::Start() {
     engine::Destroy(gameObject());
 }
 
-void CinematicTriggerEnterJungle::Update() { glide.Step(thisCurve, engine::Time::deltaTime()); }
+void CinematicTriggerEnterJungle::Update() {
+    glide.Step(thisCurve, engine::Time::deltaTime());
+}
 
 void CinematicTriggerEnterJungle::TriggerEnter(engine::GameObject*) {
     if (started || isComplete)

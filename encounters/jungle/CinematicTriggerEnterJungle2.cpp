@@ -60,7 +60,9 @@ void CinematicTriggerEnterJungle2::Start() {
     engine::Destroy(gameObject());
 }
 
-void CinematicTriggerEnterJungle2::Update() { glide.Step(thisCurve, engine::Time::deltaTime()); }
+void CinematicTriggerEnterJungle2::Update() {
+    glide.Step(thisCurve, engine::Time::deltaTime());
+}
 
 // Reduze's body rides in the beetle until the chain saves; the hub places the body's root nowhere
 // else meanwhile.
@@ -73,9 +75,10 @@ void CinematicTriggerEnterJungle2::LateUpdate() {
     engine::GameObject* root = hub->ReduzeLocation ? hub->ReduzeLocation->Root.Get() : nullptr;
     if (!root || !ReduzeLockedLocation) {
         if (!reportedNoHold_)
-            LogWarning("{}; Reduze's body is not held", root ? "field 'ReduzeLockedLocation' is not set (or was "
-                                                               "removed)"
-                                                             : "Reduze has no 'Root' anchor");
+            LogWarning("{}; Reduze's body is not held",
+                       root ? "field 'ReduzeLockedLocation' is not set (or was "
+                              "removed)"
+                            : "Reduze has no 'Root' anchor");
         reportedNoHold_ = true;
         return;
     }

@@ -68,7 +68,8 @@ void CinematicEndLevelTrigger::TriggerEnter(engine::GameObject*) {
         CinematicSteps::LandReduze();
         CinematicSteps::SendReduze(*ReduzePosition, *ReduzePosition, IsRun);
     }
-    CinematicSteps::Shot(thisCameraController.Get(), FixedCameraPosition.Get(), CameraTransition, CinematicLookAt);
+    CinematicSteps::Shot(thisCameraController.Get(), FixedCameraPosition.Get(), CameraTransition,
+                         CinematicLookAt);
 }
 
 engine::Routine CinematicEndLevelTrigger::WaitForEnd(float t) {
@@ -76,7 +77,8 @@ engine::Routine CinematicEndLevelTrigger::WaitForEnd(float t) {
     isTriggered = true;
     CinematicSteps::SetActive(SpiderObject.Get(), true);
     if (ReduzePosition2)
-        CinematicSteps::SendReduze(*ReduzePosition2, ReduzePosition ? *ReduzePosition : *ReduzePosition2, false);
+        CinematicSteps::SendReduze(*ReduzePosition2, ReduzePosition ? *ReduzePosition : *ReduzePosition2,
+                                   false);
     co_await engine::WaitForSecondsRealtime(kWalkOn);
     if (EndCinematic)
         EndOfCinematic();

@@ -140,7 +140,8 @@ engine::Routine CinematicTriggerEndGame::Ending() {
     co_await timeline.Wait(5.5f);
     // 6.
     if (ReduzePosition3)
-        CinematicSteps::SendReduze(*ReduzePosition3, ReduzePosition2 ? *ReduzePosition2 : *ReduzePosition3, false);
+        CinematicSteps::SendReduze(*ReduzePosition3, ReduzePosition2 ? *ReduzePosition2 : *ReduzePosition3,
+                                   false);
     co_await timeline.Wait(5.15f);
     // 7. The last shot: the viewpoint starts on the third one's pose and glides over the narration.
     CinematicSteps::SetActive(FakeRovuza2.Get(), true);
@@ -154,8 +155,8 @@ engine::Routine CinematicTriggerEndGame::Ending() {
     Music(false);
     CinematicSteps::Narrate(*this, AudioObject3.get());
     if (FixedCameraPosition && FixedCameraPosition3)
-        FixedCameraPosition->transform()->SetPositionAndRotation(FixedCameraPosition3->transform()->position(),
-                                                                 FixedCameraPosition3->transform()->rotation());
+        FixedCameraPosition->transform()->SetPositionAndRotation(
+            FixedCameraPosition3->transform()->position(), FixedCameraPosition3->transform()->rotation());
     co_await timeline.Wait(third);
     // 8.
     co_await timeline.Wait(1.5f);

@@ -52,7 +52,8 @@ void CinematicTriggerJustBeforeEnd::Reflect(engine::TypeBuilder<CinematicTrigger
 
 void CinematicTriggerJustBeforeEnd::Start() {
     if (!AudioObject)
-        LogError("field 'AudioObject' is not set; the second act, the door and the end of the shot never come");
+        LogError(
+            "field 'AudioObject' is not set; the second act, the door and the end of the shot never come");
     if (!TemplateLoad(*this))
         return;
     CinematicSteps::SetActive(NavMeshObstacleDoor.Get(), true);
@@ -61,7 +62,9 @@ void CinematicTriggerJustBeforeEnd::Start() {
     engine::Destroy(gameObject());
 }
 
-void CinematicTriggerJustBeforeEnd::Update() { TemplateGlide(*this); }
+void CinematicTriggerJustBeforeEnd::Update() {
+    TemplateGlide(*this);
+}
 
 void CinematicTriggerJustBeforeEnd::TriggerEnter(engine::GameObject*) {
     if (!TemplateFirstEntry(*this))
@@ -72,9 +75,13 @@ void CinematicTriggerJustBeforeEnd::TriggerEnter(engine::GameObject*) {
     TemplateEnter(*this, kRules);
 }
 
-void CinematicTriggerJustBeforeEnd::Movement() { TemplateWalk(*this); }
+void CinematicTriggerJustBeforeEnd::Movement() {
+    TemplateWalk(*this);
+}
 
-void CinematicTriggerJustBeforeEnd::CameraTween() { TemplateShot(*this); }
+void CinematicTriggerJustBeforeEnd::CameraTween() {
+    TemplateShot(*this);
+}
 
 engine::Routine CinematicTriggerJustBeforeEnd::WaitForEnd(float t) {
     co_await engine::WaitForSecondsRealtime(t);
@@ -82,15 +89,16 @@ engine::Routine CinematicTriggerJustBeforeEnd::WaitForEnd(float t) {
     if (CinematicTrain* train = CinematicSteps::ChainOf(*this))
         train->OnSaveAll();
     CinematicSteps::Narrate(*this, AudioObject2.get());
-    CinematicSteps::FixedShot(thisCameraController.Get(), FixedCameraPosition2.Get(), E_CameraTransitions::Fade);
+    CinematicSteps::FixedShot(thisCameraController.Get(), FixedCameraPosition2.Get(),
+                              E_CameraTransitions::Fade);
     CinematicSteps::SetActive(Spiders2.Get(), true);
     co_await engine::WaitForSeconds(kDoorDelay);
 
     if (Door && DoorEnd) {
         LogInfo("the door shuts");
         if (DoorSFX && AudioManager::Instance)
-            AudioManager::Instance->OnPlaySFX(DoorSFX, 1.0f, Door->transform()->position(), false, false, true,
-                                              Door->transform());
+            AudioManager::Instance->OnPlaySFX(DoorSFX, 1.0f, Door->transform()->position(), false, false,
+                                              true, Door->transform());
         // Each frame blends from where the door stands now, so it covers most of the way at once
         // and creeps onto its closed place, which it reaches when d does.
         float d = 0.0f;

@@ -47,9 +47,10 @@ void CinematicCamWiggleBehaviour::Update() {
     rotationtimer += dt;
     if (rotationtimer >= RotationTimer) {
         rotationtimer = 0.0f;
-        wiggle->SetLocalRotation(startRot * engine::QuaternionMath::Euler(random.Range(-RotationOffset, RotationOffset),
-                                                                          random.Range(-RotationOffset, RotationOffset),
-                                                                          random.Range(-RotationOffset, RotationOffset)));
+        wiggle->SetLocalRotation(
+            startRot * engine::QuaternionMath::Euler(random.Range(-RotationOffset, RotationOffset),
+                                                     random.Range(-RotationOffset, RotationOffset),
+                                                     random.Range(-RotationOffset, RotationOffset)));
     }
     if (!CameraObject)
         return;

@@ -47,8 +47,9 @@ void CinematicController::ORunCinematic() {
     const int count = static_cast<int>(allCinematics.size());
     do {
         ++cinematicCount;
-    } while (cinematicCount < count && (!allCinematics[static_cast<size_t>(cinematicCount)] ||
-                                        !allCinematics[static_cast<size_t>(cinematicCount)]->gameObject()->activeSelf()));
+    } while (cinematicCount < count &&
+             (!allCinematics[static_cast<size_t>(cinematicCount)] ||
+              !allCinematics[static_cast<size_t>(cinematicCount)]->gameObject()->activeSelf()));
     if (cinematicCount >= count) {
         cinematicCount = count;
         LogInfo("the shot list is over");
@@ -90,7 +91,8 @@ void CinematicController::OnEndCinematicShot() {
 }
 
 void CinematicController::OnSetupCinematicShot(const std::vector<engine::Ref<engine::GameObject>>& props,
-                                               bool crossFade, bool action, bool lerp, bool frontal, bool closeUp) {
+                                               bool crossFade, bool action, bool lerp, bool frontal,
+                                               bool closeUp) {
     CameraManager* director = CameraManager::Instance.Get();
     if (!director)
         return;

@@ -43,8 +43,8 @@ public:
     void OnEndCinematicShot();
     /// Skips the running shot.
     void OnCancelCinematicShot();
-    void OnSetupCinematicShot(const std::vector<engine::Ref<engine::GameObject>>& props, bool crossFade, bool action,
-                              bool lerp, bool frontal, bool closeUp);
+    void OnSetupCinematicShot(const std::vector<engine::Ref<engine::GameObject>>& props, bool crossFade,
+                              bool action, bool lerp, bool frontal, bool closeUp);
     void OnStartCinematicShot();
     void OnPlayOneShot(const std::shared_ptr<engine::AudioClip>& clip);
     /// The shots show no subtitles: does nothing.

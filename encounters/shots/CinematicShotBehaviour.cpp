@@ -29,7 +29,8 @@ void CinematicShotBehaviour::Reflect(engine::TypeBuilder<CinematicShotBehaviour>
 void CinematicShotBehaviour::OnStart(CinematicController* controller) {
     thisController = controller;
     if (controller) {
-        controller->OnSetupCinematicShot(CinematicProps, CrossFade, ActionCam, LerpCam, FrontalShot, CloseUpShot);
+        controller->OnSetupCinematicShot(CinematicProps, CrossFade, ActionCam, LerpCam, FrontalShot,
+                                         CloseUpShot);
         controller->OnStartCinematicShot();
     }
     timer = 0.0f;

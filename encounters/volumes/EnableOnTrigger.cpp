@@ -43,6 +43,8 @@ void EnableOnTrigger::EnableObjects() {
     CinematicSteps::SetActive(ObjectsToDisable, false);
 }
 
-void EnableOnTrigger::OnSave() { flag.Save(*this); }
+void EnableOnTrigger::OnSave() {
+    flag.Save(*this);
+}
 
 } // namespace brisal

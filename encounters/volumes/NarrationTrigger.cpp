@@ -40,6 +40,8 @@ void NarrationTrigger::TriggerEnter(engine::GameObject*) {
         OnSave();
 }
 
-void NarrationTrigger::OnSave() { flag.Save(*this); }
+void NarrationTrigger::OnSave() {
+    flag.Save(*this);
+}
 
 } // namespace brisal

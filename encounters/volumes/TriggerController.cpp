@@ -29,7 +29,9 @@ void TriggerController::Reflect(engine::TypeBuilder<TriggerController>& t) {
     ENGINE_HANDLER(SlowUpdate);
 }
 
-void TriggerController::Start() { InvokeRepeating("SlowUpdate", 0.0f, pulseUpdateSpeed); }
+void TriggerController::Start() {
+    InvokeRepeating("SlowUpdate", 0.0f, pulseUpdateSpeed);
+}
 
 void TriggerController::SlowUpdate() {
     switch (currentPulseAmount) {
@@ -62,7 +64,7 @@ void TriggerController::Collect(const engine::GameObject* anchor, float radius,
         return;
     for (const engine::Ref<engine::Collider>& collider :
          engine::Physics::OverlapSphere(anchor->transform()->position(), radius, engine::Physics::AllLayers,
-                                       engine::QueryTriggerInteraction::Collide)) {
+                                        engine::QueryTriggerInteraction::Collide)) {
         if constexpr (std::is_void_v<T>)
             into.push_back(collider);
         else if (collider && collider->gameObject()->GetComponent<T>())
@@ -73,13 +75,14 @@ void TriggerController::Collect(const engine::GameObject* anchor, float radius,
 void TriggerController::Proximity() {
     if (!TriggerLocationReduze)
         return;
-    engine::Physics::OverlapSphere(TriggerLocationReduze->transform()->position(), TriggerRadius, triggerObjects,
-                                   engine::Physics::AllLayers, engine::QueryTriggerInteraction::Collide);
+    engine::Physics::OverlapSphere(TriggerLocationReduze->transform()->position(), TriggerRadius,
+                                   triggerObjects, engine::Physics::AllLayers,
+                                   engine::QueryTriggerInteraction::Collide);
     for (const engine::Ref<engine::Collider>& collider : triggerObjects) {
         if (!collider)
             continue;
-        const bool known = std::find(previousCollisionObjects.begin(), previousCollisionObjects.end(), collider) !=
-                           previousCollisionObjects.end();
+        const bool known = std::find(previousCollisionObjects.begin(), previousCollisionObjects.end(),
+                                     collider) != previousCollisionObjects.end();
         if (known) {
             collider->gameObject()->SendMessage("Trigger");
         } else {
@@ -92,8 +95,8 @@ void TriggerController::Proximity() {
     size_t kept = 0;
     for (size_t i = 0; i < previousCollisionObjects.size(); ++i) {
         const engine::Ref<engine::Collider> entry = previousCollisionObjects[i];
-        const bool inside = entry && std::find(triggerObjects.begin(), triggerObjects.end(), entry) !=
-                                         triggerObjects.end();
+        const bool inside =
+            entry && std::find(triggerObjects.begin(), triggerObjects.end(), entry) != triggerObjects.end();
         if (inside) {
             previousCollisionObjects[kept++] = entry;
             continue;

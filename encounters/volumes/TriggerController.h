@@ -51,7 +51,8 @@ private:
     void Proximity();
     /// The colliders within `radius` of `anchor` that carry a T (any collider for void).
     template <class T>
-    void Collect(const engine::GameObject* anchor, float radius, std::vector<engine::Ref<engine::Collider>>& into);
+    void Collect(const engine::GameObject* anchor, float radius,
+                 std::vector<engine::Ref<engine::Collider>>& into);
 };
 
 } // namespace brisal

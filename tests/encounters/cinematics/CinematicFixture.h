@@ -52,7 +52,8 @@ protected:
     }
     /// "TriggerEnter" as the pulse sends it.
     static void Enter(engine::Component* volume) {
-        volume->gameObject()->SendMessage("TriggerEnter", engine::Value(static_cast<engine::GameObject*>(nullptr)));
+        volume->gameObject()->SendMessage("TriggerEnter",
+                                          engine::Value(static_cast<engine::GameObject*>(nullptr)));
     }
     CameraController* Camera() const { return camera_->GetComponent<CameraController>(); }
     E_CameraStates CameraState() const { return hub_->CurrentCameraState; }

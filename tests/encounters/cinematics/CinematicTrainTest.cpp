@@ -3,9 +3,9 @@
 // load removes every saved member. A chain that no member closes is reported at load.
 
 #include "encounters/cinematics/CinematicTrain.h"
+#include "core/save/UniqueID.h"
 #include "encounters/cinematics/CinematicTrigger.h"
 #include "encounters/cinematics/CinematicTriggerNoSave.h"
-#include "core/save/UniqueID.h"
 #include "tests/encounters/cinematics/CinematicFixture.h"
 
 namespace brisal::test {

@@ -220,7 +220,9 @@ protected:
         Frames(1);
         return volume;
     }
-    float ShotX(const CinematicTrigger* volume) const { return volume->FixedCameraPosition->transform()->position().x; }
+    float ShotX(const CinematicTrigger* volume) const {
+        return volume->FixedCameraPosition->transform()->position().x;
+    }
     int made_ = 0;
 };
 
@@ -231,9 +233,11 @@ TEST_F(CinematicGlideTest, TheViewpointGlidesOverTheNarrationOrTheDurationAndSta
         float duration;
         float length;
     };
-    for (const Case c : {Case{"OverTheNarration", 2.0, 5.0f, 2.0f}, Case{"OverTheDuration", 0.0, 5.0f, 5.0f}}) {
+    for (const Case c :
+         {Case{"OverTheNarration", 2.0, 5.0f, 2.0f}, Case{"OverTheDuration", 0.0, 5.0f, 5.0f}}) {
         SCOPED_TRACE(c.name);
-        CinematicTrigger* volume = Glider(c.narration > 0 ? Narration("GlideVoice", c.narration) : nullptr, c.duration);
+        CinematicTrigger* volume =
+            Glider(c.narration > 0 ? Narration("GlideVoice", c.narration) : nullptr, c.duration);
         Enter(volume);
         Seconds(c.length / 2.0f);
         EXPECT_NEAR(ShotX(volume), 5.0f, 0.4f); // half way on the eased curve

@@ -33,7 +33,8 @@ protected:
         engine::GameObject* beetle = Place("Beetle2", {30, 0, 40});
         drop_ = Volume<CinematicTriggerEnterJungle2>("BeetleDrop", {30, 0, 40}, chain);
         drop_->TransportBeetje = beetle->AddComponent<engine::NavMeshAgent>();
-        drop_->TransportBeetjeAnimator = TestAnimator(beetle, {"Idle", "DropReduze", "CloseLid", "RampageAway2"});
+        drop_->TransportBeetjeAnimator =
+            TestAnimator(beetle, {"Idle", "DropReduze", "CloseLid", "RampageAway2"});
         drop_->ReduzeLockedLocation = Place("HoldPoint", {31, 1, 40});
         drop_->StaticCamera1 = Place("DropShot1", {26, 3, 36});
         drop_->StaticCamera2 = Place("DropShot2", {34, 3, 36});
@@ -137,7 +138,8 @@ TEST_F(JungleArrivalTest, TheBodyRidesInTheBeetleUntilTheChainSavesAndTheMachine
 
     // The next load: both gone, the fallen cogs shown, the machine open.
     engine::DestroyImmediate(engine::GameObject::Find("ArrivalChain"));
-    for (const char* name : {"Beetle2", "HoldPoint", "Cogs", "CogsFallen", "LeavingNarration", "JungleKnittingMachine"})
+    for (const char* name :
+         {"Beetle2", "HoldPoint", "Cogs", "CogsFallen", "LeavingNarration", "JungleKnittingMachine"})
         if (engine::GameObject* object = engine::GameObject::Find(name))
             engine::DestroyImmediate(object);
     Chain();
@@ -157,8 +159,10 @@ TEST_F(JungleArrivalTest, WiringThatWouldLockTheJungleIsReportedAtLoad) {
     (void)drop;
     Frames(3);
     EXPECT_TRUE(log_.Contains("[CinematicTriggerEnterJungle3] 'LoneLeaving': not a member of a chain"));
-    EXPECT_TRUE(log_.Contains("[CinematicTriggerEnterJungle3] 'LoneLeaving': field 'AudioObject' is not set"));
-    EXPECT_EQ(log_.Count(engine::LogLevel::Warning, "'HoldNowhere': field 'ReduzeLockedLocation' is not set"), 1);
+    EXPECT_TRUE(
+        log_.Contains("[CinematicTriggerEnterJungle3] 'LoneLeaving': field 'AudioObject' is not set"));
+    EXPECT_EQ(log_.Count(engine::LogLevel::Warning, "'HoldNowhere': field 'ReduzeLockedLocation' is not set"),
+              1);
 }
 
 } // namespace

@@ -75,7 +75,8 @@ TEST_F(LevelEndsTest, TheSecondActComesAfterTheNarrationAndTheDoorShutsForGood) 
 
     // The next load: the door is shut at once and the volume gone.
     engine::DestroyImmediate(volume->gameObject());
-    for (const char* name : {"Door", "DoorShut", "DoorObstacle", "Spiders1", "Spiders2", "FirstActShot", "SecondActShot"})
+    for (const char* name :
+         {"Door", "DoorShut", "DoorObstacle", "Spiders1", "Spiders2", "FirstActShot", "SecondActShot"})
         if (engine::GameObject* object = engine::GameObject::Find(name))
             engine::DestroyImmediate(object);
     BeforeTheEnd();
@@ -88,7 +89,8 @@ TEST_F(LevelEndsTest, WithoutItsNarrationTheVolumeBeforeTheEndIsReportedAtLoad) 
     CinematicTriggerJustBeforeEnd* volume = BeforeTheEnd();
     volume->AudioObject = nullptr;
     Frames(1);
-    EXPECT_TRUE(log_.Contains("[CinematicTriggerJustBeforeEnd] 'BeforeTheEnd': field 'AudioObject' is not set"));
+    EXPECT_TRUE(
+        log_.Contains("[CinematicTriggerJustBeforeEnd] 'BeforeTheEnd': field 'AudioObject' is not set"));
 }
 
 TEST_F(LevelEndsTest, TheLevelEndsOnceSevenAndAHalfSecondsAfterItsNarration) {
@@ -153,11 +155,11 @@ TEST_F(LevelEndsTest, TheEndOfTheGameRunsItsTenStepsFadesAndLoadsTheNextStep) {
     EXPECT_EQ(ShotViewpoint(), finale->FixedCameraPosition->transform());
     Seconds(1.5f);
     EXPECT_GT(finale->FixedCameraPosition->transform()->position().z, 0.0f); // gliding over narration 1
-    Seconds(0.6f); // L1 − 1 and a frame
+    Seconds(0.6f);                                                           // L1 − 1 and a frame
     EXPECT_EQ(ShotViewpoint(), finale->FixedCameraPosition2->transform());
     EXPECT_TRUE(finale->FakeRovuza1->activeSelf());
     EXPECT_FALSE(rovuzaAnchors_->MainLight->activeSelf()); // Rovuza hidden
-    Seconds(13.2f);                                         // steps 4 to 6: 1 + 1.5 + 5.5 + 5.15
+    Seconds(13.2f);                                        // steps 4 to 6: 1 + 1.5 + 5.5 + 5.15
     EXPECT_TRUE(finale->FakeRovuza2->activeSelf());
     EXPECT_EQ(ShotViewpoint(), finale->FixedCameraPosition->transform());
     EXPECT_TRUE(log_.Contains("OnStartNarration Finale3"));

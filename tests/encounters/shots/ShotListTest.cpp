@@ -36,7 +36,8 @@ protected:
         auto* sphere = object->AddComponent<engine::SphereCollider>();
         sphere->SetIsTrigger(true);
         for (size_t i = 0; i < clips.size(); ++i) {
-            auto* shot = Child(object, "Shot" + std::to_string(i + 1))->AddComponent<CinematicShotBehaviour>();
+            auto* shot =
+                Child(object, "Shot" + std::to_string(i + 1))->AddComponent<CinematicShotBehaviour>();
             shot->CinematicProps = {reduze_, Place("Prop" + std::to_string(i + 1), {2, 1, 0})};
             if (clips[i] > 0)
                 shot->CinematicAudio = engine::AudioClip::Create("Clip" + std::to_string(i + 1), clips[i]);
@@ -128,7 +129,8 @@ TEST_F(ShotListTest, TheWobbleJumpsEveryThreeSecondsTurnsEverySecondAndTheCamera
     Seconds(0.9f);
     EXPECT_EQ(wiggle->transform()->localPosition(), engine::Vector3(0, 0, 0));
     Seconds(0.2f);
-    EXPECT_GT(engine::QuaternionMath::Angle(wiggle->transform()->localRotation(), engine::Quaternion{}), 0.0f);
+    EXPECT_GT(engine::QuaternionMath::Angle(wiggle->transform()->localRotation(), engine::Quaternion{}),
+              0.0f);
     EXPECT_EQ(wiggle->transform()->localPosition(), engine::Vector3(0, 0, 0));
     Seconds(2.0f);
     const engine::Vector3 jumped = wiggle->transform()->localPosition();

@@ -79,7 +79,8 @@ TEST_F(SimpleVolumesTest, SwitchVolumesKeepTheirStateAcrossAReloadAsTheyShould) 
     activate->ObjectsToActivate = {on};
     Frames(1);
 
-    for (engine::Component* volume : std::initializer_list<engine::Component*>{enable, saving, plain, activate})
+    for (engine::Component* volume :
+         std::initializer_list<engine::Component*>{enable, saving, plain, activate})
         Enter(volume);
     EXPECT_FALSE(shown->activeSelf()); // the switch waits for its delay
     EXPECT_TRUE(Saved(enable));        // the volume is done at once
@@ -126,7 +127,8 @@ TEST_F(SimpleVolumesTest, ATeleportPutsReduzeAtItsLocationKeepingHisHeadingOnce)
     EXPECT_NE(reduze_->transform()->position().x, -8.0f);
     Seconds(0.2f);
     EXPECT_NEAR(engine::VectorMath::Distance(reduze_->transform()->position(), {-8, 0, 3}), 0.0f, 1e-4f);
-    EXPECT_NEAR(engine::QuaternionMath::Angle(reduze_->transform()->rotation(), engine::QuaternionMath::Euler(0, 45, 0)),
+    EXPECT_NEAR(engine::QuaternionMath::Angle(reduze_->transform()->rotation(),
+                                              engine::QuaternionMath::Euler(0, 45, 0)),
                 0.0f, 0.01f);
     EXPECT_TRUE(Removed("Portal"));
     EXPECT_EQ(log_.Count(engine::LogLevel::Info, "Reduze is put at"), 1);

@@ -1,16 +1,51 @@
 #include "encounters/EncountersTypes.h"
 
+#include "encounters/cinematics/CinematicTrain.h"
+#include "encounters/cinematics/CinematicTrigger.h"
+#include "encounters/cinematics/CinematicTriggerEnterMeadowsBeach.h"
+#include "encounters/cinematics/CinematicTriggerNoSave.h"
 #include "encounters/engagements/Engagement_DropLocation.h"
+#include "encounters/jungle/CinematicTriggerEnterJungle.h"
+#include "encounters/jungle/CinematicTriggerEnterJungle2.h"
+#include "encounters/jungle/CinematicTriggerEnterJungle3.h"
+#include "encounters/levelends/CinematicEndLevelTrigger.h"
+#include "encounters/levelends/CinematicTriggerEndGame.h"
+#include "encounters/levelends/CinematicTriggerJustBeforeEnd.h"
+#include "encounters/shots/CinematicCamWiggleBehaviour.h"
+#include "encounters/shots/CinematicController.h"
+#include "encounters/shots/CinematicShotBehaviour.h"
+#include "encounters/shots/CinematicTriggerEnter.h"
 #include "encounters/spider/SpiderFighting.h"
+#include "encounters/volumes/CinematicTeleport.h"
+#include "encounters/volumes/EnableOnTrigger.h"
+#include "encounters/volumes/NarrationTrigger.h"
+#include "encounters/volumes/TriggerBehaviour.h"
+#include "encounters/volumes/TriggerController.h"
+#include "encounters/volumes/Trigger_ActivateObjects.h"
 #include "engine/core/TypeInfo.h"
 
 namespace brisal {
 
 void RegisterEncountersTypes() {
+    // encounters/cinematics
+    engine::RegisterTypes<CinematicTrigger, CinematicTriggerNoSave, CinematicTriggerEnterMeadowsBeach,
+                          CinematicTriggerRepeat, CinematicTrain>();
     // encounters/engagements
     engine::RegisterTypes<Engagement_DropLocation>();
+    // encounters/jungle
+    engine::RegisterTypes<CinematicTriggerEnterJungle, CinematicTriggerEnterJungle2,
+                          CinematicTriggerEnterJungle3>();
+    // encounters/levelends
+    engine::RegisterTypes<CinematicTriggerJustBeforeEnd, CinematicEndLevelTrigger, CinematicTriggerEndGame>();
+    // encounters/shots
+    engine::RegisterTypes<CinematicController, CinematicShotBehaviour, CinematicTriggerEnter,
+                          CinematicCamWiggleBehaviour>();
     // encounters/spider
     engine::RegisterTypes<SpiderFighting>();
+    // encounters/volumes
+    engine::RegisterTypes<NarrationTrigger, EnableOnTrigger, Trigger_ActivateObjects,
+                          Trigger_DeactivateObjects, CinematicTeleport, TriggerBehaviour,
+                          TriggerController>();
 }
 
 } // namespace brisal

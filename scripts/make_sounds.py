@@ -594,6 +594,8 @@ RECIPES = [
     (r"/RovuzaUnscrew$", ratchet),
     (r"/WindWhistle$", wind_whistle),
     (r"/WindGust$", wind_gust),
+    (r"/DoorSlide$", whoosh(up=False)),
+    (r"/BeetleDropMetal$", heavy_landing),
     (r"^Loops/Music/", music_loop),
     (r"^Loops/Ambiance", ambiance_loop),
     (r"^Music/", chord_loop),

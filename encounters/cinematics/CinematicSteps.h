@@ -4,7 +4,7 @@
 // Each volume keeps its own fields and its own order of steps; these are the steps it calls. A step
 // whose camera, hub or field is missing does nothing (the volume reports wiring faults at load).
 
-#include "characters/camera/E_CameraStates.h"
+#include "core/common/E_CameraStates.h"
 
 #include "engine/core/Object.h"
 #include "engine/math/Types.h"

@@ -4,7 +4,7 @@
 // when it closes it (EndCinematic), else leaves its shot for a later volume. It saves its done flag
 // unless it is a member of a chain (CinematicTrain), and a later load removes it unless it repeats.
 
-#include "characters/camera/E_CameraStates.h"
+#include "core/common/E_CameraStates.h"
 #include "encounters/cinematics/CinematicSteps.h"
 
 #include "engine/core/Component.h"

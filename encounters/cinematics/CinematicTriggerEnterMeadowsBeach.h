@@ -3,7 +3,7 @@
 // further narration volume (NarrationTriggerObject) when it closes its cinematic after its narration,
 // and at every later load, and that lets Reduze walk on when it has no mark.
 
-#include "characters/camera/E_CameraStates.h"
+#include "core/common/E_CameraStates.h"
 #include "encounters/cinematics/CinematicSteps.h"
 
 #include "engine/core/Component.h"

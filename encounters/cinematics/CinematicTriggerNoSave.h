@@ -3,7 +3,7 @@
 // answer to the chain save, no chain save at its end. It still removes itself when another component
 // of its object saved the flag, so it plays once after every load.
 
-#include "characters/camera/E_CameraStates.h"
+#include "core/common/E_CameraStates.h"
 #include "encounters/cinematics/CinematicSteps.h"
 
 #include "engine/core/Component.h"

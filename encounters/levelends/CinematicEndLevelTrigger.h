@@ -4,7 +4,7 @@
 // 7.5 s of real time later the shot ends and the next region loads (with EndCinematic). It stays in
 // the scene on every load; its done flag is written but not read.
 
-#include "characters/camera/E_CameraStates.h"
+#include "core/common/E_CameraStates.h"
 #include "encounters/cinematics/CinematicSteps.h"
 
 #include "engine/core/Component.h"

@@ -5,7 +5,7 @@
 // Its done flag keeps the door shut on every later load. Without its first narration there is no
 // second act (reported at load).
 
-#include "characters/camera/E_CameraStates.h"
+#include "core/common/E_CameraStates.h"
 #include "encounters/cinematics/CinematicSteps.h"
 
 #include "engine/core/Component.h"

@@ -51,6 +51,11 @@ public:
     void PumpEvents();
 
 private:
+    /// The display's size and modes into the engine's screen (once, when the window opens).
+    void OfferDisplayModes();
+    /// Places the window when the game asked for another size or mode, then makes the screen
+    /// the window's drawable (frame step 1, before anything lays out for it).
+    void FollowScreen();
     void DrawFrame();
     void ApplyCursor();
     void Pace();
@@ -70,6 +75,8 @@ private:
     std::string error_;
     int frames_ = 0;
     int swapInterval_ = -1;
+    DesktopRect shown_;
+    FullScreenMode shownMode_ = FullScreenMode::Windowed;
     bool cursorVisible_ = true;
     int cursorLock_ = -1;
 };

@@ -33,10 +33,12 @@ uniform float uContrast;
 uniform float uBrightness;
 uniform float uSaturation;
 uniform int uBloom;
+uniform int uBloomLevels;
 uniform float uBloomIntensity;
 uniform float uBloomThreshold;
 uniform float uBloomKnee;
 uniform vec3 uBloomColor;
+uniform int uToneMap;
 uniform float uFringe;
 uniform int uVignette;
 uniform vec3 uVignetteColor;
@@ -47,11 +49,24 @@ uniform float uVignetteRoundness;
 uniform int uVignetteRounded;
 out vec4 fragColor;
 
+// The brightest a pixel counts for in the glow: a light's hot spot glows as a bright surface
+// does instead of flooding the screen around it.
+const float kBloomInput = 4.0;
+// Below the knee colours pass unchanged; above it they roll off towards white without reaching
+// it, so a sunlit white surface keeps its shading and only the very brightest points clip.
+const float kToneKnee = 0.7;
+
 vec3 Bright(vec3 c) {
+    c = min(c, vec3(kBloomInput));
     float b = max(c.r, max(c.g, c.b));
     float soft = clamp(b - uBloomThreshold + uBloomKnee, 0.0, 2.0 * uBloomKnee);
     soft = soft * soft / (4.0 * uBloomKnee + 0.00001);
     return c * max(soft, b - uBloomThreshold) / max(b, 0.00001);
+}
+
+vec3 ToneMap(vec3 c) {
+    vec3 t = max(c - kToneKnee, 0.0) / (1.0 - kToneKnee);
+    return mix(c, kToneKnee + (1.0 - kToneKnee) * t / (1.0 + t), step(kToneKnee, c));
 }
 
 void main() {
@@ -63,11 +78,16 @@ void main() {
         c = texture(uImage, vUv).rgb;
     }
     if (uBloom != 0) {
-        // The mip levels are the image blurred ever wider; their bright parts glow around them.
+        // The mip levels are the image blurred ever wider; their bright parts glow around them,
+        // the wider levels fainter, so the glow falls off away from what shines.
         vec3 glow = vec3(0.0);
-        for (int level = 1; level <= 6; ++level)
-            glow += Bright(textureLod(uImage, vUv, float(level)).rgb);
-        c += glow * (uBloomIntensity / 6.0) * uBloomColor;
+        float weights = 0.0;
+        for (int level = 1; level <= uBloomLevels; ++level) {
+            float w = 1.0 / float(level);
+            glow += Bright(textureLod(uImage, vUv, float(level)).rgb) * w;
+            weights += w;
+        }
+        c += glow * (uBloomIntensity / weights) * uBloomColor;
     }
     if (uGrading != 0) {
         c *= uExposure * uFilter * uBalance;
@@ -75,6 +95,9 @@ void main() {
         float luma = dot(max(c, 0.0), vec3(0.2126, 0.7152, 0.0722));
         c = mix(vec3(luma), c, uSaturation);
     }
+    c = max(c, 0.0);
+    if (uToneMap != 0)
+        c = ToneMap(c);
     if (uVignette != 0) {
         vec2 d = abs(vUv - uVignetteCenter) * uVignetteIntensity;
         if (uVignetteRounded != 0)
@@ -91,6 +114,11 @@ bool GradingChanges(const ColorGradingSettings& g) {
     const Color& f = g.colorFilter;
     return g.enabled && (g.postExposure != 0.0f || g.temperature != 0.0f || g.tint != 0.0f || g.contrast != 0.0f ||
                          g.brightness != 0.0f || g.saturation != 0.0f || f.r != 1.0f || f.g != 1.0f || f.b != 1.0f);
+}
+
+// Grading in the high range keeps the image's light above 1 and maps it into the screen's range.
+bool ToneMaps(const ColorGradingSettings& g) {
+    return g.enabled && g.gradingMode == GradingMode::HighDefinitionRange;
 }
 
 bool BloomChanges(const BloomSettings& b) {
@@ -121,8 +149,8 @@ bool GlPostEffects::Init(std::string& error) {
 }
 
 bool GlPostEffects::Changes(const PostProcessProfile& profile) {
-    return GradingChanges(profile.colorGrading) || BloomChanges(profile.bloom) || VignetteChanges(profile.vignette) ||
-           FringeChanges(profile.chromaticAberration);
+    return GradingChanges(profile.colorGrading) || ToneMaps(profile.colorGrading) || BloomChanges(profile.bloom) ||
+           VignetteChanges(profile.vignette) || FringeChanges(profile.chromaticAberration);
 }
 
 void GlPostEffects::BeginFrame() {
@@ -179,11 +207,14 @@ void GlPostEffects::Apply(const PostProcessProfile& profile, int x, int y, int w
     const float warm = std::clamp(g.temperature, -100.0f, 100.0f) / 200.0f;
     const float tint = std::clamp(g.tint, -100.0f, 100.0f) / 200.0f;
     p.Set("uBalance", Vector3(1.0f + warm, 1.0f - tint, 1.0f - warm));
+    p.Set("uToneMap", ToneMaps(g) ? 1 : 0);
     p.Set("uContrast", std::max(0.0f, 1.0f + g.contrast / 100.0f));
     p.Set("uBrightness", g.brightness / 100.0f);
     p.Set("uSaturation", std::max(0.0f, 1.0f + g.saturation / 100.0f));
 
     p.Set("uBloom", glow ? 1 : 0);
+    // Diffusion (1..10) spreads the glow over more of the blurred levels.
+    p.Set("uBloomLevels", std::clamp(static_cast<int>(std::lround(bloom.diffusion * 0.6f)), 1, 6));
     p.Set("uBloomIntensity", bloom.intensity);
     // The image is kept in HDR, so a threshold above 1 lets only emissive and bright lit parts glow.
     p.Set("uBloomThreshold", bloom.threshold);

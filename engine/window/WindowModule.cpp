@@ -135,6 +135,7 @@ void WindowModule::Render() {
     // Off screen nobody sees the frames between: only the one asked for is drawn.
     if (!window_.visible() && !wanted)
         return;
+    const auto drawStart = FramePacer::Clock::now();
     ApplyCursor();
     DrawFrame();
     ++frames_;
@@ -156,11 +157,40 @@ void WindowModule::Render() {
         window_.DrawableSize(w, h);
         renderer_->Present(w, h);
         window_.Swap();
+        const auto drawEnd = FramePacer::Clock::now();
         if (audio_)
             if (const AudioMixer* mixer = engine_.GetModule<AudioMixer>())
                 audio_->Play(*mixer, engine_.Clock().unscaledDeltaTime);
         Pace();
+        stats_.Add(drawStart, drawEnd, FramePacer::Clock::now());
     }
+}
+
+void FrameStats::Add(FramePacer::Clock::time_point drawStart, FramePacer::Clock::time_point drawEnd,
+                     FramePacer::Clock::time_point end) {
+    if (started_) {
+        const double wall = std::chrono::duration<double>(end - lastEnd_).count();
+        // A frame that loaded a scene is not a frame the player plays.
+        if (wall <= FramePacer::kLongestStep) {
+            ++frames;
+            wallSeconds += wall;
+            gameSeconds += std::chrono::duration<double>(drawStart - lastEnd_).count();
+            drawSeconds += std::chrono::duration<double>(drawEnd - drawStart).count();
+        }
+    }
+    started_ = true;
+    lastEnd_ = end;
+}
+
+void WindowModule::LogStats() const {
+    if (stats_.frames == 0)
+        return;
+    const double n = static_cast<double>(stats_.frames);
+    const ScreenState& screen = RenderWorld::Get().screen;
+    Log::Info("[Window] {} frames at {}x{}: {:.1f} frames a second (goal 60), the game's part {:.2f} ms a frame "
+              "(goal 2), drawing {:.2f} ms",
+              stats_.frames, screen.width, screen.height,
+              n / stats_.wallSeconds, 1000.0 * stats_.gameSeconds / n, 1000.0 * stats_.drawSeconds / n);
 }
 
 bool WindowModule::SaveScreenshot(const std::string& path) {

@@ -166,12 +166,15 @@ void WindowModule::Render() {
     }
 }
 
+// Longer than any frame a slow renderer draws, shorter than a scene's load.
+constexpr double kLoadingFrame = 1.0;
+
 void FrameStats::Add(FramePacer::Clock::time_point drawStart, FramePacer::Clock::time_point drawEnd,
                      FramePacer::Clock::time_point end) {
     if (started_) {
         const double wall = std::chrono::duration<double>(end - lastEnd_).count();
-        // A frame that loaded a scene is not a frame the player plays.
-        if (wall <= FramePacer::kLongestStep) {
+        // A frame that loaded a scene (seconds long) is not a frame the player plays.
+        if (wall <= kLoadingFrame) {
             ++frames;
             wallSeconds += wall;
             gameSeconds += std::chrono::duration<double>(drawStart - lastEnd_).count();

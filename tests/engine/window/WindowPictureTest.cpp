@@ -220,9 +220,12 @@ TEST_F(WindowPictureTest, AClickOnContinueLoadsTheSavedRegion) {
     ASSERT_GT(child, 0);
     const std::string xdotool = "env DISPLAY=" + display_.Name() + " xdotool ";
     bool menu = WaitForLine(log, "[MainMenuManager] Title screen", 60);
-    for (int i = 0; menu && i < 20 && ReadAll(log).find("Title screen left") == std::string::npos; ++i) {
-        std::system((xdotool + "key space > /dev/null 2>&1").c_str());
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Held across several frames however slowly they come (a press and release inside one frame
+    // would be no press), with the pointer over the window: without a window manager the keys go
+    // to the window under it.
+    for (int i = 0; menu && i < 12 && ReadAll(log).find("Title screen left") == std::string::npos; ++i) {
+        std::system((xdotool + "mousemove 640 600 keydown space sleep 0.6 keyup space > /dev/null 2>&1").c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
     menu = menu && WaitForLine(log, "Title screen left", 10);
     // Continue is 60 units above the centre, at 0.8 of the units on this 1280 x 800 display.
@@ -230,7 +233,7 @@ TEST_F(WindowPictureTest, AClickOnContinueLoadsTheSavedRegion) {
     bool continued = false;
     for (int i = 0; menu && i < 10 && !continued; ++i) {
         std::system((xdotool + "mousemove " + std::to_string(x) + " " + std::to_string(y) +
-                     " sleep 0.3 mousedown 1 sleep 0.2 mouseup 1 > /dev/null 2>&1")
+                     " sleep 0.3 mousedown 1 sleep 0.6 mouseup 1 > /dev/null 2>&1")
                         .c_str());
         continued = WaitForLine(log, "[MenuController] Continue", 3);
     }

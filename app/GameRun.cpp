@@ -187,6 +187,8 @@ int GameRun::PlayFrames() {
                                      cl.screenshotFrame, engine.Clock().frameCount));
         window->SaveScreenshot(cl.screenshotPath);
     }
+    if (window)
+        window->LogStats();
 #endif
     const double wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -7,9 +7,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev librecast-dev libfmt-dev libsimdjson-dev
   # The window (--window, --screenshot): SDL2 with OpenGL, text, PNG, video frames, a font, and
-  # the virtual display with Mesa's software OpenGL that the window tests and screenshots use.
+  # the virtual display with Mesa's software OpenGL that the window tests and screenshots use,
+  # and xdotool, with which a window test clicks as a player would.
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev libpng-dev libavcodec-dev libavformat-dev libswscale-dev
-  fonts-dejavu-core xvfb xauth libgl1-mesa-dri
+  fonts-dejavu-core xvfb xauth libgl1-mesa-dri xdotool
   # scripts/make_pictures.py draws the UI pictures with Pillow (its PNGs are committed, so only
   # a change to data/pictures.json needs it).
   python3-pil

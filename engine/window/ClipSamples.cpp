@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -103,6 +105,17 @@ bool ClipSamples::DecodeWav(const std::string& path, int rate, StereoSamples& ou
     return true;
 }
 
+void ClipSamples::Normalize(StereoSamples& samples, float peak) {
+    float top = 0.0f;
+    for (float s : samples.frames)
+        top = std::max(top, std::abs(s));
+    if (top < 1e-6f)
+        return;
+    const float scale = peak / top;
+    for (float& s : samples.frames)
+        s *= scale;
+}
+
 const StereoSamples* ClipSamples::Of(const AudioClip& clip) {
     Entry& entry = entries_[&clip];
     if (entry.tried && entry.owner.expired())
@@ -117,6 +130,7 @@ const StereoSamples* ClipSamples::Of(const AudioClip& clip) {
                 const auto clipFrames = static_cast<std::size_t>(clip.lengthAsDouble() * rate_);
                 if (clipFrames > samples->FrameCount() + 1)
                     samples->clipFrames = clipFrames;
+                Normalize(*samples, kPeak);
                 entry.samples = std::move(samples);
             }
             else

@@ -2,7 +2,9 @@
 // The sample data of clips, decoded once for the audio device: stereo floats at the device's
 // rate. Clips read from WAVE files (integer PCM of 8, 16, 24 or 32 bits, or 32-bit float) have
 // samples; clips described in JSON have only a length and stay silent, unless they name a WAVE
-// file of "samples" that repeats through their length.
+// file of "samples" that repeats through their length. The made sounds peak anywhere from -14 to
+// -4 dBFS, so each clip is brought to one peak as it is decoded for the device: the sources' and
+// options' volumes then set how loud it is heard.
 
 #include <cstdint>
 #include <memory>
@@ -32,6 +34,10 @@ public:
     const StereoSamples* Of(const AudioClip& clip);
     /// Decodes a WAVE file into stereo at `rate`; false with `error` set when it cannot.
     static bool DecodeWav(const std::string& path, int rate, StereoSamples& out, std::string& error);
+    /// The peak every clip is heard at, at full volume: -1 dBFS.
+    static constexpr float kPeak = 0.89f;
+    /// Scales the samples so their largest is `peak`; silence stays silent.
+    static void Normalize(StereoSamples& samples, float peak);
 
 private:
     struct Entry {

@@ -4,6 +4,8 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -51,7 +53,8 @@ bool SdlWindow::Open(const std::string& title, bool visible, int width, int heig
     } else {
         flags |= SDL_WINDOW_HIDDEN;
     }
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    const DesktopRect place = Place(width, height, mode);
+    window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, place.width, place.height, flags);
     if (!window_) {
         error = fmt::format("SDL window: {}", SDL_GetError());
         return false;
@@ -67,26 +70,54 @@ bool SdlWindow::Open(const std::string& title, bool visible, int width, int heig
                             epoxy_gl_version() % 10);
         return false;
     }
-    width_ = width;
-    height_ = height;
     mode_ = visible ? mode : FullScreenMode::Windowed;
     return true;
 }
 
-void SdlWindow::Follow(int width, int height, FullScreenMode mode) {
-    if (!window_ || !visible_)
+DesktopRect SdlWindow::Place(int width, int height, FullScreenMode mode) const {
+    DesktopRect whole, usable;
+    int refreshRate = 0;
+    if (!DisplayArea(whole, usable, refreshRate))
+        return DesktopRect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+    return WindowFit::Place(width, height, mode, whole, usable);
+}
+
+bool SdlWindow::DisplayArea(DesktopRect& whole, DesktopRect& usable, int& refreshRate) const {
+    const int index = window_ ? std::max(SDL_GetWindowDisplayIndex(window_), 0) : 0;
+    SDL_Rect bounds{}, usableBounds{};
+    if (SDL_GetDisplayBounds(index, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
+        return false;
+    whole = {bounds.x, bounds.y, bounds.w, bounds.h};
+    usable = SDL_GetDisplayUsableBounds(index, &usableBounds) == 0
+                 ? DesktopRect{usableBounds.x, usableBounds.y, usableBounds.w, usableBounds.h}
+                 : whole;
+    SDL_DisplayMode mode{};
+    refreshRate = SDL_GetDesktopDisplayMode(index, &mode) == 0 ? mode.refresh_rate : 0;
+    return true;
+}
+
+void SdlWindow::Fit(int width, int height, FullScreenMode mode) {
+    if (!window_)
         return;
+    const DesktopRect place = Place(width, height, mode);
+    if (!visible_) {
+        SDL_SetWindowSize(window_, place.width, place.height);
+        return;
+    }
+    // Without a window manager (a virtual display) the full-screen flag alone moves nothing, so
+    // the window is put on the display's area first in every mode.
+    if (mode != mode_ && FullScreenFlags(mode_) != 0)
+        SDL_SetWindowFullscreen(window_, 0);
+    if (mode != mode_ && mode_ == FullScreenMode::MaximizedWindow)
+        SDL_RestoreWindow(window_);
+    SDL_SetWindowSize(window_, place.width, place.height);
+    SDL_SetWindowPosition(window_, place.x, place.y);
     if (mode != mode_) {
-        SDL_SetWindowFullscreen(window_, FullScreenFlags(mode));
-        if (mode == FullScreenMode::MaximizedWindow)
+        if (FullScreenFlags(mode) != 0)
+            SDL_SetWindowFullscreen(window_, FullScreenFlags(mode));
+        else if (mode == FullScreenMode::MaximizedWindow)
             SDL_MaximizeWindow(window_);
         mode_ = mode;
-    }
-    if (width != width_ || height != height_) {
-        if (FullScreenFlags(mode) == 0)
-            SDL_SetWindowSize(window_, width, height);
-        width_ = width;
-        height_ = height;
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// The SDL window and its OpenGL 3.3 core context. Its size and full-screen mode follow the
-// engine's Screen: a change the option pages make is applied at the next frame. Hidden windows
-// serve off-screen drawing under a virtual display.
+// The SDL window and its OpenGL 3.3 core context. It opens where WindowFit places the size and
+// full-screen mode asked for on the display, and is placed again when they change (the option
+// pages). Hidden windows serve off-screen drawing under a virtual display; they take the same
+// size, so an off-screen picture is the one a player would see on that display.
 
 #include "engine/render/Screen.h"
+#include "engine/window/WindowFit.h"
 
 #include <string>
 
@@ -22,8 +24,11 @@ public:
     /// driver refuses (no display, no OpenGL 3.3).
     bool Open(const std::string& title, bool visible, int width, int height, FullScreenMode mode,
               std::string& error);
-    /// Applies a new screen size or mode when it differs from the last one applied.
-    void Follow(int width, int height, FullScreenMode mode);
+    /// Places the window for a new size or mode asked for.
+    void Fit(int width, int height, FullScreenMode mode);
+    /// The whole and usable area of the window's display and its refresh rate (0 unknown); false
+    /// when SDL cannot tell.
+    bool DisplayArea(DesktopRect& whole, DesktopRect& usable, int& refreshRate) const;
     /// Waits for vertical blanks between frames (0 = never); false when the driver cannot.
     bool SetSwapInterval(int interval);
     void Swap();
@@ -35,12 +40,13 @@ public:
     bool visible() const { return visible_; }
 
 private:
+    /// Where WindowFit puts the request on the display (centred by SDL when it cannot tell).
+    DesktopRect Place(int width, int height, FullScreenMode mode) const;
+
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool visible_ = true;
     bool videoStarted_ = false;
-    int width_ = 0;
-    int height_ = 0;
     FullScreenMode mode_ = FullScreenMode::Windowed;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/GuiModule.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -100,7 +101,27 @@ void UiPainter::Draw(UiModule& ui, const GuiModule* gui) {
 }
 
 void UiPainter::DrawCanvas(Canvas& canvas, bool screen) {
+    const EventSystem* events = EventSystem::current();
+    selected_ = events ? events->currentSelectedGameObject() : nullptr;
     DrawTree(*canvas.transform(), 1.0f, screen);
+}
+
+void UiPainter::DrawFocus(const Place& place, float alpha) {
+    // A frame 3 pixels wide around the selected control, so a keyboard or a controller shows
+    // where it is.
+    const gl::QuadCorners& c = place.corners;
+    const float across = glm::length(c[3] - c[0]), up = glm::length(c[1] - c[0]);
+    if (across < 1.0f || up < 1.0f)
+        return;
+    const float u = std::min(0.5f, 3.0f / across), v = std::min(0.5f, 3.0f / up);
+    const Color colour(1.0f, 0.82f, 0.35f, alpha);
+    const GLuint white = renderer_.Textures().White();
+    const Vector4 uv(0, 0, 1, 1);
+    auto& batch = renderer_.Batch();
+    batch.Add(SubRect(c, 0, 0, 1, v), uv, colour, white);
+    batch.Add(SubRect(c, 0, 1 - v, 1, 1), uv, colour, white);
+    batch.Add(SubRect(c, 0, v, u, 1 - v), uv, colour, white);
+    batch.Add(SubRect(c, 1 - u, v, 1, 1 - v), uv, colour, white);
 }
 
 void UiPainter::DrawTree(Transform& node, float alpha, bool screen) {
@@ -128,6 +149,11 @@ void UiPainter::DrawTree(Transform& node, float alpha, bool screen) {
             DrawRawImage(*raw, place, alpha);
         if (auto* text = object.GetComponent<Text>(); text && text->enabled())
             DrawText(*text, place, alpha);
+        for (Transform* child : node.Children())
+            DrawTree(*child, alpha, screen);
+        if (&object == selected_ && screen)
+            DrawFocus(place, alpha);
+        return;
     }
     for (Transform* child : node.Children())
         DrawTree(*child, alpha, screen);

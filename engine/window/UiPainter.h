@@ -2,7 +2,8 @@
 // Draws what the UI records over the 3D frame: world-space canvases in the world, then the
 // camera-space and overlay canvases in the screen's pixels in their sorting order, each tree
 // in sibling order (later siblings on top): images with their sprite, colour, fill and the
-// canvas groups' alpha, raw images, text through the font cache, and last the immediate-mode
+// canvas groups' alpha, raw images, text through the font cache, a frame around the event
+// system's selected control (so keys and controllers show where they are), and last the immediate-mode
 // pass's boxes, buttons and labels. The fade covers and cinematic bars are plain images there,
 // so they are drawn as the game sets them.
 
@@ -18,6 +19,7 @@ namespace gl {
 class GlRenderer;
 }
 class Canvas;
+class GameObject;
 class GuiModule;
 class Image;
 class RawImage;
@@ -49,6 +51,8 @@ private:
     void DrawImage(const Image& image, const Place& place, float alpha);
     void DrawRawImage(const RawImage& image, const Place& place, float alpha);
     void DrawText(const Text& text, const Place& place, float alpha);
+    /// The frame that marks the selected control.
+    void DrawFocus(const Place& place, float alpha);
     void DrawGui(const GuiModule& gui);
     /// A text in a rectangle given by its corners; `anchor` 0..8 as TextAnchor.
     void PlaceText(std::string_view text, int fontSize, bool bold, bool italic, int anchor, const Place& place,
@@ -57,6 +61,7 @@ private:
     gl::GlRenderer& renderer_;
     std::vector<Canvas*> roots_;
     std::string plain_;
+    const GameObject* selected_ = nullptr; // the event system's selected object, this frame
 };
 
 } // namespace engine

@@ -39,7 +39,18 @@ void VoiceMixer::Mix(const AudioMixer& mixer, int frames, std::vector<float>& ou
                  out);
     }
     for (float& s : out)
-        s = std::clamp(s, -1.0f, 1.0f);
+        s = Limit(s);
+}
+
+float VoiceMixer::Limit(float s) {
+    // Below the knee the mix passes as it is; above it several loud voices together bend
+    // smoothly towards full scale instead of clipping.
+    constexpr float kKnee = 0.8f;
+    const float a = std::abs(s);
+    if (a <= kKnee)
+        return s;
+    const float bent = kKnee + (1.0f - kKnee) * std::tanh((a - kKnee) / (1.0f - kKnee));
+    return s < 0.0f ? -bent : bent;
 }
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // Mixes the voices the headless mixer reports into one stereo block for the audio device: each
 // voice from its playback position at its volume and pitch, looping clips wrapping round, the
-// sum clipped to -1..1. No device here, so it can be tested on its own.
+// sum limited softly within -1..1. No device here, so it can be tested on its own.
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/window/ClipSamples.h"
@@ -20,6 +20,9 @@ public:
     static void AddVoice(const StereoSamples& sound, double start, float volume, float pitch, bool loop, int frames,
                          std::vector<float>& out);
     int rate() const { return rate_; }
+    /// One sample of the sum as the device gets it: unchanged up to 0.8, then bent smoothly
+    /// towards full scale, never past it.
+    static float Limit(float sample);
 
 private:
     int rate_;

@@ -49,8 +49,45 @@ WindowModule::WindowModule(Engine& engine, WindowOptions options)
     if (options_.visible)
         audio_ = std::make_unique<AudioOutput>();
     open_ = true;
+    OfferDisplayModes();
+    FollowScreen();
     Log::Info("[Window] {} {}x{}, OpenGL {}", options_.visible ? "Window" : "Off-screen frame", screen.width,
               screen.height, reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+}
+
+void WindowModule::OfferDisplayModes() {
+    DesktopRect whole, usable;
+    int refreshRate = 0;
+    if (!window_.DisplayArea(whole, usable, refreshRate))
+        return;
+    ScreenState& screen = RenderWorld::Get().screen;
+    // The option pages offer what this display can show, and the game's first start picks the
+    // largest of them.
+    screen.resolutions = WindowFit::Modes(screen.resolutions, whole.width, whole.height, refreshRate);
+    Display& main = screen.displays.front();
+    main.systemWidth = whole.width;
+    main.systemHeight = whole.height;
+}
+
+void WindowModule::FollowScreen() {
+    ScreenState& screen = RenderWorld::Get().screen;
+    // What the screen holds other than what the window last wrote there was asked for by the game.
+    if (screen.width != shown_.width || screen.height != shown_.height || screen.mode != shownMode_)
+        window_.Fit(screen.width, screen.height, screen.mode);
+    // The screen is the window's drawable, so canvases lay out, cameras frame and the frame is
+    // drawn at the size seen, and pointer positions map to it (the window may also have been
+    // resized by the player, or moved to a display of other density).
+    int width = 0, height = 0;
+    window_.DrawableSize(width, height);
+    if (width > 0 && height > 0) {
+        screen.width = width;
+        screen.height = height;
+        Display& main = screen.displays.front();
+        main.renderingWidth = width;
+        main.renderingHeight = height;
+    }
+    shown_ = DesktopRect{0, 0, screen.width, screen.height};
+    shownMode_ = screen.mode;
 }
 
 WindowModule::~WindowModule() {
@@ -71,6 +108,8 @@ void WindowModule::PumpEvents() {
     const ScreenState& screen = RenderWorld::Get().screen;
     if (auto* input = engine_.GetModule<InputModule>())
         input_->Pump(*input, window_, screen.width, screen.height);
+    // After the events, so a resize among them shapes this frame.
+    FollowScreen();
 }
 
 void WindowEvents::PollInput() {
@@ -96,8 +135,7 @@ void WindowModule::Render() {
     // Off screen nobody sees the frames between: only the one asked for is drawn.
     if (!window_.visible() && !wanted)
         return;
-    const ScreenState& screen = RenderWorld::Get().screen;
-    window_.Follow(screen.width, screen.height, screen.mode);
+    const auto drawStart = FramePacer::Clock::now();
     ApplyCursor();
     DrawFrame();
     ++frames_;
@@ -119,11 +157,43 @@ void WindowModule::Render() {
         window_.DrawableSize(w, h);
         renderer_->Present(w, h);
         window_.Swap();
+        const auto drawEnd = FramePacer::Clock::now();
         if (audio_)
             if (const AudioMixer* mixer = engine_.GetModule<AudioMixer>())
                 audio_->Play(*mixer, engine_.Clock().unscaledDeltaTime);
         Pace();
+        stats_.Add(drawStart, drawEnd, FramePacer::Clock::now());
     }
+}
+
+// Longer than any frame a slow renderer draws, shorter than a scene's load.
+constexpr double kLoadingFrame = 1.0;
+
+void FrameStats::Add(FramePacer::Clock::time_point drawStart, FramePacer::Clock::time_point drawEnd,
+                     FramePacer::Clock::time_point end) {
+    if (started_) {
+        const double wall = std::chrono::duration<double>(end - lastEnd_).count();
+        // A frame that loaded a scene (seconds long) is not a frame the player plays.
+        if (wall <= kLoadingFrame) {
+            ++frames;
+            wallSeconds += wall;
+            gameSeconds += std::chrono::duration<double>(drawStart - lastEnd_).count();
+            drawSeconds += std::chrono::duration<double>(drawEnd - drawStart).count();
+        }
+    }
+    started_ = true;
+    lastEnd_ = end;
+}
+
+void WindowModule::LogStats() const {
+    if (stats_.frames == 0)
+        return;
+    const double n = static_cast<double>(stats_.frames);
+    const ScreenState& screen = RenderWorld::Get().screen;
+    Log::Info("[Window] {} frames at {}x{}: {:.1f} frames a second (goal 60), the game's part {:.2f} ms a frame "
+              "(goal 2), drawing {:.2f} ms",
+              stats_.frames, screen.width, screen.height,
+              n / stats_.wallSeconds, 1000.0 * stats_.gameSeconds / n, 1000.0 * stats_.drawSeconds / n);
 }
 
 bool WindowModule::SaveScreenshot(const std::string& path) {
@@ -173,12 +243,13 @@ void WindowModule::Pace() {
         swapInterval_ = interval;
         window_.SetSwapInterval(interval);
     }
-    // The clock steps by the target frame rate when the game sets one, so the game keeps real
-    // speed at whatever rate it asks for; without one it keeps the engine's own step.
-    TimeState& clock = engine_.Clock();
-    clock.frameStep =
-        quality.targetFrameRate > 0 ? 1.0 / quality.targetFrameRate : engine_.Config().frameStep;
-    pacer_.Wait(clock.frameStep);
+    // A frame rate the game asks for is kept by waiting; otherwise the swap's vertical sync (when
+    // on) paces the frames, or nothing does.
+    pacer_.Wait(quality.targetFrameRate > 0 ? 1.0 / quality.targetFrameRate : 0.0);
+    // The next frame steps the game clock by the wall time this one took.
+    const FrameTime time = pacer_.Measure(FramePacer::Clock::now(), engine_.Config().frameStep);
+    engine_.Clock().frameStep = time.step;
+    engine_.AddRealTime(time.beyond);
 }
 
 } // namespace engine

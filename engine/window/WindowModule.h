@@ -26,6 +26,24 @@ class AudioOutput;
 class UiPainter;
 class VideoFrames;
 
+/// Where a window's played frames spent their wall time: the game's own work (every frame step
+/// but the window's), drawing and presenting, and the rest (sound, pacing). Frames that loaded a
+/// scene are left out.
+struct FrameStats {
+    int frames = 0;
+    double wallSeconds = 0.0;
+    double gameSeconds = 0.0;
+    double drawSeconds = 0.0;
+
+    /// One frame that drew from `drawStart` to `drawEnd` and ended at `end`.
+    void Add(FramePacer::Clock::time_point drawStart, FramePacer::Clock::time_point drawEnd,
+             FramePacer::Clock::time_point end);
+
+private:
+    FramePacer::Clock::time_point lastEnd_{};
+    bool started_ = false;
+};
+
 class WindowModule : public EngineModule {
 public:
     WindowModule(Engine& engine, WindowOptions options);
@@ -48,10 +66,19 @@ public:
     bool screenshotTaken() const { return screenshotTaken_; }
     /// Frames drawn so far.
     int framesDrawn() const { return frames_; }
+    /// How the frames shown so far spent their time.
+    const FrameStats& stats() const { return stats_; }
+    /// Logs the frames' speed beside its goals, when the window was shown.
+    void LogStats() const;
     /// Takes SDL's events into the input layer (the events module calls it at the input poll).
     void PumpEvents();
 
 private:
+    /// The display's size and modes into the engine's screen (once, when the window opens).
+    void OfferDisplayModes();
+    /// Places the window when the game asked for another size or mode, then makes the screen
+    /// the window's drawable (frame step 1, before anything lays out for it).
+    void FollowScreen();
     void DrawFrame();
     void ApplyCursor();
     void Pace();
@@ -65,12 +92,15 @@ private:
     std::unique_ptr<AudioOutput> audio_;
     std::unique_ptr<VideoFrames> video_;
     FramePacer pacer_;
+    FrameStats stats_;
     std::vector<std::uint8_t> pixels_;
     bool open_ = false;
     bool screenshotTaken_ = false;
     std::string error_;
     int frames_ = 0;
     int swapInterval_ = -1;
+    DesktopRect shown_;
+    FullScreenMode shownMode_ = FullScreenMode::Windowed;
     bool cursorVisible_ = true;
     int cursorLock_ = -1;
     SdlPointer pointer_;

@@ -21,9 +21,44 @@ void main() {
 }
 )";
 
+// Gathers the glow once, at a quarter of the image's size: the bright parts of the blurred
+// levels, the wider ones fainter, so the glow falls off away from what shines.
+constexpr const char* kGlowFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uGlow;
+uniform int uLevels;
+uniform float uThreshold;
+uniform float uKnee;
+out vec4 fragColor;
+
+// The brightest a pixel counts for in the glow: a light's hot spot glows as a bright surface
+// does instead of flooding the screen around it.
+const float kBloomInput = 4.0;
+
+vec3 Bright(vec3 c) {
+    c = min(c, vec3(kBloomInput));
+    float b = max(c.r, max(c.g, c.b));
+    float soft = clamp(b - uThreshold + uKnee, 0.0, 2.0 * uKnee);
+    soft = soft * soft / (4.0 * uKnee + 0.00001);
+    return c * max(soft, b - uThreshold) / max(b, 0.00001);
+}
+
+void main() {
+    vec3 glow = vec3(0.0);
+    float weights = 0.0;
+    for (int level = 0; level < uLevels; ++level) {
+        float w = 1.0 / float(level + 1);
+        glow += Bright(textureLod(uGlow, vUv, float(level)).rgb) * w;
+        weights += w;
+    }
+    fragColor = vec4(glow / weights, 1.0);
+}
+)";
+
 constexpr const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uImage;
+uniform sampler2D uGlow;
 uniform float uAspect;
 uniform int uGrading;
 uniform float uExposure;
@@ -34,9 +69,8 @@ uniform float uBrightness;
 uniform float uSaturation;
 uniform int uBloom;
 uniform float uBloomIntensity;
-uniform float uBloomThreshold;
-uniform float uBloomKnee;
 uniform vec3 uBloomColor;
+uniform int uToneMap;
 uniform float uFringe;
 uniform int uVignette;
 uniform vec3 uVignetteColor;
@@ -47,11 +81,13 @@ uniform float uVignetteRoundness;
 uniform int uVignetteRounded;
 out vec4 fragColor;
 
-vec3 Bright(vec3 c) {
-    float b = max(c.r, max(c.g, c.b));
-    float soft = clamp(b - uBloomThreshold + uBloomKnee, 0.0, 2.0 * uBloomKnee);
-    soft = soft * soft / (4.0 * uBloomKnee + 0.00001);
-    return c * max(soft, b - uBloomThreshold) / max(b, 0.00001);
+// Below the knee colours pass unchanged; above it they roll off towards white without reaching
+// it, so a sunlit white surface keeps its shading and only the very brightest points clip.
+const float kToneKnee = 0.7;
+
+vec3 ToneMap(vec3 c) {
+    vec3 t = max(c - kToneKnee, 0.0) / (1.0 - kToneKnee);
+    return mix(c, kToneKnee + (1.0 - kToneKnee) * t / (1.0 + t), step(kToneKnee, c));
 }
 
 void main() {
@@ -62,19 +98,17 @@ void main() {
     } else {
         c = texture(uImage, vUv).rgb;
     }
-    if (uBloom != 0) {
-        // The mip levels are the image blurred ever wider; their bright parts glow around them.
-        vec3 glow = vec3(0.0);
-        for (int level = 1; level <= 6; ++level)
-            glow += Bright(textureLod(uImage, vUv, float(level)).rgb);
-        c += glow * (uBloomIntensity / 6.0) * uBloomColor;
-    }
+    if (uBloom != 0)
+        c += texture(uGlow, vUv).rgb * uBloomIntensity * uBloomColor;
     if (uGrading != 0) {
         c *= uExposure * uFilter * uBalance;
         c = (c - 0.5) * uContrast + 0.5 + uBrightness;
         float luma = dot(max(c, 0.0), vec3(0.2126, 0.7152, 0.0722));
         c = mix(vec3(luma), c, uSaturation);
     }
+    c = max(c, 0.0);
+    if (uToneMap != 0)
+        c = ToneMap(c);
     if (uVignette != 0) {
         vec2 d = abs(vUv - uVignetteCenter) * uVignetteIntensity;
         if (uVignetteRounded != 0)
@@ -93,6 +127,11 @@ bool GradingChanges(const ColorGradingSettings& g) {
                          g.brightness != 0.0f || g.saturation != 0.0f || f.r != 1.0f || f.g != 1.0f || f.b != 1.0f);
 }
 
+// Grading in the high range keeps the image's light above 1 and maps it into the screen's range.
+bool ToneMaps(const ColorGradingSettings& g) {
+    return g.enabled && g.gradingMode == GradingMode::HighDefinitionRange;
+}
+
 bool BloomChanges(const BloomSettings& b) {
     return b.enabled && b.intensity > 0.0f;
 }
@@ -107,22 +146,122 @@ bool FringeChanges(const ChromaticAberrationSettings& c) {
 
 } // namespace
 
+bool GlPostEffects::GlowChain::Ensure(int imageWidth, int imageHeight) {
+    const int w = std::max(1, imageWidth / 2), h = std::max(1, imageHeight / 2);
+    if (texture != 0 && width == w && height == h)
+        return true;
+    Destroy();
+    width = w;
+    height = h;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    int lw = w, lh = h;
+    for (levels = 0; levels < kGlowLevels; ++levels) {
+        glTexImage2D(GL_TEXTURE_2D, levels, GL_RGBA16F, lw, lh, 0, GL_RGBA, GL_FLOAT, nullptr);
+        if (lw == 1 && lh == 1) {
+            ++levels;
+            break;
+        }
+        lw = std::max(1, lw / 2);
+        lh = std::max(1, lh / 2);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(levels, framebuffers.data());
+    bool complete = true;
+    for (int level = 0; level < levels; ++level) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[static_cast<size_t>(level)]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, level);
+        complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete)
+        Destroy();
+    return complete;
+}
+
+void GlPostEffects::GlowChain::Destroy() {
+    if (levels > 0)
+        glDeleteFramebuffers(levels, framebuffers.data());
+    if (texture)
+        glDeleteTextures(1, &texture);
+    framebuffers = {};
+    texture = 0;
+    width = height = levels = 0;
+}
+
+bool GlPostEffects::BuildGlow(Slot& slot, const BloomSettings& bloom) {
+    GlowChain& glow = slot.glow;
+    // The target the pass writes into; making the glow's buffers binds others.
+    GLint drawn = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    const bool made =
+        glow.Ensure(slot.image.width, slot.image.height) &&
+        slot.gathered.Ensure(std::max(1, slot.image.width / 4), std::max(1, slot.image.height / 4), GL_RGBA16F);
+    if (!made) {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
+        return false;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, slot.image.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, glow.framebuffers[0]);
+    glBlitFramebuffer(0, 0, slot.image.width, slot.image.height, 0, 0, glow.width, glow.height, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    int w = glow.width, h = glow.height;
+    for (int level = 1; level < glow.levels; ++level) {
+        const int lw = std::max(1, w / 2), lh = std::max(1, h / 2);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, glow.framebuffers[static_cast<size_t>(level - 1)]);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, glow.framebuffers[static_cast<size_t>(level)]);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, lw, lh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        w = lw;
+        h = lh;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, slot.gathered.framebuffer);
+    glViewport(0, 0, slot.gathered.width, slot.gathered.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    GlProgram& p = glowProgram_;
+    p.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, glow.texture);
+    p.Set("uGlow", 0);
+    // Diffusion (1..10) spreads the glow over more of the blurred levels.
+    p.Set("uLevels", std::clamp(static_cast<int>(std::lround(bloom.diffusion * 0.6f)), 1, glow.levels));
+    // The image is kept in HDR, so a threshold above 1 lets only emissive and bright lit parts glow.
+    p.Set("uThreshold", bloom.threshold);
+    p.Set("uKnee", std::max(bloom.threshold * bloom.softKnee, 0.0001f));
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
+    return true;
+}
+
 GlPostEffects::~GlPostEffects() {
-    image_.Destroy();
+    for (Slot& slot : slots_) {
+        slot.image.Destroy();
+        slot.glow.Destroy();
+        slot.gathered.Destroy();
+    }
     if (vao_)
         glDeleteVertexArrays(1, &vao_);
 }
 
 bool GlPostEffects::Init(std::string& error) {
-    if (!program_.Build("post", kVertex, kFragment, error))
+    if (!program_.Build("post", kVertex, kFragment, error) || !glowProgram_.Build("glow", kVertex, kGlowFragment, error))
         return false;
     glGenVertexArrays(1, &vao_);
     return true;
 }
 
 bool GlPostEffects::Changes(const PostProcessProfile& profile) {
-    return GradingChanges(profile.colorGrading) || BloomChanges(profile.bloom) || VignetteChanges(profile.vignette) ||
-           FringeChanges(profile.chromaticAberration);
+    return GradingChanges(profile.colorGrading) || ToneMaps(profile.colorGrading) || BloomChanges(profile.bloom) ||
+           VignetteChanges(profile.vignette) || FringeChanges(profile.chromaticAberration);
 }
 
 void GlPostEffects::BeginFrame() {
@@ -150,25 +289,38 @@ const PostProcessProfile* GlPostEffects::ProfileFor(const Camera& camera) const 
 }
 
 GlTarget* GlPostEffects::Image(int width, int height) {
-    if (!image_.Ensure(width, height, GL_RGBA16F))
+    Slot* slot = nullptr;
+    for (Slot& s : slots_)
+        if (s.image.framebuffer != 0 && s.image.width == width && s.image.height == height)
+            slot = &s;
+    if (!slot) {
+        slot = &slots_[0];
+        for (Slot& s : slots_)
+            if (s.lastUsed < slot->lastUsed)
+                slot = &s;
+    }
+    slot->lastUsed = frames_;
+    current_ = nullptr;
+    if (!slot->image.Ensure(width, height, GL_RGBA16F))
         return nullptr;
-    return &image_;
+    current_ = slot;
+    return &slot->image;
 }
 
 void GlPostEffects::Apply(const PostProcessProfile& profile, int x, int y, int w, int h) {
+    if (!current_)
+        return;
+    Slot& slot = *current_;
+    const BloomSettings& bloom = profile.bloom;
+    const bool glow = BloomChanges(bloom) && BuildGlow(slot, bloom);
     GlProgram& p = program_;
     p.Use();
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, glow ? slot.gathered.color : 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, image_.color);
-    const BloomSettings& bloom = profile.bloom;
-    const bool glow = BloomChanges(bloom);
-    if (glow) {
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    } else {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    }
+    glBindTexture(GL_TEXTURE_2D, slot.image.color);
     p.Set("uImage", 0);
+    p.Set("uGlow", 1);
     p.Set("uAspect", static_cast<float>(w) / static_cast<float>(std::max(h, 1)));
 
     const ColorGradingSettings& g = profile.colorGrading;
@@ -179,15 +331,13 @@ void GlPostEffects::Apply(const PostProcessProfile& profile, int x, int y, int w
     const float warm = std::clamp(g.temperature, -100.0f, 100.0f) / 200.0f;
     const float tint = std::clamp(g.tint, -100.0f, 100.0f) / 200.0f;
     p.Set("uBalance", Vector3(1.0f + warm, 1.0f - tint, 1.0f - warm));
+    p.Set("uToneMap", ToneMaps(g) ? 1 : 0);
     p.Set("uContrast", std::max(0.0f, 1.0f + g.contrast / 100.0f));
     p.Set("uBrightness", g.brightness / 100.0f);
     p.Set("uSaturation", std::max(0.0f, 1.0f + g.saturation / 100.0f));
 
     p.Set("uBloom", glow ? 1 : 0);
     p.Set("uBloomIntensity", bloom.intensity);
-    // The image is kept in HDR, so a threshold above 1 lets only emissive and bright lit parts glow.
-    p.Set("uBloomThreshold", bloom.threshold);
-    p.Set("uBloomKnee", std::max(bloom.threshold * bloom.softKnee, 0.0001f));
     p.Set("uBloomColor", Vector3(bloom.color.r, bloom.color.g, bloom.color.b));
 
     const ChromaticAberrationSettings& fringe = profile.chromaticAberration;

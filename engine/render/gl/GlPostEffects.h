@@ -2,14 +2,17 @@
 // The post-processing a camera with a PostProcessLayer gets from the global volume of highest
 // priority: its image is drawn into an HDR target of the viewport's size, then one full-screen
 // pass writes it into the camera's target with the profile's colour grading (exposure, colour
-// filter, temperature and tint, contrast, brightness, saturation), bloom (what passes the
-// threshold, taken from the image's blurred mip levels), chromatic aberration and vignette.
+// filter, temperature and tint, contrast, brightness, saturation; in the high range, a tone map
+// that rolls the light above the screen's range off towards white), bloom (what passes the
+// threshold, bounded, taken from the image's blurred mip levels as far as its diffusion asks),
+// chromatic aberration and vignette.
 // Effects switched off or at values that leave the image as it is cost no pass.
 
 #include "engine/render/PostProcessProfile.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlTextures.h"
 
+#include <array>
 #include <memory>
 
 namespace engine {
@@ -40,10 +43,38 @@ public:
     /// True when the profile's switched-on effects change the picture.
     static bool Changes(const PostProcessProfile& profile);
 
+    /// The blurred levels the glow is read from (the first at half the image's size).
+    static constexpr int kGlowLevels = 6;
+
 private:
+    /// The image at half size and smaller, each level a blit of the one before: cheaper than
+    /// mip-mapping the whole image, which a software driver does on one core.
+    struct GlowChain {
+        GLuint texture = 0;
+        std::array<GLuint, kGlowLevels> framebuffers{};
+        int width = 0;
+        int height = 0;
+        int levels = 0;
+        bool Ensure(int imageWidth, int imageHeight);
+        void Destroy();
+    };
+    /// A camera's image and its glow; cameras of other sizes (a render texture's beside the
+    /// screen's) keep theirs, so none is made again every frame.
+    struct Slot {
+        GlTarget image;
+        GlowChain glow;
+        GlTarget gathered; // the glow, gathered from the levels at a quarter size
+        int lastUsed = -1;
+    };
+    /// Blurs the slot's image into its levels and gathers their glow; false when the driver
+    /// refuses the targets.
+    bool BuildGlow(Slot& slot, const BloomSettings& bloom);
+
     GlProgram program_;
+    GlProgram glowProgram_;
     GLuint vao_ = 0;
-    GlTarget image_;
+    std::array<Slot, 3> slots_{};
+    Slot* current_ = nullptr;
     std::shared_ptr<PostProcessProfile> profile_;
     int frames_ = 0;
 };

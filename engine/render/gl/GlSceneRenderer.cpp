@@ -155,8 +155,7 @@ void GlSceneRenderer::Clear(const Camera& camera, const RenderWorld& world) {
         glClear(clear);
 }
 
-void GlSceneRenderer::SetLights(const Camera& camera, RenderWorld& world) {
-    GlProgram& p = shaders_.scene;
+void GlSceneRenderer::SetLights(GlProgram& p, const Camera& camera, RenderWorld& world) {
     const RenderSettingsState& settings = world.renderSettings;
     p.Set("uAmbient", Rgb(settings.ambientLight) * settings.ambientIntensity);
     Vector3 direction(0.0f, -1.0f, 0.0f);
@@ -248,28 +247,32 @@ void GlSceneRenderer::DrawCamera(Camera& camera, RenderWorld& world, int /*width
     const bool shadows = sun && !opaque_.empty() && sun->shadows != LightShadows::None && sun->shadowStrength > 0.0f &&
                          QualitySettings::shadows() != ShadowQuality::Disable && DrawShadows(*sun, camera);
 
-    GlProgram& p = shaders_.scene;
-    p.Use();
-    p.Set("uViewProj", viewProj);
-    p.Set("uTexture", 0);
-    // Always unit 1: two sampler types on one unit make every draw fail.
-    p.Set("uShadowMap", 1);
+    // Both scene programs get the frame's uniforms; the solid one is left in use.
+    for (GlProgram* program : {&shaders_.sceneCutout, &shaders_.scene}) {
+        GlProgram& p = *program;
+        p.Use();
+        p.Set("uViewProj", viewProj);
+        p.Set("uTexture", 0);
+        // Always unit 1: two sampler types on one unit make every draw fail.
+        p.Set("uShadowMap", 1);
+        if (shadows) {
+            p.Set("uWorldToShadow", shadow_.worldToMap());
+            p.Set("uShadowStrength", std::clamp(sun->shadowStrength, 0.0f, 1.0f));
+            const bool soft = sun->shadows == LightShadows::Soft && QualitySettings::shadows() == ShadowQuality::All;
+            p.Set("uShadowSoft", soft ? 1.5f : 0.0f);
+        }
+        SetLights(p, camera, world);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadow_.depthTexture() : 0);
     glActiveTexture(GL_TEXTURE0);
-    if (shadows) {
-        p.Set("uWorldToShadow", shadow_.worldToMap());
-        p.Set("uShadowStrength", std::clamp(sun->shadowStrength, 0.0f, 1.0f));
-        const bool soft = sun->shadows == LightShadows::Soft && QualitySettings::shadows() == ShadowQuality::All;
-        p.Set("uShadowSoft", soft ? 1.5f : 0.0f);
-    }
-    SetLights(camera, world);
     // Meshes are wound for a left-handed view; both sides are drawn, so winding never hides one.
     glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    cutoutInUse_ = false;
     for (const Item& item : opaque_)
         if (item.renderer->shadowCastingMode != ShadowCastingMode::ShadowsOnly)
             DrawItem(item, shadows);
@@ -303,7 +306,12 @@ bool GlSceneRenderer::DrawShadows(const Light& sun, const Camera& camera) {
 }
 
 void GlSceneRenderer::DrawItem(const Item& item, bool shadows) {
-    GlProgram& p = shaders_.scene;
+    const bool cutout = item.look.alphaCutoff > 0.0f;
+    GlProgram& p = cutout ? shaders_.sceneCutout : shaders_.scene;
+    if (cutout != cutoutInUse_) {
+        p.Use();
+        cutoutInUse_ = cutout;
+    }
     p.Set("uShadows", shadows && item.renderer->receiveShadows ? 1 : 0);
     p.Set("uModel", item.model);
     p.Set("uNormalMatrix", Matrix4x4(glm::inverseTranspose(glm::mat3(item.model))));

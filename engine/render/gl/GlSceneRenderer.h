@@ -67,7 +67,7 @@ private:
     };
     void DrawCamera(Camera& camera, RenderWorld& world, int width, int height);
     void Clear(const Camera& camera, const RenderWorld& world);
-    void SetLights(const Camera& camera, RenderWorld& world);
+    void SetLights(GlProgram& program, const Camera& camera, RenderWorld& world);
     void DrawItem(const Item& item, bool shadows);
     /// Draws the casters into the shadow map; true when the map holds them.
     bool DrawShadows(const Light& sun, const Camera& camera);
@@ -84,6 +84,7 @@ private:
     std::vector<Item> opaque_;
     std::vector<Item> transparent_;
     int draws_ = 0;
+    bool cutoutInUse_ = false; // which scene program DrawItem last used
 };
 
 } // namespace engine::gl

@@ -23,7 +23,7 @@ void main() {
 }
 )";
 
-constexpr const char* kSceneFragment = R"(#version 330 core
+constexpr const char* kSceneFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
@@ -72,8 +72,10 @@ void main() {
     vec4 base = uColor;
     if (uHasTexture != 0)
         base *= texture(uTexture, vUv * uTexST.xy + uTexST.zw);
+#ifdef CUTOUT
     if (base.a < uAlphaCutoff)
         discard;
+#endif
     vec3 rgb = base.rgb;
     if (uLit != 0) {
         vec3 n = normalize(vNormal);
@@ -138,7 +140,12 @@ void main() {
 } // namespace
 
 bool GlShaders::Build(std::string& error) {
-    if (!scene.Build("scene", kSceneVertex, kSceneFragment, error))
+    // A program that may discard loses the early depth test in software drivers, so only
+    // cut-out materials are drawn with the one that does.
+    const std::string solid = std::string("#version 330 core\n") + kSceneFragment;
+    const std::string cutout = std::string("#version 330 core\n#define CUTOUT 1\n") + kSceneFragment;
+    if (!scene.Build("scene", kSceneVertex, solid.c_str(), error) ||
+        !sceneCutout.Build("scene cut-out", kSceneVertex, cutout.c_str(), error))
         return false;
     if (!canvas.Build("canvas", kCanvasVertex, kCanvasFragment, error))
         return false;

@@ -12,10 +12,12 @@ namespace engine::gl {
 
 class GlShaders {
 public:
-    /// Builds both programs; false with `error` set when the driver refuses one.
+    /// Builds the programs; false with `error` set when the driver refuses one.
     bool Build(std::string& error);
 
     GlProgram scene;
+    /// The scene program that discards what is below a material's alpha cut-off.
+    GlProgram sceneCutout;
     GlProgram canvas;
 
     /// Point lights the scene program takes at most.

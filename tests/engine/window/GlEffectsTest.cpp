@@ -1,7 +1,8 @@
 // The OpenGL renderer's passes beyond plain drawing, read back from its frame under a virtual
 // display: the sun's shadow falls where a floating cube blocks it, a camera with a post-processing
-// layer shows the global volume's vignette and colour grading, and a render texture no camera
-// draws into shows what a blit drew into its pixels.
+// layer shows the global volume's vignette and colour grading, light above the screen's range
+// rolls off instead of clipping and the glow stays near what shines, and a render texture no
+// camera draws into shows what a blit drew into its pixels.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -9,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessing.h"
@@ -184,6 +186,41 @@ TEST_F(GlEffectsTest, TheGlobalVolumesVignetteAndGradingShowOnCamerasWithALayer)
     const Rgb grey = At(picture, cx, cy);
     EXPECT_NEAR(grey.r, grey.g, 2) << "no saturation leaves grey";
     EXPECT_NEAR(grey.g, grey.b, 2);
+}
+
+TEST_F(GlEffectsTest, BrightLightRollsOffBelowWhiteAndTheGlowStaysNearWhatShines) {
+    Camera* camera = MakeCamera({0, 20, 0}, {90, 0, 0}, Color(0, 0, 0, 1));
+    camera->gameObject()->AddComponent<PostProcessLayer>();
+    auto profile = std::make_shared<PostProcessProfile>();
+    GameObject::Create("PostProcessing")->AddComponent<PostProcessVolume>()->profile = profile;
+    // A white floor under a sun twice as strong as the screen can show, and a lamp far brighter
+    // still at one side.
+    MakeShape(PrimitiveType::Plane, {-3, 0, 0}, 0.4f);
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->type = LightType::Directional;
+    sun->intensity = 2.0f;
+    sun->transform()->SetEulerAngles({90, 0, 0});
+    auto lamp = std::make_shared<Material>("Unlit/Color");
+    lamp->EnableKeyword("_EMISSION");
+    lamp->SetColor(Name("_EmissionColor"), Color(40, 40, 40, 1));
+    MakeShape(PrimitiveType::Sphere, {4, 0, 0}, 1.5f)->GetComponent<MeshRenderer>()->SetSharedMaterial(lamp);
+    const Vector3 floor(-3, 0, 0), lampAt(4, 0, 0), dark(4, 0, -6);
+
+    auto picture = Picture();
+    EXPECT_EQ(Seen(picture, *camera, floor).r, 255) << "without the high range the floor clips";
+
+    profile->colorGrading.enabled = true; // graded in the high range, the default
+    profile->bloom.enabled = true;
+    profile->bloom.intensity = 1.5f;
+    profile->bloom.threshold = 1.1f;
+    picture = Picture();
+    const Rgb lit = Seen(picture, *camera, floor);
+    EXPECT_GT(lit.r, 200) << "still bright";
+    EXPECT_LT(lit.r, 250) << "but short of white";
+    EXPECT_GE(Seen(picture, *camera, lampAt).r, 250) << "only what is far brighter reaches it";
+    const Rgb beside = Seen(picture, *camera, Vector3(4, 0, -2.0f));
+    EXPECT_GT(beside.r, 10) << "the lamp glows around it";
+    EXPECT_LT(Seen(picture, *camera, dark).r, 40) << "and not over the whole picture";
 }
 
 TEST_F(GlEffectsTest, ARenderTextureNoCameraDrawsIntoShowsWhatWasBlitted) {

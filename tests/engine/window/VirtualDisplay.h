@@ -16,7 +16,8 @@ namespace brisal::test {
 
 class VirtualDisplay {
 public:
-    VirtualDisplay() {
+    /// A display of `width` x `height` pixels.
+    explicit VirtualDisplay(int width = 1280, int height = 800) {
         int pipeFds[2];
         if (::pipe(pipeFds) != 0) {
             reason_ = "no pipe for Xvfb";
@@ -26,7 +27,8 @@ public:
         if (pid_ == 0) {
             ::close(pipeFds[0]);
             const std::string fd = std::to_string(pipeFds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+            const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
                      "-noreset", static_cast<char*>(nullptr));
             ::_exit(127);
         }

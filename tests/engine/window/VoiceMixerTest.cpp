@@ -1,5 +1,6 @@
-// The audio device's mixing: WAVE data decoded to stereo at the device's rate, and voices added
-// from their playback position at their volume and pitch, looping or ending with the clip.
+// The audio device's mixing: WAVE data decoded to stereo at the device's rate and brought to one
+// peak, voices added from their playback position at their volume and pitch, looping or ending
+// with the clip, and the sum limited without clipping.
 
 #include "engine/window/ClipSamples.h"
 #include "engine/window/VoiceMixer.h"
@@ -100,6 +101,41 @@ TEST(VoiceMixerTest, AddsVoicesFromTheirPositionAtVolumeAndPitch) {
         for (size_t i = 0; i < 4; ++i)
             EXPECT_NEAR(out[i * 2], c.left[i], 1e-5f) << c.what << ", frame " << i;
     }
+}
+
+TEST(ClipSamplesTest, EveryClipIsBroughtToOnePeakSilenceStaysSilent) {
+    struct Case {
+        const char* what;
+        std::vector<float> frames;
+        std::vector<float> want;
+    };
+    const float p = ClipSamples::kPeak;
+    const std::vector<Case> cases = {
+        {"a quiet click is raised", {0.1f, -0.2f, 0.05f, 0.0f}, {p / 2, -p, p / 4, 0.0f}},
+        {"a loud thud is lowered", {1.0f, 0.5f, -0.25f, -1.0f}, {p, p / 2, -p / 4, -p}},
+        {"silence stays silent", {0.0f, 0.0f}, {0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        StereoSamples samples;
+        samples.frames = c.frames;
+        ClipSamples::Normalize(samples, p);
+        for (size_t i = 0; i < c.want.size(); ++i)
+            EXPECT_NEAR(samples.frames[i], c.want[i], 1e-6f) << c.what << ", sample " << i;
+    }
+}
+
+TEST(VoiceMixerTest, TheSumBendsTowardsFullScaleWithoutPassingIt) {
+    EXPECT_EQ(VoiceMixer::Limit(0.5f), 0.5f) << "a quiet mix passes as it is";
+    EXPECT_EQ(VoiceMixer::Limit(-0.8f), -0.8f);
+    float last = 0.8f;
+    for (float s : {0.9f, 1.0f, 1.2f, 1.5f}) {
+        const float limited = VoiceMixer::Limit(s);
+        EXPECT_GT(limited, last) << "louder stays louder at " << s;
+        EXPECT_LE(limited, 1.0f) << "never past full scale at " << s;
+        EXPECT_EQ(VoiceMixer::Limit(-s), -limited) << "both ways alike at " << s;
+        last = limited;
+    }
+    EXPECT_LE(VoiceMixer::Limit(40.0f), 1.0f);
 }
 
 } // namespace

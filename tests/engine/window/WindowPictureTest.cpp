@@ -1,7 +1,8 @@
 // The built brisal program drawing into a window under a virtual display: the pictures its
 // --screenshot writes show what a player sees (the menu's background, a button, its label, the
-// black cover when a load starts, Meadows' lit ground), and closing the window ends the game the
-// way a quit does, with both stores written.
+// black cover when a load starts, Meadows' lit ground), a click where Continue is drawn loads the
+// saved region, and closing the window ends the game the way a quit does, with both stores
+// written.
 
 #include "engine/window/PngFile.h"
 #include "tests/engine/window/VirtualDisplay.h"
@@ -18,6 +19,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -112,7 +114,9 @@ protected:
 };
 
 // The title screen is passed with Space; the main menu's buttons are 300 x 50 at the screen's
-// centre, Continue 60 pixels above it, on the title background (0.15, 0.2, 0.3).
+// centre, Continue 60 pixels above it, on the title background (0.15, 0.2, 0.3), in the units of
+// the 1600 x 900 the menus are drawn for: the 1280 x 800 display shows them at 0.8 of that.
+constexpr float kMenuScale = 0.8f;
 constexpr const char* kToMainMenu = "3s key down Space\n3.2s key up Space\n";
 constexpr const char* kToMeadows = "3s key down Space\n3.2s key up Space\n5s key down Return\n5.1s key up Return\n";
 
@@ -124,12 +128,13 @@ TEST_F(WindowPictureTest, MainMenuShowsItsBackgroundButtonsAndLabels) {
     EXPECT_TRUE(Near(PixelAt(image, 3, 3), {38, 51, 77})) << "top-left corner";
     EXPECT_TRUE(Near(PixelAt(image, image.width - 4, image.height - 4), {38, 51, 77})) << "bottom-right corner";
     // The button's grey at 0.8 over the background, right of its label.
-    EXPECT_TRUE(Near(PixelAt(image, cx + 120, cy - 60), {48, 51, 56})) << "inside Continue";
-    EXPECT_TRUE(Near(PixelAt(image, cx + 120, cy + 120), {48, 51, 56})) << "inside Quit";
+    auto at = [](float units) { return static_cast<int>(units * kMenuScale); };
+    EXPECT_TRUE(Near(PixelAt(image, cx + at(120), cy - at(60)), {48, 51, 56})) << "inside Continue";
+    EXPECT_TRUE(Near(PixelAt(image, cx + at(120), cy + at(120)), {48, 51, 56})) << "inside Quit";
     // The white label "Continue" at the button's upper left.
     int white = 0;
-    for (int y = cy - 85; y < cy - 35; ++y)
-        for (int x = cx - 150; x < cx; ++x) {
+    for (int y = cy - at(85); y < cy - at(35); ++y)
+        for (int x = cx - at(150); x < cx; ++x) {
             const Rgb p = PixelAt(image, x, y);
             white += p.r > 200 && p.g > 200 && p.b > 200;
         }
@@ -186,6 +191,59 @@ Window FindWindow(Display* display, Window root, const char* title) {
             XFree(children);
     }
     return found;
+}
+
+// Waits until the log holds `line` or `seconds` pass; true when it came.
+bool WaitForLine(const std::string& log, const std::string& line, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (ReadAll(log).find(line) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return false;
+}
+
+// What a player does: a key on the title screen, then a click on Continue where it is drawn (the
+// pointer goes through xdotool, so through the X server and SDL as a mouse's would).
+TEST_F(WindowPictureTest, AClickOnContinueLoadsTheSavedRegion) {
+    if (std::system("command -v xdotool > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no xdotool (scripts/setup.sh installs it)";
+    SaveAtMeadows();
+    const std::string log = (saves_ / "run.log").string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const std::string command = Command("--window --seconds 120 > '" + log + "' 2>&1");
+        ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(child, 0);
+    const std::string xdotool = "env DISPLAY=" + display_.Name() + " xdotool ";
+    bool menu = WaitForLine(log, "[MainMenuManager] Title screen", 60);
+    // Held across several frames however slowly they come (a press and release inside one frame
+    // would be no press), with the pointer over the window: without a window manager the keys go
+    // to the window under it.
+    for (int i = 0; menu && i < 12 && ReadAll(log).find("Title screen left") == std::string::npos; ++i) {
+        std::system((xdotool + "mousemove 640 600 keydown space sleep 0.6 keyup space > /dev/null 2>&1").c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    menu = menu && WaitForLine(log, "Title screen left", 10);
+    // Continue is 60 units above the centre, at 0.8 of the units on this 1280 x 800 display.
+    const int x = 640, y = 400 - static_cast<int>(60 * kMenuScale);
+    bool continued = false;
+    for (int i = 0; menu && i < 10 && !continued; ++i) {
+        std::system((xdotool + "mousemove " + std::to_string(x) + " " + std::to_string(y) +
+                     " sleep 0.3 mousedown 1 sleep 0.6 mouseup 1 > /dev/null 2>&1")
+                        .c_str());
+        continued = WaitForLine(log, "[MenuController] Continue", 3);
+    }
+    const bool loaded = continued && WaitForLine(log, "[GameManager] Level '3. Meadows' ready", 90);
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(menu) << ReadAll(log);
+    EXPECT_TRUE(continued) << ReadAll(log);
+    EXPECT_TRUE(loaded) << ReadAll(log);
 }
 
 TEST_F(WindowPictureTest, ClosingTheWindowQuitsAndWritesBothStores) {

@@ -2,7 +2,11 @@
 
 #include "engine/core/TypeInfo.h"
 #include "puzzles/gate/Puzzle_ConnectionPart.h"
+#include "puzzles/gate/Puzzle_Gate.h"
+#include "puzzles/gate/Puzzle_KingCrab.h"
+#include "puzzles/gate/Puzzle_Symbols.h"
 #include "puzzles/moles/Puzzle_Mole.h"
+#include "puzzles/power/Puzzle_ActivatePower.h"
 #include "puzzles/power/Puzzle_PowerConnect.h"
 #include "puzzles/races/Puzzle_LobsterRace.h"
 #include "puzzles/squirrels/Squirrel_Puzzle.h"
@@ -14,11 +18,11 @@ namespace brisal {
 
 void RegisterPuzzlesTypes() {
     // puzzles/gate
-    engine::RegisterTypes<Puzzle_ConnectionPart>();
+    engine::RegisterTypes<Puzzle_ConnectionPart, Puzzle_Gate, Puzzle_Symbols, Puzzle_KingCrab, Puzzle_UnderWaterCrab>();
     // puzzles/moles
     engine::RegisterTypes<Puzzle_Mole, Puzzle_Mole_Advanced>();
     // puzzles/power
-    engine::RegisterTypes<Puzzle_PowerConnect>();
+    engine::RegisterTypes<Puzzle_ActivatePower, Puzzle_PowerConnect>();
     // puzzles/races
     engine::RegisterTypes<Puzzle_LobsterRace>();
     // puzzles/squirrels

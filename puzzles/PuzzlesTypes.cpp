@@ -33,7 +33,7 @@ void RegisterPuzzlesTypes() {
     // puzzles/squirrels
     engine::RegisterTypes<Squirrel_Puzzle>();
     // puzzles/train
-    engine::RegisterTypes<Puzzle_TrainMovement>();
+    engine::RegisterTypes<Puzzle_TrainMovement, Trigger_Puzzle_TrainMovement, Trigger_NextTrainStop>();
     // puzzles/water
     engine::RegisterTypes<Puzzle_BeachDam, Puzzle_PipeDrain, Puzzle_WaterRad, Puzzle_WaterPump>();
     // puzzles/wool

@@ -2,6 +2,8 @@
 
 #include "engine/core/TypeInfo.h"
 #include "puzzles/bridge/Puzzle_BridgeBuild.h"
+#include "puzzles/doors/Puzzle_WallDoor.h"
+#include "puzzles/elevator/Puzzle_ElevatorRoom.h"
 #include "puzzles/gate/Puzzle_ConnectionPart.h"
 #include "puzzles/gate/Puzzle_Gate.h"
 #include "puzzles/gate/Puzzle_KingCrab.h"
@@ -22,6 +24,10 @@ namespace brisal {
 void RegisterPuzzlesTypes() {
     // puzzles/bridge
     engine::RegisterTypes<Puzzle_BridgeBuild, Puzzle_BridgeBuildActivator>();
+    // puzzles/doors
+    engine::RegisterTypes<Puzzle_WallDoor, WallDoorTwoWay, WallDoor_Activator>();
+    // puzzles/elevator
+    engine::RegisterTypes<Puzzle_ElevatorRoom>();
     // puzzles/gate
     engine::RegisterTypes<Puzzle_ConnectionPart, Puzzle_Gate, Puzzle_Symbols, Puzzle_KingCrab, Puzzle_UnderWaterCrab>();
     // puzzles/moles

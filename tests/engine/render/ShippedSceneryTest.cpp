@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace brisal::test {
 namespace {
 
@@ -91,14 +93,22 @@ TEST_F(ShippedSceneryTest, TheThingsReduzeAndRovuzaActOnAreSeen) {
     };
     for (const Thing& thing : {Thing{"3. Meadows", "PushStone"}, Thing{"3. Meadows", "UsePanel"},
                                Thing{"3. Meadows", "MeadowFlower"}, Thing{"3. Meadows", "Flower"},
-                               Thing{"3. Meadows", "RedWoolBasket"}, Thing{"3. Meadows", "WaterPump"},
-                               Thing{"7. Desert", "Moon/MagnetStand"}}) {
+                               Thing{"3. Meadows", "RedWoolBasket"}, Thing{"3. Meadows", "WoolDrop"},
+                               Thing{"5. Beach", "Gate/WaterPump"}, Thing{"7. Desert", "Moon/MagnetStand"}}) {
         engine::SceneManager::LoadScene(thing.scene);
         Frames(2);
-        engine::GameObject* object = engine::GameObject::Find(thing.name);
+        // The magnet stand stays hidden until the train stands at its stop: a child is found by
+        // its parent, shown or not.
+        const std::string_view path = thing.name;
+        const size_t slash = path.find('/');
+        engine::GameObject* object = engine::GameObject::Find(path.substr(0, slash));
+        if (object && slash != std::string_view::npos) {
+            engine::Transform* child = object->transform()->Find(path.substr(slash + 1));
+            object = child ? child->gameObject() : nullptr;
+        }
         ASSERT_NE(object, nullptr) << thing.name;
         int drawn = 0;
-        for (engine::MeshRenderer* renderer : object->GetComponentsInChildren<engine::MeshRenderer>()) {
+        for (engine::MeshRenderer* renderer : object->GetComponentsInChildren<engine::MeshRenderer>(/*includeInactive=*/true)) {
             auto* filter = renderer->GetComponent<engine::MeshFilter>();
             if (filter && filter->sharedMesh() && renderer->sharedMaterial())
                 ++drawn;

@@ -2,6 +2,7 @@
 
 #include "encounters/engagements/Engagement_DropLocation.h"
 #include "encounters/spider/SpiderFighting.h"
+#include "encounters/tutorial/CinematicEscapeTutorialTrigger.h"
 #include "engine/core/TypeInfo.h"
 
 namespace brisal {
@@ -11,6 +12,8 @@ void RegisterEncountersTypes() {
     engine::RegisterTypes<Engagement_DropLocation>();
     // encounters/spider
     engine::RegisterTypes<SpiderFighting>();
+    // encounters/tutorial
+    engine::RegisterTypes<CinematicEscapeTutorialTrigger, CinematicEscapeTutorialEndingTrigger>();
 }
 
 } // namespace brisal

@@ -198,6 +198,7 @@ void Puzzle_LightPath::AutoStop() {
     if (BullfrogAnimator)
         BullfrogAnimator->SetTrigger("Trigger");
     moving = false;
+    LogInfo("the bullfrog stops");
 }
 
 void Puzzle_LightPath::Move() {

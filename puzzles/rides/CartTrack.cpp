@@ -53,6 +53,8 @@ void CartTrack::Start() {
         CompleteLocationEnd();
     else
         OnDeactivateCart();
+    if (saveState == 1 || saveState == 2)
+        LogInfo("waits at the {} stop", saveState == 1 ? "end" : "start");
 }
 
 void CartTrack::SetObstacles(bool blocking) {

@@ -107,8 +107,10 @@ void PumkingBoatController::Start() {
     if (!ParentingObject)
         LogError("field 'ParentingObject' is not set; Reduze has no seat in the boat");
     isComplete = key_.LoadBool(*this);
-    if (isComplete)
+    if (isComplete) {
+        LogInfo("loaded at the end of its ride");
         AtEnd();
+    }
 }
 
 void PumkingBoatController::AtEnd() {

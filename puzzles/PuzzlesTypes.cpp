@@ -24,9 +24,9 @@ namespace brisal {
 
 void RegisterPuzzlesTypes() {
     // puzzles/escape
-    engine::RegisterTypes<Puzzle_EscapeRoom, Puzzle_EscapeRoomExit, Puzzle_EscapeRoomLighting, Puzzle_EscapeRoomDoor,
-                          Puzzle_EscapeRoomDoorConnector, Puzzle_EscapeRoom_Controller, Puzzle_EscapeRoomNoise,
-                          Puzzle_EscapeRoomSing>();
+    engine::RegisterTypes<Puzzle_EscapeRoom, Puzzle_EscapeRoomExit, Puzzle_EscapeRoomLighting,
+                          Puzzle_EscapeRoomDoor, Puzzle_EscapeRoomDoorConnector, Puzzle_EscapeRoom_Controller,
+                          Puzzle_EscapeRoomNoise, Puzzle_EscapeRoomSing>();
     // puzzles/gate
     engine::RegisterTypes<Puzzle_ConnectionPart>();
     // puzzles/lights
@@ -43,7 +43,8 @@ void RegisterPuzzlesTypes() {
     engine::RegisterTypes<Puzzle_LobsterRace>();
     // puzzles/rides
     engine::RegisterTypes<CartTrack, ActivateCartTrigger, Lift_Controller, PumpkinPush_Controller,
-                          PumkingBoatController, Puzzle_Turtle, TurtleJumpSpot, Puzzle_Turtle2, Puzzle_Turtle3>();
+                          PumkingBoatController, Puzzle_Turtle, TurtleJumpSpot, Puzzle_Turtle2,
+                          Puzzle_Turtle3>();
     // puzzles/sloth
     engine::RegisterTypes<Puzzle_Sloth>();
     // puzzles/squirrels

@@ -80,7 +80,8 @@ void CinematicEscapeTutorialTrigger::StartCinematicEvent() {
 
 // --- The end -----------------------------------------------------------------------------------
 
-void CinematicEscapeTutorialEndingTrigger::Reflect(engine::TypeBuilder<CinematicEscapeTutorialEndingTrigger>& t) {
+void CinematicEscapeTutorialEndingTrigger::Reflect(
+    engine::TypeBuilder<CinematicEscapeTutorialEndingTrigger>& t) {
     ENGINE_FIELD(ReduzePosition);
     ENGINE_FIELD(BoatController);
     ENGINE_FIELD(StartTrigger);

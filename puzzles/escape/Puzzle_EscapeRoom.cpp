@@ -77,7 +77,8 @@ void Puzzle_EscapeRoom::Start() {
     int index = Serializer::OnLoadInt(Key());
     // A scene whose hatch list shrank after the save: the first hatch, rather than none.
     if (index < 0 || index >= static_cast<int>(ReduzeEscapeLocation.size())) {
-        LogWarning("saved hatch {} is beyond the {} listed; hatch 0 is used", index, ReduzeEscapeLocation.size());
+        LogWarning("saved hatch {} is beyond the {} listed; hatch 0 is used", index,
+                   ReduzeEscapeLocation.size());
         index = 0;
     }
     ReduzeCurrentEscapeLocation = ReduzeEscapeLocation[static_cast<size_t>(index)];
@@ -141,7 +142,8 @@ engine::Routine Puzzle_EscapeRoom::Escape(engine::Ref<Puzzle_EscapeRoom> self) {
 
     TriggerAll(self->EscapeHatchAnimation, "Open");
     CameraController* camera = StorySteps::Camera(*self);
-    engine::Transform* mark = hatch->transform()->childCount() > 0 ? hatch->transform()->GetChild(0) : nullptr;
+    engine::Transform* mark =
+        hatch->transform()->childCount() > 0 ? hatch->transform()->GetChild(0) : nullptr;
     if (camera && mark)
         camera->OnToggleFixedCinematic(mark->gameObject(), E_CameraTransitions::Fade, 0.0f);
     else if (!mark)
@@ -159,8 +161,8 @@ engine::Routine Puzzle_EscapeRoom::Escape(engine::Ref<Puzzle_EscapeRoom> self) {
     TriggerAll(self->EscapeHatchAnimation, "Close");
     if (self->CloseHatchAudio && AudioManager::Instance)
         if (engine::GameObject* root = hub::ReduzeLocation() ? hub::ReduzeLocation()->Root.Get() : nullptr)
-            AudioManager::Instance->OnPlaySFX(self->CloseHatchAudio, 1.0f, root->transform()->position(), false,
-                                              false, false, nullptr);
+            AudioManager::Instance->OnPlaySFX(self->CloseHatchAudio, 1.0f, root->transform()->position(),
+                                              false, false, false, nullptr);
     co_await engine::WaitForSeconds(3.0f);
     if (!self)
         co_return;

@@ -36,7 +36,8 @@ void Puzzle_EscapeRoomSing::Reflect(engine::TypeBuilder<Puzzle_EscapeRoomSing>& 
 }
 
 void Puzzle_EscapeRoomSing::Start() {
-    MelodyVoice::Check(*this, SpeakerSounds, "SpeakerSounds", SpeakerSoundsParticles, "SpeakerSoundsParticles");
+    MelodyVoice::Check(*this, SpeakerSounds, "SpeakerSounds", SpeakerSoundsParticles,
+                       "SpeakerSoundsParticles");
     if (!escapeRoomInfo)
         LogError("field 'escapeRoomInfo' is not set; the speaker never knows Reduze is in the room");
     if (!Door)
@@ -52,8 +53,8 @@ void Puzzle_EscapeRoomSing::Start() {
 void Puzzle_EscapeRoomSing::Update() {
     if (!escapeRoomInfo || !escapeRoomInfo->OnInEscapeRoom() || reset)
         return;
-    MelodyVoice::Sing(SpeakerSounds, SpeakerSoundsParticles, melody.Play(engine::Time::deltaTime()), Speaker.Get(),
-                      SpeakerLocation.Get());
+    MelodyVoice::Sing(SpeakerSounds, SpeakerSoundsParticles, melody.Play(engine::Time::deltaTime()),
+                      Speaker.Get(), SpeakerLocation.Get());
 }
 
 void Puzzle_EscapeRoomSing::Interrupt() {

@@ -74,7 +74,8 @@ void LightLure::Lure(float threshold) {
         if (!lamp)
             continue;
         const engine::Vector3 at = lamp->transform()->position();
-        if (engine::VectorMath::Distance(at, lured->position()) > MaxAttractDistance || !(lamp->charge > threshold))
+        if (engine::VectorMath::Distance(at, lured->position()) > MaxAttractDistance ||
+            !(lamp->charge > threshold))
             continue;
         currentLightStrength = lamp->charge;
         currentResetTime = 0.0f;
@@ -94,7 +95,8 @@ void LightLure::Lure(float threshold) {
         for (const engine::Ref<engine::GameObject>& goal : GoalLightObjects) {
             if (!goal)
                 continue;
-            const float distance = engine::VectorMath::Distance(goal->transform()->position(), lured->position());
+            const float distance =
+                engine::VectorMath::Distance(goal->transform()->position(), lured->position());
             if (distance < nearest) {
                 nearest = distance;
                 fallBackLightObject = goal;
@@ -103,8 +105,8 @@ void LightLure::Lure(float threshold) {
         }
         if (fallBackLightObject) {
             OnRestingPlace(fallBackLightObject.Get());
-            lured->SetPosition(
-                engine::VectorMath::Lerp(lured->position(), fallBackLightObject->transform()->position(), dt * Speed));
+            lured->SetPosition(engine::VectorMath::Lerp(
+                lured->position(), fallBackLightObject->transform()->position(), dt * Speed));
         }
     } else if (brightestLight) {
         if (t <= 1.0f) {
@@ -138,9 +140,10 @@ const std::string& Puzzle_LightPath::Key() {
 void Puzzle_LightPath::Start() {
     LightLure::Start();
     if (GoalLightObjects.size() < 2)
-        LogError("field 'GoalLightObjects' has {} resting place(s); the solved light rests at the second, so it "
-                 "stays where it is",
-                 GoalLightObjects.size());
+        LogError(
+            "field 'GoalLightObjects' has {} resting place(s); the solved light rests at the second, so it "
+            "stays where it is",
+            GoalLightObjects.size());
     if (!BullfrogAgent)
         LogError("field 'BullfrogAgent' is not set; no bullfrog follows the light");
     if (Serializer::OnLoadBool(Key())) {
@@ -247,8 +250,8 @@ void Puzzle_LureMetalButterfly::Update() {
     }
     if (ObjectAttractedToLightRotator) {
         engine::Transform* rotator = ObjectAttractedToLightRotator->transform();
-        rotator->SetRotation(engine::QuaternionMath::Slerp(rotator->rotation(),
-                                                          engine::QuaternionMath::Euler(0.0f, rotation, 0.0f), dt));
+        rotator->SetRotation(engine::QuaternionMath::Slerp(
+            rotator->rotation(), engine::QuaternionMath::Euler(0.0f, rotation, 0.0f), dt));
     }
     Lure(kThreshold);
 }

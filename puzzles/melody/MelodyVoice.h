@@ -28,8 +28,8 @@ public:
                       const Particles& particles, const char* particlesField);
     /// Note `note`'s clip at `soundAt` (volume 1) and its particles at `particlesAt`; each part that
     /// is missing is skipped.
-    static void Sing(const Clips& clips, const Particles& particles, int note, const engine::GameObject* soundAt,
-                     const engine::GameObject* particlesAt);
+    static void Sing(const Clips& clips, const Particles& particles, int note,
+                     const engine::GameObject* soundAt, const engine::GameObject* particlesAt);
     /// `clip` at `at`, volume 1, when both are set.
     static void PlayAt(const std::shared_ptr<engine::AudioClip>& clip, const engine::GameObject* at,
                        float volume = 1.0f);

@@ -28,8 +28,8 @@ namespace {
 
 void MoveToward(engine::GameObject* object, const engine::GameObject* goal, float fraction) {
     if (object && goal)
-        object->transform()->SetPosition(engine::VectorMath::Lerp(
-            object->transform()->position(), goal->transform()->position(), fraction));
+        object->transform()->SetPosition(engine::VectorMath::Lerp(object->transform()->position(),
+                                                                  goal->transform()->position(), fraction));
 }
 
 } // namespace

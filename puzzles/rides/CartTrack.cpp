@@ -115,7 +115,8 @@ void CartTrack::OnDeactivateCart() {
 void CartTrack::OnUse() {
     if (moving)
         return;
-    RideSteps::Shot(atEndLocation ? StaticCameraEnd.Get() : StaticCameraStart.Get(), E_CameraTransitions::Lerp);
+    RideSteps::Shot(atEndLocation ? StaticCameraEnd.Get() : StaticCameraStart.Get(),
+                    E_CameraTransitions::Lerp);
     Invoke("CartMoveDirectionDelay", kDepartDelay);
 }
 

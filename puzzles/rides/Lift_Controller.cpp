@@ -58,7 +58,8 @@ void Lift_Controller::PlaceAt(int state) {
 void Lift_Controller::Start() {
     key_.Of(*this);
     if (!Platform || !TopLocation || !BottomLocation)
-        LogError("fields 'Platform', 'TopLocation' and 'BottomLocation' must all be set; the lift cannot ride");
+        LogError(
+            "fields 'Platform', 'TopLocation' and 'BottomLocation' must all be set; the lift cannot ride");
     if (Platform)
         Platform->SetLayer(kPlatformLayer);
     LiftState = key_.LoadInt(*this);
@@ -68,10 +69,12 @@ void Lift_Controller::Start() {
         LiftState = StartDown ? 1 : 2;
         PlaceAt(LiftState);
     } else {
-        LogWarning("saved landing {} is neither 1 nor 2; the platform stays where the scene put it", LiftState);
+        LogWarning("saved landing {} is neither 1 nor 2; the platform stays where the scene put it",
+                   LiftState);
     }
-    duration = std::min(maxDuration, engine::VectorMath::Distance(At(TopLocation.Get()), At(BottomLocation.Get())) /
-                                         kRideSpeed);
+    duration =
+        std::min(maxDuration,
+                 engine::VectorMath::Distance(At(TopLocation.Get()), At(BottomLocation.Get())) / kRideSpeed);
 }
 
 void Lift_Controller::SetGears(bool on) {
@@ -106,7 +109,8 @@ void Lift_Controller::Update() {
     const engine::Vector3 to = LiftState == 1 ? bottom : top;
     if (timer < 1.0f) {
         if (Platform)
-            Platform->transform()->SetPosition(engine::VectorMath::LerpUnclamped(from, to, thisCurve.Evaluate(timer)));
+            Platform->transform()->SetPosition(
+                engine::VectorMath::LerpUnclamped(from, to, thisCurve.Evaluate(timer)));
         return;
     }
     // At rest from now on, also when the last step landed exactly on 1.

@@ -133,8 +133,8 @@ void PumkingBoatController::OnStart() {
 void PumkingBoatController::Update() {
     if (!isAnimating || !Target)
         return;
-    transform()->SetPosition(engine::VectorMath::Lerp(transform()->position(), Target->transform()->position(),
-                                                      engine::Time::deltaTime() * lerpSpeed));
+    transform()->SetPosition(engine::VectorMath::Lerp(
+        transform()->position(), Target->transform()->position(), engine::Time::deltaTime() * lerpSpeed));
 }
 
 void PumkingBoatController::OnStop() {

@@ -22,8 +22,9 @@ protected:
     std::string Viewpoint() const {
         const bool fixed = hub_->CurrentCameraState == E_CameraStates::FixedCinematicPositionLerp ||
                            hub_->CurrentCameraState == E_CameraStates::FixedCinematicPositionFade;
-        return fixed && controller_->FixedCinematicLookAt ? controller_->FixedCinematicLookAt->gameObject()->name()
-                                                          : "";
+        return fixed && controller_->FixedCinematicLookAt
+                   ? controller_->FixedCinematicLookAt->gameObject()->name()
+                   : "";
     }
     /// Runs until `seconds` of game time have passed since `from`.
     void Until(float from, float seconds) {

@@ -3,9 +3,9 @@
 // release at the end mark; after a reload the push gone, the boat at its end, neither volume, and
 // Reduze's location at the mark.
 
+#include "core/save/Serializer.h"
 #include "encounters/tutorial/CinematicEscapeTutorialTrigger.h"
 #include "puzzles/rides/PumpkinPush_Controller.h"
-#include "core/save/Serializer.h"
 #include "tests/puzzles/PuzzleCameraFixture.h"
 
 #include "engine/animation/PathAnimator.h"

@@ -2,11 +2,11 @@
 // wheel's levels, the lamps, the hatch a capture picks and its saved index, the escape sequence
 // (once at a time, its fallbacks) and the presence volume's shadow fade.
 
-#include "puzzles/escape/Puzzle_EscapeRoom.h"
-#include "puzzles/escape/Puzzle_EscapeRoomDoor.h"
 #include "abilities/lights/EmissionLightComponent.h"
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
+#include "puzzles/escape/Puzzle_EscapeRoom.h"
+#include "puzzles/escape/Puzzle_EscapeRoomDoor.h"
 #include "tests/puzzles/PuzzleCameraFixture.h"
 
 #include "engine/render/Light.h"
@@ -128,7 +128,8 @@ TEST_F(EscapeRoomTest, ACapturePicksTheNearestHatchTheEarlierOfTwoAsNear) {
     };
     for (const Case& c : {Case{{0, 0, 0}, 0}, Case{{-8, 0, 1}, 1}, Case{{0, 0, 25}, 2}}) {
         room->OnCaptured(c.at);
-        EXPECT_EQ(room->ReduzeCurrentEscapeLocation.Get(), room->ReduzeEscapeLocation[static_cast<size_t>(c.hatch)].Get());
+        EXPECT_EQ(room->ReduzeCurrentEscapeLocation.Get(),
+                  room->ReduzeEscapeLocation[static_cast<size_t>(c.hatch)].Get());
         EXPECT_EQ(Serializer::OnLoadInt(UniqueID::GetUniqueString(room)), c.hatch);
     }
     Frames(2);

@@ -4,10 +4,10 @@
 // load, too few resting places reported) and the sloth's cycle of poses.
 
 #include "puzzles/lights/LightLure.h"
-#include "puzzles/sloth/Puzzle_Sloth.h"
 #include "abilities/lights/EmissionLightComponent.h"
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
+#include "puzzles/sloth/Puzzle_Sloth.h"
 #include "tests/abilities/animals/AnimalFixture.h"
 
 #include "engine/math/VectorMath.h"
@@ -22,8 +22,8 @@ namespace {
 class LightLureTest : public AnimalTest {
 protected:
     /// A lamp below `puzzle` at `at` whose charge the test sets.
-    static EmissionLightComponent* Lamp(engine::Component* puzzle, const std::string& name, const engine::Vector3& at,
-                                        float charge) {
+    static EmissionLightComponent* Lamp(engine::Component* puzzle, const std::string& name,
+                                        const engine::Vector3& at, float charge) {
         engine::GameObject* object = Child(puzzle->gameObject(), name);
         object->transform()->SetPosition(at);
         auto* lamp = object->AddComponent<EmissionLightComponent>();
@@ -39,8 +39,9 @@ protected:
         return lure;
     }
     static float DistanceTo(const engine::Component* lure, const engine::GameObject* place) {
-        return engine::VectorMath::Distance(static_cast<const LightLure*>(lure)->ObjectAttractedToLight->transform()->position(),
-                                            place->transform()->position());
+        return engine::VectorMath::Distance(
+            static_cast<const LightLure*>(lure)->ObjectAttractedToLight->transform()->position(),
+            place->transform()->position());
     }
 };
 
@@ -61,7 +62,7 @@ TEST_F(LightLureTest, TheFirstLampInChildOrderAboveTheThresholdDrawsTheObject) {
         Eng().RunSeconds(1.2);
         const std::string drawn = DistanceTo(lure, a->gameObject()) < 0.01f   ? "A"
                                   : DistanceTo(lure, b->gameObject()) < 0.01f ? "B"
-                                                                               : "";
+                                                                              : "";
         EXPECT_EQ(drawn, c.drawnTo) << c.first << " / " << c.second;
         engine::DestroyImmediate(lure->gameObject());
     }
@@ -74,7 +75,8 @@ TEST_F(LightLureTest, ASecondAfterTheLastLampTheObjectDriftsBackToTheNearestRest
     Frames(1);
     lure->TriggerEnter(reduze_);
     Eng().RunSeconds(1.0);
-    EXPECT_LT(DistanceTo(lure, lure->GoalLightObjects[0]), 0.01f) << "0.5 exactly does not draw the butterfly";
+    EXPECT_LT(DistanceTo(lure, lure->GoalLightObjects[0]), 0.01f)
+        << "0.5 exactly does not draw the butterfly";
     lamp->charge = 0.6f;
     Eng().RunSeconds(1.1);
     EXPECT_LT(DistanceTo(lure, lamp->gameObject()), 0.01f);

@@ -3,13 +3,13 @@
 // speaker (plays only while Reduze is in the room, opens its door again at each sung tune), and the
 // owl and the moth (won once, saved, replayed at load; a won one ignores sung notes).
 
+#include "core/save/Serializer.h"
+#include "core/save/UniqueID.h"
 #include "puzzles/escape/Puzzle_EscapeRoom.h"
 #include "puzzles/escape/Puzzle_EscapeRoomDoor.h"
 #include "puzzles/escape/Puzzle_EscapeRoomSing.h"
 #include "puzzles/melody/MelodyRule.h"
 #include "puzzles/melody/Puzzle_OwlSing.h"
-#include "core/save/Serializer.h"
-#include "core/save/UniqueID.h"
 #include "tests/abilities/animals/AnimalFixture.h"
 
 #include "engine/physics/SphereCollider.h"

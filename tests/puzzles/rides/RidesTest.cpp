@@ -3,12 +3,12 @@
 // landings at one place, a forced descent) and the turtle ferry (its swims both ways, the saved
 // banks, the call's guard, forced positions unsaved).
 
-#include "puzzles/rides/CartTrack.h"
-#include "puzzles/rides/Lift_Controller.h"
-#include "puzzles/rides/Puzzle_Turtle.h"
 #include "abilities/markers/ReduzeAbility_Object.h"
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
+#include "puzzles/rides/CartTrack.h"
+#include "puzzles/rides/Lift_Controller.h"
+#include "puzzles/rides/Puzzle_Turtle.h"
 #include "tests/puzzles/PuzzleCameraFixture.h"
 
 #include "engine/animation/PathAnimator.h"
@@ -37,7 +37,9 @@ protected:
     int Saved(const engine::Component* ride) const {
         return Serializer::OnLoadInt(keys_.at(ride->gameObject()->name()));
     }
-    void Keep(const engine::Component* ride) { keys_[ride->gameObject()->name()] = UniqueID::GetUniqueString(ride); }
+    void Keep(const engine::Component* ride) {
+        keys_[ride->gameObject()->name()] = UniqueID::GetUniqueString(ride);
+    }
     std::map<std::string, std::string> keys_;
 
     CartTrack* Cart() {
@@ -168,7 +170,8 @@ TEST_F(LiftTest, TheRideTimeFollowsTheLandingsUpToTheCap) {
         EXPECT_GT(lift->timer, 1.0f) << c.height;
         EXPECT_EQ(lift->Platform->transform()->position(), lift->BottomLocation->transform()->position());
         EXPECT_EQ(Saved(lift), 1);
-        for (engine::GameObject* part : {lift->Platform.Get(), lift->BottomLocation.Get(), lift->TopLocation.Get()})
+        for (engine::GameObject* part :
+             {lift->Platform.Get(), lift->BottomLocation.Get(), lift->TopLocation.Get()})
             engine::DestroyImmediate(part);
         engine::DestroyImmediate(lift->gameObject());
     }

@@ -16,6 +16,7 @@
 #include "encounters/shots/CinematicShotBehaviour.h"
 #include "encounters/shots/CinematicTriggerEnter.h"
 #include "encounters/spider/SpiderFighting.h"
+#include "encounters/tutorial/CinematicEscapeTutorialTrigger.h"
 #include "encounters/volumes/CinematicTeleport.h"
 #include "encounters/volumes/EnableOnTrigger.h"
 #include "encounters/volumes/NarrationTrigger.h"
@@ -42,6 +43,8 @@ void RegisterEncountersTypes() {
                           CinematicCamWiggleBehaviour>();
     // encounters/spider
     engine::RegisterTypes<SpiderFighting>();
+    // encounters/tutorial
+    engine::RegisterTypes<CinematicEscapeTutorialTrigger, CinematicEscapeTutorialEndingTrigger>();
     // encounters/volumes
     engine::RegisterTypes<NarrationTrigger, EnableOnTrigger, Trigger_ActivateObjects,
                           Trigger_DeactivateObjects, CinematicTeleport, TriggerBehaviour,

@@ -199,6 +199,16 @@ void OnDisableCinematicEvent(engine::GameObject* reduzeLocation) {
         hub->OnDisableCinematicEvent(reduzeLocation);
 }
 
+void OnUseAbility(E_ReduzeAbility ability, int singId) {
+    if (CharactersManager* hub = Get())
+        hub->OnUseAbility(ability, singId);
+}
+
+void UpdateJumpingAtJumpSpot(engine::GameObject* jumpFrom, engine::GameObject* jumpTo) {
+    if (CharactersManager* hub = Get())
+        hub->UpdateJumpingAtJumpSpot(jumpFrom, jumpTo);
+}
+
 void OnToggleFly() {
     if (CharactersManager* hub = Get())
         hub->OnToggleFly();

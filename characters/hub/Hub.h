@@ -7,6 +7,7 @@
 #include "core/common/E_CameraStates.h"
 #include "core/common/E_CharacterStates.h"
 #include "core/common/E_ControlScheme.h"
+#include "core/common/E_ReduzeAbility.h"
 #include "core/common/E_RovuzaCharacterStates.h"
 
 #include "engine/math/Types.h"
@@ -85,6 +86,10 @@ void OnEnableCinematicEvent(engine::GameObject* parentingObject);
 void OnDisableCinematicEvent(engine::GameObject* reduzeLocation);
 /// Starts flying, or lands.
 void OnToggleFly();
+/// Uses one of Reduze's abilities as the bar would (a ride's landing jumps off by it).
+void OnUseAbility(E_ReduzeAbility ability, int singId);
+/// Reduze jumps from one jump-spot mark to the other.
+void UpdateJumpingAtJumpSpot(engine::GameObject* jumpFrom, engine::GameObject* jumpTo);
 /// Reduze's pace for a walk the story sends him on.
 void OnForceWalking();
 void OnForceRunning();

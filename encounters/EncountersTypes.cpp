@@ -16,6 +16,11 @@
 #include "encounters/moon/CinematicTriggerEnterTheMoon.h"
 #include "encounters/moon/CinematicTriggerExitTheMoon.h"
 #include "encounters/moon/CinematicTriggerToTheMoon.h"
+#include "encounters/setpieces/CinematicTriggerReduzeRagDoll.h"
+#include "encounters/setpieces/CinematicTriggerSpiderScare.h"
+#include "encounters/setpieces/MetalEatingPlant.h"
+#include "encounters/setpieces/TriggerScorpionFirstTime.h"
+#include "encounters/setpieces/WhaleCinematic.h"
 #include "encounters/shots/CinematicCamWiggleBehaviour.h"
 #include "encounters/shots/CinematicController.h"
 #include "encounters/shots/CinematicShotBehaviour.h"
@@ -47,6 +52,9 @@ void RegisterEncountersTypes() {
     // encounters/moon
     engine::RegisterTypes<CinematicTriggerToTheMoon, CinematicTriggerEnterTheMoon,
                           CinematicTriggerExitTheMoon>();
+    // encounters/setpieces
+    engine::RegisterTypes<CinematicTriggerSpiderScare, CinematicTriggerReduzeRagDoll, MetalEatingPlant,
+                          WhaleCinematic, TriggerScorpionFirstTime>();
     // encounters/shots
     engine::RegisterTypes<CinematicController, CinematicShotBehaviour, CinematicTriggerEnter,
                           CinematicCamWiggleBehaviour>();

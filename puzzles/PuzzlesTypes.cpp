@@ -9,6 +9,8 @@
 #include "puzzles/train/Puzzle_TrainMovement.h"
 #include "puzzles/water/Puzzle_WaterPump.h"
 #include "puzzles/wool/AphidWoolTransport.h"
+#include "puzzles/wool/TubeComponent.h"
+#include "puzzles/wool/TubeRoomController.h"
 
 namespace brisal {
 
@@ -28,7 +30,7 @@ void RegisterPuzzlesTypes() {
     // puzzles/water
     engine::RegisterTypes<Puzzle_WaterPump>();
     // puzzles/wool
-    engine::RegisterTypes<AphidWoolTransport>();
+    engine::RegisterTypes<AphidWoolTransport, TubeComponent, TubeRoomController>();
 }
 
 } // namespace brisal

@@ -4,6 +4,8 @@
 
 #include "engine/core/Reflection.h"
 
+#include <algorithm>
+
 namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(AphidWoolTransport)
@@ -15,6 +17,14 @@ void AphidWoolTransport::Reflect(engine::TypeBuilder<AphidWoolTransport>& t) {
 void AphidWoolTransport::OnNewBallOfWool(BallOfWoolDrop* _woolDrop) {
     if (!_woolDrop)
         return;
+    const bool queued =
+        std::any_of(WoolDrops.begin(), WoolDrops.end(),
+                    [_woolDrop](const engine::Ref<BallOfWoolDrop>& drop) { return drop.Get() == _woolDrop; });
+    if (queued) {
+        LogInfo("{} is queued already; its ball now carries {}", _woolDrop->gameObject()->name(),
+                engine::EnumName(_woolDrop->Color));
+        return;
+    }
     WoolDrops.emplace_back(_woolDrop);
     LogInfo("{} queued ({} waiting)", _woolDrop->gameObject()->name(), WoolDrops.size());
 }

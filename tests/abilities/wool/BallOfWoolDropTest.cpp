@@ -88,10 +88,13 @@ TEST_F(BallOfWoolDropTest, ABallRollsToItsLandingIsFetchedAndTheResetArmsTheMark
     dispenser->OnReset();
     EXPECT_TRUE(marker_->IsReady);
 
-    // Released again by a puzzle: no marker to arm at the next reset.
+    // The aphid takes a delivered ball off its queue; released again by a puzzle, the dispenser
+    // joins it anew, with no marker to arm at the next reset.
+    aphid->WoolDrops.clear();
     dispenser->abilityObject = nullptr;
     dispenser->OnActivateAbilityWithoutReduze();
-    EXPECT_EQ(aphid->WoolDrops.size(), 2u);
+    ASSERT_EQ(aphid->WoolDrops.size(), 1u);
+    EXPECT_EQ(aphid->WoolDrops[0].Get(), dispenser);
     Seconds(2.2f);
     EXPECT_EQ(Landings(), 2);
     marker_->IsReady = false;

@@ -11,6 +11,7 @@
 #include "puzzles/wool/AphidWoolTransport.h"
 #include "puzzles/wool/TubeComponent.h"
 #include "puzzles/wool/TubeRoomController.h"
+#include "puzzles/wool/WoolTube.h"
 
 namespace brisal {
 
@@ -30,7 +31,7 @@ void RegisterPuzzlesTypes() {
     // puzzles/water
     engine::RegisterTypes<Puzzle_WaterPump>();
     // puzzles/wool
-    engine::RegisterTypes<AphidWoolTransport, TubeComponent, TubeRoomController>();
+    engine::RegisterTypes<AphidWoolTransport, TubeComponent, TubeRoomController, WoolTube>();
 }
 
 } // namespace brisal

@@ -60,6 +60,7 @@ protected:
 TEST_F(BallOfWoolDropTest, ABallRollsToItsLandingIsFetchedAndTheResetArmsTheMarkerAgain) {
     BallOfWoolDrop* dispenser = Dispenser(E_PickUpable::WoolPink);
     auto* aphid = engine::GameObject::Create("Aphid")->AddComponent<AphidWoolTransport>();
+    aphid->SetEnabled(false); // only its queue is looked at: it fetches nothing
     dispenser->AphidWoolTransportScript = aphid;
     Frames(1);
     EXPECT_FALSE(dispenser->WoolBall->activeSelf());

@@ -9,6 +9,7 @@
 #include "puzzles/train/Puzzle_TrainMovement.h"
 #include "puzzles/water/Puzzle_WaterPump.h"
 #include "puzzles/wool/AphidWoolTransport.h"
+#include "puzzles/wool/Puzzle_AphidFirstEncounter.h"
 #include "puzzles/wool/TubeComponent.h"
 #include "puzzles/wool/TubeRoomController.h"
 #include "puzzles/wool/WoolTube.h"
@@ -31,7 +32,8 @@ void RegisterPuzzlesTypes() {
     // puzzles/water
     engine::RegisterTypes<Puzzle_WaterPump>();
     // puzzles/wool
-    engine::RegisterTypes<AphidWoolTransport, TubeComponent, TubeRoomController, WoolTube>();
+    engine::RegisterTypes<AphidWoolTransport, TubeComponent, TubeRoomController, WoolTube,
+                          Puzzle_AphidFirstEncounter>();
 }
 
 } // namespace brisal

@@ -41,6 +41,7 @@ void AphidWoolTransport::Reflect(engine::TypeBuilder<AphidWoolTransport>& t) {
 }
 
 void AphidWoolTransport::Start() {
+    started_ = true;
     if (!WoolTube)
         LogError("field 'WoolTube' is not set; the aphid fetches no ball");
     if (!thisNavMeshAgent)
@@ -71,6 +72,12 @@ void AphidWoolTransport::OnNewBallOfWool(BallOfWoolDrop* _woolDrop) {
 }
 
 void AphidWoolTransport::OnStartWandering() {
+    // An encounter solved before this load sends the aphid off before its first frame: it then
+    // starts wandering there, about its centre.
+    if (!started_) {
+        StartWandering = true;
+        return;
+    }
     if (idling || !WoolDrops.empty() || CurrentState == AphidState::Collecting ||
         CurrentState == AphidState::Placing || CurrentState == AphidState::Insert)
         return;

@@ -93,6 +93,7 @@ private:
     /// Its own sequence, so that its draws do not shift the region's other creatures' draws.
     engine::Random random_;
     bool reportedNoWay_ = false;
+    bool started_ = false;
 };
 
 } // namespace brisal

@@ -64,6 +64,7 @@ void CinematicTriggerSpiderScare::Update() {
     spider.SetRotation(engine::QuaternionMath::Slerp(startRot, SpiderLerpTo->transform()->rotation(), k));
     if (t >= 1.0f) {
         animate = false;
+        LogInfo("the spider is at '{}'", SpiderLerpTo->name());
         if (MusicManager* music = MusicManager::Instance.Get())
             music->OnActionMusic(false, 0.0f);
     }

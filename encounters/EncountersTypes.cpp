@@ -8,9 +8,19 @@
 #include "encounters/jungle/CinematicTriggerEnterJungle.h"
 #include "encounters/jungle/CinematicTriggerEnterJungle2.h"
 #include "encounters/jungle/CinematicTriggerEnterJungle3.h"
+#include "encounters/knitting/CinematicTriggerEnterKnittingMachine.h"
+#include "encounters/knitting/CinematicTriggerInKnittingMachine.h"
 #include "encounters/levelends/CinematicEndLevelTrigger.h"
 #include "encounters/levelends/CinematicTriggerEndGame.h"
 #include "encounters/levelends/CinematicTriggerJustBeforeEnd.h"
+#include "encounters/moon/CinematicTriggerEnterTheMoon.h"
+#include "encounters/moon/CinematicTriggerExitTheMoon.h"
+#include "encounters/moon/CinematicTriggerToTheMoon.h"
+#include "encounters/setpieces/CinematicTriggerReduzeRagDoll.h"
+#include "encounters/setpieces/CinematicTriggerSpiderScare.h"
+#include "encounters/setpieces/MetalEatingPlant.h"
+#include "encounters/setpieces/TriggerScorpionFirstTime.h"
+#include "encounters/setpieces/WhaleCinematic.h"
 #include "encounters/shots/CinematicCamWiggleBehaviour.h"
 #include "encounters/shots/CinematicController.h"
 #include "encounters/shots/CinematicShotBehaviour.h"
@@ -36,8 +46,16 @@ void RegisterEncountersTypes() {
     // encounters/jungle
     engine::RegisterTypes<CinematicTriggerEnterJungle, CinematicTriggerEnterJungle2,
                           CinematicTriggerEnterJungle3>();
+    // encounters/knitting
+    engine::RegisterTypes<CinematicTriggerEnterKnittingMachine, CinematicTriggerInKnittingMachine>();
     // encounters/levelends
     engine::RegisterTypes<CinematicTriggerJustBeforeEnd, CinematicEndLevelTrigger, CinematicTriggerEndGame>();
+    // encounters/moon
+    engine::RegisterTypes<CinematicTriggerToTheMoon, CinematicTriggerEnterTheMoon,
+                          CinematicTriggerExitTheMoon>();
+    // encounters/setpieces
+    engine::RegisterTypes<CinematicTriggerSpiderScare, CinematicTriggerReduzeRagDoll, MetalEatingPlant,
+                          WhaleCinematic, TriggerScorpionFirstTime>();
     // encounters/shots
     engine::RegisterTypes<CinematicController, CinematicShotBehaviour, CinematicTriggerEnter,
                           CinematicCamWiggleBehaviour>();

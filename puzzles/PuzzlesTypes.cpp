@@ -28,6 +28,10 @@
 #include "puzzles/water/Puzzle_BeachDam.h"
 #include "puzzles/water/Puzzle_WaterPump.h"
 #include "puzzles/wool/AphidWoolTransport.h"
+#include "puzzles/wool/Puzzle_AphidFirstEncounter.h"
+#include "puzzles/wool/TubeComponent.h"
+#include "puzzles/wool/TubeRoomController.h"
+#include "puzzles/wool/WoolTube.h"
 
 namespace brisal {
 
@@ -69,7 +73,8 @@ void RegisterPuzzlesTypes() {
     // puzzles/water
     engine::RegisterTypes<Puzzle_BeachDam, Puzzle_PipeDrain, Puzzle_WaterRad, Puzzle_WaterPump>();
     // puzzles/wool
-    engine::RegisterTypes<AphidWoolTransport>();
+    engine::RegisterTypes<AphidWoolTransport, TubeComponent, TubeRoomController, WoolTube,
+                          Puzzle_AphidFirstEncounter>();
 }
 
 } // namespace brisal

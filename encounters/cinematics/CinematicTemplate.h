@@ -27,6 +27,8 @@ struct TemplateRules {
     bool stopsWithoutMark = true;
     /// A silent volume with EndCinematic ends the cinematic at entry and starts no walk and no shot.
     bool silentEndAtEntry = true;
+    /// A flying Reduze lands before he walks to the mark.
+    bool landsReduze = true;
 };
 
 /// The first frame: layer 2, the collider kept, and, unless Repeat, the flag loaded; true when the
@@ -82,7 +84,8 @@ void TemplateEnter(V& v, const TemplateRules& rules) {
             }
     }
     if (v.ReduzePosition) {
-        CinematicSteps::LandReduze();
+        if (rules.landsReduze)
+            CinematicSteps::LandReduze();
         v.Invoke("Movement", v.MovementDelay);
         v.Invoke("CameraTween", v.MovementDelay);
         return;

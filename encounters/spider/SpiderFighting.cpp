@@ -1,6 +1,7 @@
 #include "encounters/spider/SpiderFighting.h"
 
 #include "abilities/markers/ReduzeAbility_Object.h"
+#include "abilities/props/MoveForward.h"
 #include "characters/camera/CameraController.h"
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
@@ -8,9 +9,11 @@
 #include "core/sound/AudioManager.h"
 
 #include "engine/animation/Animation.h"
+#include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/render/Camera.h"
@@ -40,6 +43,8 @@ void SpiderFighting::Reflect(engine::TypeBuilder<SpiderFighting>& t) {
     ENGINE_FIELD(PushRock);
     ENGINE_FIELD(PushRockAudio);
     ENGINE_FIELD(EagleAnimator);
+    ENGINE_FIELD(MaxRandomSwitchSpider);
+    ENGINE_FIELD(MaxRandomSwitchEagle);
     ENGINE_HANDLER(OnActivateObject);
     ENGINE_HANDLER(PlayAudio);
     ENGINE_HANDLER(TakeFlight);
@@ -49,8 +54,50 @@ void SpiderFighting::Reflect(engine::TypeBuilder<SpiderFighting>& t) {
 // The eagle was saved before this load: the stand, its rock and its creatures are gone.
 void SpiderFighting::Start() {
     isComplete = Serializer::OnLoadBool(UniqueID::GetUniqueString(this));
-    if (isComplete)
+    if (isComplete) {
         engine::Destroy(gameObject());
+        return;
+    }
+    if (MaxRandomSwitchSpider < kMinSwitch || MaxRandomSwitchEagle < kMinSwitch)
+        LogError("field '{}' is below {} s; the idle moves switch every {} s",
+                 MaxRandomSwitchSpider < kMinSwitch ? "MaxRandomSwitchSpider" : "MaxRandomSwitchEagle",
+                 kMinSwitch, kMinSwitch);
+    newRandomSwitchSpider = Interval(MaxRandomSwitchSpider);
+    newRandomSwitchEagle = Interval(MaxRandomSwitchEagle);
+    currentRandomSwitchSpider = 0.0f;
+    currentRandomSwitchEagle = 0.0f;
+}
+
+float SpiderFighting::Interval(float max) {
+    return max > kMinSwitch ? random_.Range(kMinSwitch, max) : kMinSwitch;
+}
+
+bool SpiderFighting::EagleStands() const {
+    if (!EagleAnimator)
+        return false;
+    const auto clips = EagleAnimator->GetCurrentAnimatorClipInfo(0);
+    return !clips.empty() && clips.front().clip && clips.front().clip->name() == "IdleStand";
+}
+
+void SpiderFighting::Update() {
+    if (isComplete)
+        return;
+    const float dt = engine::Time::deltaTime();
+    currentRandomSwitchSpider += dt;
+    if (currentRandomSwitchSpider > newRandomSwitchSpider) {
+        newRandomSwitchSpider = Interval(MaxRandomSwitchSpider);
+        currentRandomSwitchSpider = 0.0f;
+        const int k = random_.Range(0, 4);
+        if (SpiderAnimator)
+            SpiderAnimator->SetTrigger(k < 2 ? "Attack" : k == 2 ? "Observe" : "Intimidate");
+    }
+    currentRandomSwitchEagle += dt;
+    if (currentRandomSwitchEagle > newRandomSwitchEagle && EagleStands()) {
+        newRandomSwitchEagle = Interval(MaxRandomSwitchEagle);
+        currentRandomSwitchEagle = 0.0f;
+        const int k = random_.Range(0, 3);
+        EagleAnimator->SetTrigger(k < 2 ? "Scream" : "Flap");
+    }
 }
 
 void SpiderFighting::Show(const engine::Ref<engine::GameObject>& object, bool visible) const {
@@ -92,12 +139,20 @@ void SpiderFighting::OnActivateObject(ReduzeAbility_Object*) {
 
 void SpiderFighting::PlayAudio() {
     if (PushRockAudio && AudioManager::Instance)
-        AudioManager::Instance->OnPlaySFX(PushRockAudio, 1.0f);
+        AudioManager::Instance->OnPlaySFX(PushRockAudio, kRockVolume);
 }
 
 // The fall's shot is held until here: the flight's shot replaces it and gives the camera back by
 // itself, and without a second viewpoint the held shot ends now, so play never stays locked.
 void SpiderFighting::TakeFlight() {
+    LogInfo("the eagle flies away");
+    if (EagleAnimator) {
+        if (auto* flight = EagleAnimator->GetComponent<TranslateForward>())
+            flight->SetEnabled(true);
+        else
+            LogError("the eagle 'EagleAnimator' has no TranslateForward; it does not fly off");
+        engine::Destroy(EagleAnimator->gameObject(), kEagleGone);
+    }
     CameraController* camera = MainCameraController();
     if (!camera)
         return;

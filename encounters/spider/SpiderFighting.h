@@ -1,12 +1,14 @@
 #pragma once
 // A spider that threatens a trapped eagle until Reduze pushes a rock onto it: the rock falls, the
 // spider flees, the eagle flies away under two camera shots and a narration. The rescue is saved
-// under the stand's own key; a later load removes the stand. The spider's and eagle's idle play
-// comes with the encounters.
+// under the stand's own key; a later load removes the stand. Until then the spider and the eagle
+// switch between their idle moves at random intervals; the eagle only from its standing idle, so
+// a move is never cut short.
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/math/Random.h"
 
 #include <memory>
 
@@ -33,6 +35,12 @@ public:
     static constexpr float kClearDelay = 6.0f;
     /// Seconds the eagle's flight is watched.
     static constexpr float kFlightShot = 5.0f;
+    /// Seconds from the take-off to the eagle's removal.
+    static constexpr float kEagleGone = 40.0f;
+    /// The shortest idle interval, seconds.
+    static constexpr float kMinSwitch = 2.0f;
+    /// The rock's landing is loud on purpose.
+    static constexpr float kRockVolume = 3.0f;
 
     /// Narrated as the rock falls.
     std::shared_ptr<AudioFileObjectClass> SavingEagle;
@@ -53,6 +61,13 @@ public:
     std::shared_ptr<engine::AudioClip> PushRockAudio;
     /// Its trigger "FlyAway" frees the eagle.
     engine::Ref<engine::Animator> EagleAnimator;
+    /// Upper bounds of the idle intervals, seconds (at least kMinSwitch).
+    float MaxRandomSwitchSpider = 0.0f;
+    float MaxRandomSwitchEagle = 0.0f;
+    float newRandomSwitchSpider = 0.0f;
+    float currentRandomSwitchSpider = 0.0f;
+    float newRandomSwitchEagle = 0.0f;
+    float currentRandomSwitchEagle = 0.0f;
     /// The eagle is saved; stored under the stand's own key.
     bool isComplete = false;
 
@@ -69,9 +84,16 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
 
 private:
     void Show(const engine::Ref<engine::GameObject>& object, bool visible) const;
+    /// A draw in [kMinSwitch, max]; an unset or too small bound gives kMinSwitch.
+    float Interval(float max);
+    /// The idle moves draw from their own sequence: drawing from the shared one would shift every
+    /// other creature's draws in the region whenever this stand stands in it.
+    engine::Random random_;
+    bool EagleStands() const;
 };
 
 } // namespace brisal

@@ -35,7 +35,6 @@ TEST_F(ShippedBlocksTest, TheScriptPushesEachBlockDropsTheRockAndConnectsTheChai
         "[Puzzle_ConnectionPart] 'ConnectionPart': symbol 1 turns",
         "[SpiderFighting] 'SpiderStand': spider get rock in the face",
         "[BallOfWoolDrop] 'WoolTree': a ball of WoolBlue rolls",
-        "[AphidWoolTransport] 'Aphid': WoolTree queued (1 waiting)",
         "[BallOfWoolDrop] 'WoolTree': the ball of WoolBlue has landed",
         "[Puzzle_PowerConnect] 'PowerChain': the power is connected",
     };

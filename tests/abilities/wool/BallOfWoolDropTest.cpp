@@ -60,6 +60,7 @@ protected:
 TEST_F(BallOfWoolDropTest, ABallRollsToItsLandingIsFetchedAndTheResetArmsTheMarkerAgain) {
     BallOfWoolDrop* dispenser = Dispenser(E_PickUpable::WoolPink);
     auto* aphid = engine::GameObject::Create("Aphid")->AddComponent<AphidWoolTransport>();
+    aphid->SetEnabled(false); // only its queue is looked at: it fetches nothing
     dispenser->AphidWoolTransportScript = aphid;
     Frames(1);
     EXPECT_FALSE(dispenser->WoolBall->activeSelf());
@@ -88,10 +89,13 @@ TEST_F(BallOfWoolDropTest, ABallRollsToItsLandingIsFetchedAndTheResetArmsTheMark
     dispenser->OnReset();
     EXPECT_TRUE(marker_->IsReady);
 
-    // Released again by a puzzle: no marker to arm at the next reset.
+    // The aphid takes a delivered ball off its queue; released again by a puzzle, the dispenser
+    // joins it anew, with no marker to arm at the next reset.
+    aphid->WoolDrops.clear();
     dispenser->abilityObject = nullptr;
     dispenser->OnActivateAbilityWithoutReduze();
-    EXPECT_EQ(aphid->WoolDrops.size(), 2u);
+    ASSERT_EQ(aphid->WoolDrops.size(), 1u);
+    EXPECT_EQ(aphid->WoolDrops[0].Get(), dispenser);
     Seconds(2.2f);
     EXPECT_EQ(Landings(), 2);
     marker_->IsReady = false;

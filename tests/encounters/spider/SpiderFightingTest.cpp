@@ -3,6 +3,7 @@
 // the stand.
 
 #include "encounters/spider/SpiderFighting.h"
+#include "abilities/props/MoveForward.h"
 #include "abilities/push/PushRockOnSpider.h"
 #include "characters/camera/CameraController.h"
 #include "core/save/Serializer.h"
@@ -118,6 +119,43 @@ TEST_F(SpiderFightingTest, ARescueSavedBeforeRemovesTheStandWithItsRockAtLoad) {
     Frames(2);
     EXPECT_EQ(engine::GameObject::Find("SpiderStand"), nullptr);
     EXPECT_EQ(engine::GameObject::Find("Rock"), nullptr);
+}
+
+TEST_F(SpiderFightingTest, TheIdleMovesSwitchAtRandomAndTheEagleOnlyFromItsStandingIdle) {
+    SpiderFighting* stand = Stand();
+    engine::GameObject* eagle = stand->EagleAnimator->gameObject();
+    engine::DestroyImmediate(stand->EagleAnimator.Get());
+    stand->EagleAnimator = TestAnimator(eagle, {"FlyAway", "Scream", "Flap"}, {"IdleStand"});
+    eagle->AddComponent<TranslateForward>()->SetEnabled(false);
+    stand->SpiderAnimator =
+        TestAnimator(stand->SpiderFightingVisual.Get(), {"Attack", "Observe", "Intimidate"});
+    // Bounds at the shortest interval make the draws exact: a move every 2 s.
+    stand->MaxRandomSwitchSpider = SpiderFighting::kMinSwitch;
+    stand->MaxRandomSwitchEagle = SpiderFighting::kMinSwitch;
+    const auto moved = [](engine::Animator* animator, std::initializer_list<const char*> triggers) {
+        for (const char* trigger : triggers)
+            if (animator->GetBool(trigger))
+                return true;
+        return false;
+    };
+    Frames(1);
+    Seconds(1.9f);
+    EXPECT_FALSE(moved(stand->SpiderAnimator.Get(), {"Attack", "Observe", "Intimidate"}));
+    Seconds(0.2f);
+    EXPECT_TRUE(moved(stand->SpiderAnimator.Get(), {"Attack", "Observe", "Intimidate"}));
+    Seconds(4.0f); // the eagle plays a clip other than its standing idle: it waits
+    EXPECT_FALSE(moved(stand->EagleAnimator.Get(), {"Scream", "Flap"}));
+    stand->EagleAnimator->Play("IdleStand");
+    Frames(2);
+    EXPECT_TRUE(moved(stand->EagleAnimator.Get(), {"Scream", "Flap"}));
+
+    rock_->Activate(E_ReduzeAbility::Push);
+    Seconds(2.1f);
+    EXPECT_TRUE(eagle->GetComponent<TranslateForward>()->enabled());
+    Seconds(39.8f);
+    EXPECT_NE(engine::GameObject::Find("Eagle"), nullptr);
+    Seconds(0.3f);
+    EXPECT_EQ(engine::GameObject::Find("Eagle"), nullptr); // 40 s after the take-off
 }
 
 } // namespace

@@ -1,0 +1,111 @@
+#include "encounters/moon/CinematicTriggerExitTheMoon.h"
+
+#include "characters/camera/CameraController.h"
+#include "characters/hub/Hub.h"
+#include "core/flow/GameManager.h"
+#include "core/sound/AudioFileObjectClass.h"
+#include "core/sound/MusicManager.h"
+#include "encounters/cinematics/CinematicTemplate.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Reflection.h"
+#include "engine/physics/Collider.h"
+
+namespace brisal {
+
+ENGINE_REGISTER_COMPONENT(CinematicTriggerExitTheMoon)
+
+namespace {
+constexpr TemplateRules kRules{.saves = false, .stopsWithoutMark = false, .landsReduze = false};
+} // namespace
+
+void CinematicTriggerExitTheMoon::Reflect(engine::TypeBuilder<CinematicTriggerExitTheMoon>& t) {
+    ENGINE_FIELD(CameraTransition);
+    ENGINE_FIELD(AudioObject);
+    ENGINE_FIELD(ReduzePosition);
+    ENGINE_FIELD(IsRun);
+    ENGINE_FIELD(MovementDelay);
+    ENGINE_FIELD(EndCinematic);
+    ENGINE_FIELD(FixedCameraPosition);
+    ENGINE_FIELD(LerpLocation);
+    ENGINE_FIELD(duration);
+    ENGINE_FIELD(CinematicLookAt);
+    ENGINE_FIELD(thisCurve);
+    ENGINE_FIELD(ReduzeLocation);
+    ENGINE_FIELD(MineCartAnimator);
+    ENGINE_FIELD(FixedCameraPosition2);
+    ENGINE_FIELD(FixedCameraPosition3);
+    ENGINE_HANDLER(TriggerEnter);
+    ENGINE_HANDLER(Movement);
+    ENGINE_HANDLER(CameraTween);
+}
+
+void CinematicTriggerExitTheMoon::Start() {
+    TemplateLoad(*this);
+    if (!ReduzeLocation)
+        LogError("field 'ReduzeLocation' is not set; Reduze does not walk to the cart");
+}
+
+void CinematicTriggerExitTheMoon::Update() {
+    TemplateGlide(*this);
+}
+
+void CinematicTriggerExitTheMoon::TriggerEnter(engine::GameObject*) {
+    if (!TemplateFirstEntry(*this))
+        return;
+    StartCoroutine(ScriptedEvents());
+    TemplateEnter(*this, kRules);
+}
+
+void CinematicTriggerExitTheMoon::Movement() {}
+
+void CinematicTriggerExitTheMoon::CameraTween() {
+    TemplateShot(*this);
+}
+
+engine::Routine CinematicTriggerExitTheMoon::ScriptedEvents() {
+    CameraController* camera = CinematicSteps::Camera();
+    MusicManager* music = MusicManager::Instance.Get();
+    CinematicSteps::FixedShot(camera, FixedCameraPosition.Get(), E_CameraTransitions::Lerp);
+    if (music) {
+        music->OnAwesomeMusic(false, false);
+        music->OnActionMusic(true, 0.0f);
+    }
+    if (ReduzeLocation)
+        CinematicSteps::SendReduze(*ReduzeLocation, *ReduzeLocation, false);
+    co_await engine::WaitForSeconds(5.0f);
+
+    if (MineCartAnimator)
+        MineCartAnimator->SetTrigger("ReduzeOut");
+    hub::SetInEscapeRoom(false);
+    CinematicSteps::FixedShot(camera, FixedCameraPosition2.Get(), E_CameraTransitions::Fade);
+    co_await engine::WaitForSeconds(5.0f);
+
+    if (camera)
+        camera->OnShakeBig(1.0f);
+    CinematicSteps::FixedShot(camera, FixedCameraPosition3.Get(), E_CameraTransitions::Fade);
+    co_await engine::WaitForSeconds(8.0f);
+
+    if (GameManager* game = GameManager::Instance.Get())
+        game->OnFadeToBlackPrep();
+    co_await engine::WaitForSeconds(3.0f);
+
+    if (MusicManager* late = MusicManager::Instance.Get())
+        late->OnActionMusic(false, 0.0f);
+    CinematicSteps::EndFixedShot(CinematicSteps::Camera(), E_CameraTransitions::Lerp);
+    LogInfo("out of the moon; the next level loads");
+    if (GameManager* game = GameManager::Instance.Get())
+        game->OnLoadNextLevel();
+}
+
+engine::Routine CinematicTriggerExitTheMoon::WaitForEnd(float t) {
+    co_await engine::WaitForSecondsRealtime(t);
+    if (EndCinematic)
+        EndOfCinematic();
+}
+
+void CinematicTriggerExitTheMoon::EndOfCinematic() {
+    TemplateEnd(*this, kRules);
+}
+
+} // namespace brisal

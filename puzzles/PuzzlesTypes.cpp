@@ -1,24 +1,33 @@
 #include "puzzles/PuzzlesTypes.h"
 
 #include "engine/core/TypeInfo.h"
+#include "puzzles/bridge/Puzzle_BridgeBuild.h"
 #include "puzzles/gate/Puzzle_ConnectionPart.h"
+#include "puzzles/gate/Puzzle_Gate.h"
+#include "puzzles/gate/Puzzle_KingCrab.h"
+#include "puzzles/gate/Puzzle_Symbols.h"
 #include "puzzles/moles/Puzzle_Mole.h"
+#include "puzzles/power/Puzzle_ActivatePower.h"
+#include "puzzles/power/Puzzle_EnergyRing.h"
 #include "puzzles/power/Puzzle_PowerConnect.h"
 #include "puzzles/races/Puzzle_LobsterRace.h"
 #include "puzzles/squirrels/Squirrel_Puzzle.h"
 #include "puzzles/train/Puzzle_TrainMovement.h"
+#include "puzzles/water/Puzzle_BeachDam.h"
 #include "puzzles/water/Puzzle_WaterPump.h"
 #include "puzzles/wool/AphidWoolTransport.h"
 
 namespace brisal {
 
 void RegisterPuzzlesTypes() {
+    // puzzles/bridge
+    engine::RegisterTypes<Puzzle_BridgeBuild, Puzzle_BridgeBuildActivator>();
     // puzzles/gate
-    engine::RegisterTypes<Puzzle_ConnectionPart>();
+    engine::RegisterTypes<Puzzle_ConnectionPart, Puzzle_Gate, Puzzle_Symbols, Puzzle_KingCrab, Puzzle_UnderWaterCrab>();
     // puzzles/moles
     engine::RegisterTypes<Puzzle_Mole, Puzzle_Mole_Advanced>();
     // puzzles/power
-    engine::RegisterTypes<Puzzle_PowerConnect>();
+    engine::RegisterTypes<Puzzle_ActivatePower, Puzzle_EnergyRing, Puzzle_PowerConnect>();
     // puzzles/races
     engine::RegisterTypes<Puzzle_LobsterRace>();
     // puzzles/squirrels
@@ -26,7 +35,7 @@ void RegisterPuzzlesTypes() {
     // puzzles/train
     engine::RegisterTypes<Puzzle_TrainMovement>();
     // puzzles/water
-    engine::RegisterTypes<Puzzle_WaterPump>();
+    engine::RegisterTypes<Puzzle_BeachDam, Puzzle_PipeDrain, Puzzle_WaterRad, Puzzle_WaterPump>();
     // puzzles/wool
     engine::RegisterTypes<AphidWoolTransport>();
 }

@@ -84,6 +84,18 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& dat
             clip->AddEvent(std::move(event));
         }
     }
+    if (auto it = data.find("curves"); it != data.end()) {
+        if (!it->is_array()) {
+            error = "curves: expected an array, got " + it->dump();
+            return nullptr;
+        }
+        for (size_t i = 0; i < it->size(); ++i) {
+            ClipCurve curve;
+            if (!ClipCurve::FromJson((*it)[i], "curves[" + std::to_string(i) + "]", curve, error))
+                return nullptr;
+            clip->AddCurve(std::move(curve));
+        }
+    }
     return clip;
 }
 

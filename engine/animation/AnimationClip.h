@@ -1,13 +1,17 @@
 #pragma once
-// An animation clip: a name, a length, whether it loops, and its events. No curves are kept: the
-// game only needs to know which clip plays, how far it is, and which methods it calls on the way.
+// An animation clip: a name, a length, whether it loops, its events and its curves. Most clips only
+// tell which clip plays, how far it is, and which methods it calls on the way; those that move
+// things (a train along its track, a lift's platform) carry curves that the animator samples at its
+// time every frame (ClipCurve.h).
 //
 // Data: {"kind": "AnimationClip", "length": 1.5, "loop": false,
 //        "events": [{"time": 0.1, "function": "OnPlaySFX", "stringParameter": "Peck",
-//                    "floatParameter": 0, "intParameter": 0}]}
+//                    "floatParameter": 0, "intParameter": 0}],
+//        "curves": [{"path": "Body", "property": "localPosition.x", "keys": [[0, 0], [1.5, 4]]}]}
 // Only "length" is required; an event needs "time" and "function". Controllers can also describe
 // clips inline with the same keys plus "name" (see AnimatorController.h).
 
+#include "engine/animation/ClipCurve.h"
 #include "engine/assets/Asset.h"
 #include "engine/core/Name.h"
 
@@ -60,10 +64,16 @@ public:
     /// True when an event lies at exactly `time` (whatever it calls).
     bool HasEventAt(float time) const;
 
+    /// The curves, in data order.
+    const std::vector<ClipCurve>& curves() const { return curves_; }
+    /// Adds a curve; animators playing this clip drive it from their next step.
+    void AddCurve(ClipCurve curve) { curves_.push_back(std::move(curve)); }
+
 private:
     float length_ = 0;
     bool loop_ = false;
     std::vector<AnimationEvent> events_;
+    std::vector<ClipCurve> curves_;
 };
 
 /// Makes "AnimationClip" records loadable; from RegisterEngineTypes.

@@ -62,11 +62,13 @@ void Animator::Rebind() {
     parameters_.Reset(bound_.get());
     layers_.clear();
     behaviours_.clear();
+    curves_.clear();
     if (!bound_)
         return;
     const auto& layers = bound_->layers();
     layers_.resize(layers.size());
     behaviours_.resize(layers.size());
+    curves_.resize(layers.size());
     for (size_t i = 0; i < layers.size(); ++i) {
         layers_[i].Reset(&layers[i], static_cast<int>(i));
         behaviours_[i].resize(layers[i].states.size());
@@ -241,6 +243,7 @@ void Animator::Advance(float seconds) {
         LogWarning("more than {} transitions in one frame; the rest of that frame's time was dropped",
                    AnimatorLayerPlayer::kMaxTransitionsPerStep);
     }
+    SampleCurves();
     if (notes.empty())
         return;
     Ref<Animator> self(this);
@@ -251,6 +254,21 @@ void Animator::Advance(float seconds) {
     advancing_ = false;
     if (rebindPending_)
         Rebind();
+}
+
+void Animator::SampleCurves() {
+    GameObject* g = gameObject();
+    if (!g)
+        return;
+    for (size_t i = 0; i < layers_.size() && i < curves_.size(); ++i) {
+        const AnimatorState* state = layers_[i].CurrentState();
+        const std::shared_ptr<AnimationClip>* clip = state ? &state->clip : nullptr;
+        if (!clip || !*clip || (*clip)->curves().empty())
+            continue;
+        if (curves_[i].clip() != clip->get())
+            curves_[i].Bind(*g, *clip);
+        curves_[i].Apply(ClipPosition(**clip, layers_[i].CurrentTime()));
+    }
 }
 
 void Animator::Deliver(const std::vector<AnimatorLayerPlayer::Note>& notes) {

@@ -18,9 +18,15 @@
 // chain of states in one frame, entering each; at most 64 transitions per layer per frame.
 // A blend ("duration") keeps the source state current until it ends; no transition interrupts it.
 //
+// Curves: after each step, the clip of every layer's current state (the source state while a blend
+// runs) sets what its curves drive to their values at the state's clip time, wrapped when the clip
+// loops and held at its end otherwise (ClipCurve.h). So `speed` moves a driven object faster or
+// slower, 0 holds it where it is, and a state change moves it by the new clip from the next step.
+//
 // Unknown parameters, states and layers are warned about once per name and ignored.
 
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/CurveBindings.h"
 #include "engine/animation/AnimatorLayerPlayer.h"
 #include "engine/animation/AnimatorParameters.h"
 #include "engine/animation/AnimatorStateInfo.h"
@@ -129,6 +135,7 @@ private:
     int Parameter(Name parameter, AnimatorControllerParameterType type, bool exactType) const;
     void Warn(const std::string& key, const std::string& message) const;
     void Deliver(const std::vector<AnimatorLayerPlayer::Note>& notes);
+    void SampleCurves();
     void SetTriggerByName(std::string parameter) { SetTrigger(Name(parameter)); }
     void ResetTriggerByName(std::string parameter) { ResetTrigger(Name(parameter)); }
     void PlayByName(std::string state) { Play(state); }
@@ -137,6 +144,8 @@ private:
     std::shared_ptr<AnimatorController> bound_; // the controller the layers and parameters were built for
     AnimatorParameters parameters_;
     std::vector<AnimatorLayerPlayer> layers_;
+    /// curves_[layer]: the curves of the clip that layer plays, tied to their targets.
+    std::vector<CurveBindings> curves_;
     /// behaviours_[layer][state]: this animator's instances.
     std::vector<std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>>> behaviours_;
     bool advancing_ = false;

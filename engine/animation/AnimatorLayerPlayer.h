@@ -54,6 +54,8 @@ public:
     const AnimatorState* NextState() const { return transitioning_ ? StateOf(next_) : nullptr; }
     /// True while a blend into the next state runs.
     bool InTransition() const { return transitioning_; }
+    /// Seconds of clip time the current state has played (unwrapped: ClipPosition wraps it).
+    double CurrentTime() const { return current_.time; }
 
 private:
     struct Clock {

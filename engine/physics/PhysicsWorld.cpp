@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -60,6 +61,7 @@ constexpr size_t kSyncsBetweenStopChecks = 256;
 } // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
+    PhysicsLayers::Load(engine.Config().dataPath + "/layers.json");
     layerMatrix_.fill(0xFFFFFFFFu);
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());

@@ -5,8 +5,12 @@
 #include "core/save/UniqueID.h"
 #include "core/sound/AudioManager.h"
 #include "creature/moon/MoonPositioner_Manager.h"
+#include "puzzles/gate/Puzzle_Gate.h"
+#include "puzzles/pattern/PuzzleSteps.h"
+#include "puzzles/power/Puzzle_ActivatePower.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/SphereCollider.h"
@@ -64,8 +68,12 @@ void Puzzle_PowerConnect::OnCompleted() {
 }
 
 void Puzzle_PowerConnect::Completed(bool instantly) {
-    if (PowerTubesActivate)
-        PowerTubesActivate->BroadcastMessage(instantly ? "OnCompleteInstantly" : "OnUse");
+    if (PowerTubesActivate) {
+        if (instantly)
+            PowerTubesActivate->OnCompleteInstantly();
+        else
+            PowerTubesActivate->OnUse();
+    }
     // The tiles' stamp markers are found through these spheres: a connected chain is not undone.
     for (const engine::Ref<OctoStampObject>& part : StampObjects)
         if (part)
@@ -73,8 +81,13 @@ void Puzzle_PowerConnect::Completed(bool instantly) {
                 sphere->SetEnabled(false);
     isComplete = true;
     LogInfo("the power is connected ({})", PuzzelBeachGate ? "beach gate" : "Desert moon");
-    if (PuzzelBeachGate)
+    if (PuzzelBeachGate) {
+        // At load the gate asks for the chain by itself.
+        if (!instantly)
+            if (Puzzle_Gate* gate = PuzzleSteps::Gate(*this, reportedNoGate_))
+                gate->OnPowerConnected();
         return;
+    }
     // Also at load: the moon's descent and the finale replay from a chain connected before.
     if (MoonPositioner_Manager::Instance)
         MoonPositioner_Manager::Instance->OnFinalMoonLocation();

@@ -77,7 +77,7 @@ TEST_F(PickupTest, ADropPlaceOffersWantedAndCarriedAndTheItemIsGoneWhateverTheRe
         ASSERT_EQ(probe->drops.size(), 1u);
         EXPECT_EQ(probe->drops[0][0], c.wanted);
         EXPECT_EQ(probe->drops[0][1], c.carried);
-        EXPECT_EQ(pump->IsComplete(), c.delivered);
+        EXPECT_EQ(pump->OnCheckCompleted(), c.delivered);
         EXPECT_EQ(hub_->CurrentPickedUpObject.Get(), nullptr);
         EXPECT_TRUE(copy->IsDestroyRequested());
         EXPECT_FALSE(log_.Contains("has no receiver"));
@@ -113,7 +113,7 @@ TEST_F(PickupTest, ACarriedObjectWithoutItsRecordIsTakenButNothingIsDelivered) {
     engine::GameObject* stray = Child(hub_->gameObject(), "Stray");
     hub_->CurrentPickedUpObject = stray;
     Arrive(place);
-    EXPECT_FALSE(pump->IsComplete());
+    EXPECT_FALSE(pump->OnCheckCompleted());
     EXPECT_EQ(log_.Count(engine::LogLevel::Error, "'Stray' has no PickupObjectDrop"), 1);
     EXPECT_TRUE(stray->IsDestroyRequested());
     EXPECT_EQ(hub_->CurrentPickedUpObject.Get(), nullptr);

@@ -5,6 +5,7 @@
 #include "abilities/power/OctoStampObject.h"
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
+#include "puzzles/power/Puzzle_ActivatePower.h"
 #include "puzzles/power/Puzzle_PowerConnect.h"
 #include "tests/abilities/AbilityMarkerFixture.h"
 
@@ -134,8 +135,9 @@ TEST_F(PowerChainTest, AtLoadTheChainIsScrambledAndStaysDarkUntilStampedRight) {
     engine::Random::Global().SetSeed(7);
     auto tiles = Row();
     Puzzle_PowerConnect* puzzle = Puzzle(tiles);
-    puzzle->PowerTubesActivate = puzzle->gameObject();
-    auto* tubes = puzzle->gameObject()->AddComponent<ProtocolProbe>();
+    auto* tubes = puzzle->gameObject()->AddComponent<Puzzle_ActivatePower>();
+    tubes->CameraStaticLocation = tubes->CameraLerpLocation = puzzle->gameObject();
+    puzzle->PowerTubesActivate = tubes;
     Frames(1);
     EXPECT_EQ(tiles[0]->MainScript.Get(), puzzle);
     EXPECT_NEAR(Turn(tiles[0]), 90.0f, 0.01f); // the begin tile a quarter
@@ -168,7 +170,7 @@ TEST_F(PowerChainTest, AtLoadTheChainIsScrambledAndStaysDarkUntilStampedRight) {
     EXPECT_TRUE(Serializer::OnLoadBool(UniqueID::GetUniqueString(puzzle)));
     for (OctoStampObject* tile : tiles)
         EXPECT_FALSE(Stampable(tile));
-    EXPECT_EQ(tubes->Take(), (std::vector<std::string>{"OnUse"}));
+    EXPECT_TRUE(tubes->IsInvoking(engine::Name("WaitForIt"))) << "the tubes' show starts";
     EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0);
 }
 
@@ -192,8 +194,8 @@ TEST_F(PowerChainTest, AStampCutsThePowerOfTheWholeChainUntilItGivesItBack) {
 TEST_F(PowerChainTest, AChainSolvedBeforeIsNotScrambledAndCannotBeStampedAgain) {
     auto tiles = Row();
     Puzzle_PowerConnect* puzzle = Puzzle(tiles);
-    puzzle->PowerTubesActivate = puzzle->gameObject();
-    auto* tubes = puzzle->gameObject()->AddComponent<ProtocolProbe>();
+    auto* tubes = puzzle->gameObject()->AddComponent<Puzzle_ActivatePower>();
+    puzzle->PowerTubesActivate = tubes;
     Serializer::OnSave(UniqueID::GetUniqueString(puzzle), true);
     Frames(1);
     EXPECT_TRUE(puzzle->isComplete);
@@ -202,7 +204,8 @@ TEST_F(PowerChainTest, AChainSolvedBeforeIsNotScrambledAndCannotBeStampedAgain) 
         EXPECT_FALSE(Stampable(tile));
     }
     EXPECT_EQ(Powered(tiles), (Flags{true, true, true}));
-    EXPECT_TRUE(tubes->Take().empty()); // the tubes' live show ("OnUse") is not replayed
+    EXPECT_TRUE(tubes->dontTrigger && !tubes->IsInvoking(engine::Name("WaitForIt")))
+        << "the tubes light at once; their live show is not replayed";
     Seconds(1.1f);
     EXPECT_EQ(Glow(tiles[2]), kGlow);
     EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0);

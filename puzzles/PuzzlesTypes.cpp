@@ -10,7 +10,10 @@
 #include "puzzles/power/Puzzle_ActivatePower.h"
 #include "puzzles/power/Puzzle_EnergyRing.h"
 #include "puzzles/power/Puzzle_PowerConnect.h"
+#include "puzzles/races/Block_ArmadilloRun.h"
+#include "puzzles/races/Puzzle_ArmadilloRace.h"
 #include "puzzles/races/Puzzle_LobsterRace.h"
+#include "puzzles/races/Puzzle_MonkeyRace.h"
 #include "puzzles/squirrels/Squirrel_Puzzle.h"
 #include "puzzles/train/Puzzle_TrainMovement.h"
 #include "puzzles/water/Puzzle_BeachDam.h"
@@ -23,13 +26,15 @@ void RegisterPuzzlesTypes() {
     // puzzles/bridge
     engine::RegisterTypes<Puzzle_BridgeBuild, Puzzle_BridgeBuildActivator>();
     // puzzles/gate
-    engine::RegisterTypes<Puzzle_ConnectionPart, Puzzle_Gate, Puzzle_Symbols, Puzzle_KingCrab, Puzzle_UnderWaterCrab>();
+    engine::RegisterTypes<Puzzle_ConnectionPart, Puzzle_Gate, Puzzle_Symbols, Puzzle_KingCrab,
+                          Puzzle_UnderWaterCrab>();
     // puzzles/moles
     engine::RegisterTypes<Puzzle_Mole, Puzzle_Mole_Advanced>();
     // puzzles/power
     engine::RegisterTypes<Puzzle_ActivatePower, Puzzle_EnergyRing, Puzzle_PowerConnect>();
     // puzzles/races
-    engine::RegisterTypes<Puzzle_LobsterRace>();
+    engine::RegisterTypes<Puzzle_ArmadilloRace, Puzzle_LobsterRace, Block_ArmadilloRun,
+                          BlockTrigger_ArmadilloRun, Puzzle_MonkeyRace>();
     // puzzles/squirrels
     engine::RegisterTypes<Squirrel_Puzzle>();
     // puzzles/train

@@ -9,7 +9,7 @@
 // - Endings are a fixed camera shot, the narration pair and positional sounds at the puzzle.
 // Unset optional references make the step they serve do nothing.
 
-#include "characters/camera/E_CameraStates.h"
+#include "core/common/E_CameraStates.h"
 #include "engine/core/Name.h"
 #include "engine/core/Object.h"
 #include "engine/math/Types.h"

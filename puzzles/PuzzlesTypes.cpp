@@ -6,6 +6,8 @@
 #include "puzzles/gate/Puzzle_Gate.h"
 #include "puzzles/gate/Puzzle_KingCrab.h"
 #include "puzzles/gate/Puzzle_Symbols.h"
+#include "puzzles/guards/Puzzle_Jaguar.h"
+#include "puzzles/guards/Puzzle_Snake.h"
 #include "puzzles/moles/Puzzle_Mole.h"
 #include "puzzles/power/Puzzle_ActivatePower.h"
 #include "puzzles/power/Puzzle_EnergyRing.h"
@@ -28,6 +30,8 @@ void RegisterPuzzlesTypes() {
     // puzzles/gate
     engine::RegisterTypes<Puzzle_ConnectionPart, Puzzle_Gate, Puzzle_Symbols, Puzzle_KingCrab,
                           Puzzle_UnderWaterCrab>();
+    // puzzles/guards
+    engine::RegisterTypes<Puzzle_Jaguar, Puzzle_Snake, Puzzle_Snake_Generic>();
     // puzzles/moles
     engine::RegisterTypes<Puzzle_Mole, Puzzle_Mole_Advanced>();
     // puzzles/power

@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeInfo.h"
 #include "puzzles/bridge/Puzzle_BridgeBuild.h"
+#include "puzzles/ducks/Puzzle_Duck.h"
 #include "puzzles/gate/Puzzle_ConnectionPart.h"
 #include "puzzles/gate/Puzzle_Gate.h"
 #include "puzzles/gate/Puzzle_KingCrab.h"
@@ -27,6 +28,8 @@ namespace brisal {
 void RegisterPuzzlesTypes() {
     // puzzles/bridge
     engine::RegisterTypes<Puzzle_BridgeBuild, Puzzle_BridgeBuildActivator>();
+    // puzzles/ducks
+    engine::RegisterTypes<Puzzle_Duck, Puzzle_CallDuck>();
     // puzzles/gate
     engine::RegisterTypes<Puzzle_ConnectionPart, Puzzle_Gate, Puzzle_Symbols, Puzzle_KingCrab,
                           Puzzle_UnderWaterCrab>();

@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeInfo.h"
 #include "puzzles/bridge/Puzzle_BridgeBuild.h"
+#include "puzzles/creatures/Puzzle_TransportBeetle.h"
 #include "puzzles/ducks/Puzzle_Duck.h"
 #include "puzzles/gate/Puzzle_ConnectionPart.h"
 #include "puzzles/gate/Puzzle_Gate.h"
@@ -28,6 +29,8 @@ namespace brisal {
 void RegisterPuzzlesTypes() {
     // puzzles/bridge
     engine::RegisterTypes<Puzzle_BridgeBuild, Puzzle_BridgeBuildActivator>();
+    // puzzles/creatures
+    engine::RegisterTypes<Puzzle_TransportBeetle>();
     // puzzles/ducks
     engine::RegisterTypes<Puzzle_Duck, Puzzle_CallDuck>();
     // puzzles/gate

@@ -2,7 +2,10 @@
 
 #include "engine/core/TypeInfo.h"
 #include "puzzles/bridge/Puzzle_BridgeBuild.h"
+#include "puzzles/creatures/Puzzle_Piranhas.h"
 #include "puzzles/creatures/Puzzle_TransportBeetle.h"
+#include "puzzles/creatures/Puzzle_VinesWall.h"
+#include "puzzles/creatures/Puzzle_Whale.h"
 #include "puzzles/ducks/Puzzle_Duck.h"
 #include "puzzles/gate/Puzzle_ConnectionPart.h"
 #include "puzzles/gate/Puzzle_Gate.h"
@@ -30,7 +33,7 @@ void RegisterPuzzlesTypes() {
     // puzzles/bridge
     engine::RegisterTypes<Puzzle_BridgeBuild, Puzzle_BridgeBuildActivator>();
     // puzzles/creatures
-    engine::RegisterTypes<Puzzle_TransportBeetle>();
+    engine::RegisterTypes<Puzzle_Piranhas, Puzzle_TransportBeetle, Puzzle_VinesWall, Puzzle_Whale>();
     // puzzles/ducks
     engine::RegisterTypes<Puzzle_Duck, Puzzle_CallDuck>();
     // puzzles/gate

@@ -13,6 +13,7 @@
 #include "puzzles/gate/Puzzle_Symbols.h"
 #include "puzzles/guards/Puzzle_Jaguar.h"
 #include "puzzles/guards/Puzzle_Snake.h"
+#include "puzzles/herds/Puzzle_SleepingBoars.h"
 #include "puzzles/moles/Puzzle_Mole.h"
 #include "puzzles/power/Puzzle_ActivatePower.h"
 #include "puzzles/power/Puzzle_EnergyRing.h"
@@ -41,6 +42,8 @@ void RegisterPuzzlesTypes() {
                           Puzzle_UnderWaterCrab>();
     // puzzles/guards
     engine::RegisterTypes<Puzzle_Jaguar, Puzzle_Snake, Puzzle_Snake_Generic>();
+    // puzzles/herds
+    engine::RegisterTypes<Puzzle_SleepingBoars>();
     // puzzles/moles
     engine::RegisterTypes<Puzzle_Mole, Puzzle_Mole_Advanced>();
     // puzzles/power

@@ -6,7 +6,9 @@
 #include "puzzles/creatures/Puzzle_TransportBeetle.h"
 #include "puzzles/creatures/Puzzle_VinesWall.h"
 #include "puzzles/creatures/Puzzle_Whale.h"
+#include "puzzles/doors/Puzzle_WallDoor.h"
 #include "puzzles/ducks/Puzzle_Duck.h"
+#include "puzzles/elevator/Puzzle_ElevatorRoom.h"
 #include "puzzles/gate/Puzzle_ConnectionPart.h"
 #include "puzzles/gate/Puzzle_Gate.h"
 #include "puzzles/gate/Puzzle_KingCrab.h"
@@ -35,8 +37,12 @@ void RegisterPuzzlesTypes() {
     engine::RegisterTypes<Puzzle_BridgeBuild, Puzzle_BridgeBuildActivator>();
     // puzzles/creatures
     engine::RegisterTypes<Puzzle_Piranhas, Puzzle_TransportBeetle, Puzzle_VinesWall, Puzzle_Whale>();
+    // puzzles/doors
+    engine::RegisterTypes<Puzzle_WallDoor, WallDoorTwoWay, WallDoor_Activator>();
     // puzzles/ducks
     engine::RegisterTypes<Puzzle_Duck, Puzzle_CallDuck>();
+    // puzzles/elevator
+    engine::RegisterTypes<Puzzle_ElevatorRoom>();
     // puzzles/gate
     engine::RegisterTypes<Puzzle_ConnectionPart, Puzzle_Gate, Puzzle_Symbols, Puzzle_KingCrab,
                           Puzzle_UnderWaterCrab>();
@@ -54,7 +60,7 @@ void RegisterPuzzlesTypes() {
     // puzzles/squirrels
     engine::RegisterTypes<Squirrel_Puzzle>();
     // puzzles/train
-    engine::RegisterTypes<Puzzle_TrainMovement>();
+    engine::RegisterTypes<Puzzle_TrainMovement, Trigger_Puzzle_TrainMovement, Trigger_NextTrainStop>();
     // puzzles/water
     engine::RegisterTypes<Puzzle_BeachDam, Puzzle_PipeDrain, Puzzle_WaterRad, Puzzle_WaterPump>();
     // puzzles/wool

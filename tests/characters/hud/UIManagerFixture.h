@@ -21,6 +21,7 @@
 #include "creature/memory/MemoryMachineController.h"
 #include "creature/memory/MoonMemoryMachineController.h"
 #include "puzzles/train/Puzzle_TrainMovement.h"
+#include "engine/animation/Animator.h"
 #include "tests/characters/movement/MovementFixture.h"
 
 #include "engine/audio/AudioClip.h"
@@ -77,7 +78,16 @@ protected:
         moon_->AudioObjectMemory = Narration("MoonMemory", 3.0);
         moonMarker_ = moon_->gameObject()->AddComponent<RovuzaAbility_Object>();
 
-        train_ = engine::GameObject::Create("Train")->AddComponent<Puzzle_TrainMovement>();
+        // A train of one stop, standing at it from the first frame (its body is on the stop's mark).
+        engine::GameObject* trainObject = engine::GameObject::Create("Train");
+        trainObject->SetActive(false);
+        train_ = trainObject->AddComponent<Puzzle_TrainMovement>();
+        train_->TrackAnimation = trainObject->AddComponent<engine::Animator>();
+        train_->Stops = {Mark("Stop0", {0, 0, 2}, 0)};
+        train_->TrainLocation = train_->Stops[0];
+        train_->Blockades = {nullptr};
+        train_->DockingStations = {nullptr};
+        train_->NavMeshObstacles = {nullptr};
         stop0_ = engine::GameObject::Create("MagnetMachine0")->AddComponent<MagnetMachine>();
         stop0_->CameraStaticLocation = Mark("MagnetCamera0", {0, 3, 0}, 0);
         stop0_->GotPower = true;
@@ -93,6 +103,9 @@ protected:
 
         feedback_ = engine::GameObject::Create("Feedback")->AddComponent<FeedbackUIController>();
         ui_->FeedbackController = feedback_;
+        trainObject->SetActive(true);
+        Frames(1);
+        train_->OnSetTrainStopLocation(0);
         Frames(1);
     }
 

@@ -15,6 +15,7 @@
 #include "puzzles/gate/Puzzle_Symbols.h"
 #include "puzzles/guards/Puzzle_Jaguar.h"
 #include "puzzles/guards/Puzzle_Snake.h"
+#include "puzzles/herds/Beaver_Puzzle.h"
 #include "puzzles/herds/Puzzle_SleepingBoars.h"
 #include "puzzles/moles/Puzzle_Mole.h"
 #include "puzzles/power/Puzzle_ActivatePower.h"
@@ -49,7 +50,7 @@ void RegisterPuzzlesTypes() {
     // puzzles/guards
     engine::RegisterTypes<Puzzle_Jaguar, Puzzle_Snake, Puzzle_Snake_Generic>();
     // puzzles/herds
-    engine::RegisterTypes<Puzzle_SleepingBoars>();
+    engine::RegisterTypes<Beaver_Puzzle, Puzzle_SleepingBoars>();
     // puzzles/moles
     engine::RegisterTypes<Puzzle_Mole, Puzzle_Mole_Advanced>();
     // puzzles/power

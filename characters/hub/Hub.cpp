@@ -149,6 +149,11 @@ bool OnIsFlying() {
     return hub && hub->OnIsFlying();
 }
 
+std::shared_ptr<engine::AudioClip> LastNoiseClip() {
+    CharactersManager* hub = Get();
+    return hub ? hub->Last_Noice_Audio : nullptr;
+}
+
 bool SavedReduze() {
     CharactersManager* hub = Get();
     return hub && hub->SavedReduze;

@@ -12,7 +12,10 @@
 
 #include "engine/math/Types.h"
 
+#include <memory>
+
 namespace engine {
+class AudioClip;
 class Camera;
 class GameObject;
 } // namespace engine
@@ -64,6 +67,8 @@ bool IsCaptured();
 void SetIsCaptured(bool value);
 /// True while Reduze flies.
 bool OnIsFlying();
+/// The clip of Reduze's last noise (null before any), for creatures that echo it.
+std::shared_ptr<engine::AudioClip> LastNoiseClip();
 /// Reduze has been given back to the player (false in the Jungle until its arrival ends).
 bool SavedReduze();
 /// The layers of Reduze and Rovuza together (0 without a hub).

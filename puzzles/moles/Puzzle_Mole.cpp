@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
 
 namespace brisal {
 
@@ -21,6 +22,9 @@ ENGINE_REGISTER_COMPONENT(Puzzle_Mole_Advanced)
 namespace {
 
 const engine::Name kNewLocation("NewLocation");
+const engine::Name kResetDelayCall("ResetDelay");
+const engine::Name kAudioDelayCall("AudioDelay");
+const engine::Name kThrowFar("ThrowFar");
 
 void Trigger(const engine::GameObject* mole, const char* trigger) {
     if (!mole)
@@ -44,7 +48,14 @@ void Puzzle_Mole::Reflect(engine::TypeBuilder<Puzzle_Mole>& t) {
     ENGINE_FIELD(CurrentLocation);
     ENGINE_FIELD(RetreatClip);
     ENGINE_FIELD(AppearClip);
+    ENGINE_FIELD(EggnutFar);
+    ENGINE_FIELD(EggNutRewardAnimator);
     ENGINE_FIELD(EggNutScanObject);
+    ENGINE_FIELD(resetTime);
+    ENGINE_HANDLER(Success);
+    ENGINE_HANDLER(ResetEngagement);
+    ENGINE_HANDLER(ResetDelay);
+    ENGINE_HANDLER(AudioDelay);
 }
 
 engine::GameObject* Puzzle_Mole::MoleAt(int index) const {
@@ -53,26 +64,78 @@ engine::GameObject* Puzzle_Mole::MoleAt(int index) const {
                : nullptr;
 }
 
+engine::Collider* Puzzle_Mole::ColliderAt(int index) const {
+    const engine::GameObject* mole = MoleAt(index);
+    return mole ? mole->GetComponent<engine::Collider>() : nullptr;
+}
+
 void Puzzle_Mole::Start() {
     if (MoleLocations.empty())
         LogError("field 'MoleLocations' lists no mole; the chain cannot be played");
-    isComplete = Serializer::OnLoadBool(UniqueID::GetUniqueString(this));
-    if (isComplete) {
-        ShowSolved();
+    if (EggNutRewardAnimator)
+        EggNutRewardAnimator->SetEnabled(false);
+    if (Serializer::OnLoadBool(UniqueID::GetUniqueString(this))) {
+        LogInfo("loaded solved");
+        Success();
         return;
     }
     if (EggNutScanObject)
         EggNutScanObject->SetActive(false);
-    moleShown = true;
     for (int i = 0; i < static_cast<int>(MoleLocations.size()); ++i)
         Trigger(MoleAt(i), i == CurrentLocation ? "Appear" : "GoBack");
 }
 
-void Puzzle_Mole::ShowSolved() {
+void Puzzle_Mole::Update() {
+    if (CurrentLocation <= 0 || isComplete)
+        return;
+    timer += engine::Time::deltaTime();
+    if (timer >= resetTime) {
+        timer = 0.0f;
+        ResetEngagement();
+    }
+}
+
+void Puzzle_Mole::ResetEngagement() {
+    LogInfo("too slow: the chain starts over");
+    CurrentLocation = 0;
+    for (int i = 1; i < static_cast<int>(MoleLocations.size()); ++i)
+        Trigger(MoleAt(i), "GoBack");
+    if (engine::Collider* first = ColliderAt(0))
+        first->SetEnabled(false);
+    Invoke(kResetDelayCall, kResetDelay);
+}
+
+void Puzzle_Mole::ResetDelay() {
+    engine::GameObject* first = MoleAt(0);
+    PlayAt(AppearClip, first);
+    Trigger(first, "Appear");
+    if (engine::Collider* collider = ColliderAt(0))
+        collider->SetEnabled(true);
+}
+
+void Puzzle_Mole::Success() {
+    isComplete = true;
+    if (EggNutRewardAnimator) {
+        EggNutRewardAnimator->SetEnabled(true);
+        EggNutRewardAnimator->gameObject()->SetActive(true);
+        EggNutRewardAnimator->SetTrigger(kThrowFar);
+    }
+    Invoke(kAudioDelayCall, kAudioDelay);
     if (EggNutScanObject)
         EggNutScanObject->SetActive(true);
-    for (int i = 0; i < static_cast<int>(MoleLocations.size()); ++i)
+    for (int i = 0; i < static_cast<int>(MoleLocations.size()); ++i) {
         Trigger(MoleAt(i), "GoBack");
+        // No mole reacts again: the pulse no longer finds them.
+        if (engine::Collider* collider = ColliderAt(i))
+            engine::Destroy(collider);
+    }
+}
+
+void Puzzle_Mole::AudioDelay() {
+    if (EggnutFar && AudioManager::Instance && EggNutScanObject)
+        AudioManager::Instance->OnPlaySFX(EggnutFar, kEggnutVolume, EggNutScanObject->transform()->position(),
+                                          false, false, false, nullptr);
+    engine::Destroy(this);
 }
 
 engine::Routine Puzzle_Mole::OnTriggerMole(engine::GameObject* _mole) {
@@ -83,29 +146,26 @@ engine::Routine Puzzle_Mole::OnTriggerMole(engine::GameObject* _mole) {
 // outlive the puzzle.
 engine::Routine Puzzle_Mole::TriggerMole(engine::Ref<Puzzle_Mole> self,
                                          engine::Ref<engine::GameObject> mole) {
-    if (!self || self->isComplete || !self->moleShown || !mole ||
-        mole.Get() != self->MoleAt(self->CurrentLocation))
+    if (!self || self->isComplete || !mole || mole.Get() != self->MoleAt(self->CurrentLocation))
         co_return;
+    self->timer = 0.0f;
     Trigger(mole, "GoBack");
     PlayAt(self->RetreatClip, mole);
     const int count = static_cast<int>(self->MoleLocations.size());
     ++self->CurrentLocation;
     self->LogInfo("mole {} of {} back in its hole", self->CurrentLocation, count);
     if (self->CurrentLocation >= count) {
-        self->isComplete = true;
         Serializer::OnSave(UniqueID::GetUniqueString(self.Get()), true);
         self->LogInfo("solved");
-        self->ShowSolved();
+        self->Success();
         co_return;
     }
-    self->moleShown = false;
     co_await engine::WaitForSeconds(kNextMoleDelay);
     if (!self)
         co_return;
     engine::GameObject* next = self->MoleAt(self->CurrentLocation);
     Trigger(next, "Appear");
     PlayAt(self->AppearClip, next);
-    self->moleShown = true;
 }
 
 // --- The passing moles -------------------------------------------------------------------------
@@ -158,11 +218,9 @@ void Puzzle_Mole_Advanced::OnTriggerMole(Mole_Advanced_Component* _mole) {
     PlayAt(RetreatClip, _mole->gameObject());
     const int from = CurrentEggnutLocation;
     if (count > 1) {
-        // Drawn again until it differs, so the nut always moves.
-        int next = from;
-        while (next == from)
-            next = engine::Random::Global().Range(0, count);
-        CurrentEggnutLocation = next;
+        // Drawn among the other holes, so the nut always moves.
+        const int next = engine::Random::Global().Range(0, count - 1);
+        CurrentEggnutLocation = next >= from ? next + 1 : next;
     }
     LogInfo("eggnut taken at hole {}; it comes up at hole {}", from, CurrentEggnutLocation);
     Invoke(kNewLocation, kThrowDelay);

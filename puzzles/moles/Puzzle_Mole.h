@@ -1,9 +1,10 @@
 #pragma once
 // The two mole puzzles of Pink Hills. The mole chain: one mole is up at a time; when Reduze comes
 // near it, it goes back into its hole and the next one comes up 1.5 s later; after the last the
-// chain is solved (saved) and its reward shown. The passing moles: one hole holds the eggnut; a
-// mole disturbed while it holds it takes it down, and 2 s later another hole throws it up.
-// The chain's reset and the reward's flight come with the puzzles.
+// chain is solved (saved) and its eggnut thrown far, its scan object shown, the moles gone for
+// good. 20 s without progress after the first touch start the chain over, the first mole rising
+// 4 s later. A chain loaded solved throws its eggnut again. The passing moles: one hole holds the
+// eggnut; a mole disturbed while it holds it takes it down, and 2 s later another hole throws it up.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -13,7 +14,9 @@
 #include <vector>
 
 namespace engine {
+class Animator;
 class AudioClip;
+class Collider;
 class GameObject;
 template <class T>
 class TypeBuilder;
@@ -28,17 +31,26 @@ class Puzzle_Mole : public engine::Behaviour {
 public:
     /// Seconds from one mole's retreat to the next one's rising.
     static constexpr float kNextMoleDelay = 1.5f;
+    /// Seconds from the chain's start-over to the first mole rising again.
+    static constexpr float kResetDelay = 4.0f;
+    /// Seconds from the throw to the eggnut's far sound.
+    static constexpr float kAudioDelay = 1.2f;
+    static constexpr float kEggnutVolume = 2.0f;
 
     /// The moles in their order; each has an animator (triggers "Appear", "GoBack") on it or below.
     std::vector<engine::Ref<engine::GameObject>> MoleLocations;
     /// Index of the mole that is up (or rising).
     int CurrentLocation = 0;
-    /// The mole at CurrentLocation is up; false while the next one is on its way.
-    bool moleShown = true;
+    /// Seconds since the last progress; at resetTime the chain starts over.
+    float timer = 0.0f;
+    float resetTime = 20.0f;
     /// Solved; saved under the puzzle's per-object key.
     bool isComplete = false;
     std::shared_ptr<engine::AudioClip> RetreatClip;
     std::shared_ptr<engine::AudioClip> AppearClip;
+    std::shared_ptr<engine::AudioClip> EggnutFar;
+    /// The thrown eggnut (trigger "ThrowFar"); off until the reward.
+    engine::Ref<engine::Animator> EggNutRewardAnimator;
     /// Shown as the reward once solved; may be empty.
     engine::Ref<engine::GameObject> EggNutScanObject;
 
@@ -47,16 +59,24 @@ public:
     /// Reduze came near `_mole`: run by the mole's component. Ends at once unless `_mole` is the
     /// one up; otherwise it retreats and either the chain is solved or the next rises 1.5 s later.
     engine::Routine OnTriggerMole(engine::GameObject* _mole);
+    /// The reward: the eggnut thrown far, its scan object, the moles gone; also the load replay.
+    void Success();
+    /// The chain starts over; the first mole rises 4 s later (ResetDelay).
+    void ResetEngagement();
+    void ResetDelay();
+    /// The eggnut's far sound; then the chain is done with.
+    void AudioDelay();
 
 protected:
     void Start() override;
+    void Update() override;
 
 private:
     static engine::Routine TriggerMole(engine::Ref<Puzzle_Mole> self, engine::Ref<engine::GameObject> mole);
     /// The mole at `index`, or null.
     engine::GameObject* MoleAt(int index) const;
-    /// Reward shown, every mole back in its hole.
-    void ShowSolved();
+    /// The collider the pulse finds on the mole at `index`, or null.
+    engine::Collider* ColliderAt(int index) const;
 };
 
 class Puzzle_Mole_Advanced : public engine::Behaviour {

@@ -1,6 +1,7 @@
 // The mole chain (one mole up at a time, the next rising 1.5 s after a retreat, solved and saved
-// after the last) and the passing moles' eggnut (taken only from its hole, at most every 4.5 s,
-// thrown up 2 s later at another hole).
+// after the last, its eggnut thrown far; 20 s without progress start it over) and the passing
+// moles' eggnut (taken only from its hole, at most every 4.5 s, thrown up 2 s later at another
+// hole).
 
 #include "puzzles/moles/Puzzle_Mole.h"
 #include "abilities/animals/Mole_Component.h"
@@ -24,10 +25,13 @@ protected:
         chain_->RetreatClip = Clip("Retreat");
         chain_->AppearClip = Clip("Appear");
         chain_->EggNutScanObject = Place("Eggnut", {22, 0, -10});
+        chain_->EggnutFar = Clip("EggnutFar");
+        chain_->EggNutRewardAnimator = TestAnimator(Place("ThrownEggnut", {22, 0, -10}), {"ThrowFar"});
         for (int i = 0; i < 3; ++i) {
             engine::GameObject* body =
                 Place("Mole" + std::to_string(i), {20.0f + 8.0f * static_cast<float>(i), 0, -10});
             TestAnimator(body, {"Appear", "GoBack"});
+            body->AddComponent<engine::SphereCollider>();
             auto* mole = body->AddComponent<Mole_Component>();
             mole->PuzzleController = chain_;
             moles_.push_back(mole);
@@ -69,26 +73,53 @@ TEST_F(MoleChainTest, OnlyTheMoleUpReactsTheNextRisesLaterAndTheLastSolvesTheCha
     EXPECT_TRUE(Down(0));
     EXPECT_EQ(Sounding("Retreat"), 1);
     EXPECT_EQ(chain_->CurrentLocation, 1);
-    Eng().RunSeconds(1.0);
-    Touch(1); // still on its way up: nothing
-    EXPECT_EQ(chain_->CurrentLocation, 1);
+    EXPECT_FALSE(chain_->EggNutRewardAnimator->enabled());
+    Eng().RunSeconds(0.6);
     EXPECT_FALSE(Up(1));
-    Eng().RunSeconds(0.55);
-    EXPECT_TRUE(Up(1));
+    Eng().RunSeconds(1.0);
+    EXPECT_TRUE(Up(1)); // 1.5 s after the retreat
     EXPECT_EQ(Sounding("Appear"), 1);
 
     Touch(1);
-    Eng().RunSeconds(1.6);
-    EXPECT_TRUE(Up(2));
-    EXPECT_FALSE(chain_->isComplete);
-    Touch(2);
+    Eng().RunSeconds(1.0);
+    Touch(2); // still on its way up, it is the current mole all the same
     EXPECT_TRUE(chain_->isComplete);
     EXPECT_TRUE(Serializer::OnLoadBool(UniqueID::GetUniqueString(chain_)));
     EXPECT_TRUE(chain_->EggNutScanObject->activeSelf());
+    EXPECT_TRUE(chain_->EggNutRewardAnimator->enabled());
+    EXPECT_TRUE(chain_->EggNutRewardAnimator->GetBool("ThrowFar"));
     EXPECT_EQ(log_.Count(engine::LogLevel::Info, "solved"), 1);
     Touch(0);
-    Eng().RunSeconds(2.0);
+    Eng().RunSeconds(1.1);
+    EXPECT_EQ(Sounding("EggnutFar"), 0);
+    Eng().RunSeconds(0.2); // 1.2 s after the throw; then the chain is done with
+    EXPECT_EQ(Sounding("EggnutFar"), 1);
     EXPECT_EQ(log_.Count(engine::LogLevel::Info, "back in its hole"), 3);
+    for (Mole_Component* mole : moles_)
+        EXPECT_EQ(mole->GetComponent<engine::Collider>(), nullptr);
+    EXPECT_EQ(engine::FindObjectsOfType<Puzzle_Mole>().size(), 0u);
+}
+
+TEST_F(MoleChainTest, TwentySecondsWithoutProgressStartTheChainOverAndTheFirstMoleRises4sLater) {
+    MakeChain();
+    Eng().RunSeconds(25.0); // the timer does not run while the first mole is up
+    EXPECT_EQ(log_.Count(engine::LogLevel::Info, "starts over"), 0);
+    Touch(0);
+    Eng().RunSeconds(10.0);
+    Touch(1); // progress: the timer from 0 again
+    Eng().RunSeconds(19.9);
+    EXPECT_EQ(chain_->CurrentLocation, 2);
+    Forget();
+    Eng().RunSeconds(0.2);
+    EXPECT_EQ(chain_->CurrentLocation, 0);
+    EXPECT_TRUE(Down(1));
+    EXPECT_TRUE(Down(2));
+    EXPECT_FALSE(moles_[0]->GetComponent<engine::Collider>()->enabled());
+    Eng().RunSeconds(3.8);
+    EXPECT_FALSE(Up(0));
+    Eng().RunSeconds(0.2);
+    EXPECT_TRUE(Up(0));
+    EXPECT_TRUE(moles_[0]->GetComponent<engine::Collider>()->enabled());
 }
 
 TEST_F(MoleChainTest, AChainLoadedSolvedShowsItsRewardAndNoMoleReacts) {
@@ -101,6 +132,7 @@ TEST_F(MoleChainTest, AChainLoadedSolvedShowsItsRewardAndNoMoleReacts) {
         EXPECT_TRUE(Down(i));
         EXPECT_FALSE(Up(i));
     }
+    EXPECT_TRUE(chain_->EggNutRewardAnimator->GetBool("ThrowFar")); // thrown again at every load
     Touch(0);
     Frames(1);
     EXPECT_EQ(chain_->CurrentLocation, 0);

@@ -103,6 +103,9 @@ int MagnetMachine::CountFixed() const {
 void MagnetMachine::OnIsPowered(bool _powered) {
     if (!_powered)
         return;
+    // Said once, when the power first arrives: a ring or a part used again sends it anew.
+    if (!GotPower)
+        engine::Log::Info("[MagnetMachine] OnIsPowered(): machine {} has power", MagnetID);
     GotPower = true;
     rotateSpeed = kSpinPerSwitch * static_cast<float>(1 + CountFixed());
 }

@@ -1,5 +1,6 @@
 // The shipped Beach creatures, played as the beach-creatures flow plays them: the loose rock and
-// the bridge rock are seen to fall, and the obstacle in the creek's gap goes once the bridge is down.
+// the bridge rock are seen to fall, and the obstacle in the creek's gap goes once the bridge is
+// down.
 
 #include "characters/hub/CharactersManager.h"
 #include "characters/hub/ReduzeLocations.h"

@@ -72,7 +72,8 @@ engine::Routine Puzzle_Woodpecker::Arrival() {
     engine::Ref<Puzzle_Woodpecker> self(this);
     PuzzleSteps::Switch(triggerCollider.Get(), false);
     LogInfo("the rock shakes; the woodpecker takes off");
-    PuzzleSteps::Shot(*this, CameraStaticLocation.Get(), "CameraStaticLocation", E_CameraTransitions::Lerp, 0);
+    PuzzleSteps::Shot(*this, CameraStaticLocation.Get(), "CameraStaticLocation", E_CameraTransitions::Lerp,
+                      0);
     PuzzleSteps::Trigger(RockAnimator.Get(), kShake);
     co_await engine::WaitForSeconds(kFlyAwayAfter);
     if (!self)
@@ -112,7 +113,8 @@ engine::Routine Puzzle_Woodpecker::Completion() {
     RemoveBirdAbility();
     // Reached before Reduze came near, the volume has nothing left to start.
     PuzzleSteps::Switch(triggerCollider.Get(), false);
-    PuzzleSteps::Shot(*this, CameraStaticLocation.Get(), "CameraStaticLocation", E_CameraTransitions::Lerp, 0);
+    PuzzleSteps::Shot(*this, CameraStaticLocation.Get(), "CameraStaticLocation", E_CameraTransitions::Lerp,
+                      0);
     if (PlayerMovementController* movement = hub::ReduzeMovement())
         if (ReduzeLocation)
             movement->SetGroundDestination(ReduzeLocation->transform()->position(),
@@ -312,7 +314,8 @@ void Puzzle_Woodpecker_Behaviour::Update() {
     animationRotationTime =
         rotationDuration > 0.0f ? std::min(1.0f, animationRotationTime + dt / rotationDuration) : 1.0f;
     transform()->SetPositionAndRotation(
-        engine::VectorMath::LerpUnclamped(startPositionLerp, endPositionLerp, thisCurve.Evaluate(animationPositionTime)),
+        engine::VectorMath::LerpUnclamped(startPositionLerp, endPositionLerp,
+                                          thisCurve.Evaluate(animationPositionTime)),
         engine::QuaternionMath::SlerpUnclamped(startRotationLerp, endRotationLerp,
                                                thisCurve.Evaluate(animationRotationTime)));
     if (animationPositionTime >= 1.0f)

@@ -44,7 +44,8 @@ protected:
     /// Puts the bird on `spot` as if it had landed there.
     void SitOn(int spot) {
         engine::GameObject* mark = bird_->LandingSpots[static_cast<size_t>(spot)].Get();
-        bird_->transform()->SetPositionAndRotation(mark->transform()->position(), mark->transform()->rotation());
+        bird_->transform()->SetPositionAndRotation(mark->transform()->position(),
+                                                   mark->transform()->rotation());
         bird_->CurrentLandingSpot = mark;
         bird_->isFlying = false;
         bird_->isDrumming = true;

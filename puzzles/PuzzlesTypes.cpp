@@ -6,6 +6,7 @@
 #include "puzzles/creatures/Puzzle_TransportBeetle.h"
 #include "puzzles/creatures/Puzzle_VinesWall.h"
 #include "puzzles/creatures/Puzzle_Whale.h"
+#include "puzzles/creatures/Puzzle_Woodpecker.h"
 #include "puzzles/doors/Puzzle_WallDoor.h"
 #include "puzzles/ducks/Puzzle_Duck.h"
 #include "puzzles/elevator/Puzzle_ElevatorRoom.h"
@@ -51,7 +52,8 @@ void RegisterPuzzlesTypes() {
     // puzzles/bridge
     engine::RegisterTypes<Puzzle_BridgeBuild, Puzzle_BridgeBuildActivator>();
     // puzzles/creatures
-    engine::RegisterTypes<Puzzle_Piranhas, Puzzle_TransportBeetle, Puzzle_VinesWall, Puzzle_Whale>();
+    engine::RegisterTypes<Puzzle_Piranhas, Puzzle_TransportBeetle, Puzzle_VinesWall, Puzzle_Whale,
+                          Puzzle_Woodpecker, Puzzle_Woodpecker_Behaviour>();
     // puzzles/doors
     engine::RegisterTypes<Puzzle_WallDoor, WallDoorTwoWay, WallDoor_Activator>();
     // puzzles/ducks

@@ -40,6 +40,8 @@ void Puzzle_MonkeyRace::Start() {
         LogError("field 'GoToTarget' is not set; the monkeys do not race");
     raceStarted = true;
     currentUpdateFreq = 0;
+    if (GoToTarget)
+        LogInfo("{} monkeys race to '{}'", Count(), GoToTarget->name());
 }
 
 void Puzzle_MonkeyRace::Update() {
@@ -55,6 +57,11 @@ void Puzzle_MonkeyRace::Update() {
         engine::Animator* animator = MonkeyAnimations[static_cast<size_t>(i)].Get();
         if (agent && animator && glm::length(agent->velocity()) < kStill)
             animator->SetTrigger(kIdle);
+        if (!winner && agent && GoToTarget &&
+            glm::distance(agent->transform()->position(), GoToTarget->transform()->position()) < kArrived) {
+            winner = agent->gameObject();
+            LogInfo("'{}' is first at the target", winner->name());
+        }
     }
 }
 

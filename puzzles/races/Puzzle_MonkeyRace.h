@@ -1,7 +1,8 @@
 #pragma once
 // The Jungle's monkey race: every second one monkey, drawn at random, sets off towards the target
 // at 3 to 5 units a second (walking at 3, jumping faster); monkeys standing still idle. Nothing is
-// saved and Reduze takes no part. A monkey without an agent or animator is left out.
+// saved and Reduze takes no part; the first monkey at the target is named once. A monkey without
+// an agent or animator is left out.
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -23,6 +24,8 @@ class Puzzle_MonkeyRace : public engine::Behaviour {
 public:
     /// Speed under which a monkey counts as standing.
     static constexpr float kStill = 0.1f;
+    /// Distance from the target at which a monkey has arrived.
+    static constexpr float kArrived = 1.5f;
 
     std::vector<engine::Ref<engine::NavMeshAgent>> MonkeyNavMesh;
     /// One per agent.
@@ -31,6 +34,8 @@ public:
     bool raceStarted = false;
     float updateFreq = 1.0f;
     float currentUpdateFreq = 0;
+    /// The first monkey to arrive; the race goes on, for show.
+    engine::Ref<engine::GameObject> winner;
 
     static void Reflect(engine::TypeBuilder<Puzzle_MonkeyRace>& t);
 

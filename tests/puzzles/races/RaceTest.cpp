@@ -342,6 +342,12 @@ TEST_F(RaceTest, TheMonkeyRaceSendsMonkeysOffAndLeavesOutTheOnesWithoutAnimator)
     EXPECT_NE(race->MonkeyNavMesh[0]->destination(), engine::Vector3(0, 0, 0));
     EXPECT_FALSE(race->MonkeyNavMesh[1]->hasPath());
     EXPECT_FALSE(race->MonkeyNavMesh[2]->hasPath());
+    Eng().RunSeconds(20); // 30 units at 3 to 5 a second
+    EXPECT_EQ(race->winner.Get(), race->MonkeyNavMesh[0]->gameObject());
+    int named = 0;
+    for (const auto& line : log.Lines())
+        named += line.text.find("is first at the target") != std::string::npos;
+    EXPECT_EQ(named, 1);
 }
 
 } // namespace

@@ -12,6 +12,7 @@ namespace brisal {
 
 namespace {
 constexpr double kMaxSeconds = 1e7; // as an input script's times
+constexpr long kMaxCount = 1000000000; // far beyond the lines of any run
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
@@ -140,6 +141,16 @@ void Flow::ParseLine(std::string_view line, int number) {
         check.text = std::string(rest);
         if (check.text.empty())
             return Fail(number, fmt::format("'{}' needs the text of a log line", directive));
+    } else if (directive == "count") {
+        check.kind = FlowCheck::Kind::Count;
+        const std::string_view wanted = TakeWord(rest);
+        auto [end, ec] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), check.count);
+        if (wanted.empty() || ec != std::errc() || end != wanted.data() + wanted.size() || check.count < 0 ||
+            check.count > kMaxCount)
+            return Fail(number, fmt::format("a count is 'count N TEXT', N a whole number from 0 to {}", kMaxCount));
+        check.text = std::string(rest);
+        if (check.text.empty())
+            return Fail(number, "'count' needs the text of a log line after its number");
     } else if (directive == "saved" || directive == "unsaved") {
         check.kind = directive == "saved" ? FlowCheck::Kind::Saved : FlowCheck::Kind::Unsaved;
         if (!ParseStore(TakeWord(rest), check.store))
@@ -158,8 +169,8 @@ void Flow::ParseLine(std::string_view line, int number) {
         if (check.kind == FlowCheck::Kind::Unsaved && !check.anyValue)
             return Fail(number, "'unsaved' names a key alone, without a value");
     } else {
-        return Fail(number, fmt::format("unknown directive '{}' (progress, settings, run, expect, never, saved, "
-                                        "unsaved)",
+        return Fail(number, fmt::format("unknown directive '{}' (progress, settings, run, expect, never, count, "
+                                        "saved, unsaved)",
                                         directive.substr(0, 80)));
     }
     if (runs_.empty())

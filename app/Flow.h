@@ -10,6 +10,7 @@
 //   run meadows-camera.txt 80                 plays a script (under data/scripts) for 80 s at most
 //   expect [CameraController] Reduze -> FixedCinematicPositionFade
 //   never [MainMenuManager] Title screen
+//   count 1 [GameManager] OnLoadNextLevel()   exactly one line of the run holds the text
 //   saved progress CurrentGameState%3#        the store holds the key with that value
 //   saved progress PlayerLocation             ... or the key with any value
 //   unsaved settings currentControls          ... or does not hold the key
@@ -27,12 +28,14 @@
 namespace brisal {
 
 struct FlowCheck {
-    enum class Kind { Expect, Never, Saved, Unsaved };
+    enum class Kind { Expect, Never, Count, Saved, Unsaved };
     Kind kind = Kind::Expect;
     /// Which store a Saved or Unsaved check reads.
     SaveFileType store = SaveFileType::GAME;
-    /// The text of Expect and Never; the key of Saved and Unsaved.
+    /// The text of Expect, Never and Count; the key of Saved and Unsaved.
     std::string text;
+    /// How many lines a Count check wants.
+    long count = 0;
     /// The value a Saved check wants; `anyValue` when only the key is asked for.
     std::string value;
     bool anyValue = false;

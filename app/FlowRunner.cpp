@@ -191,6 +191,16 @@ void FlowRunner::CheckLog(const FlowRun& run, int index, const std::vector<Line>
             else
                 Unmet(check.line, fmt::format("expect '{}': run {} ({}) never logged it", check.text, index,
                                               run.script));
+        } else if (check.kind == FlowCheck::Kind::Count) {
+            // Like `expect`, the lines of the game's thread alone: a writer thread's lines come at
+            // places, and so in numbers, that differ between two runs.
+            ++checks_;
+            long found = 0;
+            for (size_t i = 0; i < lines.size(); ++i)
+                found += lines[i].gameThread && holds(i, check.text);
+            if (found != check.count)
+                Unmet(check.line, fmt::format("count {} '{}': run {} ({}) logged it {} time(s)", check.count,
+                                              check.text, index, run.script, found));
         } else if (check.kind == FlowCheck::Kind::Never) {
             ++checks_;
             for (size_t i = 0; i < lines.size(); ++i)
@@ -208,8 +218,11 @@ void FlowRunner::CheckLog(const FlowRun& run, int index, const std::vector<Line>
         if (lines[i].level != engine::LogLevel::Error && lines[i].level != engine::LogLevel::Warning)
             continue;
         bool expected = false;
+        // A count of one or more expects its lines too (a warning that must come exactly once).
         for (const FlowCheck& check : run.checks)
-            expected = expected || (check.kind == FlowCheck::Kind::Expect && holds(i, check.text));
+            expected = expected || ((check.kind == FlowCheck::Kind::Expect ||
+                                     (check.kind == FlowCheck::Kind::Count && check.count > 0)) &&
+                                    holds(i, check.text));
         if (expected)
             continue;
         if (++unexpected <= kReportedUnexpected)

@@ -197,9 +197,16 @@ int GameRun::PlayFrames() {
                           "per wall second",
                           engine.Clock().frameCount, gameSeconds, wallSeconds,
                           wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0));
-    if (!cl.inputFile.empty())
-        Log::Info(fmt::format("[brisal] Input script '{}': {} events fed, {} not yet due, {} lines skipped",
-                              cl.inputFile, fed, script.PendingCount(), script.ErrorCount()));
+    if (!cl.inputFile.empty()) {
+        // A text the script waited for and never saw is the run's error: the lines below it never
+        // played, so what they were written to show did not happen.
+        script.ReportUnmetWait();
+        const std::string waits = script.Waits().empty()
+                                      ? std::string()
+                                      : fmt::format(", {} of {} waits met", script.WaitsMet(), script.Waits().size());
+        Log::Info(fmt::format("[brisal] Input script '{}': {} events fed, {} not yet due, {} lines skipped{}",
+                              cl.inputFile, fed, script.PendingCount(), script.ErrorCount(), waits));
+    }
     return 0;
 }
 

@@ -16,15 +16,26 @@
 //                                          controller button NAME down|up, controller dpad X Y,
 //                                          controller device NAME)
 //   f200  quit                  ends the run
+//   wait log "Level '5. Beach' ready"
+//                               holds the lines below until a log line of the game's thread,
+//                               logged after the wait began, holds the text; their times count
+//                               from the frame that logged it
 //
 // Controller buttons: Action1..Action4, LeftBumper, RightBumper, Back, Command, LeftTrigger,
 // RightTrigger. Lines end in LF, CRLF or CR alike. A malformed line (bad time, device, name or
 // value) is reported with its line number and skipped; past the first kMaxReportedErrors, one
 // summary gives the count, so a broken file cannot flood the log. The input layer (InputModule)
 // applies the events at its poll.
+//
+// A wait begins in the TakeDue that gives out the last line above it (since the wait before), so
+// a line logged while the frame that pressed a key plays counts; a long script then need not
+// guess how long a load takes. A wait still unmet when the run ends is the run's error
+// (ReportUnmetWait), as the lines below it never played.
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +49,14 @@ struct InputEvent {
     /// The words after the device.
     std::vector<std::string> args;
     /// Line number in the script (0 when made in code).
+    int line = 0;
+    /// The waits written above it: its time counts from the moment the last of them was met.
+    int wait = 0;
+};
+
+/// A `wait log "TEXT"` line: the lines below it wait for a log line holding `text`.
+struct InputWait {
+    std::string text;
     int line = 0;
 };
 
@@ -98,6 +117,11 @@ public:
     /// never ends, is one error and no script.
     static constexpr size_t kMaxBytes = 64u * 1024u * 1024u;
 
+    InputScript();
+    ~InputScript();
+    InputScript(InputScript&&) noexcept;
+    InputScript& operator=(InputScript&&) noexcept;
+
     /// Parses the text; `source` names it in error messages.
     static InputScript Parse(std::string_view text, std::string_view source = "input script");
     /// Reads and parses a file (a pipe too); an unreadable file, or one beyond kMaxBytes, is logged
@@ -106,22 +130,39 @@ public:
 
     /// Every event read, in written order (taken ones too).
     const std::vector<InputEvent>& Events() const { return events_; }
+    /// Every wait read, in written order.
+    const std::vector<InputWait>& Waits() const { return waits_; }
     /// Events not yet taken by TakeDue.
     size_t PendingCount() const;
     /// Lines skipped as malformed (all of them, reported or not).
     int ErrorCount() const { return errors_; }
     /// The events due by `frame` / `seconds` not taken before, in written order, as a view valid
     /// until the next call. Costs the events it returns, not the events still pending, and copies
-    /// none of them; the clock must not run backwards.
-    DueEvents TakeDue(int frame, double seconds);
+    /// none of them; the clock must not run backwards. `frame` is the frame about to play and
+    /// `seconds` the unscaled time it starts at: a wait met since the call before times the lines
+    /// below it from frame - 1 and `seconds`.
+    DueEvents TakeDue(std::int64_t frame, double seconds);
+    /// The waits met so far (they are met in written order).
+    size_t WaitsMet() const;
+    /// The wait that has begun and whose text no log line has held yet, if any.
+    const InputWait* Waiting() const;
+    /// Logs one error naming the first wait not met (its line, its text, whether it had begun)
+    /// and returns true; false when every wait was met. Called when the run ends.
+    bool ReportUnmetWait() const;
 
     /// `text` in single quotes, cut to kMaxQuoted characters ("...") so one long line cannot
     /// become a huge log line; control bytes are written as their codes ("\x1b").
     static std::string Quote(std::string_view text);
 
 private:
+    class LogWatch;
+
     // Builds the due-order indexes once the events are read.
     void Index();
+    // Reads the `wait` line `number` as written (comment and all); false with `why`.
+    bool ParseWait(std::string_view line, int number, std::string& why);
+    // Takes the due events of the current wait's lines into due_; true when none of them is left.
+    bool TakeSegment(std::int64_t frame, double seconds);
 
     std::vector<InputEvent> events_;
     // Indexes into events_: frame events by frame and time events by time, each keeping written
@@ -130,6 +171,16 @@ private:
     std::vector<size_t> bySeconds_;
     size_t nextFrame_ = 0;
     size_t nextSeconds_ = 0;
+    std::string source_;
+    std::vector<InputWait> waits_;
+    // The lines being given out are those below waits_[segment_ - 1] (all lines before the first
+    // wait when 0); their times count from this frame and unscaled time.
+    int segment_ = 0;
+    std::int64_t originFrame_ = 0;
+    double originSeconds_ = 0;
+    // Watches the log for waits_[segment_] once it has begun; null otherwise.
+    std::unique_ptr<LogWatch> watch_;
+    std::int64_t waitBegan_ = -1; // the frame the current wait began in
     // Reused by TakeDue, so a frame does not allocate for its bookkeeping.
     std::vector<size_t> due_;
     int errors_ = 0;

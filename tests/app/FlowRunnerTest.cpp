@@ -33,7 +33,8 @@ TEST(FlowTest, ReadsStoresRunsAndTheChecksOfEachRun) {
                                   "saved progress 3. Meadows_Block_(1.0, 0.5, -2.0)%1#\n"
                                   "saved settings currentControls\n"
                                   "unsaved progress PlayerLocation\n"
-                                  "run second.txt 2.5\n",
+                                  "run second.txt 2.5\n"
+                                  "count 7 [GameManager] OnLoadNextLevel()\n",
                                   "chain.flow");
     ASSERT_TRUE(flow.Errors().empty()) << flow.Errors().front();
     ASSERT_EQ(flow.Runs().size(), 2u);
@@ -56,6 +57,10 @@ TEST(FlowTest, ReadsStoresRunsAndTheChecksOfEachRun) {
     const FlowRun& second = flow.Runs()[1];
     EXPECT_FALSE(second.writesStore[0] || second.writesStore[1]);
     EXPECT_DOUBLE_EQ(second.seconds, 2.5);
+    ASSERT_EQ(second.checks.size(), 1u);
+    EXPECT_EQ(second.checks[0].kind, FlowCheck::Kind::Count);
+    EXPECT_EQ(second.checks[0].count, 7);
+    EXPECT_EQ(second.checks[0].text, "[GameManager] OnLoadNextLevel()");
 }
 
 // A flow file is read up to its bound: a device that never ends is one error (it was read until
@@ -95,6 +100,12 @@ TEST(FlowTest, AMalformedDirectiveIsAnErrorNamingItsLine) {
         {"run a.txt 5\nsaved everything K%1#\n", "bad.flow:2: 'saved' names a store"},
         {"run a.txt 5\nunsaved progress K%1#\n", "'unsaved' names a key alone"},
         {"run a.txt 5\nexpect\n", "bad.flow:2: 'expect' needs the text"},
+        {"run a.txt 5\ncount\n", "bad.flow:2: a count is 'count N TEXT'"},
+        {"run a.txt 5\ncount two [GameManager] x\n", "bad.flow:2: a count is 'count N TEXT'"},
+        {"run a.txt 5\ncount -1 [GameManager] x\n", "bad.flow:2: a count is 'count N TEXT'"},
+        {"run a.txt 5\ncount 2.5 [GameManager] x\n", "bad.flow:2: a count is 'count N TEXT'"},
+        {"run a.txt 5\ncount 99999999999 x\n", "bad.flow:2: a count is 'count N TEXT'"},
+        {"run a.txt 5\ncount 1\n", "bad.flow:2: 'count' needs the text"},
         {"run a.txt 5\nprogress Init%1#\n", "bad.flow:2: store lines after the last run"},
         {"# nothing\n", "bad.flow: no run"},
     };
@@ -145,6 +156,8 @@ TEST_F(FlowRunnerTest, ExpectationsMetInOrderPass) {
                      "expect [LoadingManager] No persistent root: loading 1. MainMenu\n"
                      "expect [MainMenuManager] Building the persistent root\n"
                      "never [MenuController] Continue\n"
+                     "count 1 [MainMenuManager] Building the persistent root\n"
+                     "count 0 [MenuController] Continue\n"
                      "saved settings gameOptions%1#\n"
                      "unsaved settings noSuchKey\n"));
     EXPECT_TRUE(Unmet().empty()) << Unmet().front();
@@ -164,6 +177,11 @@ TEST_F(FlowRunnerTest, EachUnmetExpectationIsReportedWithItsLine) {
          "fixture.flow:3: expect '[LoadingManager] No persistent root': logged by run 1 only before the line that "
          "line 2 expects"},
         {"never [MainMenuManager] Building\n", "fixture.flow:2: never '[MainMenuManager] Building': run 1 logged"},
+        {"count 2 [MainMenuManager] Building the persistent root\n",
+         "fixture.flow:2: count 2 '[MainMenuManager] Building the persistent root': run 1 (start.txt) logged it 1 "
+         "time(s)"},
+        {"count 0 [LoadingManager] No persistent root\n",
+         "fixture.flow:2: count 0 '[LoadingManager] No persistent root': run 1 (start.txt) logged it 1 time(s)"},
         {"saved settings gameOptions%7#\n", "fixture.flow:2: saved settings gameOptions%7#: the store holds 'gameOptions%1#'"},
         {"saved progress FinishedIntroVideo\n", "fixture.flow:2: saved progress FinishedIntroVideo: the store has no key"},
         {"unsaved settings gameOptions\n", "fixture.flow:2: unsaved settings gameOptions: the store holds"},
@@ -187,6 +205,39 @@ TEST_F(FlowRunnerTest, AnErrorLineFailsTheFlowUnlessItIsExpected) {
 
     std::filesystem::remove_all(saves_ / "saves");
     EXPECT_TRUE(Play("run missing.txt 1\nexpect Input script\n"));
+}
+
+// A counted error is expected as often as the count says; a count of none expects nothing.
+TEST_F(FlowRunnerTest, ACountOfOneOrMoreExpectsTheErrorLinesItCounts) {
+    EXPECT_TRUE(Play("run missing.txt 1\ncount 1 cannot open for reading\n"));
+    std::filesystem::remove_all(saves_ / "saves");
+    EXPECT_FALSE(Play("run missing.txt 1\ncount 0 cannot open for reading\n"));
+    EXPECT_EQ(Unmet().size(), 2u) << "the count, and the error line it does not expect";
+}
+
+// A script that waits for a log line plays on once the run logs it; one that waits for a line that
+// never comes fails the flow with an error naming the script's line.
+TEST_F(FlowRunnerTest, AScriptWaitsForALogLineAndAnUnmetWaitFailsTheFlow) {
+    Script("wait.txt", "wait log \"[MainMenuManager] Building the persistent root\"\n"
+                       "f1 quit\n");
+    EXPECT_TRUE(Play("run wait.txt 30\n"
+                     "expect [MainMenuManager] Building the persistent root\n"
+                     "expect 1 events fed, 0 not yet due, 0 lines skipped, 1 of 1 waits met\n"
+                     "never [GameManager] Level '2. Introduction' ready\n"));
+    EXPECT_TRUE(Unmet().empty()) << Unmet().front();
+
+    std::filesystem::remove_all(saves_ / "saves");
+    Script("never.txt", "# the level never says this\n"
+                        "wait log \"[Nobody] says this\"\n"
+                        "f1 quit\n");
+    EXPECT_FALSE(Play("run never.txt 2\n"));
+    ASSERT_EQ(Unmet().size(), 1u);
+    EXPECT_NE(Unmet().front().find("fixture.flow:1: run 1 logged an unexpected error line: "), std::string::npos)
+        << Unmet().front();
+    EXPECT_NE(Unmet().front().find("never.txt:2: wait log '[Nobody] says this': no log line held it from frame 1 "
+                                   "to the end of the run; 1 line(s) below it never played"),
+              std::string::npos)
+        << Unmet().front();
 }
 
 TEST_F(FlowRunnerTest, AMalformedScriptLineFailsTheFlow) {

@@ -1,4 +1,5 @@
-// Scripted input timelines: parsing, errors with line numbers, taking due events.
+// Scripted input timelines: parsing, errors with line numbers, taking due events, waits for a log
+// line.
 
 #include "engine/input/InputScript.h"
 #include "engine/base/Log.h"
@@ -7,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <thread>
 
 using namespace engine;
 using ::testing::ElementsAre;
@@ -105,6 +108,135 @@ TEST(InputScriptTest, AnUnreadableFileGivesAnEmptyScriptAndOneError) {
     InputScript script = InputScript::Load("/nonexistent/brisal/input.txt");
     EXPECT_TRUE(script.Events().empty());
     EXPECT_EQ(log.Count(LogLevel::Error, "/nonexistent/brisal/input.txt"), 1);
+}
+
+
+TEST(InputScriptTest, WaitLinesAreReadOrRefusedWithTheirLine) {
+    struct Case {
+        const char* line;
+        const char* text; // the wait's text, or null when the line is refused
+        const char* why;
+    };
+    const Case cases[] = {
+        {"wait log \"Level '5. Beach' ready\"", "Level '5. Beach' ready", ""},
+        {"  wait\tlog \"a # b\"   # the text may hold a hash", "a # b", ""},
+        {"wait log \"say \\\"hi\\\" \\\\ now\"", "say \"hi\" \\ now", ""},
+        {"wait log", nullptr, "a wait is 'wait log"},
+        {"wait log Level ready", nullptr, "a wait is 'wait log"},
+        {"wait frame \"x\"", nullptr, "a wait is 'wait log"},
+        {"wait log \"no end", nullptr, "no closing quote"},
+        {"wait log \"\"", nullptr, "needs a text"},
+        {"wait log \"x\" then", nullptr, "'then' follows the text"},
+        {"f10 wait log \"x\"", nullptr, "takes no time"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        InputScript script = InputScript::Parse(std::string("f1 key down A\n") + c.line + "\n", "demo.input");
+        if (c.text) {
+            ASSERT_EQ(script.Waits().size(), 1u) << c.line;
+            EXPECT_EQ(script.Waits()[0].text, c.text);
+            EXPECT_EQ(script.Waits()[0].line, 2);
+            EXPECT_EQ(script.ErrorCount(), 0) << c.line;
+        } else {
+            EXPECT_TRUE(script.Waits().empty()) << c.line;
+            EXPECT_EQ(script.ErrorCount(), 1) << c.line;
+            EXPECT_EQ(log.Count(LogLevel::Error, "demo.input:2: "), 1) << c.line;
+            EXPECT_TRUE(log.Contains(c.why)) << c.line;
+        }
+    }
+}
+
+// Steps a script as the program does, frame by frame at 60 frames a second, and logs `logs[F]`
+// while frame F plays; returns the frame each event was given in, by the key it names.
+std::map<std::string, int> PlayFrames(InputScript& script, const std::map<int, std::string>& logs, int frames) {
+    std::map<std::string, int> given;
+    for (int frame = 1; frame <= frames; ++frame) {
+        for (const InputEvent& e : script.TakeDue(frame, (frame - 1) / 60.0))
+            given[e.args.back() + (e.args[0] == "up" ? "^" : "")] = frame;
+        if (auto it = logs.find(frame); it != logs.end())
+            Log::Info(it->second);
+    }
+    return given;
+}
+
+TEST(InputScriptTest, AWaitHoldsTheLinesBelowUntilALogLineAfterItBeganHoldsItsText) {
+    InputScript script = InputScript::Parse("f5 key down A\n"
+                                            "wait log \"Level '5. Beach' ready\"\n"
+                                            "f1 key down B\n"
+                                            "0.5s key down C\n"
+                                            "f3 key up A\n");
+    // Logged in frame 3, before the wait began with frame 5 (the frame its last line above is
+    // given to): not met. Then a line that holds the text among others, in frame 8.
+    const auto given = PlayFrames(script,
+                                  {{3, "[GameManager] Level '5. Beach' ready: IsGame"},
+                                   {6, "[GameManager] Level '4. PinkHills' ready: IsGame"},
+                                   {8, "[GameManager] Level '5. Beach' ready: IsGame"}},
+                                  60);
+    EXPECT_EQ(given.at("A"), 5);
+    // The lines below count from frame 8 and the unscaled time at its end (8/60 s).
+    EXPECT_EQ(given.at("B"), 9);
+    EXPECT_EQ(given.at("A^"), 11);
+    EXPECT_EQ(given.at("C"), 8 + 30 + 1);
+    EXPECT_EQ(script.WaitsMet(), 1u);
+    EXPECT_EQ(script.PendingCount(), 0u);
+    EXPECT_EQ(script.Waiting(), nullptr);
+}
+
+TEST(InputScriptTest, WaitsAreMetInWrittenOrderByTheScriptsOwnThread) {
+    InputScript script = InputScript::Parse("wait log \"one\"\n"
+                                            "wait log \"two\"\n"
+                                            "f1 key down A\n");
+    EXPECT_TRUE(script.TakeDue(1, 0).empty());
+    ASSERT_NE(script.Waiting(), nullptr) << "a wait on the first line begins with the first frame";
+    EXPECT_EQ(script.Waiting()->line, 1);
+    Log::Info("two");
+    // A save store's writer thread logs at moments that differ between runs: its lines do not count.
+    std::thread([] { Log::Info("one"); }).join();
+    EXPECT_TRUE(script.TakeDue(2, 1 / 60.0).empty());
+    EXPECT_EQ(script.Waiting()->line, 1);
+    // "two" in the frame that meets "one" is before the second wait began.
+    Log::Info("one two");
+    EXPECT_TRUE(script.TakeDue(3, 2 / 60.0).empty());
+    ASSERT_NE(script.Waiting(), nullptr);
+    EXPECT_EQ(script.Waiting()->line, 2);
+    EXPECT_TRUE(script.TakeDue(4, 3 / 60.0).empty());
+    Log::Debug("two"); // a debug line counts, printed or not; logged while frame 4 plays
+    // f1 below the wait is the frame after the one that met it.
+    EXPECT_EQ(Devices(script.TakeDue(5, 4 / 60.0)), std::vector<std::string>{"key@3"});
+    EXPECT_EQ(script.WaitsMet(), 2u);
+}
+
+TEST(InputScriptTest, AWaitUnmetWhenTheRunEndsIsOneErrorNamingItsLine) {
+    struct Case {
+        const char* script;
+        std::map<int, std::string> logs;
+        const char* error; // null: every wait was met
+    };
+    const Case cases[] = {
+        {"f1 key down A\nwait log \"ready\"\nf1 key down B\n", {},
+         "demo.input:2: wait log 'ready': no log line held it from frame 1 to the end of the run; 1 line(s) below "
+         "it never played"},
+        {"f100 key down A\nwait log \"ready\"\nf1 key down B\n", {},
+         "demo.input:2: wait log 'ready': the run ended before the lines above it were due, so it never began; 2 "
+         "line(s) never played"},
+        {"wait log \"one\"\nwait log \"two\"\n", {{2, "one"}}, "demo.input:2: wait log 'two': no log line held it"},
+        // Met in the run's last frame: nothing below it was left to play, and nothing failed.
+        {"wait log \"one\"\n", {{10, "one"}}, nullptr},
+        {"wait log \"one\"\nwait log \"two\"\n", {{10, "one"}},
+         "demo.input:2: wait log 'two': the run ended before the lines above it were due"},
+    };
+    for (const Case& c : cases) {
+        InputScript script = InputScript::Parse(c.script, "demo.input");
+        PlayFrames(script, c.logs, 10);
+        LogCapture log;
+        EXPECT_EQ(script.ReportUnmetWait(), c.error != nullptr) << c.script;
+        if (!c.error) {
+            EXPECT_EQ(log.Count(LogLevel::Error), 0) << c.script;
+            continue;
+        }
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << c.script;
+        EXPECT_TRUE(log.Contains(c.error)) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // frame poll; presses that hold for exactly one frame; axis smoothing; malformed events.
 
 #include "engine/input/Input.h"
+#include "engine/base/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputDevice.h"
 #include "engine/input/InputModule.h"
@@ -243,6 +244,22 @@ TEST_F(InputTest, TimeEventsComeInTheFrameAfterTheirTimeAndQuitIsNoted) {
     EXPECT_FALSE(In().quitRequested());
     Frames(2);
     EXPECT_TRUE(In().quitRequested());
+}
+
+// The input layer plays a script that waits as the program does: the key below the wait goes
+// down in the frame after the one that logged the text.
+TEST_F(InputTest, AScriptWaitingForALogLineGoesOnInTheFrameAfterIt) {
+    Play("f2 key down A\n"
+         "wait log \"[GameManager] Level '5. Beach' ready\"\n"
+         "f1 key down B\n");
+    Frames(3);
+    EXPECT_TRUE(Input::GetKey(KeyCode::A));
+    Frames(2);
+    EXPECT_FALSE(Input::GetKey(KeyCode::B));
+    Log::Info("[GameManager] Level '5. Beach' ready: IsGame"); // as frame 5 ends
+    Frames(1);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::B));
+    EXPECT_EQ(Time::frameCount(), 6);
 }
 
 } // namespace

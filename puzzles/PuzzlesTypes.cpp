@@ -19,7 +19,9 @@
 #include "puzzles/gate/Puzzle_Symbols.h"
 #include "puzzles/guards/Puzzle_Jaguar.h"
 #include "puzzles/guards/Puzzle_Snake.h"
+#include "puzzles/herds/Apple_Puzzle.h"
 #include "puzzles/herds/Beaver_Puzzle.h"
+#include "puzzles/herds/Puzzle_Bison_Behaviour.h"
 #include "puzzles/herds/Puzzle_SleepingBoars.h"
 #include "puzzles/lights/LightLure.h"
 #include "puzzles/melody/Puzzle_OwlSing.h"
@@ -70,7 +72,8 @@ void RegisterPuzzlesTypes() {
     // puzzles/guards
     engine::RegisterTypes<Puzzle_Jaguar, Puzzle_Snake, Puzzle_Snake_Generic>();
     // puzzles/herds
-    engine::RegisterTypes<Beaver_Puzzle, Puzzle_SleepingBoars>();
+    engine::RegisterTypes<Apple_Puzzle, Beaver_Puzzle, Puzzle_Bison_Behaviour, Puzzle_Bison_Manager,
+                          Puzzle_SleepingBoars>();
     // puzzles/lights
     engine::RegisterTypes<LightLure, Puzzle_LightPath, Puzzle_LightPathFix, Puzzle_LureMetalButterfly,
                           Puzzle_Darkness>();

@@ -56,6 +56,8 @@ void Puzzle_LobsterRace::Start() {
     if (!valid_)
         return;
     if (PuzzleSteps::Load(*this)) {
+        // Read as complete: the replay puts the racer at the finish without a second finish.
+        isComplete = true;
         LogInfo("loaded complete");
         OnComplete();
         return;

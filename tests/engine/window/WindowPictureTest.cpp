@@ -163,7 +163,8 @@ TEST_F(WindowPictureTest, MeadowsGroundIsLitGreenBelowTheHorizon) {
     const PngImage image = Screenshot(kToMeadows, 1320);
     ASSERT_GT(image.width, 0);
     // Between the ability bar at the bottom and the horizon in the middle: grass, lit by the sun.
-    for (int x : {image.width / 10, image.width / 2, image.width * 9 / 10}) {
+    // Not the middle column: Reduze stands there, and his idle sway moves his legs across it.
+    for (int x : {image.width / 10, image.width * 3 / 10, image.width * 9 / 10}) {
         const Rgb p = PixelAt(image, x, image.height * 3 / 4);
         EXPECT_GT(p.g, 90) << "at " << x;
         EXPECT_GT(p.g, p.r + 30) << "at " << x;

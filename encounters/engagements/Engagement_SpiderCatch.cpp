@@ -161,6 +161,9 @@ void Engagement_SpiderCatch::SetSpiderFinished() {
     isWalking = false;
     if (SpiderAnimator)
         SpiderAnimator->gameObject()->SetActive(false);
+    // The trapped spider walks no more, and its blocker is carved where it stands.
+    if (SpiderNavMeshAgent)
+        SpiderNavMeshAgent->SetEnabled(false);
     CaptureSteps::Show(NavMeshObstacle.Get(), true);
     CaptureSteps::Show(SpiderCaptured.Get(), true);
 }
@@ -256,9 +259,10 @@ void Engagement_SpiderCatchArea::Wake(bool awake) {
 }
 
 void Engagement_SpiderCatchArea::TriggerEnter(engine::GameObject*) {
-    Wake(true);
+    // A trapped spider stays asleep: its agent would wake inside the blocker that holds it.
     if (!MainScript || MainScript->IsComplete)
         return;
+    Wake(true);
     MainScript->IsTriggered = true;
     LogInfo("Reduze enters the spider's domain");
     if (CorrectAreaCheck && CorrectAreaCheck->CorrectArea)

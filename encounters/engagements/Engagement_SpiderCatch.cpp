@@ -123,7 +123,7 @@ void Engagement_SpiderCatch::Update() {
 }
 
 void Engagement_SpiderCatch::TriggerEnter(engine::GameObject*) {
-    if (!IsTriggered || isCapturing)
+    if (!IsTriggered || isCapturing || IsComplete)
         return;
     if (CorrectAreaCheck && CorrectAreaCheck->CorrectArea)
         OnTriggeredSpotSuccess();

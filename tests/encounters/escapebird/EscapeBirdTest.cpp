@@ -198,6 +198,19 @@ TEST_F(EscapeBirdTest, WingBeatsAtNoSpeedBeatAtOneAndAStrokeWhoseCurveFallsShort
     EXPECT_FLOAT_EQ(flight_->FlapDownDuration, 0.75f);
 }
 
+TEST_F(EscapeBirdTest, AChaseWithoutItsSpiderIsReportedAtLoadAndStillCallsTheBird) {
+    MakeBird();
+    CinematicRunToEscapeBirdTrigger* chase = Chase();
+    engine::DestroyImmediate(chase->ThisSpiderEngagement->gameObject());
+    Frames(1);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error,
+                         "[CinematicRunToEscapeBirdTrigger] 'ChaseStart': field 'ThisSpiderEngagement' is not set"),
+              1);
+    Enter(chase);
+    Seconds(17.0f);
+    EXPECT_TRUE(TookOff());
+}
+
 TEST_F(EscapeBirdTest, TheBeachBirdFliesOffOnceAGame) {
     auto make = [&] {
         engine::GameObject* controller = Place("BeachBird", {0, 1, 0});

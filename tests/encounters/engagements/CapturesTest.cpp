@@ -274,6 +274,49 @@ TEST_F(SpiderCatchTest, MetOutsideTheTrapItCatchesReduzeAndSpeaksItsRemarkOnlyTh
     EXPECT_FALSE(spider->IsComplete);
 }
 
+TEST_F(SpiderCatchTest, TheDomainWakesTheSpiderRemarksOnceAndLetsItForgetItsTargetOnLeaving) {
+    Engagement_SpiderCatch* spider = Catch();
+    auto* domain = Place("Domain")->AddComponent<Engagement_SpiderCatchArea>();
+    domain->MainScript = spider;
+    domain->SpiderAnimator = spider->SpiderAnimator;
+    domain->CameraStatic = Place("DomainShot", {0, 6, -6});
+    domain->EnterSpiderDomain = Remark("Hollow", 2.0);
+    domain->CorrectAreaCheck = spider->CorrectAreaCheck;
+    spider->SpiderLocations = {Place("Way", {2, 0, 2})};
+    Seconds(1.1f);
+    EXPECT_FALSE(spider->SpiderAnimator->enabled()) << "put to rest 1 s after the first frame";
+
+    domain->TriggerEnter(nullptr);
+    EXPECT_TRUE(spider->SpiderAnimator->enabled());
+    EXPECT_TRUE(spider->IsTriggered);
+    EXPECT_TRUE(music_->playingAction);
+    EXPECT_EQ(Remarks("Hollow"), 1);
+    EXPECT_EQ(Viewpoint(), "DomainShot");
+    Frames(1);
+    EXPECT_EQ(spider->CurrentSpiderLocation->name(), "Way");
+    Seconds(2.1f);
+    EXPECT_EQ(Viewpoint(), "") << "the shot lasts the remark";
+
+    domain->TriggerExit(nullptr);
+    EXPECT_FALSE(spider->IsTriggered);
+    EXPECT_EQ(spider->CurrentSpiderLocation.Get(), nullptr);
+    EXPECT_FALSE(music_->playingAction);
+    EXPECT_FALSE(spider->SpiderAnimator->enabled());
+
+    // Later entries: a 3 s shot and no remark; from the trap area, neither music nor shot.
+    domain->TriggerEnter(nullptr);
+    EXPECT_EQ(Remarks("Hollow"), 1);
+    EXPECT_EQ(Viewpoint(), "DomainShot");
+    Seconds(3.1f);
+    EXPECT_EQ(Viewpoint(), "");
+    domain->TriggerExit(nullptr);
+    spider->CorrectAreaCheck->TriggerEnter(nullptr);
+    domain->TriggerEnter(nullptr);
+    EXPECT_TRUE(spider->IsTriggered);
+    EXPECT_FALSE(music_->playingAction);
+    EXPECT_EQ(Viewpoint(), "");
+}
+
 TEST_F(CapturesTest, TheWormCountsFiveSecondsResetsOnLeavingAndCatchesOnceAtATime) {
     auto* worm = Place("WormZone", {0, 0, 0})->AddComponent<Engagement_MonsterCatch>();
     worm->ThisEscapeRoom = Room();

@@ -5,6 +5,11 @@
 #include "encounters/cinematics/CinematicTriggerEnterMeadowsBeach.h"
 #include "encounters/cinematics/CinematicTriggerNoSave.h"
 #include "encounters/engagements/Engagement_DropLocation.h"
+#include "encounters/engagements/Engagement_MonsterCatch.h"
+#include "encounters/engagements/Engagement_SpiderCatch.h"
+#include "encounters/engagements/Engagement_SuperSpider.h"
+#include "encounters/escapebird/CinematicRunToEscapeBirdTrigger.h"
+#include "encounters/escapebird/EscapeBirdController.h"
 #include "encounters/jungle/CinematicTriggerEnterJungle.h"
 #include "encounters/jungle/CinematicTriggerEnterJungle2.h"
 #include "encounters/jungle/CinematicTriggerEnterJungle3.h"
@@ -43,6 +48,13 @@ void RegisterEncountersTypes() {
                           CinematicTriggerRepeat, CinematicTrain>();
     // encounters/engagements
     engine::RegisterTypes<Engagement_DropLocation>();
+    engine::RegisterTypes<Engagement_SpiderCatch, Engagement_SpiderCatchArea, Engagement_SpiderCorrectAreaTrigger,
+                          Engagement_SuperSpider, Engagement_SuperSpiderDesert, Engagment_SuperSpider_Triggers,
+                          Engagement_SpiderCatch_Triggers, Engagement_SuperSpiderDesert_Triggers,
+                          Engagement_MonsterCatch>();
+    // encounters/escapebird
+    engine::RegisterTypes<CinematicRunToEscapeBirdTrigger, CinematicEscapeBirdTrigger, EscapeBirdController,
+                          EscapeBirdBeachController>();
     // encounters/jungle
     engine::RegisterTypes<CinematicTriggerEnterJungle, CinematicTriggerEnterJungle2,
                           CinematicTriggerEnterJungle3>();

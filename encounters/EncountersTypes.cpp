@@ -5,6 +5,10 @@
 #include "encounters/cinematics/CinematicTriggerEnterMeadowsBeach.h"
 #include "encounters/cinematics/CinematicTriggerNoSave.h"
 #include "encounters/engagements/Engagement_DropLocation.h"
+#include "encounters/engagements/Engagement_MothGarbage_Controller.h"
+#include "encounters/engagements/Engagement_Race_Controller.h"
+#include "encounters/engagements/Engagement_TurtleCrossing_Controller.h"
+#include "encounters/engagements/Engagement_Turtles.h"
 #include "encounters/jungle/CinematicTriggerEnterJungle.h"
 #include "encounters/jungle/CinematicTriggerEnterJungle2.h"
 #include "encounters/jungle/CinematicTriggerEnterJungle3.h"
@@ -43,6 +47,9 @@ void RegisterEncountersTypes() {
                           CinematicTriggerRepeat, CinematicTrain>();
     // encounters/engagements
     engine::RegisterTypes<Engagement_DropLocation>();
+    engine::RegisterTypes<Engagement_MothGarbage_Controller, Engagement_Race_Controller,
+                          Engagement_Race_TriggerComponent, Engagement_Turtles, Engagement_TurtlesComponent,
+                          Engagement_TurtleCrossing_Controller, Engagement_TurtleCrossing_Component>();
     // encounters/jungle
     engine::RegisterTypes<CinematicTriggerEnterJungle, CinematicTriggerEnterJungle2,
                           CinematicTriggerEnterJungle3>();

@@ -19,6 +19,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <utility>
+
 namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(Engagement_Turtles)

@@ -1,13 +1,17 @@
-#include "encounters/EncountersTypes.h"
 
+#include "encounters/EncountersTypes.h"
 #include "encounters/cinematics/CinematicTrain.h"
 #include "encounters/cinematics/CinematicTrigger.h"
 #include "encounters/cinematics/CinematicTriggerEnterMeadowsBeach.h"
 #include "encounters/cinematics/CinematicTriggerNoSave.h"
 #include "encounters/engagements/Engagement_DropLocation.h"
 #include "encounters/engagements/Engagement_MonsterCatch.h"
+#include "encounters/engagements/Engagement_MothGarbage_Controller.h"
+#include "encounters/engagements/Engagement_Race_Controller.h"
 #include "encounters/engagements/Engagement_SpiderCatch.h"
 #include "encounters/engagements/Engagement_SuperSpider.h"
+#include "encounters/engagements/Engagement_TurtleCrossing_Controller.h"
+#include "encounters/engagements/Engagement_Turtles.h"
 #include "encounters/escapebird/CinematicRunToEscapeBirdTrigger.h"
 #include "encounters/escapebird/EscapeBirdController.h"
 #include "encounters/jungle/CinematicTriggerEnterJungle.h"
@@ -52,6 +56,9 @@ void RegisterEncountersTypes() {
                           Engagement_SuperSpider, Engagement_SuperSpiderDesert, Engagment_SuperSpider_Triggers,
                           Engagement_SpiderCatch_Triggers, Engagement_SuperSpiderDesert_Triggers,
                           Engagement_MonsterCatch>();
+    engine::RegisterTypes<Engagement_MothGarbage_Controller, Engagement_Race_Controller,
+                          Engagement_Race_TriggerComponent, Engagement_Turtles, Engagement_TurtlesComponent,
+                          Engagement_TurtleCrossing_Controller, Engagement_TurtleCrossing_Component>();
     // encounters/escapebird
     engine::RegisterTypes<CinematicRunToEscapeBirdTrigger, CinematicEscapeBirdTrigger, EscapeBirdController,
                           EscapeBirdBeachController>();

@@ -134,10 +134,10 @@ TEST_F(PickupTest, AnEngagementDropPlaceSavesItsCompletionOnlyForTheWantedItem) 
     auto* drop = place->AddComponent<Engagement_DropLocation>();
     const std::string key = UniqueID::GetUniqueString(drop);
     place->BroadcastMessage("OnDropPickup", std::array<E_PickUpable, 2>{E_PickUpable::Gear, E_PickUpable::WoolRed});
-    EXPECT_FALSE(drop->IsComplete());
+    EXPECT_FALSE(drop->isComplete);
     EXPECT_FALSE(Serializer::OnLoadBool(key));
     place->BroadcastMessage("OnDropPickup", std::array<E_PickUpable, 2>{E_PickUpable::Gear, E_PickUpable::Gear});
-    EXPECT_TRUE(drop->IsComplete());
+    EXPECT_TRUE(drop->isComplete);
     EXPECT_TRUE(Serializer::OnLoadBool(key));
 }
 

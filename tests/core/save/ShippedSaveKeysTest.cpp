@@ -22,6 +22,8 @@
 #include "creature/memory/MoonMemoryMachineController.h"
 #include "creature/moon/MoonPositioner_Manager.h"
 #include "encounters/engagements/Engagement_DropLocation.h"
+#include "encounters/engagements/Engagement_MothGarbage_Controller.h"
+#include "encounters/engagements/Engagement_Race_Controller.h"
 #include "encounters/spider/SpiderFighting.h"
 #include "puzzles/gate/Puzzle_ConnectionPart.h"
 #include "puzzles/moles/Puzzle_Mole.h"
@@ -106,6 +108,8 @@ const std::vector<SaverRule>& SaverRules() {
         OwnKey<Puzzle_TrainMovement>("Puzzle_TrainMovement"),
         OwnKey<Puzzle_PowerConnect>("Puzzle_PowerConnect"),
         OwnKey<Engagement_DropLocation>("Engagement_DropLocation"),
+        OwnKey<Engagement_MothGarbage_Controller>("Engagement_MothGarbage_Controller"),
+        OwnKey<Engagement_Race_Controller>("Engagement_Race_Controller"),
         OwnKey<SpiderFighting>("SpiderFighting"),
     };
     return rules;

@@ -16,6 +16,7 @@ constexpr const char* kMoonMark = "ReduzeLocationInMoon2";
 
 // A missing mark skips its own step only: the shot must still end, or the camera stays on the ride.
 void EnterMoonAnimationEnd::OnStateExit(engine::Animator&, const engine::AnimatorStateInfo&, int) {
+    engine::Log::Info("[EnterMoonAnimationEnd] Reduze steps out of the cart into the moon");
     engine::GameObject* cart = engine::GameObject::Find(kCartMark);
     engine::GameObject* moon = engine::GameObject::Find(kMoonMark);
     if (!cart)

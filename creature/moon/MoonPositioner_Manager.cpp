@@ -309,11 +309,20 @@ void MoonPositioner_Manager::ShowWhereToGoNow() {
 }
 
 void MoonPositioner_Manager::OnFinalMoonLocation() {
+    if (leftThroughTheMoon_) {
+        LogInfo("Reduze is leaving through the moon; the finale stays off");
+        return;
+    }
+    finaleBegun_ = true;
     if (MusicManager::Instance)
         MusicManager::Instance->OnAwesomeMusic(true, false);
     // Called live and again at load by a chain connected before: one descent at a time.
     CancelInvoke(kDelayAnimation);
     Invoke(kDelayAnimation, kDescentDelay);
+}
+
+void MoonPositioner_Manager::OnLeaveThroughTheMoon() {
+    leftThroughTheMoon_ = true;
 }
 
 void MoonPositioner_Manager::DelayAnimation() {

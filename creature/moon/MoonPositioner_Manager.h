@@ -128,6 +128,12 @@ public:
     /// The Desert's power chain is connected (live, or at load when connected before).
     void OnFinalMoonLocation();
 
+    /// The Desert ends once, by whichever of its two endings starts first: this finale (from the
+    /// power chain) or the way out through the moon (its exit volume). The exit volume asks first,
+    /// and once it has claimed the end the finale stays off.
+    bool FinaleBegun() const { return finaleBegun_; }
+    void OnLeaveThroughTheMoon();
+
     /// Steps called by name after a delay.
     void CheckStatus();
     void DelayAnimation();
@@ -165,6 +171,8 @@ private:
     CameraController* Camera() const;
 
     bool finaleStarted_ = false;
+    bool finaleBegun_ = false;
+    bool leftThroughTheMoon_ = false;
 };
 
 } // namespace brisal

@@ -5,6 +5,7 @@
 #include "encounters/cinematics/CinematicTriggerEnterMeadowsBeach.h"
 #include "encounters/jungle/CinematicTriggerEnterJungle3.h"
 #include "encounters/levelends/CinematicTriggerJustBeforeEnd.h"
+#include "encounters/setpieces/CinematicTriggerReduzeRagDoll.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -23,7 +24,8 @@ void CinematicTrain::Reflect(engine::TypeBuilder<CinematicTrain>& t) {
 void CinematicTrain::Start() {
     if (!HasClosingMember())
         LogError("no member ends the chain (a volume with 'EndCinematic', a 'CinematicTriggerJustBeforeEnd' "
-                 "with 'AudioObject' or a 'CinematicTriggerEnterJungle3'); the chain is never saved");
+                 "with 'AudioObject', a 'CinematicTriggerEnterJungle3' or a 'CinematicTriggerReduzeRagDoll'); "
+                 "the chain is never saved");
 }
 
 bool CinematicTrain::HasClosingMember() const {
@@ -38,6 +40,9 @@ bool CinematicTrain::HasClosingMember() const {
             volume && volume->AudioObject)
             return true;
         if (member->GetComponent<CinematicTriggerEnterJungle3>())
+            return true;
+        // Reduze's fall saves its chain once he is back on his feet, whatever its fields.
+        if (member->GetComponent<CinematicTriggerReduzeRagDoll>())
             return true;
     }
     return false;

@@ -5,6 +5,7 @@
 #include "core/flow/GameManager.h"
 #include "core/sound/AudioFileObjectClass.h"
 #include "core/sound/MusicManager.h"
+#include "creature/moon/MoonPositioner_Manager.h"
 #include "encounters/cinematics/CinematicTemplate.h"
 
 #include "engine/animation/Animator.h"
@@ -53,6 +54,16 @@ void CinematicTriggerExitTheMoon::Update() {
 void CinematicTriggerExitTheMoon::TriggerEnter(engine::GameObject*) {
     if (!TemplateFirstEntry(*this))
         return;
+    // The Desert ends once: a finale already under way (the power chain connected) keeps the end,
+    // and a way out taken first keeps the finale from starting.
+    if (MoonPositioner_Manager* moon = MoonPositioner_Manager::Instance.Get()) {
+        if (moon->FinaleBegun()) {
+            LogInfo("the moon's finale ends the Desert; the way out stays shut");
+            return;
+        }
+        moon->OnLeaveThroughTheMoon();
+    }
+    LogInfo("Reduze leaves through the moon; the finale stays off");
     StartCoroutine(ScriptedEvents());
     TemplateEnter(*this, kRules);
 }

@@ -71,6 +71,9 @@ void CinematicTriggerReduzeRagDoll::Start() {
         engine::Destroy(gameObject());
         return;
     }
+    // A prefab cannot name the scene's tutorial: without the field the region's own one shows the hint.
+    if (!ThisTutorialController)
+        ThisTutorialController = engine::FindObjectOfType<TutorialController>();
     if (!AudioObject)
         LogError("field 'AudioObject' is not set; the first narration is skipped");
     if (!AudioObject2)

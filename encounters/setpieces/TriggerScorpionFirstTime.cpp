@@ -27,8 +27,10 @@ void TriggerScorpionFirstTime::Start() {
     if (!DriveButton)
         LogError("field 'DriveButton' is not set; the scorpion never blocks");
     isComplete = Serializer::OnLoadBool(UniqueID::GetUniqueString(this));
-    if (isComplete)
+    if (isComplete) {
+        LogInfo("loaded awake");
         Complete();
+    }
 }
 
 void TriggerScorpionFirstTime::FirstTimeEver() {

@@ -1,11 +1,13 @@
 // The chain: members save nothing until the member that ends the cinematic saves them all at once
 // (also those skipped) with the player's location, a never-saving member stays unsaved, and the next
-// load removes every saved member. A chain that no member closes is reported at load.
+// load removes every saved member. A chain that no member closes is reported at load; Reduze's fall
+// closes its chain by itself.
 
 #include "encounters/cinematics/CinematicTrain.h"
 #include "core/save/UniqueID.h"
 #include "encounters/cinematics/CinematicTrigger.h"
 #include "encounters/cinematics/CinematicTriggerNoSave.h"
+#include "encounters/setpieces/CinematicTriggerReduzeRagDoll.h"
 #include "tests/encounters/cinematics/CinematicFixture.h"
 
 namespace brisal::test {
@@ -83,6 +85,13 @@ TEST_F(CinematicTrainTest, AChainThatNoMemberClosesIsReportedAtLoadAndNeverSaved
         Enter(member);
     Seconds(2.5f);
     EXPECT_EQ(SavedCount(keys), 0);
+}
+
+TEST_F(CinematicTrainTest, ReduzesFallClosesItsChain) {
+    Chain(false);
+    Volume<CinematicTriggerReduzeRagDoll>("Fall", {60, 0, 20}, chain_);
+    Frames(1);
+    EXPECT_FALSE(log_.Contains("no member ends the chain"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The moon cart: the ride's bias ramp, half-way narration, brake floor and release at the end of the
 // path (with and without a glide pose), the way into the moon that hides Rovuza for ten seconds, and
-// the way out that asks for the next level once, 21 s after entry.
+// the way out that asks for the next level once, 21 s after entry, and the Desert's two endings, of
+// which the one that starts first keeps the end.
 
 #include "encounters/moon/CinematicTriggerEnterTheMoon.h"
 #include "encounters/moon/CinematicTriggerExitTheMoon.h"
@@ -8,6 +9,7 @@
 #include "tests/encounters/cinematics/CinematicFixture.h"
 
 #include "core/flow/GameManager.h"
+#include "creature/moon/MoonPositioner_Manager.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/PathAnimator.h"
@@ -135,6 +137,39 @@ TEST_F(MoonCartTest, OutOfTheMoonAsksForTheNextLevelOnce21SecondsAfterEntry) {
     EXPECT_EQ(log_.Count(engine::LogLevel::Info, "OnLoadNextLevel()"), 1);
     Seconds(10.0f);
     EXPECT_EQ(log_.Count(engine::LogLevel::Info, "OnLoadNextLevel()"), 1);
+}
+
+// The moon's finale (from the power chain) and the way out through the moon both end the Desert:
+// whichever starts first keeps the end and the other stays off, so the level changes once.
+TEST_F(MoonCartTest, TheDesertEndsOnceByWhicheverEndingStartsFirst) {
+    for (const bool finaleFirst : {true, false}) {
+        SCOPED_TRACE(finaleFirst);
+        log_.Clear();
+        // Each case under a key of its own: the first one's descent is saved.
+        engine::GameObject* manager = Place("MoonManager", {finaleFirst ? 0.0f : 5.0f, 0, 0});
+        auto* moon = manager->AddComponent<MoonPositioner_Manager>();
+        auto* volume = Volume<CinematicTriggerExitTheMoon>("ExitTheMoon");
+        volume->ReduzeLocation = Place("InTheCart", {22, 0, 22});
+        Frames(1);
+        if (finaleFirst)
+            moon->OnFinalMoonLocation();
+        Enter(volume);
+        if (!finaleFirst)
+            moon->OnFinalMoonLocation();
+        Seconds(20.0f);
+        EXPECT_EQ(moon->FinaleBegun(), finaleFirst);
+        // The descent starts 10 s after the chain's call, and only when the finale kept the end.
+        EXPECT_EQ(moon->finalMoonLocation, finaleFirst);
+        Seconds(2.0f);
+        EXPECT_EQ(log_.Count(engine::LogLevel::Info, "the way out stays shut"), finaleFirst ? 1 : 0);
+        EXPECT_EQ(log_.Count(engine::LogLevel::Info, "the finale stays off"), finaleFirst ? 0 : 2);
+        EXPECT_EQ(log_.Count(engine::LogLevel::Info, "OnLoadNextLevel()"), finaleFirst ? 0 : 1);
+        // The way out's level change unloads the test scene with both; the finale's case goes first.
+        if (finaleFirst) {
+            engine::DestroyImmediate(volume->gameObject());
+            engine::DestroyImmediate(moon->gameObject());
+        }
+    }
 }
 
 } // namespace

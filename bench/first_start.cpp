@@ -200,8 +200,8 @@ int main(int argc, char** argv) {
     const fs::path& folder = scratch.path();
     const bool counting = options.instructions && HaveValgrind(folder);
     const std::vector<std::string> oneFrame = {"--frames", "1", "--log-level", "warning"};
-    const std::vector<std::string> firstStart = {"--input", options.data + "/scripts/first-start.txt", "--log-level",
-                                                 "info"};
+    const std::vector<std::string> firstStart = {"--input", options.data + "/scripts/first-start.txt", "--seconds",
+                                                 "30", "--log-level", "info"};
     const std::regex speed(R"(\[brisal\] Ran \d+ frames .* ([\d.]+) game seconds per wall second)");
 
     double fastestStart = 1e9;

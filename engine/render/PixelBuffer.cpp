@@ -227,14 +227,25 @@ void PixelBuffer::CopyBlock(const PixelBuffer& source, int x, int y, int width, 
             ConvertPixel(source.colour_, pixel, channels_);
         if (bytes_.empty() && std::equal(pixel, pixel + channels_, colour_))
             return;
+        if (destX + left == 0 && destY + bottom == 0 && right - left == width_ && top - bottom == height_) {
+            // The block covers the whole image: it becomes that one colour.
+            std::copy(pixel, pixel + channels_, colour_);
+            bytes_.clear();
+            uniform_ = true;
+            return;
+        }
         Store();
         uniform_ = false;
-        for (int row = bottom; row < top; ++row) {
-            uint8_t* to = bytes_.data() +
-                          (static_cast<size_t>(destY + row) * width_ + static_cast<size_t>(destX + left)) * channels_;
-            for (size_t i = 0; i < count; ++i, to += channels_)
-                std::copy(pixel, pixel + channels_, to);
-        }
+        // One row of the block pixel by pixel, the others copied from it.
+        const size_t span = count * static_cast<size_t>(channels_);
+        uint8_t* first =
+            bytes_.data() + (static_cast<size_t>(destY + bottom) * width_ + static_cast<size_t>(destX + left)) * channels_;
+        for (size_t i = 0; i < count; ++i)
+            std::copy(pixel, pixel + channels_, first + i * channels_);
+        for (int row = bottom + 1; row < top; ++row)
+            std::memcpy(bytes_.data() +
+                            (static_cast<size_t>(destY + row) * width_ + static_cast<size_t>(destX + left)) * channels_,
+                        first, span);
         return;
     }
     Store();

@@ -189,6 +189,15 @@ TEST(PixelBufferTest, OneColourImagesKeepNoRowsAndReadAsStoredOnes) {
         {"CopyBlock of one colour",
          [](PixelBuffer& b, const PixelBuffer&, const PixelBuffer& r, const Color&) { b.CopyBlock(r, 1, 1, 3, 2, 4, 4); },
          true},
+        {"CopyBlock of one colour over the whole image",
+         [](PixelBuffer& b, const PixelBuffer&, const PixelBuffer& r, const Color&) { b.CopyBlock(r, -1, 0, 8, 7, -1, 0); },
+         false},
+        {"CopyBlock of one colour after a write",
+         [](PixelBuffer& b, const PixelBuffer&, const PixelBuffer& r, const Color& c) {
+             b.Set(1, 1, c);
+             b.CopyBlock(r, 0, 0, 6, 6, 0, 0);
+         },
+         false},
         {"CopyBlock of noise",
          [](PixelBuffer& b, const PixelBuffer& n, const PixelBuffer&, const Color&) { b.CopyBlock(n, 0, 0, 2, 2, 3, 3); },
          true},

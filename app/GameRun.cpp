@@ -9,10 +9,7 @@
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
-#ifdef BRISAL_HAS_WINDOW
 #include "engine/window/Window.h"
-#include "engine/window/WindowModule.h"
-#endif
 
 #include <fmt/format.h>
 
@@ -108,16 +105,15 @@ int GameRun::PlayFrames() {
     malformedInputLines_ = script.ErrorCount();
 
     SaveStoresAtExit saveStores;
-#ifdef BRISAL_HAS_WINDOW
     if (cl.window || !cl.screenshotPath.empty()) {
         WindowOptions windowOptions;
         windowOptions.visible = cl.window;
         windowOptions.screenshotPath = cl.screenshotPath;
         windowOptions.screenshotFrame = cl.screenshotFrame;
         windowOptions.title = "Brisal";
-        Window::Request(windowOptions);
+        if (!Window::Request(windowOptions))
+            return 1; // the reason is logged
     }
-#endif
     EngineConfig config;
     config.dataPath = dataDir;
     config.seed = cl.seed;
@@ -126,11 +122,9 @@ int GameRun::PlayFrames() {
     Engine engine(config);
     Log::Info(fmt::format("[brisal] Platform {}, data '{}', saves '{}', seed {}", ToString(platform), dataDir,
                           Platform::persistentDataPath(), cl.seed));
-#ifdef BRISAL_HAS_WINDOW
-    WindowModule* window = engine.GetModule<WindowModule>();
+    WindowControl* window = engine.GetModule<WindowControl>();
     if (window && !window->isOpen())
         return 1; // the reason is logged
-#endif
     if (engine.Scenes().Build().Count() == 0) {
         Log::Error("[brisal] The build list in '" + dataDir + "' has no scenes");
         return 1;
@@ -180,7 +174,6 @@ int GameRun::PlayFrames() {
         }
         quit = quit || Platform::quitRequested();
     }
-#ifdef BRISAL_HAS_WINDOW
     if (window && !cl.screenshotPath.empty() && !window->screenshotTaken()) {
         if (cl.screenshotFrame > 0)
             Log::Warning(fmt::format("[brisal] The run ended before frame {}; the screenshot shows frame {}",
@@ -189,7 +182,6 @@ int GameRun::PlayFrames() {
     }
     if (window)
         window->LogStats();
-#endif
     const double wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double gameSeconds = engine.Clock().unscaledTime;

@@ -13,6 +13,7 @@
 #include "app/StopSignals.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/window/Window.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -63,11 +64,9 @@ int main(int argc, char** argv) {
     engine::RuntimePlatform platform;
     if (!cl.platform.empty() && !engine::ParsePlatform(cl.platform, platform))
         cl.errors.push_back("unknown platform '" + cl.platform + "'");
-#ifndef BRISAL_HAS_WINDOW
-    if (cl.window || !cl.screenshotPath.empty())
-        cl.errors.push_back("this brisal was built without the window (SDL2, OpenGL): --window and "
-                            "--screenshot are not available");
-#endif
+    // The window's libraries are loaded only for a run that shows or takes a picture.
+    if (std::string why; (cl.window || !cl.screenshotPath.empty()) && !engine::Window::Load(why))
+        cl.errors.push_back("--window and --screenshot are not available: " + why);
     if (!cl.flowFile.empty() && !cl.saveDir.empty() && !FreshFolder(cl.saveDir))
         cl.errors.push_back("--save-dir '" + cl.saveDir +
                             "' is not an empty folder: a flow starts from a fresh one");

@@ -74,6 +74,11 @@ void Graphics::Blit(const Texture* source, RenderTexture* dest, const Material* 
         *to = *from;
         return;
     }
+    // Scaling one colour gives that colour: the target is filled, and lays out no rows.
+    if (from->isUniform()) {
+        to->Fill(from->Get(0, 0));
+        return;
+    }
     const float w = static_cast<float>(to->width()), h = static_cast<float>(to->height());
     for (int y = 0; y < to->height(); ++y)
         for (int x = 0; x < to->width(); ++x)

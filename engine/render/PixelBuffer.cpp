@@ -46,32 +46,70 @@ void WritePixel(uint8_t* p, int channels, const Color& c) {
 } // namespace
 
 PixelBuffer::PixelBuffer(int w, int h, int channels)
-    : width_(std::max(0, w)), height_(std::max(0, h)), channels_(channels == 3 ? 3 : 4),
-      bytes_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(channels_), 0) {
+    : width_(std::max(0, w)), height_(std::max(0, h)), channels_(channels == 3 ? 3 : 4) {}
+
+size_t PixelBuffer::ByteCount() const {
+    return static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(channels_);
+}
+
+const uint8_t* PixelBuffer::PixelAt(int x, int y) const {
+    if (bytes_.empty())
+        return colour_;
+    return &bytes_[(static_cast<size_t>(y) * width_ + x) * channels_];
+}
+
+void PixelBuffer::Store() const {
+    if (!bytes_.empty() || empty())
+        return;
+    bytes_.resize(ByteCount());
+    std::copy(colour_, colour_ + channels_, bytes_.begin());
+    RepeatFirstPixel();
+}
+
+void PixelBuffer::StoreForOverwrite() {
+    if (bytes_.empty())
+        bytes_.resize(ByteCount());
+}
+
+const std::vector<uint8_t>& PixelBuffer::Bytes() const {
+    Store();
+    return bytes_;
 }
 
 Color PixelBuffer::Get(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return Color::Clear;
-    return ReadPixel(&bytes_[(static_cast<size_t>(y) * width_ + x) * channels_], channels_);
+    return ReadPixel(PixelAt(x, y), channels_);
 }
 
 void PixelBuffer::Set(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
-    WritePixel(&bytes_[(static_cast<size_t>(y) * width_ + x) * channels_], channels_, c);
+    uint8_t pixel[4];
+    WritePixel(pixel, channels_, c);
+    // Writing the one colour an image already is changes nothing, and lays out no rows.
+    if (bytes_.empty() && std::equal(pixel, pixel + channels_, colour_))
+        return;
+    Store();
+    std::copy(pixel, pixel + channels_, &bytes_[(static_cast<size_t>(y) * width_ + x) * channels_]);
     uniform_ = false;
 }
 
 void PixelBuffer::ReadRow(int x, int y, int count, Color* out) const {
+    if (bytes_.empty()) {
+        std::fill(out, out + std::max(0, count), ReadPixel(colour_, channels_));
+        return;
+    }
     const uint8_t* p = bytes_.data() + (static_cast<size_t>(y) * width_ + x) * channels_;
     for (int i = 0; i < count; ++i, p += channels_)
         out[i] = ReadPixel(p, channels_);
 }
 
 void PixelBuffer::WriteRow(int x, int y, int count, const Color* colors) {
-    if (count > 0)
-        uniform_ = false;
+    if (count <= 0)
+        return;
+    Store();
+    uniform_ = false;
     uint8_t* p = bytes_.data() + (static_cast<size_t>(y) * width_ + x) * channels_;
     for (int i = 0; i < count; ++i, p += channels_)
         WritePixel(p, channels_, colors[i]);
@@ -82,39 +120,58 @@ void PixelBuffer::WriteAll(const Color* colors) {
     if (pixels == 0)
         return;
     // Images painted one colour are common at load; when every colour has the same bits, every
-    // pixel gets the same bytes, so one is converted and repeated.
+    // pixel gets the same bytes, so one is converted and kept.
     if (std::memcmp(colors, colors + 1, (pixels - 1) * sizeof(Color)) == 0) {
         Fill(colors[0]);
         return;
     }
+    StoreForOverwrite();
     uniform_ = false;
     uint8_t* p = bytes_.data();
     for (size_t i = 0; i < pixels; ++i, p += channels_)
         WritePixel(p, channels_, colors[i]);
 }
 
+namespace {
+// One pixel's bytes across channel counts: RGB to RGBA adds an opaque alpha, RGBA to RGB drops it.
+void ConvertPixel(const uint8_t* from, uint8_t* to, int toChannels) {
+    to[0] = from[0];
+    to[1] = from[1];
+    to[2] = from[2];
+    if (toChannels == 4)
+        to[3] = 255;
+}
+} // namespace
+
 void PixelBuffer::CopyPixelsFrom(const PixelBuffer& source) {
     uniform_ = source.uniform_;
+    if (source.bytes_.empty()) {
+        // One colour goes across as one pixel.
+        if (source.channels_ == channels_)
+            std::copy(source.colour_, source.colour_ + channels_, colour_);
+        else
+            ConvertPixel(source.colour_, colour_, channels_);
+        bytes_.clear();
+        return;
+    }
     if (source.channels_ == channels_) {
         bytes_ = source.bytes_;
         return;
     }
-    // Bytes go across unchanged; RGB to RGBA adds an opaque alpha, RGBA to RGB drops it.
+    StoreForOverwrite();
     const size_t pixels = static_cast<size_t>(width_) * static_cast<size_t>(height_);
     const uint8_t* from = source.bytes_.data();
     uint8_t* to = bytes_.data();
-    for (size_t i = 0; i < pixels; ++i, from += source.channels_, to += channels_) {
-        to[0] = from[0];
-        to[1] = from[1];
-        to[2] = from[2];
-        if (channels_ == 4)
-            to[3] = 255;
-    }
+    for (size_t i = 0; i < pixels; ++i, from += source.channels_, to += channels_)
+        ConvertPixel(from, to, channels_);
 }
 
 Color PixelBuffer::Sample(float u, float v) const {
     if (empty())
         return Color::Clear;
+    // Blending four equal pixels gives that pixel.
+    if (bytes_.empty())
+        return ReadPixel(colour_, channels_);
     // Pixel centres sit at (i + 0.5) / size, so an equal-size copy reads every pixel exactly.
     const float fx =
         Mathf::Clamp(u * static_cast<float>(width_) - 0.5f, 0.0f, static_cast<float>(width_ - 1));
@@ -135,13 +192,12 @@ Color PixelBuffer::Sample(float u, float v) const {
 
 void PixelBuffer::Fill(const Color& color) {
     uniform_ = true;
-    if (bytes_.empty())
-        return;
-    WritePixel(bytes_.data(), channels_, color);
-    RepeatFirstPixel();
+    WritePixel(colour_, channels_, color);
+    // The rows are dropped (their memory kept for a later write): the one colour says it all.
+    bytes_.clear();
 }
 
-void PixelBuffer::RepeatFirstPixel() {
+void PixelBuffer::RepeatFirstPixel() const {
     // Doubling copies: a few large copies instead of one small one per pixel.
     uint8_t* data = bytes_.data();
     const size_t total = bytes_.size();
@@ -161,8 +217,39 @@ void PixelBuffer::CopyBlock(const PixelBuffer& source, int x, int y, int width, 
     const int top = std::min({height, source.height_ - y, height_ - destY});
     if (left >= right || bottom >= top)
         return;
-    uniform_ = false;
     const size_t count = static_cast<size_t>(right - left);
+    if (source.bytes_.empty()) {
+        // A block of one colour: nothing to do when it is this image's one colour too.
+        uint8_t pixel[4];
+        if (source.channels_ == channels_)
+            std::copy(source.colour_, source.colour_ + channels_, pixel);
+        else
+            ConvertPixel(source.colour_, pixel, channels_);
+        if (bytes_.empty() && std::equal(pixel, pixel + channels_, colour_))
+            return;
+        if (destX + left == 0 && destY + bottom == 0 && right - left == width_ && top - bottom == height_) {
+            // The block covers the whole image: it becomes that one colour.
+            std::copy(pixel, pixel + channels_, colour_);
+            bytes_.clear();
+            uniform_ = true;
+            return;
+        }
+        Store();
+        uniform_ = false;
+        // One row of the block pixel by pixel, the others copied from it.
+        const size_t span = count * static_cast<size_t>(channels_);
+        uint8_t* first =
+            bytes_.data() + (static_cast<size_t>(destY + bottom) * width_ + static_cast<size_t>(destX + left)) * channels_;
+        for (size_t i = 0; i < count; ++i)
+            std::copy(pixel, pixel + channels_, first + i * channels_);
+        for (int row = bottom + 1; row < top; ++row)
+            std::memcpy(bytes_.data() +
+                            (static_cast<size_t>(destY + row) * width_ + static_cast<size_t>(destX + left)) * channels_,
+                        first, span);
+        return;
+    }
+    Store();
+    uniform_ = false;
     for (int row = bottom; row < top; ++row) {
         const uint8_t* from =
             source.bytes_.data() +
@@ -173,13 +260,8 @@ void PixelBuffer::CopyBlock(const PixelBuffer& source, int x, int y, int width, 
             std::copy(from, from + count * channels_, to);
             continue;
         }
-        for (size_t i = 0; i < count; ++i, from += source.channels_, to += channels_) {
-            to[0] = from[0];
-            to[1] = from[1];
-            to[2] = from[2];
-            if (channels_ == 4)
-                to[3] = 255;
-        }
+        for (size_t i = 0; i < count; ++i, from += source.channels_, to += channels_)
+            ConvertPixel(from, to, channels_);
     }
 }
 
@@ -205,11 +287,12 @@ PixelBuffer PixelBuffer::Downsampled() const {
     if (empty())
         return out;
     if (uniform_) {
-        std::copy(bytes_.begin(), bytes_.begin() + channels_, out.bytes_.begin());
-        out.RepeatFirstPixel();
+        const uint8_t* first = PixelAt(0, 0);
+        std::copy(first, first + channels_, out.colour_);
         return out;
     }
     out.uniform_ = false;
+    out.StoreForOverwrite();
     // Output pixel x covers source columns 2x and 2x + 1, both inside once the image is two wide.
     const size_t stride = static_cast<size_t>(width_) * channels_;
     const size_t dx = width_ > 1 ? static_cast<size_t>(channels_) : 0;

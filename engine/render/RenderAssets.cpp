@@ -107,6 +107,19 @@ std::shared_ptr<Asset> LoadTexture2D(const nlohmann::json& data, const AssetSour
     const TextureLayout layout = ReadLayout(data, reader);
     auto texture = std::make_shared<Texture2D>(width, height, layout.format, layout.mipmap, layout.linear);
     ReadSampling(data, reader, *texture);
+    if (!data.contains("pixels")) {
+        // A fill and patterns are read and checked now, and painted when something first reads the
+        // texture: headless, most cloth is never looked at.
+        Color fill = Color::Clear;
+        if (Color read = fill; data.contains("fill") && reader.Read(data, "fill", read))
+            fill = read;
+        texture->PaintLater([width, height, fill, layers = TexturePattern::Read(data, reader)] {
+            std::vector<Color> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), fill);
+            TexturePattern::Paint(layers, width, height, pixels);
+            return pixels;
+        });
+        return texture;
+    }
     std::vector<Color> pixels;
     ReadPixels(data, reader, width, height, pixels);
     texture->SetPixels(pixels);

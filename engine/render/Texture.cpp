@@ -16,6 +16,7 @@ Texture::Texture(int w, int h, int elements, int channels, bool mipChain, bool l
 }
 
 void Texture::AllocateLevels() {
+    pending_ = nullptr;
     elements_.assign(static_cast<size_t>(elementSlots_), {});
     for (auto& chain : elements_)
         for (int mip = 0; mip < mipCount_; ++mip)
@@ -30,11 +31,31 @@ void Texture::UsePictureFile(std::string file) {
 }
 
 void Texture::ClearLevels() {
+    pending_ = nullptr;
     for (auto& chain : elements_)
         chain.clear();
 }
 
+void Texture::PaintLater(std::function<std::vector<Color>()> paint) {
+    pending_ = std::move(paint);
+    ++applyCount_;
+}
+
+void Texture::PaintPending() const {
+    if (!pending_)
+        return;
+    const auto paint = std::move(pending_);
+    pending_ = nullptr;
+    const std::vector<Color> colors = paint();
+    auto& self = const_cast<Texture&>(*this); // painting fills in what the texture already is
+    if (PixelBuffer* top = self.MutableLevel(0, 0);
+        top && colors.size() == static_cast<size_t>(top->width()) * static_cast<size_t>(top->height()))
+        top->WriteAll(colors.data());
+    self.RebuildMips();
+}
+
 const PixelBuffer* Texture::Level(int element, int mip) const {
+    PaintPending();
     if (element < 0 || element >= elementCount())
         return nullptr;
     const auto& chain = elements_[static_cast<size_t>(element)];
@@ -97,6 +118,7 @@ void Texture::WriteAll(const std::vector<Color>& colors, int element, int mip, s
 }
 
 void Texture::RebuildMips() {
+    PaintPending();
     for (auto& chain : elements_)
         for (size_t mip = 1; mip < chain.size(); ++mip)
             chain[mip] = chain[mip - 1].Downsampled();

@@ -7,6 +7,7 @@
 #include "engine/math/Types.h"
 #include "engine/render/PixelBuffer.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,9 +49,18 @@ public:
     /// The name used in error lines: the quoted path, else the quoted name, else "(unnamed Kind)".
     std::string Label() const;
 
-    /// One level of one element; null when either is out of range.
+    /// One level of one element; null when either is out of range. Pixels painted later are
+    /// painted here, before the first read or write of any level.
     const PixelBuffer* Level(int element, int mip) const;
     PixelBuffer* MutableLevel(int element, int mip);
+
+    /// Pixels that are painted only when first used: `paint` gives the top level's colours
+    /// (width x height, rows from the bottom) and the lower mip levels are averaged from them then,
+    /// as SetPixels and Apply would have done now. It counts as an upload now. A headless run that
+    /// never reads the texture never paints it.
+    void PaintLater(std::function<std::vector<Color>()> paint);
+    /// True while the pixels wait to be painted.
+    bool paintPending() const { return static_cast<bool>(pending_); }
 
 protected:
     Texture(int width, int height, int elements, int channels, bool mipChain, bool linear);
@@ -83,8 +93,14 @@ private:
     bool linear_;
     bool readable_ = true;
     int applyCount_ = 0;
+    /// Paints what PaintLater left, once.
+    void PaintPending() const;
+
     std::vector<std::vector<PixelBuffer>> elements_;
     std::string pictureFile_;
+    // Painted on first use of a level (from const readers too): what it paints is fixed when it
+    // is set, so when it runs does not change what is read.
+    mutable std::function<std::vector<Color>()> pending_;
 };
 
 } // namespace engine

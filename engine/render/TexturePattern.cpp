@@ -72,11 +72,11 @@ float TexturePattern::Coverage(int kind, float scale, int x, int y) {
     }
 }
 
-void TexturePattern::PaintAll(const nlohmann::json& data, AssetFieldReader& reader, int width, int height,
-                              std::vector<Color>& pixels) {
+std::vector<TexturePattern::Layer> TexturePattern::Read(const nlohmann::json& data, AssetFieldReader& reader) {
+    std::vector<Layer> layers;
     auto it = data.find("pattern");
     if (it == data.end())
-        return;
+        return layers;
     const nlohmann::json list = it->is_array() ? *it : nlohmann::json::array({*it});
     for (size_t i = 0; i < list.size(); ++i) {
         const nlohmann::json& entry = list[i];
@@ -89,33 +89,46 @@ void TexturePattern::PaintAll(const nlohmann::json& data, AssetFieldReader& read
                                      entry.dump()));
             continue;
         }
-        Color color = Color::Black;
-        float scale = 8.0f;
+        Layer layer;
+        layer.kind = static_cast<int>(kind - kKinds.begin());
         const std::string field = reader.field;
         bool ok = true;
         if (auto c = entry.find("color"); c != entry.end()) {
             reader.field = field + ".color";
-            ok = FieldCodec<Color>::Read(*c, color, reader);
+            ok = FieldCodec<Color>::Read(*c, layer.color, reader);
         }
         if (auto s = entry.find("scale"); ok && s != entry.end()) {
             reader.field = field + ".scale";
-            ok = FieldCodec<float>::Read(*s, scale, reader);
+            ok = FieldCodec<float>::Read(*s, layer.scale, reader);
         }
         if (!ok)
             continue;
-        if (!(scale >= 1.0f)) {
+        if (!(layer.scale >= 1.0f)) {
             reader.field = field + ".scale";
             reader.Error("expected a cell size of at least one pixel");
             continue;
         }
+        layers.push_back(layer);
+    }
+    return layers;
+}
+
+void TexturePattern::Paint(const std::vector<Layer>& layers, int width, int height, std::vector<Color>& pixels) {
+    for (const Layer& layer : layers) {
+        const Color& color = layer.color;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
-                const float t = Coverage(static_cast<int>(kind - kKinds.begin()), scale, x, y);
+                const float t = Coverage(layer.kind, layer.scale, x, y);
                 Color& p = pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
                 p = Color(p.r + (color.r - p.r) * t, p.g + (color.g - p.g) * t, p.b + (color.b - p.b) * t,
                           p.a + (color.a - p.a) * t);
             }
     }
+}
+
+void TexturePattern::PaintAll(const nlohmann::json& data, AssetFieldReader& reader, int width, int height,
+                              std::vector<Color>& pixels) {
+    Paint(Read(data, reader), width, height, pixels);
 }
 
 } // namespace engine

@@ -19,8 +19,20 @@ class AssetFieldReader;
 
 class TexturePattern {
 public:
-    /// Paints the record's "pattern" (one or a list) over `pixels` (width x height, rows from the
-    /// bottom); a wrong entry logs one error through `reader` and is left out.
+    /// One entry of a record's "pattern", read and checked.
+    struct Layer {
+        int kind = 0;
+        Color color = Color::Black;
+        float scale = 8.0f;
+    };
+
+    /// The record's "pattern" (one or a list); a wrong entry logs one error through `reader` and
+    /// is left out. Reading is apart from painting, so a texture can paint when first used and
+    /// still report its record's faults at load.
+    static std::vector<Layer> Read(const nlohmann::json& data, AssetFieldReader& reader);
+    /// Paints `layers` in turn over `pixels` (width x height, rows from the bottom).
+    static void Paint(const std::vector<Layer>& layers, int width, int height, std::vector<Color>& pixels);
+    /// Read, then Paint.
     static void PaintAll(const nlohmann::json& data, AssetFieldReader& reader, int width, int height,
                          std::vector<Color>& pixels);
 

@@ -1,6 +1,7 @@
 #include "engine/window/Window.h"
 
-#include "engine/window/WindowModule.h"
+#include "engine/base/Log.h"
+#include "engine/window/WindowLibrary.h"
 
 namespace engine {
 
@@ -11,9 +12,18 @@ std::optional<WindowOptions>& Request() {
 }
 } // namespace
 
-void Window::Request(WindowOptions options) {
-    ProvideWindowModules();
+bool Window::Load(std::string& error) {
+    return WindowLibrary::Load(error);
+}
+
+bool Window::Request(WindowOptions options) {
+    std::string error;
+    if (!WindowLibrary::Load(error)) {
+        Log::Error("[Window] No window: {}", error);
+        return false;
+    }
     ::engine::Request() = std::move(options);
+    return true;
 }
 
 void Window::Cancel() {

@@ -4,6 +4,10 @@
 // of the module order, filled by the first request) then open SDL, draw every frame with OpenGL,
 // play the mixer's sound and feed SDL's input to the input layer. Without a request engines stay
 // headless, as every test's does.
+//
+// The window's code and the libraries it needs (SDL2, OpenGL, libpng, libav) live in a module of
+// their own, `brisal-window.so` beside the program, loaded by the first request: a headless run
+// never loads them, and starts in a fraction of the time.
 
 #include <optional>
 #include <string>
@@ -22,10 +26,29 @@ struct WindowOptions {
     std::string title;
 };
 
+/// What the program asks of the window an engine opened; the window module is one
+/// (`engine.GetModule<WindowControl>()`), so the program needs none of the window's headers.
+class WindowControl {
+public:
+    virtual ~WindowControl() = default;
+    /// False when the window or its context could not be made (the reason is logged).
+    virtual bool isOpen() const = 0;
+    /// True once the requested screenshot was written.
+    virtual bool screenshotTaken() const = 0;
+    /// Draws the frame as the engine holds it now and writes it as a PNG; false with the reason
+    /// logged when it cannot.
+    virtual bool SaveScreenshot(const std::string& path) = 0;
+    /// Logs the frames' speed beside its goals, when the window was shown.
+    virtual void LogStats() const = 0;
+};
+
 class Window {
 public:
-    /// The next engine made opens a window with these options.
-    static void Request(WindowOptions options);
+    /// Loads the window module (once); false with the reason in `error` when it cannot be.
+    static bool Load(std::string& error);
+    /// The next engine made opens a window with these options. False, with the reason logged and
+    /// nothing requested, when the window module cannot be loaded.
+    static bool Request(WindowOptions options);
     /// Engines made after this stay headless.
     static void Cancel();
     /// The request in force, if any.

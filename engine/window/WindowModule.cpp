@@ -15,6 +15,10 @@
 
 #include <SDL.h>
 
+extern "C" __attribute__((visibility("default"))) void BrisalProvideWindowModules() {
+    engine::ProvideWindowModules();
+}
+
 namespace engine {
 
 void ProvideWindowModules() {

@@ -44,7 +44,7 @@ private:
     bool started_ = false;
 };
 
-class WindowModule : public EngineModule {
+class WindowModule : public EngineModule, public WindowControl {
 public:
     WindowModule(Engine& engine, WindowOptions options);
     ~WindowModule() override;
@@ -53,7 +53,7 @@ public:
     static WindowModule* Current();
 
     /// False when the window or its context could not be made (see error()).
-    bool isOpen() const { return open_; }
+    bool isOpen() const override { return open_; }
     const std::string& error() const { return error_; }
     const WindowOptions& options() const { return options_; }
 
@@ -61,15 +61,15 @@ public:
     void Render() override;
     /// Draws the frame as the engine holds it now and writes it as a PNG; false with the reason
     /// logged when it cannot.
-    bool SaveScreenshot(const std::string& path);
+    bool SaveScreenshot(const std::string& path) override;
     /// True once the requested screenshot was written.
-    bool screenshotTaken() const { return screenshotTaken_; }
+    bool screenshotTaken() const override { return screenshotTaken_; }
     /// Frames drawn so far.
     int framesDrawn() const { return frames_; }
     /// How the frames shown so far spent their time.
     const FrameStats& stats() const { return stats_; }
     /// Logs the frames' speed beside its goals, when the window was shown.
-    void LogStats() const;
+    void LogStats() const override;
     /// Takes SDL's events into the input layer (the events module calls it at the input poll).
     void PumpEvents();
 
@@ -118,7 +118,10 @@ private:
 };
 
 /// Fills the module order's "window" and "events" slots: engines made while a window is asked for
-/// open it and feed its events. Window::Request calls it.
+/// open it and feed its events. The module's entry point calls it when the program loads it.
 void ProvideWindowModules();
 
 } // namespace engine
+
+/// The window module's entry point (WindowLibrary::kEntryPoint), found by name once it is loaded.
+extern "C" void BrisalProvideWindowModules();

@@ -32,9 +32,10 @@ std::string Program() {
     return brisal::test::ProgramPath("../app/brisal");
 }
 
-ProgramRun Start(const std::string& args) {
+/// Runs `program` with `args`, and `environment` (NAME=value ...) before it.
+ProgramRun StartProgram(const std::string& program, const std::string& args, const std::string& environment = "") {
     ProgramRun run;
-    std::string command = "'" + Program() + "' " + args + " 2>&1";
+    std::string command = environment + " '" + program + "' " + args + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
         return run;
@@ -45,6 +46,10 @@ ProgramRun Start(const std::string& args) {
     int status = ::pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+ProgramRun Start(const std::string& args) {
+    return StartProgram(Program(), args);
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -96,6 +101,49 @@ TEST_F(BrisalProgramTest, RunsFiveFramesOnTheShippedData) {
         << run.output;
     EXPECT_NE(run.output.find("Ran 5 frames"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(saves.Path()), std::string::npos) << "the save folder is the one given";
+}
+
+// A headless run loads none of the window's libraries: the dynamic linker's own list of the files
+// it loads (at the start and later) names neither the window module nor SDL, OpenGL, libpng or
+// libav.
+TEST_F(BrisalProgramTest, AHeadlessRunLoadsNoneOfTheWindowsLibraries) {
+    SaveFolder saves;
+    ASSERT_FALSE(saves.Path().empty());
+    const ProgramRun run = StartProgram(Program(), Shipped(saves.Path(), "--frames 2 --log-level warning"),
+                                        "LD_DEBUG=files");
+    const std::string& output = run.output;
+    ASSERT_EQ(run.exitCode, 0) << output;
+    ASSERT_NE(output.find("file=libstdc++"), std::string::npos) << "LD_DEBUG lists no files:\n" << output;
+    for (const char* library : {"brisal-window.so", "libSDL2", "libepoxy", "libpng", "libavcodec", "libavformat",
+                                "libswscale", "libX11"})
+        EXPECT_EQ(output.find(library), std::string::npos) << library << " was loaded";
+}
+
+// A program with no window module beside it still plays headless, and refuses --window and
+// --screenshot with the reason, naming the file it looked for.
+TEST_F(BrisalProgramTest, WithoutItsWindowModuleTheWindowOptionsAreRefused) {
+    SaveFolder alone;
+    ASSERT_FALSE(alone.Path().empty());
+    // A hard link: the copy is the same file, found in a folder without the module.
+    const std::filesystem::path copy = std::filesystem::path(alone.Path()) / "brisal";
+    std::error_code error;
+    std::filesystem::create_hard_link(Program(), copy, error);
+    if (error)
+        GTEST_SKIP() << "cannot link the program into " << alone.Path() << ": " << error.message();
+    const std::filesystem::path saves = std::filesystem::path(alone.Path()) / "saves";
+    std::filesystem::create_directories(saves);
+    const auto run = [&](const std::string& args) { return StartProgram(copy.string(), Shipped(saves.string(), args)); };
+    const ProgramRun headless = run("--frames 2");
+    EXPECT_EQ(headless.exitCode, 0) << headless.output;
+    for (const char* args : {"--window --frames 2", "--screenshot shot.png --frames 2"}) {
+        const ProgramRun refused = run(args);
+        EXPECT_EQ(refused.exitCode, 2) << args << "\n" << refused.output;
+        EXPECT_NE(refused.output.find("--window and --screenshot are not available: the window module '" +
+                                      (std::filesystem::path(alone.Path()) / "brisal-window.so").string() +
+                                      "' could not be loaded"),
+                  std::string::npos)
+            << args << "\n" << refused.output;
+    }
 }
 
 TEST_F(BrisalProgramTest, AFirstSceneThatCannotLoadEndsTheRunWithAnError) {

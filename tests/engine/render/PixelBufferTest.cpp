@@ -148,6 +148,88 @@ TEST(PixelBufferTest, WritesAfterAFillAreAveraged) {
     ExpectChainMatchesFloatAverage(fresh, "new image");
 }
 
+// An image of one colour keeps one pixel and no rows; every read and write then gives what the
+// same steps give on an image whose rows were laid out first, and only writes that make the
+// pixels differ (or asking for the bytes) lay the rows out.
+TEST(PixelBufferTest, OneColourImagesKeepNoRowsAndReadAsStoredOnes) {
+    const Color odd(0.9f, 0.1f, 0.5f, 0.25f);
+    const PixelBuffer noise = Noise({6, 6, 4}, 11);
+    const PixelBuffer red = [] {
+        PixelBuffer b(6, 6, 3);
+        b.Fill(Color::Red);
+        return b;
+    }();
+    struct Case {
+        const char* what;
+        void (*step)(PixelBuffer&, const PixelBuffer& noise, const PixelBuffer& red, const Color& odd);
+        bool stores; // the step lays out the rows of a one-colour image
+    };
+    const Case cases[] = {
+        {"nothing", [](PixelBuffer&, const PixelBuffer&, const PixelBuffer&, const Color&) {}, false},
+        {"Fill", [](PixelBuffer& b, const PixelBuffer&, const PixelBuffer&, const Color& c) { b.Fill(c); }, false},
+        {"Set its own colour",
+         [](PixelBuffer& b, const PixelBuffer&, const PixelBuffer&, const Color&) { b.Set(2, 3, Color::Clear); },
+         false},
+        {"Set outside",
+         [](PixelBuffer& b, const PixelBuffer&, const PixelBuffer&, const Color& c) { b.Set(6, 0, c); }, false},
+        {"Set another colour",
+         [](PixelBuffer& b, const PixelBuffer&, const PixelBuffer&, const Color& c) { b.Set(2, 3, c); }, true},
+        {"WriteRow", [](PixelBuffer& b, const PixelBuffer&, const PixelBuffer&, const Color& c) { b.WriteRow(1, 4, 1, &c); },
+         true},
+        {"WriteAll of one colour",
+         [](PixelBuffer& b, const PixelBuffer&, const PixelBuffer&, const Color& c) {
+             const std::vector<Color> colors(36, c);
+             b.WriteAll(colors.data());
+         },
+         false},
+        {"CopyPixelsFrom one colour of other channels",
+         [](PixelBuffer& b, const PixelBuffer&, const PixelBuffer& r, const Color&) { b.CopyPixelsFrom(r); }, false},
+        {"CopyPixelsFrom noise",
+         [](PixelBuffer& b, const PixelBuffer& n, const PixelBuffer&, const Color&) { b.CopyPixelsFrom(n); }, true},
+        {"CopyBlock of one colour",
+         [](PixelBuffer& b, const PixelBuffer&, const PixelBuffer& r, const Color&) { b.CopyBlock(r, 1, 1, 3, 2, 4, 4); },
+         true},
+        {"CopyBlock of one colour over the whole image",
+         [](PixelBuffer& b, const PixelBuffer&, const PixelBuffer& r, const Color&) { b.CopyBlock(r, -1, 0, 8, 7, -1, 0); },
+         false},
+        {"CopyBlock of one colour after a write",
+         [](PixelBuffer& b, const PixelBuffer&, const PixelBuffer& r, const Color& c) {
+             b.Set(1, 1, c);
+             b.CopyBlock(r, 0, 0, 6, 6, 0, 0);
+         },
+         false},
+        {"CopyBlock of noise",
+         [](PixelBuffer& b, const PixelBuffer& n, const PixelBuffer&, const Color&) { b.CopyBlock(n, 0, 0, 2, 2, 3, 3); },
+         true},
+        {"Fill after a write",
+         [](PixelBuffer& b, const PixelBuffer&, const PixelBuffer&, const Color& c) {
+             b.Set(0, 0, c);
+             b.Fill(Color::Blue);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        PixelBuffer lazy(6, 6, 4);
+        PixelBuffer stored(6, 6, 4);
+        (void)stored.Bytes();
+        ASSERT_TRUE(stored.isStored());
+        c.step(lazy, noise, red, odd);
+        c.step(stored, noise, red, odd);
+        EXPECT_EQ(lazy.isStored(), c.stores) << c.what;
+        EXPECT_EQ(lazy.Get(5, 0), stored.Get(5, 0)) << c.what;
+        EXPECT_EQ(lazy.Sample(0.3f, 0.7f), stored.Sample(0.3f, 0.7f)) << c.what;
+        std::vector<Color> lazyRow(6), storedRow(6);
+        lazy.ReadRow(0, 4, 6, lazyRow.data());
+        stored.ReadRow(0, 4, 6, storedRow.data());
+        EXPECT_EQ(lazyRow, storedRow) << c.what;
+        EXPECT_EQ(lazy.Downsampled().isStored(), !lazy.isUniform()) << c.what;
+        EXPECT_EQ(lazy.Downsampled().Bytes(), stored.Downsampled().Bytes()) << c.what;
+        // Last: asking for the bytes lays out what the one colour said.
+        EXPECT_EQ(lazy.Bytes(), stored.Bytes()) << c.what;
+        EXPECT_TRUE(lazy.isStored()) << c.what;
+    }
+}
+
 // Through the texture: one-colour pixels and their applied mip levels read the same as painting
 // each pixel and averaging as floats.
 TEST(PixelBufferTest, OneColourTextureLevelsMatch) {

@@ -3,7 +3,9 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
+#include "engine/render/AssetFieldReader.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TexturePattern.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -72,11 +74,49 @@ TEST_F(TexturePatternTest, AWrongEntryIsOneErrorAndTheRestStillPaints) {
                                      {"kind": "check", "color": "black"},
                                      {"kind": "check", "color": [0, 0, 0], "scale": 32}])");
     ASSERT_TRUE(texture);
+    EXPECT_TRUE(texture->paintPending()) << "the faults are reported at load, before any painting";
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "Wrong.json', field 'pattern[0]': expected an object whose"), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "field 'pattern[1].scale'"), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "field 'pattern[2].color'"), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 3);
     EXPECT_NEAR(Covered(*texture), 0.5f, 0.01f) << "the last entry still paints its checks";
+}
+
+// A record's pixels are painted when the texture is first read or written, and then hold what
+// painting at load gave: every mip level's bytes, whichever call comes first.
+TEST_F(TexturePatternTest, PixelsArePaintedOnFirstUseAsAtLoad) {
+    const std::string record =
+        R"({"kind": "Texture2D", "width": 24, "height": 10, "mipmap": true, "fill": [0.2, 0.4, 0.9, 0.5],
+            "pattern": [{"kind": "knit", "color": [0.5, 0.1, 0.1], "scale": 5}, {"kind": "dots", "scale": 4}]})";
+    engine::Texture2D expected(24, 10);
+    {
+        std::vector<engine::Color> pixels(240, engine::Color(0.2f, 0.4f, 0.9f, 0.5f));
+        engine::AssetFieldReader reader("expected");
+        engine::TexturePattern::PaintAll(nlohmann::json::parse(record), reader, 24, 10, pixels);
+        expected.SetPixels(pixels);
+        expected.Apply();
+    }
+    using FirstUse = void (*)(engine::Texture2D&);
+    const std::pair<const char*, FirstUse> uses[] = {
+        {"GetPixel", [](engine::Texture2D& t) { (void)t.GetPixel(3, 2, 1); }},
+        {"SetPixel of the colour it has", [](engine::Texture2D& t) { t.SetPixel(0, 0, t.GetPixel(0, 0)); }},
+        {"Apply", [](engine::Texture2D& t) { t.Apply(); }},
+        {"Level", [](engine::Texture2D& t) { (void)t.Level(0, 2); }},
+    };
+    int n = 0;
+    for (const auto& [what, use] : uses) {
+        const std::string name = "Cloth" + std::to_string(n++);
+        std::ofstream(folder_ / "assets" / (name + ".json")) << record;
+        auto texture = engine::Assets::Load<engine::Texture2D>(name);
+        ASSERT_TRUE(texture) << what;
+        EXPECT_TRUE(texture->paintPending()) << what;
+        EXPECT_EQ(texture->applyCount(), 1) << what << ": the load counts as an upload";
+        use(*texture);
+        EXPECT_FALSE(texture->paintPending()) << what;
+        ASSERT_EQ(texture->mipmapCount(), expected.mipmapCount()) << what;
+        for (int mip = 0; mip < expected.mipmapCount(); ++mip)
+            EXPECT_EQ(texture->Level(0, mip)->Bytes(), expected.Level(0, mip)->Bytes()) << what << ", mip " << mip;
+    }
 }
 
 } // namespace

@@ -132,16 +132,15 @@ BENCHMARK(BM_MeadowsFrame)->Arg(0)->Arg(1)->ArgName("moving")->Unit(benchmark::k
 
 int main(int argc, char** argv) {
     brisal::RegisterGameTypes();
-    // The Meadows frame is measured against the reference loop timed in the same run: the ratio,
-    // times the loop's known instruction count, estimates the frame's instructions.
+    // The Meadows frame is also given against the reference loop timed in the same run, which
+    // moves less with the machine's load than the time; its goal is counted in instructions
+    // (callgrind, as docs/performance.md shows).
     const double reference = bench::ReferenceSeconds();
     return bench::RunBenchmarks(argc, argv, [reference](const std::string& name, double us) {
-        if (name.rfind("BM_MeadowsFrame", 0) == 0) {
-            const double ratio = us * 1e-6 / reference;
-            return fmt::format("{}: {:.1f} us per frame, {:.2f}x the reference loop, about {:.0f} k "
-                               "instructions (goal <= 150 k; callgrind gives the exact count)",
-                               name, us, ratio, ratio * bench::kReferenceInstructions / 1000.0);
-        }
+        if (name.rfind("BM_MeadowsFrame", 0) == 0)
+            return fmt::format("{}: {:.1f} us per frame, {:.2f}x the reference loop of {:.0f} instructions "
+                               "(goal <= 150,000 instructions a frame, by callgrind)",
+                               name, us, us * 1e-6 / reference, bench::kReferenceInstructions);
         return fmt::format("{}: {:.1f} us per frame (goal <= 20 us)", name, us);
     });
 }

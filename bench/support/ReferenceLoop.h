@@ -1,8 +1,8 @@
 #pragma once
 // A fixed piece of work to measure frames against: on a shared machine wall times move by 2x
 // between runs minutes apart, while the ratio of a frame to this loop, timed in the same run,
-// moves far less. The loop's instruction count is known (callgrind), so the ratio also reads as an
-// estimate of the frame's instructions, for machines that give no hardware counter.
+// moves less. The loop's instruction count is known (callgrind); it runs several instructions a
+// cycle where a frame runs one or two, so the ratio compares frames with frames, not with the loop.
 
 #include <benchmark/benchmark.h>
 

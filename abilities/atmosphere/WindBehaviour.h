@@ -2,7 +2,8 @@
 // One wind streak, a trail with a particle emitter: it flies towards random points around the
 // camera, fades in and out in cycles, fades away near the camera, and now and then plays a wind
 // sound. Dropped by its swarm, it fades out for good and removes itself. Its swarm moves it: a
-// region has hundreds, so one pass over them with one look at the camera replaces a tick each.
+// region keeps dozens alive and as many dropped ones fading, so one pass over them with one look at
+// the camera replaces a tick each.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -14,7 +15,6 @@
 
 namespace engine {
 class AudioClip;
-class Camera;
 class Material;
 class TrailRenderer;
 struct ParticleEmissionModule;
@@ -114,7 +114,7 @@ private:
 
     std::shared_ptr<engine::Material> material_; // the trail's own copy
     bool dropped_ = false;                        // the swarm let it go: it only fades and goes
-    bool started_ = false;                        // moved from its first frame after Start, as a tick would
+    bool started_ = false;                        // moved once started, as a tick would be
     engine::Ref<WindFlyController> swarm_;        // whose pass moves it while enabled
 };
 

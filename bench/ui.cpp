@@ -21,6 +21,8 @@
 #include "engine/ui/UiModule.h"
 
 #include "bench/support/BenchMain.h"
+#include "bench/support/MeadowsGame.h"
+#include "bench/support/ReferenceLoop.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -61,45 +63,6 @@ __attribute__((noinline)) void* operator new[](std::size_t size, const std::noth
 // The library's operator delete frees with free(), which matches the malloc above.
 
 namespace bench {
-
-/// The game's data folder: beside the sources, found from the program's own place.
-std::string DataDir() {
-    std::error_code ec;
-    std::filesystem::path dir = std::filesystem::canonical("/proc/self/exe", ec).parent_path();
-    for (; !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
-        if (std::filesystem::exists(dir / "data" / "build.json"))
-            return (dir / "data").string();
-    return "data";
-}
-
-/// Saves go to a fresh folder, removed at exit.
-class SaveFolder {
-public:
-    SaveFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brisal-bench-ui-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        path_ = pattern;
-    }
-    ~SaveFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-/// An engine with the game's data, as brisal makes it.
-std::unique_ptr<engine::Engine> MakeEngine(const SaveFolder& saves) {
-    std::string data = DataDir();
-    engine::Platform::SetDataPath(data);
-    engine::Platform::SetPersistentDataPath(saves.Path());
-    engine::EngineConfig config;
-    config.dataPath = data;
-    return std::make_unique<engine::Engine>(config);
-}
 
 /// A pointer over the middle of the screen, or moving across it a little each frame.
 void PointerFrame(engine::Engine& engine, bool moving, int frame) {
@@ -157,33 +120,10 @@ BENCHMARK(BM_MainMenuFrame)->Arg(0)->Arg(1)->ArgName("moving")->Unit(benchmark::
 void BM_MeadowsFrame(benchmark::State& state) {
     SaveFolder saves;
     auto engine = MakeEngine(saves);
-    brisal::Serializer::OnSave("CurrentGameState", 3);
-    brisal::Serializer::OnSave("FinishedIntroVideo", true);
-    engine::SceneManager::LoadScene(0);
-    using brisal::GameManager;
-    if (!engine->RunUntil([] { return GameManager::Instance && GameManager::Instance->isActiveAndEnabled(); },
-                          600)) {
-        state.SkipWithError("no GameManager came up");
+    if (const std::string fault = EnterMeadows(*engine); !fault.empty()) {
+        state.SkipWithError(fault.c_str());
         return;
     }
-    engine->RunFrames(14);
-    GameManager& gm = *GameManager::Instance;
-    if (!gm.ThisMenuController) {
-        state.SkipWithError("no menu controller");
-        return;
-    }
-    gm.CurrentGameState = brisal::GameState::IsMainMenu;
-    gm.ThisMenuController->OnGotoGame();
-    if (!engine->RunUntil([&] { return gm.CurrentGameState == brisal::GameState::IsGame; }, 1800)) {
-        state.SkipWithError("the game did not reach play");
-        return;
-    }
-    engine::Scene* scene = engine::SceneManager::GetActiveScene();
-    if (!scene || scene->name() != "3. Meadows") {
-        state.SkipWithError("play began outside 3. Meadows");
-        return;
-    }
-    engine->RunFrames(300); // the region's fades and prompts have settled
     TimeFrames(state, *engine);
 }
 BENCHMARK(BM_MeadowsFrame)->Arg(0)->Arg(1)->ArgName("moving")->Unit(benchmark::kMicrosecond);
@@ -192,7 +132,15 @@ BENCHMARK(BM_MeadowsFrame)->Arg(0)->Arg(1)->ArgName("moving")->Unit(benchmark::k
 
 int main(int argc, char** argv) {
     brisal::RegisterGameTypes();
-    return bench::RunBenchmarks(argc, argv, [](const std::string& name, double us) {
+    // The Meadows frame is also given against the reference loop timed in the same run, which
+    // moves less with the machine's load than the time; its goal is counted in instructions
+    // (callgrind, as docs/performance.md shows).
+    const double reference = bench::ReferenceSeconds();
+    return bench::RunBenchmarks(argc, argv, [reference](const std::string& name, double us) {
+        if (name.rfind("BM_MeadowsFrame", 0) == 0)
+            return fmt::format("{}: {:.1f} us per frame, {:.2f}x the reference loop of {:.0f} instructions "
+                               "(goal <= 150,000 instructions a frame, by callgrind)",
+                               name, us, us * 1e-6 / reference, bench::kReferenceInstructions);
         return fmt::format("{}: {:.1f} us per frame (goal <= 20 us)", name, us);
     });
 }

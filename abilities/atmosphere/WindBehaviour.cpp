@@ -1,6 +1,7 @@
 #include "abilities/atmosphere/WindBehaviour.h"
 
-#include "characters/hub/Hub.h"
+#include "abilities/atmosphere/WindFlyController.h"
+
 #include "core/sound/AudioManager.h"
 
 #include "engine/audio/AudioClip.h"
@@ -10,7 +11,6 @@
 #include "engine/core/Transform.h"
 #include "engine/math/QuaternionMath.h"
 #include "engine/math/Random.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
@@ -48,20 +48,37 @@ void WindBehaviour::OnEnable() {
     material_ = thisTrail ? thisTrail->material() : nullptr;
     // A dropped streak switched off and on again (its swarm paused) still owes its removal.
     StartCoroutine(dropped_ ? FinalFade() : FadeCycle());
+    if (started_)
+        JoinSwarm();
+}
+
+void WindBehaviour::Start() {
+    started_ = true;
+    JoinSwarm();
+}
+
+void WindBehaviour::JoinSwarm() {
+    const engine::Transform* parent = transform()->parent();
+    WindFlyController* swarm = parent ? parent->gameObject()->GetComponent<WindFlyController>() : nullptr;
+    swarm_ = swarm;
+    if (swarm)
+        swarm->Join(this);
 }
 
 void WindBehaviour::OnDisable() {
     StopAllCoroutines();
+    if (WindFlyController* swarm = swarm_.Get())
+        swarm->Leave(this);
+    swarm_ = nullptr;
 }
 
-void WindBehaviour::Update() {
-    const float dt = engine::Time::deltaTime();
-    if (const engine::Camera* camera = engine::Camera::main()) {
+void WindBehaviour::Tick(const engine::Vector3* camera, bool still, float dt) {
+    if (camera) {
         Steer(*camera, dt);
         // Dropped and faded out, the streak only waits for its removal: no one sees it and it
         // emits nothing, so it stays where it is. Its draws go on, keeping the shared sequence.
         if (!Done())
-            AvoidCamera(Move(dt), camera->transform()->position(), dt);
+            AvoidCamera(still ? transform()->position() : Move(dt), *camera, dt);
     }
     PlaySound(dt);
 }
@@ -79,7 +96,7 @@ engine::Vector3 WindBehaviour::RandomPointAround(const engine::Vector3& camera) 
     return point;
 }
 
-void WindBehaviour::Steer(const engine::Camera& camera, float dt) {
+void WindBehaviour::Steer(const engine::Vector3& camera, float dt) {
     posTimer += dt;
     if (posTimer >= UpdatePosTimer) [[unlikely]]
         NewCourse(camera);
@@ -87,7 +104,7 @@ void WindBehaviour::Steer(const engine::Camera& camera, float dt) {
     currentSpeed += newSpeed > currentSpeed ? 1.0f : -1.0f;
 }
 
-void WindBehaviour::NewCourse(const engine::Camera& camera) {
+void WindBehaviour::NewCourse(const engine::Vector3& camera) {
     engine::Random& random = engine::Random::Global();
     posTimer = 0.0f;
     UpdatePosTimer = random.Range(0.1001f, 2.0f);
@@ -95,13 +112,11 @@ void WindBehaviour::NewCourse(const engine::Camera& camera) {
     damping = random.Range(minDamp, maxDamp);
     randomDis = random.Range(-distanceToTarget, distanceToTarget);
     const engine::Vector3 spread(randomDis, randomDis, randomDis);
-    target = RandomPointAround(camera.transform()->position()) + spread;
+    target = RandomPointAround(camera) + spread;
 }
 
 engine::Vector3 WindBehaviour::Move(float dt) {
     engine::Transform* self = transform();
-    if (hub::InEscapeRoom())
-        return self->position();
     // Each world read walks the parent chain: the rotation is read once (moving leaves it as it
     // is) and the moved position once (turning leaves it as it is).
     const engine::Quaternion rotation = self->rotation();

@@ -1,7 +1,9 @@
 #pragma once
 // One wind streak, a trail with a particle emitter: it flies towards random points around the
 // camera, fades in and out in cycles, fades away near the camera, and now and then plays a wind
-// sound. Dropped by its swarm, it fades out for good and removes itself.
+// sound. Dropped by its swarm, it fades out for good and removes itself. Its swarm moves it: a
+// region keeps dozens alive and as many dropped ones fading, so one pass over them with one look at
+// the camera replaces a tick each.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -13,7 +15,6 @@
 
 namespace engine {
 class AudioClip;
-class Camera;
 class Material;
 class TrailRenderer;
 struct ParticleEmissionModule;
@@ -22,6 +23,8 @@ class TypeBuilder;
 } // namespace engine
 
 namespace brisal {
+
+class WindFlyController;
 
 class WindBehaviour : public engine::Behaviour {
     ENGINE_COMPONENT(WindBehaviour, engine::Behaviour)
@@ -81,20 +84,27 @@ public:
     /// kMaxPointTries draws the last one is kept, whatever its distance.
     engine::Vector3 RandomPointAround(const engine::Vector3& camera) const;
 
+    /// One frame of the streak, from its swarm's pass: `camera` is the main camera's position (null
+    /// without a main camera: the streak then only keeps its sound timer), `still` true while
+    /// streaks may not move (the escape room).
+    void Tick(const engine::Vector3* camera, bool still, float dt);
+
 protected:
     void OnEnable() override;
+    void Start() override;
     void OnDisable() override;
-    void Update() override;
 
 private:
     /// The speed's step and, when its interval is up, a new course.
-    void Steer(const engine::Camera& camera, float dt);
+    void Steer(const engine::Vector3& camera, float dt);
     /// A new target near the camera, speed and turning rate: once in many frames, so kept out of
     /// the few instructions every streak runs each frame (the only read of the camera's position
     /// for a streak that waits for its removal).
-    [[gnu::cold, gnu::noinline]] void NewCourse(const engine::Camera& camera);
+    [[gnu::cold, gnu::noinline]] void NewCourse(const engine::Vector3& camera);
     /// Moves and turns the streak; answers its world position after the move.
     engine::Vector3 Move(float dt);
+    /// Joins the pass of the swarm it sits under, if any.
+    void JoinSwarm();
     void AvoidCamera(const engine::Vector3& position, const engine::Vector3& camera, float dt);
     void PlaySound(float dt);
     /// Writes the tint and scales the emission rate by its alpha.
@@ -104,6 +114,8 @@ private:
 
     std::shared_ptr<engine::Material> material_; // the trail's own copy
     bool dropped_ = false;                        // the swarm let it go: it only fades and goes
+    bool started_ = false;                        // moved once started, as a tick would be
+    engine::Ref<WindFlyController> swarm_;        // whose pass moves it while enabled
 };
 
 } // namespace brisal

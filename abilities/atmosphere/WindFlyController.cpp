@@ -3,12 +3,17 @@
 #include "abilities/atmosphere/WindBehaviour.h"
 #include "abilities/atmosphere/WindFXManager.h"
 #include "characters/hub/CharactersManager.h"
+#include "characters/hub/Hub.h"
 #include "characters/hub/ReduzeLocations.h"
 
 #include "engine/assets/Prefab.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/WindZone.h"
+
+#include <algorithm>
 
 namespace brisal {
 
@@ -33,6 +38,35 @@ void WindFlyController::Start() {
     if (hub && hub->ReduzeLocation)
         transform()->SetPosition(hub->ReduzeLocation->transform()->position());
     InvokeRepeating("SlowUpdate", 0.0f, 1.0f);
+}
+
+void WindFlyController::Join(WindBehaviour* streak) {
+    if (std::find(streaks_.begin(), streaks_.end(), streak) == streaks_.end())
+        streaks_.push_back(streak);
+}
+
+void WindFlyController::Leave(WindBehaviour* streak) {
+    auto it = std::find(streaks_.begin(), streaks_.end(), streak);
+    if (it == streaks_.end())
+        return;
+    if (passing_)
+        *it = nullptr;
+    else
+        streaks_.erase(it);
+}
+
+void WindFlyController::Update() {
+    const float dt = engine::Time::deltaTime();
+    const engine::Camera* camera = engine::Camera::main();
+    const engine::Vector3 at = camera ? camera->transform()->position() : engine::Vector3(0.0f);
+    const bool still = hub::InEscapeRoom();
+    passing_ = true;
+    // By index: a streak that joins during the pass is added at the end.
+    for (size_t i = 0; i < streaks_.size(); ++i)
+        if (WindBehaviour* streak = streaks_[i])
+            streak->Tick(camera ? &at : nullptr, still, dt);
+    passing_ = false;
+    std::erase(streaks_, nullptr);
 }
 
 int WindFlyController::WantedAmount() const {

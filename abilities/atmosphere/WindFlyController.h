@@ -1,6 +1,7 @@
 #pragma once
 // The wind-streak swarm: keeps as many streaks alive as the wind's strength asks for, made from the
 // current region's streak template, and rebuilds them when the strength or the region changes.
+// It also moves every streak below it, the dropped ones among them, in one pass a frame.
 
 #include "abilities/atmosphere/WindTypes.h"
 #include "engine/core/Component.h"
@@ -18,6 +19,8 @@ class TypeBuilder;
 } // namespace engine
 
 namespace brisal {
+
+class WindBehaviour;
 
 class WindFlyController : public engine::Behaviour {
     ENGINE_COMPONENT(WindFlyController, engine::Behaviour)
@@ -49,8 +52,17 @@ public:
     /// The template a wind look asks for; null for the looks without one of their own.
     const std::shared_ptr<engine::Prefab>* TemplateFor(WindTypes type) const;
 
+    /// A started, enabled streak below the swarm joins the pass, after those there are (the
+    /// order their ticks had); it leaves when disabled.
+    void Join(WindBehaviour* streak);
+    void Leave(WindBehaviour* streak);
+    /// The streaks in the pass, in their order (null where one left during a pass).
+    const std::vector<WindBehaviour*>& Streaks() const { return streaks_; }
+
 protected:
     void Start() override;
+    /// The pass: one look at the camera and the clock for all the streaks.
+    void Update() override;
 
 private:
     /// Strength × the manager's multiplier, truncated.
@@ -63,6 +75,8 @@ private:
     void TraceCount();
 
     int tracedCount_ = -1;
+    std::vector<WindBehaviour*> streaks_; // enabled: each leaves in OnDisable
+    bool passing_ = false;                // a leave during the pass only empties its slot
 };
 
 } // namespace brisal

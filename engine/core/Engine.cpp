@@ -34,8 +34,6 @@ SceneHost& Engine::Host() {
 }
 
 namespace {
-thread_local Engine* current = nullptr;
-
 template <class M>
 std::unique_ptr<EngineModule> Make(Engine& engine) {
     return std::make_unique<M>(engine);
@@ -138,12 +136,13 @@ void Engine::ResetProcessState() {
 }
 
 void Engine::MakeCurrent(Engine* engine) {
-    current = engine;
+    current_ = engine;
     Random::MakeCurrent(engine ? engine->random_.get() : nullptr);
+    Time::MakeCurrent(engine ? &engine->time_ : nullptr);
 }
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
-    previous_ = current;
+    previous_ = current_;
     random_ = std::make_unique<Random>(config_.seed);
     MakeCurrent(this);
     time_.frameStep = config_.frameStep > 0 ? config_.frameStep : 1.0 / 60.0;
@@ -173,7 +172,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 
 Engine::~Engine() {
     // OnDestroy handlers reach this engine even when another one is current.
-    Engine* outer = current;
+    Engine* outer = current_;
     MakeCurrent(this);
     scenes_->UnloadAll();
     // An object no scene lists still gets its OnDestroy (singletons must not outlive the engine).
@@ -196,13 +195,9 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-    if (!current)
+    if (!current_)
         throw std::logic_error("no engine is running");
-    return *current;
-}
-
-Engine* Engine::TryCurrent() {
-    return current;
+    return *current_;
 }
 
 GameObject* Engine::Adopt(std::unique_ptr<GameObject> object) {
@@ -261,7 +256,7 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::Step() {
-    Engine* saved = current;
+    Engine* saved = current_;
     MakeCurrent(this);
     AdvanceClock();
     for (auto& m : modules_) // 1

@@ -95,7 +95,8 @@ public:
 
     /// The engine of this thread's world; there is one at a time.
     static Engine& Current();
-    static Engine* TryCurrent();
+    /// Inline: the per-frame lookups of the running engine's modules start here.
+    static Engine* TryCurrent() { return current_; }
 
     /// Runs one frame in the documented order.
     void Step();
@@ -183,6 +184,7 @@ private:
 
     /// Makes `engine` this thread's current one, its generator with it.
     static void MakeCurrent(Engine* engine);
+    static inline thread_local Engine* current_ = nullptr;
     void AdvanceClock();
     void RunFixedSteps();
 

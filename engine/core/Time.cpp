@@ -2,18 +2,14 @@
 
 #include "engine/core/Engine.h"
 
+#include <stdexcept>
+
 namespace engine {
 
-namespace {
-const TimeState& Clock() {
-    return Engine::Current().Clock();
+void Time::NoClock() {
+    throw std::logic_error("no engine is running");
 }
-} // namespace
 
-float Time::deltaTime() {
-    const TimeState& c = Clock();
-    return static_cast<float>(c.inFixedStep ? c.fixedStep : c.deltaTime);
-}
 float Time::unscaledDeltaTime() {
     const TimeState& c = Clock();
     return static_cast<float>(c.inFixedStep ? c.fixedStep : c.unscaledDeltaTime);

@@ -291,8 +291,31 @@ Vector3 Transform::lossyScale() const {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-    SetPosition(p);
-    SetRotation(q);
+    // The same local values SetPosition then SetRotation give (neither reads this transform's own
+    // pose), with the parent's kept values read once and the subtree forgotten and reported once.
+    const Vector3 position = parent_ ? parent_->InverseTransformPoint(p) : p;
+    const Quaternion rotation = Normalized(parent_ ? parent_->InverseRotation() * q : q);
+    const bool moves = position != localPosition_;
+    const bool turns = rotation != localRotation_;
+    if (!moves && !turns)
+        return;
+    localPosition_ = position;
+    if (turns)
+        AssignLocalRotation(rotation);
+    // What each setter alone would leave kept: a move keeps the rotation, a turn the position.
+    std::uint8_t keep = kScale;
+    if (!turns)
+        keep |= kRotation | kInverseRotation;
+    if (!moves)
+        keep |= kPosition;
+    const std::uint8_t own = kept_ & keep;
+    ForgetWorld();
+    if (own != 0) {
+        kept_ = own;
+        NoteKept();
+    }
+    NoteUiChange();
+    ReportChange();
 }
 
 Vector3 Transform::forward() const {

@@ -6,9 +6,11 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstddef>
 
 namespace engine {
@@ -65,6 +67,13 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     layerMatrix_.fill(0xFFFFFFFFu);
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    // A ball on a box (a creature on the ground, a pebble on a step) is the commonest contact:
+    // worked out directly it costs a tenth of the general convex search Bullet uses by default.
+    sphereBox_ = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    boxSphere_ = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    boxSphere_->m_swapped = true;
+    dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox_.get());
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere_.get());
     auto broadphase = std::make_unique<btDbvtBroadphase>();
     // A moved collider only refreshes its box; new pairs are looked for once, in the step, rather
     // than at every move (queries do not read the pair cache, and most frames have no step).
@@ -370,6 +379,20 @@ void PhysicsWorld::RemoveBody(btRigidBody* body) {
 }
 
 void PhysicsWorld::FixedStep(float dt) {
+    if (!measuring_) [[likely]] {
+        Step(dt);
+        return;
+    }
+    // The thread's processor time: on a shared machine, wall time also counts the neighbours.
+    timespec start{}, end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    Step(dt);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    measuredSeconds_ += static_cast<double>(end.tv_sec - start.tv_sec) +
+                        1e-9 * static_cast<double>(end.tv_nsec - start.tv_nsec);
+}
+
+void PhysicsWorld::Step(float dt) {
     ++steps_;
     SyncTransforms();
     if (bodies_.empty() && selfMovers_.empty() && contacts_.TriggerPairCount() == 0 &&

@@ -24,6 +24,7 @@
 #include <vector>
 
 class btBroadphaseInterface;
+struct btCollisionAlgorithmCreateFunc;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btConstraintSolver;
@@ -113,8 +114,16 @@ public:
     void RemoveBody(btRigidBody* body);
     /// Number of fixed steps run so far.
     uint64_t StepCount() const { return steps_; }
+    /// Benchmarks: while on, the processor time of the fixed steps adds up (from zero at each
+    /// switch on).
+    void MeasureSteps(bool on) {
+        measuring_ = on;
+        measuredSeconds_ = 0.0;
+    }
+    double MeasuredSeconds() const { return measuredSeconds_; }
 
 private:
+    void Step(float dt);
     void Sync();
     void Queue(Collider* collider, uint8_t what);
     /// A watched transform moved: its colliders take the pose at the next sync.
@@ -124,6 +133,9 @@ private:
 
     Engine& engine_;
     std::unique_ptr<btCollisionConfiguration> config_;
+    // Sphere against box, both ways round; kept while the dispatcher that uses them lives.
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> boxSphere_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btConstraintSolver> solver_;
@@ -141,6 +153,8 @@ private:
     ColliderTree triggers_;
     uint64_t nextSequence_ = 1;
     uint64_t steps_ = 0;
+    bool measuring_ = false;
+    double measuredSeconds_ = 0.0;
 };
 
 } // namespace engine

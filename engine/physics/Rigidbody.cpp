@@ -106,8 +106,8 @@ void Rigidbody::Rebuild(const std::vector<Collider*>& candidates) {
         if (!primary_)
             primary_ = c;
     }
-    bool solid = compound_->getNumChildShapes() > 0;
-    body_->setCollisionShape(solid ? static_cast<btCollisionShape*>(compound_.get()) : empty_.get());
+    const bool solid = compound_->getNumChildShapes() > 0;
+    body_->setCollisionShape(solid ? BodyShape() : empty_.get());
     int flags = body_->getCollisionFlags();
     body_->setCollisionFlags(solid ? flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE
                                    : flags | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -119,6 +119,22 @@ void Rigidbody::Rebuild(const std::vector<Collider*>& candidates) {
     // Adding a body resets its gravity to the world's; apply ours again.
     appliedGravity_ = -1;
     ApplySettings();
+}
+
+btCollisionShape* Rigidbody::BodyShape() const {
+    // One ball centred on the pivot collides as itself: Bullet then pairs it with the other shape
+    // directly instead of through the compound's child search, at every contact of every step.
+    // The compound still gives the mass its spread (ApplySettings). A shape off the pivot needs
+    // the compound to carry its offset; and a box is left in it, since the direct box-on-box test
+    // takes its reference face from whichever of the two Bullet lists first, and a crate set down
+    // flat on the ground then creeps sideways where through the compound it stays put.
+    if (compound_->getNumChildShapes() == 1 &&
+        compound_->getChildShape(0)->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        const btTransform& offset = compound_->getChildTransform(0);
+        if (offset.getOrigin().isZero() && offset.getBasis() == btMatrix3x3::getIdentity())
+            return compound_->getChildShape(0);
+    }
+    return compound_.get();
 }
 
 float Rigidbody::AppliedMass() const {

@@ -1,6 +1,7 @@
 #pragma once
 // A body moved by the physics step: gravity, forces, velocity and collisions. Its shape is made of
-// the convex, non-trigger colliders on its own object; the object's pivot is the centre of mass.
+// the convex, non-trigger colliders on its own object (one ball on the pivot is used as it is);
+// the object's pivot is the centre of mass.
 // A kinematic body follows its object (moved by game code) and pushes dynamic bodies; a dynamic
 // body writes its pose to the object after each fixed step, and moving its object by hand
 // teleports it. Bodies fall asleep after resting for a while and wake on forces or velocity.
@@ -101,6 +102,8 @@ private:
     friend class PhysicsWorld;
     void ApplySettings();
     void Rebuild(const std::vector<Collider*>& candidates);
+    /// The shape Bullet collides: the compound of the members' shapes, or its one child.
+    btCollisionShape* BodyShape() const;
     void TakeObjectPose();
     float AppliedMass() const;
 

@@ -51,8 +51,10 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
     ENGINE_FIELD(depthTextureMode);
 }
 
-Camera* Camera::main() {
-    return RenderWorld::Get().MainCamera();
+Camera* Camera::FindMain() {
+    Camera* camera = RenderWorld::Get().MainCamera();
+    keptMain_ = {Engine::TryCurrent(), cameraChanges_, GameObject::TagChanges(), camera};
+    return camera;
 }
 
 std::vector<Camera*> Camera::allCameras() {
@@ -61,9 +63,11 @@ std::vector<Camera*> Camera::allCameras() {
 
 void Camera::OnEnable() {
     RenderWorld::Get().cameras.Add(this);
+    ++cameraChanges_;
 }
 void Camera::OnDisable() {
     RenderWorld::Get().cameras.Remove(this);
+    ++cameraChanges_;
 }
 
 void Camera::TargetSize(int& width, int& height) const {

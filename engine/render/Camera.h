@@ -5,6 +5,8 @@
 // Screen and viewport points carry the distance in front of the camera in z.
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Enum.h"
 #include "engine/math/Types.h"
 #include "engine/math/Ray.h"
@@ -73,8 +75,15 @@ public:
     /// Scene data: every field above by its name.
     static void Reflect(TypeBuilder<Camera>& t);
 
-    /// The first enabled camera tagged "MainCamera"; null when there is none.
-    static Camera* main();
+    /// The first enabled camera tagged "MainCamera"; null when there is none. Inline: behaviours
+    /// ask every frame, and the answer stands until a camera comes or goes or a tag changes.
+    static Camera* main() {
+        const KeptMain& kept = keptMain_;
+        if (kept.engine == Engine::TryCurrent() && kept.cameras == cameraChanges_ &&
+            kept.tags == GameObject::TagChanges() && kept.engine)
+            return kept.camera;
+        return FindMain();
+    }
     /// Every enabled camera on an active object, in the order they were enabled.
     static std::vector<Camera*> allCameras();
 
@@ -126,6 +135,20 @@ protected:
     void OnDisable() override;
 
 private:
+    /// Looks the main camera up in the running engine's render world and keeps the answer.
+    static Camera* FindMain();
+    // The last answer of main(), for the engine it was found in; any camera of any engine coming
+    // or going counts as a change, as does any tag change. Zero until the first look (static
+    // storage), so no engine matches it.
+    struct KeptMain {
+        const Engine* engine;
+        std::uint64_t cameras;
+        std::uint64_t tags;
+        Camera* camera;
+    };
+    static inline thread_local KeptMain keptMain_;
+    static inline thread_local std::uint64_t cameraChanges_ = 0;
+
     /// The pixel size of the target texture, or of the screen without one.
     void TargetSize(int& width, int& height) const;
 

@@ -187,7 +187,10 @@ protected:
     void SetUp() override {
         HubTest::SetUp();
         engine::Random::InitState(5);
+        // Streaks are moved by the swarm they sit under.
+        swarm_ = engine::GameObject::Create("Swarm")->AddComponent<WindFlyController>();
         engine::GameObject* object = engine::GameObject::Create("MeadowsStreak");
+        object->transform()->SetParent(swarm_->transform(), false);
         object->AddComponent<engine::TrailRenderer>()->SetSharedMaterial(std::make_shared<engine::Material>());
         object->AddComponent<engine::ParticleSystem>()->emission.rateOverTime = 40.0f;
         streak_ = object->AddComponent<WindBehaviour>();
@@ -197,6 +200,7 @@ protected:
     bool Emitting() const { return streak_->thisEmitter->enabled; }
     void Tint(float alpha) { tint_->SetColor("_TintColor", engine::Color(1, 1, 1, alpha)); }
 
+    WindFlyController* swarm_ = nullptr;
     WindBehaviour* streak_ = nullptr;
     std::shared_ptr<engine::Material> tint_;
 };
@@ -282,6 +286,28 @@ TEST_F(StreakTest, InTheEscapeRoomTheStreakStaysWhereItIs) {
     hub_->InEscapeRoom = false;
     Eng().RunSeconds(1.0);
     EXPECT_NE(streak_->transform()->position(), engine::Vector3(30, 0, 30));
+}
+
+TEST_F(StreakTest, TheSwarmMovesItsStartedStreaksInTheOrderTheyJoined) {
+    EXPECT_TRUE(swarm_->Streaks().empty()) << "a streak joins once started";
+    Frames(1);
+    ASSERT_EQ(swarm_->Streaks().size(), 1u);
+    engine::GameObject* second = engine::GameObject::Create("Second");
+    second->transform()->SetParent(swarm_->transform(), false);
+    WindBehaviour* other = second->AddComponent<WindBehaviour>();
+    Frames(1);
+    EXPECT_EQ(swarm_->Streaks(), (std::vector<WindBehaviour*>{streak_, other}));
+
+    streak_->SetEnabled(false);
+    EXPECT_EQ(swarm_->Streaks(), std::vector<WindBehaviour*>{other}) << "a disabled streak leaves";
+    const engine::Vector3 resting = streak_->transform()->position();
+    Frames(3);
+    EXPECT_EQ(streak_->transform()->position(), resting);
+    streak_->SetEnabled(true);
+    EXPECT_EQ(swarm_->Streaks(), (std::vector<WindBehaviour*>{other, streak_})) << "and joins the end again";
+    engine::Destroy(second);
+    Frames(1);
+    EXPECT_EQ(swarm_->Streaks(), std::vector<WindBehaviour*>{streak_});
 }
 
 TEST_F(StreakTest, TargetsLieAwayFromTheCameraAndAnImpossibleBoxStillGivesAPoint) {

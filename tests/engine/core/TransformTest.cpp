@@ -71,6 +71,47 @@ TEST_F(TransformTest, TransformPointAndItsInverse) {
     EXPECT_THAT(c->lossyScale(), Near(Vector3(2, 2, 2)));
 }
 
+TEST_F(TransformTest, SetPositionAndRotationIsBothSettersToTheBit) {
+    // Under a turned, scaled, moved parent, with a child whose kept values must follow: the
+    // combined write leaves every value as the two writes in turn do, whichever of them changes.
+    struct Case {
+        const char* name;
+        bool move;
+        bool turn;
+    } cases[] = {
+        {"both", true, true}, {"move only", true, false}, {"turn only", false, true}, {"neither", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transform* twoParent = TurnedParent(Make("P2"));
+        Transform* oneParent = TurnedParent(Make("P1"));
+        Transform* two = Make("Two", twoParent);
+        Transform* one = Make("One", oneParent);
+        Transform* twoChild = Make("TwoChild", two);
+        Transform* oneChild = Make("OneChild", one);
+        for (Transform* t : {two, one}) {
+            t->SetLocalPosition({1, 2, 3});
+            t->SetLocalEulerAngles({10, 20, 30});
+        }
+        for (Transform* t : {twoChild, oneChild}) {
+            t->SetLocalPosition({0.5f, 0, 0});
+            (void)t->position(); // kept before the write
+            (void)t->rotation();
+        }
+        const Vector3 p = c.move ? Vector3(3.3f, -1.7f, 8.1f) : two->position();
+        const Quaternion q = c.turn ? QuaternionMath::Euler(5, 77, -12) : two->rotation();
+        two->SetPosition(p);
+        two->SetRotation(q);
+        one->SetPositionAndRotation(p, q);
+        auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+        EXPECT_TRUE(same(one->localPosition(), two->localPosition()));
+        EXPECT_TRUE(same(one->localRotation(), two->localRotation()));
+        EXPECT_TRUE(same(one->position(), two->position()));
+        EXPECT_TRUE(same(one->rotation(), two->rotation()));
+        EXPECT_TRUE(same(oneChild->position(), twoChild->position()));
+        EXPECT_TRUE(same(oneChild->rotation(), twoChild->rotation()));
+    }
+}
+
 TEST_F(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalOne) {
     Transform* p = TurnedParent(Make("P"));
     Transform* kept = Make("Kept");

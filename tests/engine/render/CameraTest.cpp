@@ -1,6 +1,7 @@
 // Camera projection and the conversions between world, viewport and screen points.
 
 #include "engine/render/Camera.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/QuaternionMath.h"
@@ -244,6 +245,20 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
     DestroyImmediate(other->gameObject());
     EXPECT_EQ(Camera::main(), nullptr);
     EXPECT_EQ(Camera::allCameras().size(), 0u);
+}
+
+TEST_F(CameraTest, MainIsTheRunningEnginesOwn) {
+    Camera* outer = MakeCamera({0, 0, 0}, {0, 0, 0});
+    EXPECT_EQ(Camera::main(), outer);
+    {
+        Engine inner(EngineConfig{.dataPath = "/nonexistent"});
+        EXPECT_EQ(Camera::main(), nullptr) << "the other engine's camera is not this one's";
+        GameObject* object = GameObject::Create("InnerCamera");
+        object->SetTag("MainCamera");
+        Camera* own = object->AddComponent<Camera>();
+        EXPECT_EQ(Camera::main(), own);
+    }
+    EXPECT_EQ(Camera::main(), outer);
 }
 
 TEST_F(CameraTest, EachEngineStartsWithTheDefaultScreen) {

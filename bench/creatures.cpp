@@ -1,0 +1,95 @@
+// Physics as a region's life grows: "3. Meadows" reached the way the game gets there, with its
+// creatures (the "Meadows/Birds" and "Meadows/Critters" groups: frogs, ducks, birds, critter packs,
+// sheep, beavers, lizards, bison) once, twice and four times over, the copies where the originals
+// live. One frame per iteration; beside the frame's time, the processor time of its physics steps.
+// Goal: four times the creatures cost at most 4.4 times the physics of once.
+
+#include "app/GameTypes.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/Prefab.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+#include "bench/support/BenchMain.h"
+#include "bench/support/MeadowsGame.h"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace bench {
+
+/// The groups that hold the region's creatures, as the scene lists them.
+constexpr const char* kCreatureGroups[] = {"Meadows/Birds", "Meadows/Critters"};
+
+/// Physics microseconds a frame, by the number of times the creatures are there: of the run with
+/// the most frames (Google Benchmark first runs a few to find how many it needs), and the fastest
+/// repetition among those.
+struct Measured {
+    int frames = 0;
+    double us = 0.0;
+};
+std::map<int, Measured> physicsUs;
+
+/// One measured frame; out of line so that callgrind can count these frames alone
+/// (--toggle-collect='bench::MeasuredFrame*').
+[[gnu::noinline]] void MeasuredFrame(engine::Engine& engine) {
+    engine.Step();
+}
+
+void BM_CreaturesFrame(benchmark::State& state) {
+    const int times = static_cast<int>(state.range(0));
+    SaveFolder saves;
+    auto engine = MakeEngine(saves);
+    if (const std::string fault = EnterMeadows(*engine); !fault.empty()) {
+        state.SkipWithError(fault.c_str());
+        return;
+    }
+    for (const char* group : kCreatureGroups) {
+        auto prefab = engine::Assets::Load<engine::Prefab>(group);
+        if (!prefab) {
+            state.SkipWithError(fmt::format("no prefab {}", group).c_str());
+            return;
+        }
+        for (int copy = 1; copy < times; ++copy)
+            engine::Instantiate(*prefab);
+    }
+    engine->RunFrames(300); // the copies' frogs have all arrived and landed
+    engine::PhysicsWorld* physics = engine->GetModule<engine::PhysicsWorld>();
+    physics->MeasureSteps(true);
+    int frames = 0;
+    for (auto _ : state) {
+        MeasuredFrame(*engine);
+        ++frames;
+    }
+    const double us = physics->MeasuredSeconds() * 1e6 / frames;
+    physics->MeasureSteps(false);
+    state.counters["physics us"] = us;
+    state.counters["bodies"] = static_cast<double>(physics->Bodies().size());
+    Measured& kept = physicsUs[times];
+    if (frames > kept.frames || (frames == kept.frames && us < kept.us))
+        kept = {frames, us};
+}
+BENCHMARK(BM_CreaturesFrame)->Arg(1)->Arg(2)->Arg(4)->ArgName("times")->Unit(benchmark::kMicrosecond);
+
+} // namespace bench
+
+int main(int argc, char** argv) {
+    brisal::RegisterGameTypes();
+    const int result = bench::RunBenchmarks(argc, argv, [](const std::string& name, double us) {
+        return fmt::format("{}: {:.1f} us per frame", name, us);
+    });
+    const auto once = bench::physicsUs.find(1);
+    if (once != bench::physicsUs.end() && once->second.us > 0.0)
+        for (const auto& [times, kept] : bench::physicsUs)
+            std::printf("physics with %dx the creatures: %.1f us of processor time a frame, %.2fx once "
+                        "(goal at 4x: <= 4.4x)\n",
+                        times, kept.us, kept.us / once->second.us);
+    return result;
+}

@@ -156,48 +156,68 @@ bool HasNegativeZero(std::string_view text) {
     return false;
 }
 
-/// The value simdjson read, as the value nlohmann's parser makes of the same text: unsigned for an
-/// integer without a sign, a later key given twice replacing the earlier.
-Json ToJson(simdjson::dom::element value) {
+/// Writes the value simdjson read into `out`, as the value nlohmann's parser makes of the same
+/// text: unsigned for an integer without a sign, a later key given twice replacing the earlier.
+/// Members and items are written where they stand in their container, so no value is built twice
+/// (once to return, once moved into its parent); keys already in order go in at the end of their
+/// map without a search.
+void FillJson(simdjson::dom::element value, Json& out) {
     using simdjson::dom::element_type;
     switch (value.type()) {
     case element_type::OBJECT: {
-        Json out = Json::object();
+        out = Json::object();
         auto& members = out.get_ref<Json::object_t&>();
         const simdjson::dom::object object = value.get_object().value_unsafe();
         for (auto [key, member] : object) {
-            auto [it, fresh] = members.emplace(key, nullptr);
-            it->second = ToJson(member);
+            // A key given again finds its first entry, whose value is then replaced.
+            auto it = members.emplace_hint(members.end(), std::piecewise_construct, std::forward_as_tuple(key),
+                                           std::forward_as_tuple());
+            FillJson(member, it->second);
         }
-        return out;
+        return;
     }
     case element_type::ARRAY: {
-        Json out = Json::array();
+        out = Json::array();
         auto& items = out.get_ref<Json::array_t&>();
         simdjson::dom::array array = value.get_array().value_unsafe();
-        items.reserve(array.size());
+        items.resize(array.size());
+        size_t at = 0;
         for (simdjson::dom::element item : array)
-            items.push_back(ToJson(item));
-        return out;
+            FillJson(item, items[at++]);
+        return;
     }
     case element_type::INT64: {
         const int64_t v = value.get_int64().value_unsafe();
         if (v >= 0)
-            return Json(static_cast<Json::number_unsigned_t>(v));
-        return Json(static_cast<Json::number_integer_t>(v));
+            out = static_cast<Json::number_unsigned_t>(v);
+        else
+            out = static_cast<Json::number_integer_t>(v);
+        return;
     }
     case element_type::UINT64:
-        return Json(static_cast<Json::number_unsigned_t>(value.get_uint64().value_unsafe()));
+        out = static_cast<Json::number_unsigned_t>(value.get_uint64().value_unsafe());
+        return;
     case element_type::DOUBLE:
-        return Json(value.get_double().value_unsafe());
-    case element_type::STRING:
-        return Json(std::string(value.get_string().value_unsafe()));
+        out = value.get_double().value_unsafe();
+        return;
+    case element_type::STRING: {
+        const std::string_view text = value.get_string().value_unsafe();
+        out = std::string(text);
+        return;
+    }
     case element_type::BOOL:
-        return Json(value.get_bool().value_unsafe());
+        out = value.get_bool().value_unsafe();
+        return;
     case element_type::NULL_VALUE:
         break;
     }
-    return Json(nullptr);
+    out = nullptr;
+}
+
+Json ToJson(simdjson::dom::element value) {
+    Json out;
+    FillJson(value, out);
+    return out;
 }
 
 /// The fast read: simdjson checks the whole text first, then each entry becomes a value of its own.
@@ -233,12 +253,18 @@ bool ForEachObjectFast(std::string_view text, const std::function<void(const Jso
 bool JsonText::ReadFast(std::string_view text, nlohmann::json& out) {
     if (HasNegativeZero(text))
         return false;
-    simdjson::dom::parser parser;
+    // One parser a thread, kept for texts of a usual size: its buffers are made once instead of for
+    // every asset file, and no other text is read before the whole value is taken. A rare large
+    // text gets a parser of its own, so its buffers do not stay.
+    constexpr size_t kKeptParserBytes = 1u << 20;
+    thread_local simdjson::dom::parser kept;
+    simdjson::dom::parser once;
+    simdjson::dom::parser& parser = text.size() <= kKeptParserBytes ? kept : once;
     const simdjson::padded_string padded(text);
     simdjson::dom::element top;
     if (parser.parse(padded).get(top) != simdjson::SUCCESS)
         return false;
-    out = ToJson(top);
+    FillJson(top, out);
     return true;
 }
 

@@ -4,7 +4,8 @@
 //
 // Instruction counts, steadier than times on a shared machine, come from callgrind over one pass:
 //   valgrind --tool=callgrind --toggle-collect='bench::Once*' ./bench_meadows_load --once
-// counts the one cold build, the one parse of every file and the one persistent root.
+// counts the one cold build, the one parse of every file and the one persistent root (cold, then
+// built again with its assets loaded: bench::OnceWarmRoot).
 
 #include "app/GameTypes.h"
 #include "engine/assets/Assets.h"
@@ -128,7 +129,7 @@ SaveFolder& Saves() {
 }
 
 /// simdjson's parse of every file, nothing more.
-size_t OnceParse(simdjson::dom::parser& parser) {
+[[gnu::noinline]] size_t OnceParse(simdjson::dom::parser& parser) {
     size_t elements = 0;
     for (const auto& text : Data().texts) {
         simdjson::dom::element top;
@@ -140,7 +141,7 @@ size_t OnceParse(simdjson::dom::parser& parser) {
 
 /// The scene's text read and its objects built (not yet awake) into an engine whose asset cache is
 /// empty, so that every prefab and material is read as well.
-size_t OnceColdBuild(engine::Engine& engine) {
+[[gnu::noinline]] size_t OnceColdBuild(engine::Engine& engine) {
     std::string text;
     const std::string file = Data().data + "/" + kScene;
     engine::SceneLoader::ReadSceneText(file, text);
@@ -150,9 +151,15 @@ size_t OnceColdBuild(engine::Engine& engine) {
 }
 
 /// The persistent root prefab read and built, as the main menu does on its first frame.
-engine::GameObject* OncePersistentRoot() {
+[[gnu::noinline]] engine::GameObject* OncePersistentRoot() {
     auto prefab = engine::Assets::Load<engine::Prefab>(kPersistentRoot);
     return prefab ? engine::SceneLoader::BuildPrefab(*prefab, nullptr) : nullptr;
+}
+
+/// The persistent root built again: its prefab and every asset it names are loaded already, so this
+/// is the build alone, as a second Instantiate of it pays.
+[[gnu::noinline]] engine::GameObject* OnceWarmRoot(const engine::Prefab& prefab) {
+    return engine::SceneLoader::BuildPrefab(prefab, nullptr);
 }
 
 void BM_RawParse(benchmark::State& state) {
@@ -190,6 +197,19 @@ void BM_PersistentRoot(benchmark::State& state) {
 }
 BENCHMARK(BM_PersistentRoot)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+void BM_WarmRoot(benchmark::State& state) {
+    auto engine = MakeEngine(Saves().path);
+    auto prefab = engine::Assets::Load<engine::Prefab>(kPersistentRoot);
+    if (!prefab) {
+        state.SkipWithError("no persistent root prefab");
+        return;
+    }
+    OnceWarmRoot(*prefab);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(OnceWarmRoot(*prefab));
+}
+BENCHMARK(BM_WarmRoot)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 } // namespace bench
 
 int main(int argc, char** argv) {
@@ -207,6 +227,8 @@ int main(int argc, char** argv) {
         {
             auto engine = bench::MakeEngine(bench::Saves().path);
             bench::OncePersistentRoot();
+            if (auto prefab = engine::Assets::Load<engine::Prefab>(bench::kPersistentRoot))
+                bench::OnceWarmRoot(*prefab);
         }
         std::printf("%zu files, %zu bytes\n", bench::Data().texts.size(), bench::Data().bytes);
         return 0;
@@ -226,12 +248,16 @@ int main(int argc, char** argv) {
     const double parse = time("BM_RawParse");
     const double build = time("BM_ColdBuild");
     const double root = time("BM_PersistentRoot");
+    const double warm = time("BM_WarmRoot");
     if (parse > 0)
         std::printf("BM_RawParse %zu files, %.0f KB: %.3f ms, the reference\n", bench::Data().texts.size(),
                     static_cast<double>(bench::Data().bytes) / 1024.0, parse);
     if (build > 0 && parse > 0)
         std::printf("BM_ColdBuild Meadows: %.3f ms, %.1f x the parse, goal <= 5 x\n", build, build / parse);
     if (root > 0)
-        std::printf("BM_PersistentRoot: %.3f ms, goal <= 15 M instructions (run --once under callgrind)\n", root);
+        std::printf("BM_PersistentRoot cold: %.3f ms, goal <= 15 M instructions (run --once under callgrind)\n",
+                    root);
+    if (warm > 0)
+        std::printf("BM_WarmRoot, its assets loaded: %.3f ms, no goal\n", warm);
     return 0;
 }

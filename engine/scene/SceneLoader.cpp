@@ -82,7 +82,10 @@ public:
     /// Keeps a component built here for the check of its required fields.
     void NoteRequiredFields(Component* c) { budget.withRequiredFields.push_back({c, file_, objectPath}); }
     void Defer(std::function<void()> fixup) override {
-        fixups_.push_back({std::move(fixup), objectPath, component});
+        // The references of one component share the names the errors give, kept once.
+        if (places_.empty() || places_.back().objectPath != objectPath || places_.back().component != component)
+            places_.push_back({objectPath, component});
+        fixups_.push_back({std::move(fixup), places_.size() - 1});
     }
     GameObject* FindObject(std::string_view path) override {
         size_t slash = path.find('/');
@@ -101,11 +104,12 @@ public:
 
     void RunFixups() {
         for (auto& f : fixups_) {
-            objectPath = f.objectPath;
-            component = f.component;
+            objectPath = places_[f.place].objectPath;
+            component = places_[f.place].component;
             f.run();
         }
         fixups_.clear();
+        places_.clear();
         objectPath.clear();
         component.clear();
         field.clear();
@@ -118,44 +122,78 @@ public:
     int errors = 0;
 
 private:
-    struct Fixup {
-        std::function<void()> run;
+    /// Where deferred work was asked for, named in its errors.
+    struct Place {
         std::string objectPath;
         std::string component;
     };
+    struct Fixup {
+        std::function<void()> run;
+        size_t place;
+    };
     std::string file_;
+    std::vector<Place> places_;
     std::vector<Fixup> fixups_;
 };
 
-/// One of the keys an object node has ("name", "tag", "layer", "active", "position", "rotation",
-/// "scale", "components", "children", "prefab"); read for every key of every object a load builds,
-/// so the length picks the one or two keys to compare.
-bool IsNodeKey(std::string_view key) {
-    switch (key.size()) {
-    case 3:
-        return key == "tag";
-    case 4:
-        return key == "name";
-    case 5:
-        return key == "layer" || key == "scale";
-    case 6:
-        return key == "active" || key == "prefab";
-    case 8:
-        return key == "position" || key == "rotation" || key == "children";
-    case 10:
-        return key == "components";
-    default:
-        return false;
+/// The values of an object node's own keys ("name", "tag", "layer", "active", "position",
+/// "rotation", "scale", "components", "children", "prefab"), found in one pass over its members:
+/// every object a load builds has them looked at, so each key is compared once, by its length
+/// first, instead of each being searched for in the node's map.
+struct NodeKeys {
+    using Json = nlohmann::json;
+    const Json* name = nullptr;
+    const Json* tag = nullptr;
+    const Json* layer = nullptr;
+    const Json* active = nullptr;
+    const Json* position = nullptr;
+    const Json* rotation = nullptr;
+    const Json* scale = nullptr;
+    const Json* components = nullptr;
+    const Json* children = nullptr;
+    const Json* prefab = nullptr;
+    /// A member that is none of them, reported once the object is named.
+    bool unknown = false;
+
+    explicit NodeKeys(const Json& node) {
+        for (auto it = node.begin(); it != node.end(); ++it)
+            if (const Json** slot = Slot(it.key()))
+                *slot = &it.value();
+            else
+                unknown = true;
     }
-}
+    static bool Known(std::string_view key) { return NodeKeys().Slot(key) != nullptr; }
+
+private:
+    NodeKeys() = default;
+    /// Where the value of `key` goes; null for a key an object node does not have.
+    const Json** Slot(std::string_view key) {
+        switch (key.size()) {
+        case 3:
+            return key == "tag" ? &tag : nullptr;
+        case 4:
+            return key == "name" ? &name : nullptr;
+        case 5:
+            return key == "layer" ? &layer : key == "scale" ? &scale : nullptr;
+        case 6:
+            return key == "active" ? &active : key == "prefab" ? &prefab : nullptr;
+        case 8:
+            return key == "position" ? &position : key == "rotation" ? &rotation : key == "children" ? &children
+                                                                                                  : nullptr;
+        case 10:
+            return key == "components" ? &components : nullptr;
+        default:
+            return nullptr;
+        }
+    }
+};
 
 template <class T>
-bool ReadNodeValue(const nlohmann::json& node, const char* key, T& out, FileContext& ctx) {
-    auto it = node.find(key);
-    if (it == node.end())
+bool ReadNodeValue(const nlohmann::json* value, const char* key, T& out, FileContext& ctx) {
+    if (!value)
         return false;
     ctx.field = key;
-    bool ok = FieldCodec<T>::Read(*it, out, ctx);
+    bool ok = FieldCodec<T>::Read(*value, out, ctx);
     ctx.field.clear();
     return ok;
 }
@@ -165,10 +203,10 @@ constexpr float kMaxPoseValue = 1e9f; // metres, and scale factors
 
 /// Reads a pose value of the node's transform; a value out of bounds is one error and the
 /// transform keeps what it had.
-void ReadPose(const nlohmann::json& node, const char* key, Vector3& out, float bound, FileContext& ctx) {
+void ReadPose(const nlohmann::json* given, const char* key, Vector3& out, float bound, FileContext& ctx) {
     ctx.component = "Transform";
     Vector3 value = out;
-    if (ReadNodeValue(node, key, value, ctx)) {
+    if (ReadNodeValue(given, key, value, ctx)) {
         if (std::abs(value.x) <= bound && std::abs(value.y) <= bound && std::abs(value.z) <= bound)
             out = value;
         else {
@@ -198,13 +236,14 @@ Component* NthOfType(GameObject* object, const TypeInfo& type, int n) {
 /// overrides that component's fields instead of adding another.
 void ReadComponent(const nlohmann::json& data, GameObject* object, FileContext& ctx, Claims* claims) {
     ctx.component.clear();
-    if (!data.is_object() || !data.contains("type") || !data["type"].is_string()) {
+    const auto typeKey = data.find("type"); // end() for anything but an object
+    if (typeKey == data.end() || !typeKey->is_string()) {
         ctx.field = "type";
         ctx.Error("a component needs its type name as a string");
         ctx.field.clear();
         return;
     }
-    std::string typeName = data["type"].get<std::string>();
+    const std::string& typeName = typeKey->get_ref<const std::string&>();
     ctx.component = typeName;
     const TypeInfo* type = TypeInfo::Find(typeName);
     if (!type || !type->CanCreate()) {
@@ -259,19 +298,21 @@ void ReadComponent(const nlohmann::json& data, GameObject* object, FileContext& 
     ctx.component.clear();
 }
 
-void ApplyNode(const nlohmann::json& node, GameObject* object, FileContext& ctx, const std::string& path,
-               int depth, bool placedPrefab) {
-    for (auto it = node.begin(); it != node.end(); ++it)
-        if (!IsNodeKey(it.key())) {
-            ctx.field = it.key();
-            ctx.Error("unknown key of an object");
-        }
+void ApplyNode(const nlohmann::json& node, const NodeKeys& keys, GameObject* object, FileContext& ctx,
+               const std::string& path, int depth, bool placedPrefab) {
+    if (keys.unknown) {
+        for (auto it = node.begin(); it != node.end(); ++it)
+            if (!NodeKeys::Known(it.key())) {
+                ctx.field = it.key();
+                ctx.Error("unknown key of an object");
+            }
+    }
     ctx.field.clear();
     std::string tag = object->tag();
-    ReadNodeValue(node, "tag", tag, ctx);
+    ReadNodeValue(keys.tag, "tag", tag, ctx);
     object->SetTag(tag);
     int layer = object->layer();
-    if (ReadNodeValue(node, "layer", layer, ctx)) {
+    if (ReadNodeValue(keys.layer, "layer", layer, ctx)) {
         if (layer >= 0 && layer <= 31)
             object->SetLayer(layer);
         else {
@@ -283,21 +324,21 @@ void ApplyNode(const nlohmann::json& node, GameObject* object, FileContext& ctx,
     }
     Transform* t = object->transform();
     Vector3 position = t->localPosition();
-    ReadPose(node, "position", position, kMaxPoseValue, ctx);
+    ReadPose(keys.position, "position", position, kMaxPoseValue, ctx);
     t->SetLocalPosition(position);
     Quaternion rotation = t->localRotation();
     ctx.component = "Transform";
-    if (ReadNodeValue(node, "rotation", rotation, ctx))
+    if (ReadNodeValue(keys.rotation, "rotation", rotation, ctx))
         t->SetLocalRotation(rotation);
     ctx.component.clear();
     Vector3 scale = t->localScale();
-    ReadPose(node, "scale", scale, kMaxPoseValue, ctx);
+    ReadPose(keys.scale, "scale", scale, kMaxPoseValue, ctx);
     t->SetLocalScale(scale);
     bool active = object->activeSelf();
-    ReadNodeValue(node, "active", active, ctx);
+    ReadNodeValue(keys.active, "active", active, ctx);
     object->SetActive(active);
 
-    if (const auto components = node.find("components"); components != node.end()) {
+    if (const nlohmann::json* components = keys.components) {
         if (!components->is_array()) {
             ctx.field = "components";
             ctx.Error("expected an array of components");
@@ -308,7 +349,7 @@ void ApplyNode(const nlohmann::json& node, GameObject* object, FileContext& ctx,
                 ReadComponent(c, object, ctx, placedPrefab ? &claims : nullptr);
         }
     }
-    if (const auto children = node.find("children"); children != node.end()) {
+    if (const nlohmann::json* children = keys.children) {
         if (!children->is_array()) {
             ctx.field = "children";
             ctx.Error("expected an array of objects");
@@ -336,12 +377,13 @@ GameObject* BuildNode(const nlohmann::json& node, FileContext& ctx, Scene* scene
     }
     std::string name = "GameObject";
     GameObject* object = nullptr;
-    const auto prefabKey = node.find("prefab");
-    const auto nameKey = node.find("name");
-    const bool placesPrefab = prefabKey != node.end();
+    const NodeKeys keys(node);
+    const nlohmann::json* prefabKey = keys.prefab;
+    const nlohmann::json* nameKey = keys.name;
+    const bool placesPrefab = prefabKey != nullptr;
     if (placesPrefab) {
         // Errors name the object by the name the node gives it, when it gives one.
-        const nlohmann::json* given = nameKey != node.end() && nameKey->is_string() ? &*nameKey : nullptr;
+        const nlohmann::json* given = nameKey && nameKey->is_string() ? nameKey : nullptr;
         ctx.objectPath =
             given ? (parentPath.empty() ? "" : parentPath + "/") + given->get<std::string>() : parentPath;
         ctx.field = "prefab";
@@ -367,7 +409,7 @@ GameObject* BuildNode(const nlohmann::json& node, FileContext& ctx, Scene* scene
             return nullptr;
         name = object->name();
     }
-    if (nameKey != node.end()) {
+    if (nameKey) {
         if (nameKey->is_string())
             name = nameKey->get<std::string>();
         else {
@@ -406,7 +448,7 @@ GameObject* BuildNode(const nlohmann::json& node, FileContext& ctx, Scene* scene
     ctx.objectPath = path;
     if (!parent)
         ctx.roots.push_back(object);
-    ApplyNode(node, object, ctx, path, depth, placesPrefab);
+    ApplyNode(node, keys, object, ctx, path, depth, placesPrefab);
     return object;
 }
 

@@ -136,56 +136,125 @@ private:
     std::vector<Fixup> fixups_;
 };
 
+using Json = nlohmann::json;
+/// A value of a scene file as simdjson read it: a scene's objects are walked where they stand in
+/// the parser's buffer, and only the values a field reads are built as JSON values.
+using TextValue = SceneText::Value;
+
+// The same questions of an object node given as JSON (a prefab's tree, a text simdjson refused)
+// and of one read in place from a scene file's text.
+bool IsObject(const Json& v) {
+    return v.is_object();
+}
+bool IsObject(const TextValue& v) {
+    return v.IsObject();
+}
+bool IsArray(const Json& v) {
+    return v.is_array();
+}
+bool IsArray(const TextValue& v) {
+    return v.IsArray();
+}
+std::string KindOf(const Json& v) {
+    return detail::JsonKind(v);
+}
+std::string KindOf(const TextValue& v) {
+    return detail::JsonKind(v.ToJson());
+}
+template <class F>
+void ForEachMember(const Json& v, F&& visit) {
+    for (auto it = v.begin(); it != v.end(); ++it)
+        visit(std::string_view(it.key()), it.value());
+}
+template <class F>
+void ForEachMember(const TextValue& v, F&& visit) {
+    v.ForEachMember(visit);
+}
+template <class F>
+void ForEachItem(const Json& v, F&& visit) {
+    for (const Json& item : v)
+        visit(item);
+}
+template <class F>
+void ForEachItem(const TextValue& v, F&& visit) {
+    v.ForEachItem(visit);
+}
+/// The value as JSON: itself, or built into `held`.
+const Json& AsJson(const Json& v, Json&) {
+    return v;
+}
+const Json& AsJson(const TextValue& v, Json& held) {
+    held = v.ToJson();
+    return held;
+}
+
 /// The values of an object node's own keys ("name", "tag", "layer", "active", "position",
-/// "rotation", "scale", "components", "children", "prefab"), found in one pass over its members:
+/// "rotation", "scale", "prefab", "components", "children"), found in one pass over its members:
 /// every object a load builds has them looked at, so each key is compared once, by its length
-/// first, instead of each being searched for in the node's map.
-struct NodeKeys {
-    using Json = nlohmann::json;
-    const Json* name = nullptr;
-    const Json* tag = nullptr;
-    const Json* layer = nullptr;
-    const Json* active = nullptr;
-    const Json* position = nullptr;
-    const Json* rotation = nullptr;
-    const Json* scale = nullptr;
-    const Json* components = nullptr;
-    const Json* children = nullptr;
-    const Json* prefab = nullptr;
+/// first, instead of each being searched for in the node's map. A key given twice keeps its last
+/// value, as in a JSON object.
+template <class Node>
+class NodeKeys {
+public:
+    enum Key { kName, kTag, kLayer, kActive, kPosition, kRotation, kScale, kPrefab, kComponents, kChildren, kNone };
+
+    explicit NodeKeys(const Node& node) {
+        ForEachMember(node, [this](std::string_view key, const Node& value) {
+            const Key k = Classify(key);
+            if (k == kNone)
+                unknown = true;
+            else if (k == kComponents)
+                components = Keep(value, heldComponents_);
+            else if (k == kChildren)
+                children = Keep(value, heldChildren_);
+            else
+                values_[k] = &AsJson(value, held_[k]);
+        });
+    }
+    NodeKeys(const NodeKeys&) = delete;
+    NodeKeys& operator=(const NodeKeys&) = delete;
+
+    /// The value of one of the keys before kComponents; null when the node does not give it.
+    const Json* operator[](Key k) const { return values_[k]; }
+    const Node* components = nullptr;
+    const Node* children = nullptr;
     /// A member that is none of them, reported once the object is named.
     bool unknown = false;
 
-    explicit NodeKeys(const Json& node) {
-        for (auto it = node.begin(); it != node.end(); ++it)
-            if (const Json** slot = Slot(it.key()))
-                *slot = &it.value();
-            else
-                unknown = true;
-    }
-    static bool Known(std::string_view key) { return NodeKeys().Slot(key) != nullptr; }
-
-private:
-    NodeKeys() = default;
-    /// Where the value of `key` goes; null for a key an object node does not have.
-    const Json** Slot(std::string_view key) {
+    static Key Classify(std::string_view key) {
         switch (key.size()) {
         case 3:
-            return key == "tag" ? &tag : nullptr;
+            return key == "tag" ? kTag : kNone;
         case 4:
-            return key == "name" ? &name : nullptr;
+            return key == "name" ? kName : kNone;
         case 5:
-            return key == "layer" ? &layer : key == "scale" ? &scale : nullptr;
+            return key == "layer" ? kLayer : key == "scale" ? kScale : kNone;
         case 6:
-            return key == "active" ? &active : key == "prefab" ? &prefab : nullptr;
+            return key == "active" ? kActive : key == "prefab" ? kPrefab : kNone;
         case 8:
-            return key == "position" ? &position : key == "rotation" ? &rotation : key == "children" ? &children
-                                                                                                  : nullptr;
+            return key == "position" ? kPosition : key == "rotation" ? kRotation : key == "children" ? kChildren : kNone;
         case 10:
-            return key == "components" ? &components : nullptr;
+            return key == "components" ? kComponents : kNone;
         default:
-            return nullptr;
+            return kNone;
         }
     }
+
+private:
+    /// A node's array: itself when the node is JSON, else a copy of its place in the text.
+    static const Node* Keep(const Node& value, Node& held) {
+        if constexpr (std::is_same_v<Node, Json>) {
+            return &value;
+        } else {
+            held = value;
+            return &held;
+        }
+    }
+    const Json* values_[kComponents] = {};
+    // Used only for a node read in place: its values built as JSON, its arrays' places.
+    Json held_[kComponents];
+    Node heldComponents_{};
+    Node heldChildren_{};
 };
 
 template <class T>
@@ -218,7 +287,8 @@ void ReadPose(const nlohmann::json* given, const char* key, Vector3& out, float 
     ctx.component.clear();
 }
 
-GameObject* BuildNode(const nlohmann::json& node, FileContext& ctx, Scene* scene, Transform* parent,
+template <class Node>
+GameObject* BuildNode(const Node& node, FileContext& ctx, Scene* scene, Transform* parent,
                       const std::string& parentPath, int depth);
 
 /// Counts, per type, the components an override list has claimed on a placed prefab.
@@ -298,21 +368,30 @@ void ReadComponent(const nlohmann::json& data, GameObject* object, FileContext& 
     ctx.component.clear();
 }
 
-void ApplyNode(const nlohmann::json& node, const NodeKeys& keys, GameObject* object, FileContext& ctx,
+template <class Node>
+void ApplyNode(const Node& node, const NodeKeys<Node>& keys, GameObject* object, FileContext& ctx,
                const std::string& path, int depth, bool placedPrefab) {
+    using Keys = NodeKeys<Node>;
     if (keys.unknown) {
-        for (auto it = node.begin(); it != node.end(); ++it)
-            if (!NodeKeys::Known(it.key())) {
-                ctx.field = it.key();
-                ctx.Error("unknown key of an object");
-            }
+        // Reported once a key and in the order of the keys, as a JSON object holds them.
+        std::vector<std::string> unknown;
+        ForEachMember(node, [&unknown](std::string_view key, const Node&) {
+            if (Keys::Classify(key) == Keys::kNone)
+                unknown.emplace_back(key);
+        });
+        std::sort(unknown.begin(), unknown.end());
+        unknown.erase(std::unique(unknown.begin(), unknown.end()), unknown.end());
+        for (const std::string& key : unknown) {
+            ctx.field = key;
+            ctx.Error("unknown key of an object");
+        }
     }
     ctx.field.clear();
     std::string tag = object->tag();
-    ReadNodeValue(keys.tag, "tag", tag, ctx);
+    ReadNodeValue(keys[Keys::kTag], "tag", tag, ctx);
     object->SetTag(tag);
     int layer = object->layer();
-    if (ReadNodeValue(keys.layer, "layer", layer, ctx)) {
+    if (ReadNodeValue(keys[Keys::kLayer], "layer", layer, ctx)) {
         if (layer >= 0 && layer <= 31)
             object->SetLayer(layer);
         else {
@@ -324,39 +403,41 @@ void ApplyNode(const nlohmann::json& node, const NodeKeys& keys, GameObject* obj
     }
     Transform* t = object->transform();
     Vector3 position = t->localPosition();
-    ReadPose(keys.position, "position", position, kMaxPoseValue, ctx);
+    ReadPose(keys[Keys::kPosition], "position", position, kMaxPoseValue, ctx);
     t->SetLocalPosition(position);
     Quaternion rotation = t->localRotation();
     ctx.component = "Transform";
-    if (ReadNodeValue(keys.rotation, "rotation", rotation, ctx))
+    if (ReadNodeValue(keys[Keys::kRotation], "rotation", rotation, ctx))
         t->SetLocalRotation(rotation);
     ctx.component.clear();
     Vector3 scale = t->localScale();
-    ReadPose(keys.scale, "scale", scale, kMaxPoseValue, ctx);
+    ReadPose(keys[Keys::kScale], "scale", scale, kMaxPoseValue, ctx);
     t->SetLocalScale(scale);
     bool active = object->activeSelf();
-    ReadNodeValue(keys.active, "active", active, ctx);
+    ReadNodeValue(keys[Keys::kActive], "active", active, ctx);
     object->SetActive(active);
 
-    if (const nlohmann::json* components = keys.components) {
-        if (!components->is_array()) {
+    if (const Node* components = keys.components) {
+        if (!IsArray(*components)) {
             ctx.field = "components";
             ctx.Error("expected an array of components");
             ctx.field.clear();
         } else {
             Claims claims;
-            for (const auto& c : *components)
-                ReadComponent(c, object, ctx, placedPrefab ? &claims : nullptr);
+            Json held;
+            ForEachItem(*components, [&](const Node& c) {
+                ReadComponent(AsJson(c, held), object, ctx, placedPrefab ? &claims : nullptr);
+            });
         }
     }
-    if (const nlohmann::json* children = keys.children) {
-        if (!children->is_array()) {
+    if (const Node* children = keys.children) {
+        if (!IsArray(*children)) {
             ctx.field = "children";
             ctx.Error("expected an array of objects");
             ctx.field.clear();
         } else {
-            for (const auto& child : *children)
-                BuildNode(child, ctx, object->scene(), t, path, depth + 1);
+            ForEachItem(*children,
+                        [&](const Node& child) { BuildNode(child, ctx, object->scene(), t, path, depth + 1); });
         }
     }
 }
@@ -364,22 +445,23 @@ void ApplyNode(const nlohmann::json& node, const NodeKeys& keys, GameObject* obj
 GameObject* BuildPrefabTree(const Prefab& prefab, Scene* scene, Transform* parent, int depth,
                             BuildBudget& budget);
 
-GameObject* BuildNode(const nlohmann::json& node, FileContext& ctx, Scene* scene, Transform* parent,
+template <class Node>
+GameObject* BuildNode(const Node& node, FileContext& ctx, Scene* scene, Transform* parent,
                       const std::string& parentPath, int depth) {
     if (depth > 64) {
         ctx.Error("objects are nested too deeply (or a prefab contains itself)");
         return nullptr;
     }
-    if (!node.is_object()) {
+    if (!IsObject(node)) {
         ctx.objectPath = parentPath;
-        ctx.Error("an object must be a JSON object, got " + detail::JsonKind(node));
+        ctx.Error("an object must be a JSON object, got " + KindOf(node));
         return nullptr;
     }
     std::string name = "GameObject";
     GameObject* object = nullptr;
-    const NodeKeys keys(node);
-    const nlohmann::json* prefabKey = keys.prefab;
-    const nlohmann::json* nameKey = keys.name;
+    const NodeKeys<Node> keys(node);
+    const Json* prefabKey = keys[NodeKeys<Node>::kPrefab];
+    const Json* nameKey = keys[NodeKeys<Node>::kName];
     const bool placesPrefab = prefabKey != nullptr;
     if (placesPrefab) {
         // Errors name the object by the name the node gives it, when it gives one.
@@ -577,7 +659,8 @@ std::vector<GameObject*> SceneLoader::BuildSceneText(const std::string& text, co
     FileContext ctx(file, budget);
     SceneText::Shape shape;
     std::string fault = SceneText::ForEachObject(
-        text, [&](const nlohmann::json& node) { BuildNode(node, ctx, scene, nullptr, "", 0); }, shape);
+        text, [&](const TextValue& node) { BuildNode(node, ctx, scene, nullptr, "", 0); },
+        [&](const Json& node) { BuildNode(node, ctx, scene, nullptr, "", 0); }, shape);
     readable = fault.empty();
     if (!readable) {
         // A file that is not whole JSON loads nothing: what was built before the fault goes again,

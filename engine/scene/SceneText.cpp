@@ -7,6 +7,8 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -220,10 +222,62 @@ Json ToJson(simdjson::dom::element value) {
     return out;
 }
 
-/// The fast read: simdjson checks the whole text first, then each entry becomes a value of its own.
+} // namespace
+
+/// The simdjson element a SceneText::Value stands for, kept in the value's own bytes so that the
+/// header needs nothing of simdjson.
+struct ValueAccess {
+    static_assert(sizeof(simdjson::dom::element) <= sizeof(SceneText::Value::element_));
+    static_assert(std::is_trivially_copyable_v<simdjson::dom::element>);
+    static simdjson::dom::element Element(const SceneText::Value& v) {
+        simdjson::dom::element e;
+        std::memcpy(static_cast<void*>(&e), v.element_, sizeof(e));
+        return e;
+    }
+    static SceneText::Value Make(simdjson::dom::element e) {
+        SceneText::Value v;
+        std::memcpy(v.element_, static_cast<const void*>(&e), sizeof(e));
+        return v;
+    }
+};
+
+bool SceneText::Value::IsObject() const {
+    return ValueAccess::Element(*this).is_object();
+}
+
+bool SceneText::Value::IsArray() const {
+    return ValueAccess::Element(*this).is_array();
+}
+
+nlohmann::json SceneText::Value::ToJson() const {
+    return engine::ToJson(ValueAccess::Element(*this));
+}
+
+void SceneText::Value::ForEachMember(
+    const std::function<void(std::string_view key, const Value& value)>& visit) const {
+    const simdjson::dom::element e = ValueAccess::Element(*this);
+    if (!e.is_object())
+        return;
+    const simdjson::dom::object object = e.get_object().value_unsafe();
+    for (auto [key, member] : object)
+        visit(key, ValueAccess::Make(member));
+}
+
+void SceneText::Value::ForEachItem(const std::function<void(const Value& item)>& visit) const {
+    const simdjson::dom::element e = ValueAccess::Element(*this);
+    if (!e.is_array())
+        return;
+    const simdjson::dom::array array = e.get_array().value_unsafe();
+    for (simdjson::dom::element item : array)
+        visit(ValueAccess::Make(item));
+}
+
+namespace {
+
+/// The fast read: simdjson checks the whole text first, then each entry is handed over in place.
 /// False, having handed nothing over, when simdjson refuses the text or its top is no object;
 /// nlohmann's parser then reads it, so that faults are described as they always were.
-bool ForEachObjectFast(std::string_view text, const std::function<void(const Json&)>& onEntry,
+bool ForEachObjectFast(std::string_view text, const std::function<void(const SceneText::Value&)>& onValue,
                        SceneText::Shape& shape) {
     if (HasNegativeZero(text))
         return false;
@@ -243,7 +297,7 @@ bool ForEachObjectFast(std::string_view text, const std::function<void(const Jso
             continue;
         }
         for (simdjson::dom::element entry : simdjson::dom::array(value))
-            onEntry(ToJson(entry));
+            onValue(ValueAccess::Make(entry));
     }
     return true;
 }
@@ -268,10 +322,10 @@ bool JsonText::ReadFast(std::string_view text, nlohmann::json& out) {
     return true;
 }
 
-std::string SceneText::ForEachObject(std::string_view text, const std::function<void(const nlohmann::json&)>& onEntry,
-                                     Shape& shape) {
+std::string SceneText::ForEachObject(std::string_view text, const std::function<void(const Value&)>& onValue,
+                                     const std::function<void(const nlohmann::json&)>& onEntry, Shape& shape) {
     shape = Shape{};
-    if (ForEachObjectFast(text, onEntry, shape))
+    if (ForEachObjectFast(text, onValue, shape))
         return {};
     EntryReader reader(onEntry, shape);
     if (!Json::sax_parse(text, &reader)) {

@@ -204,11 +204,13 @@ public:
             if (k == kNone)
                 unknown = true;
             else if (k == kComponents)
-                components = Keep(value, heldComponents_);
+                components = Keep(value, true);
             else if (k == kChildren)
-                children = Keep(value, heldChildren_);
+                children = Keep(value, false);
+            else if constexpr (kInPlace)
+                values_[k] = &AsJson(value, held_.values[k]);
             else
-                values_[k] = &AsJson(value, held_[k]);
+                values_[k] = &value;
         });
     }
     NodeKeys(const NodeKeys&) = delete;
@@ -241,20 +243,27 @@ public:
     }
 
 private:
+    /// A node read in place from a scene's text, whose values are built here as they are found.
+    static constexpr bool kInPlace = !std::is_same_v<Node, Json>;
+    struct InPlace {
+        Json values[kComponents];
+        Node components{};
+        Node children{};
+    };
+    struct Nothing {}; // a JSON node's values stand in the node
     /// A node's array: itself when the node is JSON, else a copy of its place in the text.
-    static const Node* Keep(const Node& value, Node& held) {
-        if constexpr (std::is_same_v<Node, Json>) {
-            return &value;
-        } else {
+    const Node* Keep(const Node& value, bool ofComponents) {
+        if constexpr (kInPlace) {
+            Node& held = ofComponents ? held_.components : held_.children;
             held = value;
             return &held;
+        } else {
+            (void)ofComponents;
+            return &value;
         }
     }
     const Json* values_[kComponents] = {};
-    // Used only for a node read in place: its values built as JSON, its arrays' places.
-    Json held_[kComponents];
-    Node heldComponents_{};
-    Node heldChildren_{};
+    std::conditional_t<kInPlace, InPlace, Nothing> held_;
 };
 
 template <class T>

@@ -310,7 +310,7 @@ bool JsonText::ReadFast(std::string_view text, nlohmann::json& out) {
     // One parser a thread, kept for texts of a usual size: its buffers are made once instead of for
     // every asset file, and no other text is read before the whole value is taken. A rare large
     // text gets a parser of its own, so its buffers do not stay.
-    constexpr size_t kKeptParserBytes = 1u << 20;
+    constexpr size_t kKeptParserBytes = 256u * 1024u;
     thread_local simdjson::dom::parser kept;
     simdjson::dom::parser once;
     simdjson::dom::parser& parser = text.size() <= kKeptParserBytes ? kept : once;

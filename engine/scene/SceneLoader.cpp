@@ -82,7 +82,10 @@ public:
     /// Keeps a component built here for the check of its required fields.
     void NoteRequiredFields(Component* c) { budget.withRequiredFields.push_back({c, file_, objectPath}); }
     void Defer(std::function<void()> fixup) override {
-        fixups_.push_back({std::move(fixup), objectPath, component});
+        // The references of one component share the names the errors give, kept once.
+        if (places_.empty() || places_.back().objectPath != objectPath || places_.back().component != component)
+            places_.push_back({objectPath, component});
+        fixups_.push_back({std::move(fixup), places_.size() - 1});
     }
     GameObject* FindObject(std::string_view path) override {
         size_t slash = path.find('/');
@@ -101,11 +104,12 @@ public:
 
     void RunFixups() {
         for (auto& f : fixups_) {
-            objectPath = f.objectPath;
-            component = f.component;
+            objectPath = places_[f.place].objectPath;
+            component = places_[f.place].component;
             f.run();
         }
         fixups_.clear();
+        places_.clear();
         objectPath.clear();
         component.clear();
         field.clear();
@@ -118,44 +122,156 @@ public:
     int errors = 0;
 
 private:
-    struct Fixup {
-        std::function<void()> run;
+    /// Where deferred work was asked for, named in its errors.
+    struct Place {
         std::string objectPath;
         std::string component;
     };
+    struct Fixup {
+        std::function<void()> run;
+        size_t place;
+    };
     std::string file_;
+    std::vector<Place> places_;
     std::vector<Fixup> fixups_;
 };
 
-/// One of the keys an object node has ("name", "tag", "layer", "active", "position", "rotation",
-/// "scale", "components", "children", "prefab"); read for every key of every object a load builds,
-/// so the length picks the one or two keys to compare.
-bool IsNodeKey(std::string_view key) {
-    switch (key.size()) {
-    case 3:
-        return key == "tag";
-    case 4:
-        return key == "name";
-    case 5:
-        return key == "layer" || key == "scale";
-    case 6:
-        return key == "active" || key == "prefab";
-    case 8:
-        return key == "position" || key == "rotation" || key == "children";
-    case 10:
-        return key == "components";
-    default:
-        return false;
-    }
+using Json = nlohmann::json;
+/// A value of a scene file as simdjson read it: a scene's objects are walked where they stand in
+/// the parser's buffer, and only the values a field reads are built as JSON values.
+using TextValue = SceneText::Value;
+
+// The same questions of an object node given as JSON (a prefab's tree, a text simdjson refused)
+// and of one read in place from a scene file's text.
+bool IsObject(const Json& v) {
+    return v.is_object();
+}
+bool IsObject(const TextValue& v) {
+    return v.IsObject();
+}
+bool IsArray(const Json& v) {
+    return v.is_array();
+}
+bool IsArray(const TextValue& v) {
+    return v.IsArray();
+}
+std::string KindOf(const Json& v) {
+    return detail::JsonKind(v);
+}
+std::string KindOf(const TextValue& v) {
+    return detail::JsonKind(v.ToJson());
+}
+template <class F>
+void ForEachMember(const Json& v, F&& visit) {
+    for (auto it = v.begin(); it != v.end(); ++it)
+        visit(std::string_view(it.key()), it.value());
+}
+template <class F>
+void ForEachMember(const TextValue& v, F&& visit) {
+    v.ForEachMember(visit);
+}
+template <class F>
+void ForEachItem(const Json& v, F&& visit) {
+    for (const Json& item : v)
+        visit(item);
+}
+template <class F>
+void ForEachItem(const TextValue& v, F&& visit) {
+    v.ForEachItem(visit);
+}
+/// The value as JSON: itself, or built into `held`.
+const Json& AsJson(const Json& v, Json&) {
+    return v;
+}
+const Json& AsJson(const TextValue& v, Json& held) {
+    held = v.ToJson();
+    return held;
 }
 
+/// The values of an object node's own keys ("name", "tag", "layer", "active", "position",
+/// "rotation", "scale", "prefab", "components", "children"), found in one pass over its members:
+/// every object a load builds has them looked at, so each key is compared once, by its length
+/// first, instead of each being searched for in the node's map. A key given twice keeps its last
+/// value, as in a JSON object.
+template <class Node>
+class NodeKeys {
+public:
+    enum Key { kName, kTag, kLayer, kActive, kPosition, kRotation, kScale, kPrefab, kComponents, kChildren, kNone };
+
+    explicit NodeKeys(const Node& node) {
+        ForEachMember(node, [this](std::string_view key, const Node& value) {
+            const Key k = Classify(key);
+            if (k == kNone)
+                unknown = true;
+            else if (k == kComponents)
+                components = Keep(value, true);
+            else if (k == kChildren)
+                children = Keep(value, false);
+            else if constexpr (kInPlace)
+                values_[k] = &AsJson(value, held_.values[k]);
+            else
+                values_[k] = &value;
+        });
+    }
+    NodeKeys(const NodeKeys&) = delete;
+    NodeKeys& operator=(const NodeKeys&) = delete;
+
+    /// The value of one of the keys before kComponents; null when the node does not give it.
+    const Json* operator[](Key k) const { return values_[k]; }
+    const Node* components = nullptr;
+    const Node* children = nullptr;
+    /// A member that is none of them, reported once the object is named.
+    bool unknown = false;
+
+    static Key Classify(std::string_view key) {
+        switch (key.size()) {
+        case 3:
+            return key == "tag" ? kTag : kNone;
+        case 4:
+            return key == "name" ? kName : kNone;
+        case 5:
+            return key == "layer" ? kLayer : key == "scale" ? kScale : kNone;
+        case 6:
+            return key == "active" ? kActive : key == "prefab" ? kPrefab : kNone;
+        case 8:
+            return key == "position" ? kPosition : key == "rotation" ? kRotation : key == "children" ? kChildren : kNone;
+        case 10:
+            return key == "components" ? kComponents : kNone;
+        default:
+            return kNone;
+        }
+    }
+
+private:
+    /// A node read in place from a scene's text, whose values are built here as they are found.
+    static constexpr bool kInPlace = !std::is_same_v<Node, Json>;
+    struct InPlace {
+        Json values[kComponents];
+        Node components{};
+        Node children{};
+    };
+    struct Nothing {}; // a JSON node's values stand in the node
+    /// A node's array: itself when the node is JSON, else a copy of its place in the text.
+    const Node* Keep(const Node& value, bool ofComponents) {
+        if constexpr (kInPlace) {
+            Node& held = ofComponents ? held_.components : held_.children;
+            held = value;
+            return &held;
+        } else {
+            (void)ofComponents;
+            return &value;
+        }
+    }
+    const Json* values_[kComponents] = {};
+    std::conditional_t<kInPlace, InPlace, Nothing> held_;
+};
+
 template <class T>
-bool ReadNodeValue(const nlohmann::json& node, const char* key, T& out, FileContext& ctx) {
-    auto it = node.find(key);
-    if (it == node.end())
+bool ReadNodeValue(const nlohmann::json* value, const char* key, T& out, FileContext& ctx) {
+    if (!value)
         return false;
     ctx.field = key;
-    bool ok = FieldCodec<T>::Read(*it, out, ctx);
+    bool ok = FieldCodec<T>::Read(*value, out, ctx);
     ctx.field.clear();
     return ok;
 }
@@ -165,10 +281,10 @@ constexpr float kMaxPoseValue = 1e9f; // metres, and scale factors
 
 /// Reads a pose value of the node's transform; a value out of bounds is one error and the
 /// transform keeps what it had.
-void ReadPose(const nlohmann::json& node, const char* key, Vector3& out, float bound, FileContext& ctx) {
+void ReadPose(const nlohmann::json* given, const char* key, Vector3& out, float bound, FileContext& ctx) {
     ctx.component = "Transform";
     Vector3 value = out;
-    if (ReadNodeValue(node, key, value, ctx)) {
+    if (ReadNodeValue(given, key, value, ctx)) {
         if (std::abs(value.x) <= bound && std::abs(value.y) <= bound && std::abs(value.z) <= bound)
             out = value;
         else {
@@ -180,7 +296,8 @@ void ReadPose(const nlohmann::json& node, const char* key, Vector3& out, float b
     ctx.component.clear();
 }
 
-GameObject* BuildNode(const nlohmann::json& node, FileContext& ctx, Scene* scene, Transform* parent,
+template <class Node>
+GameObject* BuildNode(const Node& node, FileContext& ctx, Scene* scene, Transform* parent,
                       const std::string& parentPath, int depth);
 
 /// Counts, per type, the components an override list has claimed on a placed prefab.
@@ -198,13 +315,14 @@ Component* NthOfType(GameObject* object, const TypeInfo& type, int n) {
 /// overrides that component's fields instead of adding another.
 void ReadComponent(const nlohmann::json& data, GameObject* object, FileContext& ctx, Claims* claims) {
     ctx.component.clear();
-    if (!data.is_object() || !data.contains("type") || !data["type"].is_string()) {
+    const auto typeKey = data.find("type"); // end() for anything but an object
+    if (typeKey == data.end() || !typeKey->is_string()) {
         ctx.field = "type";
         ctx.Error("a component needs its type name as a string");
         ctx.field.clear();
         return;
     }
-    std::string typeName = data["type"].get<std::string>();
+    const std::string& typeName = typeKey->get_ref<const std::string&>();
     ctx.component = typeName;
     const TypeInfo* type = TypeInfo::Find(typeName);
     if (!type || !type->CanCreate()) {
@@ -259,19 +377,30 @@ void ReadComponent(const nlohmann::json& data, GameObject* object, FileContext& 
     ctx.component.clear();
 }
 
-void ApplyNode(const nlohmann::json& node, GameObject* object, FileContext& ctx, const std::string& path,
-               int depth, bool placedPrefab) {
-    for (auto it = node.begin(); it != node.end(); ++it)
-        if (!IsNodeKey(it.key())) {
-            ctx.field = it.key();
+template <class Node>
+void ApplyNode(const Node& node, const NodeKeys<Node>& keys, GameObject* object, FileContext& ctx,
+               const std::string& path, int depth, bool placedPrefab) {
+    using Keys = NodeKeys<Node>;
+    if (keys.unknown) {
+        // Reported once a key and in the order of the keys, as a JSON object holds them.
+        std::vector<std::string> unknown;
+        ForEachMember(node, [&unknown](std::string_view key, const Node&) {
+            if (Keys::Classify(key) == Keys::kNone)
+                unknown.emplace_back(key);
+        });
+        std::sort(unknown.begin(), unknown.end());
+        unknown.erase(std::unique(unknown.begin(), unknown.end()), unknown.end());
+        for (const std::string& key : unknown) {
+            ctx.field = key;
             ctx.Error("unknown key of an object");
         }
+    }
     ctx.field.clear();
     std::string tag = object->tag();
-    ReadNodeValue(node, "tag", tag, ctx);
+    ReadNodeValue(keys[Keys::kTag], "tag", tag, ctx);
     object->SetTag(tag);
     int layer = object->layer();
-    if (ReadNodeValue(node, "layer", layer, ctx)) {
+    if (ReadNodeValue(keys[Keys::kLayer], "layer", layer, ctx)) {
         if (layer >= 0 && layer <= 31)
             object->SetLayer(layer);
         else {
@@ -283,39 +412,41 @@ void ApplyNode(const nlohmann::json& node, GameObject* object, FileContext& ctx,
     }
     Transform* t = object->transform();
     Vector3 position = t->localPosition();
-    ReadPose(node, "position", position, kMaxPoseValue, ctx);
+    ReadPose(keys[Keys::kPosition], "position", position, kMaxPoseValue, ctx);
     t->SetLocalPosition(position);
     Quaternion rotation = t->localRotation();
     ctx.component = "Transform";
-    if (ReadNodeValue(node, "rotation", rotation, ctx))
+    if (ReadNodeValue(keys[Keys::kRotation], "rotation", rotation, ctx))
         t->SetLocalRotation(rotation);
     ctx.component.clear();
     Vector3 scale = t->localScale();
-    ReadPose(node, "scale", scale, kMaxPoseValue, ctx);
+    ReadPose(keys[Keys::kScale], "scale", scale, kMaxPoseValue, ctx);
     t->SetLocalScale(scale);
     bool active = object->activeSelf();
-    ReadNodeValue(node, "active", active, ctx);
+    ReadNodeValue(keys[Keys::kActive], "active", active, ctx);
     object->SetActive(active);
 
-    if (const auto components = node.find("components"); components != node.end()) {
-        if (!components->is_array()) {
+    if (const Node* components = keys.components) {
+        if (!IsArray(*components)) {
             ctx.field = "components";
             ctx.Error("expected an array of components");
             ctx.field.clear();
         } else {
             Claims claims;
-            for (const auto& c : *components)
-                ReadComponent(c, object, ctx, placedPrefab ? &claims : nullptr);
+            Json held;
+            ForEachItem(*components, [&](const Node& c) {
+                ReadComponent(AsJson(c, held), object, ctx, placedPrefab ? &claims : nullptr);
+            });
         }
     }
-    if (const auto children = node.find("children"); children != node.end()) {
-        if (!children->is_array()) {
+    if (const Node* children = keys.children) {
+        if (!IsArray(*children)) {
             ctx.field = "children";
             ctx.Error("expected an array of objects");
             ctx.field.clear();
         } else {
-            for (const auto& child : *children)
-                BuildNode(child, ctx, object->scene(), t, path, depth + 1);
+            ForEachItem(*children,
+                        [&](const Node& child) { BuildNode(child, ctx, object->scene(), t, path, depth + 1); });
         }
     }
 }
@@ -323,25 +454,27 @@ void ApplyNode(const nlohmann::json& node, GameObject* object, FileContext& ctx,
 GameObject* BuildPrefabTree(const Prefab& prefab, Scene* scene, Transform* parent, int depth,
                             BuildBudget& budget);
 
-GameObject* BuildNode(const nlohmann::json& node, FileContext& ctx, Scene* scene, Transform* parent,
+template <class Node>
+GameObject* BuildNode(const Node& node, FileContext& ctx, Scene* scene, Transform* parent,
                       const std::string& parentPath, int depth) {
     if (depth > 64) {
         ctx.Error("objects are nested too deeply (or a prefab contains itself)");
         return nullptr;
     }
-    if (!node.is_object()) {
+    if (!IsObject(node)) {
         ctx.objectPath = parentPath;
-        ctx.Error("an object must be a JSON object, got " + detail::JsonKind(node));
+        ctx.Error("an object must be a JSON object, got " + KindOf(node));
         return nullptr;
     }
     std::string name = "GameObject";
     GameObject* object = nullptr;
-    const auto prefabKey = node.find("prefab");
-    const auto nameKey = node.find("name");
-    const bool placesPrefab = prefabKey != node.end();
+    const NodeKeys<Node> keys(node);
+    const Json* prefabKey = keys[NodeKeys<Node>::kPrefab];
+    const Json* nameKey = keys[NodeKeys<Node>::kName];
+    const bool placesPrefab = prefabKey != nullptr;
     if (placesPrefab) {
         // Errors name the object by the name the node gives it, when it gives one.
-        const nlohmann::json* given = nameKey != node.end() && nameKey->is_string() ? &*nameKey : nullptr;
+        const nlohmann::json* given = nameKey && nameKey->is_string() ? nameKey : nullptr;
         ctx.objectPath =
             given ? (parentPath.empty() ? "" : parentPath + "/") + given->get<std::string>() : parentPath;
         ctx.field = "prefab";
@@ -367,7 +500,7 @@ GameObject* BuildNode(const nlohmann::json& node, FileContext& ctx, Scene* scene
             return nullptr;
         name = object->name();
     }
-    if (nameKey != node.end()) {
+    if (nameKey) {
         if (nameKey->is_string())
             name = nameKey->get<std::string>();
         else {
@@ -406,7 +539,7 @@ GameObject* BuildNode(const nlohmann::json& node, FileContext& ctx, Scene* scene
     ctx.objectPath = path;
     if (!parent)
         ctx.roots.push_back(object);
-    ApplyNode(node, object, ctx, path, depth, placesPrefab);
+    ApplyNode(node, keys, object, ctx, path, depth, placesPrefab);
     return object;
 }
 
@@ -535,7 +668,8 @@ std::vector<GameObject*> SceneLoader::BuildSceneText(const std::string& text, co
     FileContext ctx(file, budget);
     SceneText::Shape shape;
     std::string fault = SceneText::ForEachObject(
-        text, [&](const nlohmann::json& node) { BuildNode(node, ctx, scene, nullptr, "", 0); }, shape);
+        text, [&](const TextValue& node) { BuildNode(node, ctx, scene, nullptr, "", 0); },
+        [&](const Json& node) { BuildNode(node, ctx, scene, nullptr, "", 0); }, shape);
     readable = fault.empty();
     if (!readable) {
         // A file that is not whole JSON loads nothing: what was built before the fault goes again,

@@ -1,7 +1,7 @@
 #pragma once
 // A scene file's text read straight into objects: each entry of the file's "objects" array is
-// handed over as a small JSON value of its own, which the caller builds and drops before the next
-// is made. simdjson reads the text (several times faster than nlohmann's parser, into one flat
+// handed over as simdjson read it, so that only the values the caller takes are built as JSON
+// values, and each is dropped before the next is made. simdjson reads the text (several times faster than nlohmann's parser, into one flat
 // buffer); a text it refuses is read again by nlohmann's parser, whose messages name the line and
 // column of the fault. The whole file never stands in memory as one tree of nodes, so the objects
 // a load creates lie together instead of scattered among a parse tree's nodes.
@@ -16,6 +16,25 @@ namespace engine {
 
 class SceneText {
 public:
+    /// A value of the text as simdjson read it, looked at where it stands instead of built as a
+    /// value of its own; valid while the entry it belongs to is being handed over.
+    class Value {
+    public:
+        bool IsObject() const;
+        bool IsArray() const;
+        /// The value built as nlohmann's parser builds it from the same text.
+        nlohmann::json ToJson() const;
+        /// Each member of an object, in the order of the text (a key given twice comes twice).
+        void ForEachMember(const std::function<void(std::string_view key, const Value& value)>& visit) const;
+        /// Each item of an array, in order.
+        void ForEachItem(const std::function<void(const Value& item)>& visit) const;
+
+    private:
+        friend class SceneText;
+        friend struct ValueAccess;
+        alignas(8) unsigned char element_[16];
+    };
+
     /// What the pass over the objects found besides them.
     struct Shape {
         /// The top object has an "objects" key.
@@ -23,12 +42,14 @@ public:
         /// ... whose value is not an array (no entry was handed over); its kind ("int", "object" ...).
         std::string objectsKind;
     };
-    /// Hands each entry of the top object's "objects" array to `onEntry`, in order, in one pass over
-    /// the text. "" when the text was read to its end as JSON with an object at its top; otherwise
-    /// why not, as it is logged: the parser's line and column, the line of a number out of range, or
-    /// what stands at the top. Entries before a fault have been handed over all the same.
-    static std::string ForEachObject(std::string_view text, const std::function<void(const nlohmann::json&)>& onEntry,
-                                     Shape& shape);
+    /// Hands each entry of the top object's "objects" array over, in order, in one pass over the
+    /// text: to `onValue` as simdjson read it, or, for a text simdjson refuses, to `onEntry` as
+    /// nlohmann's parser builds it. "" when the text was read to its end as JSON with an object at
+    /// its top; otherwise why not, as it is logged: the parser's line and column, the line of a
+    /// number out of range, or what stands at the top. Entries before a fault have been handed over
+    /// all the same.
+    static std::string ForEachObject(std::string_view text, const std::function<void(const Value&)>& onValue,
+                                     const std::function<void(const nlohmann::json&)>& onEntry, Shape& shape);
 };
 
 } // namespace engine

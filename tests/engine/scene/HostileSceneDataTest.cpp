@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -246,6 +247,52 @@ TEST_F(HostileSceneDataTest, APrefabThatPlacesItselfIsRefusedOnce) {
     ASSERT_NE(mirror, nullptr);
     EXPECT_EQ(mirror->transform()->childCount(), 0);
     EXPECT_NE(GameObject::Find("Ping/Pong/Ball"), nullptr) << "the rest of the prefab is built";
+}
+
+TEST_F(HostileSceneDataTest, AKeyGivenTwiceKeepsItsLastValueAndUnknownKeysAreOneErrorEachInOrder) {
+    // The same object read from a scene's text as it stands and from a prefab's tree; the text
+    // with a "-0" goes through the slower whole read.
+    const std::string node =
+        R"("name": "First", "name": "%", "zeta": 1, "alpha": 2, "zeta": 3, "layer": 40, "layer": 4,
+           "children": [{"name": "Kid", "bogus": true}, {"name": "Kid2"}], "children": [{"name": "Kept"}])";
+    auto named = [&node](const std::string& name) {
+        std::string text = node;
+        return text.replace(text.find('%'), 1, name);
+    };
+    Write("assets/Prefabs/Twice.json", R"({"kind": "Prefab", "root": {)" + named("FromPrefab") + "}}");
+    Write("scenes/Twice.json", R"({"objects": [{)" + named("FromText") + R"(}, {"prefab": "Prefabs/Twice"}]})");
+    Write("scenes/TwiceSlow.json", R"({"objects": [{)" + named("FromSlowText") + R"(, "position": [-0, 0, 0]}]})");
+    Start({"Twice", "TwiceSlow"});
+    for (const char* scene : {"Twice", "TwiceSlow"}) {
+        log_.Clear();
+        Load(scene);
+        const std::string file = std::string(scene) + ".json";
+        const std::string root = scene == std::string("Twice") ? "FromText" : "FromSlowText";
+        std::vector<std::string> roots{root};
+        if (scene == std::string("Twice"))
+            roots.push_back("FromPrefab");
+        for (const std::string& name : roots) {
+            SCOPED_TRACE(name);
+            GameObject* object = GameObject::Find(name);
+            ASSERT_NE(object, nullptr);
+            EXPECT_EQ(object->layer(), 4);
+            ASSERT_EQ(object->transform()->childCount(), 1);
+            EXPECT_EQ(object->transform()->GetChild(0)->gameObject()->name(), "Kept");
+        }
+        // Each unknown key once, in the order of the keys, naming the file and the object.
+        std::vector<std::string> unknown;
+        for (const auto& line : log_.Lines())
+            if (line.level == LogLevel::Error && line.text.find("unknown key of an object") != std::string::npos)
+                unknown.push_back(line.text);
+        ASSERT_EQ(unknown.size(), 2u * roots.size()) << scene;
+        for (size_t i = 0; i < roots.size(); ++i) {
+            EXPECT_NE(unknown[2 * i].find(roots[i]), std::string::npos) << unknown[2 * i];
+            EXPECT_NE(unknown[2 * i].find("'alpha'"), std::string::npos) << unknown[2 * i];
+            EXPECT_NE(unknown[2 * i + 1].find("'zeta'"), std::string::npos) << unknown[2 * i + 1];
+        }
+        EXPECT_EQ(Errors(log_, {file, root, "'zeta'"}), 1);
+        EXPECT_EQ(log_.Count(LogLevel::Error), static_cast<int>(unknown.size())) << "no other error: 'layer' 40 is replaced";
+    }
 }
 
 // A file that is not what it claims: a device that never ends (it was read until the game was

@@ -77,6 +77,7 @@ void Critter_Lizard::OnActivateAbility() {
         agent->speed = 0.0f;
     if (animator)
         animator->SetTrigger("Idle");
+    LogInfo("stunned");
     Invoke("Continue", kStunTime);
 }
 
@@ -88,6 +89,7 @@ void Critter_Lizard::Continue() {
         animator->SetTrigger("Walk");
     }
     stunned = false;
+    LogInfo("walks on");
     ChangeSpeed();
 }
 

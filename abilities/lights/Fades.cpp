@@ -36,8 +36,12 @@ void FadeIn::Update() {
     if (!material)
         return;
     const float alpha = material->color().a;
-    if (alpha < 1.0f)
-        material->SetColor(engine::Color(1.0f, 1.0f, 1.0f, alpha + speed * engine::Time::deltaTime()));
+    if (alpha >= 1.0f)
+        return;
+    const float next = alpha + speed * engine::Time::deltaTime();
+    material->SetColor(engine::Color(1.0f, 1.0f, 1.0f, next));
+    if (next >= 1.0f)
+        LogInfo("faded in");
 }
 
 void FadeOut::Reflect(engine::TypeBuilder<FadeOut>& t) {
@@ -53,8 +57,12 @@ void FadeOut::Update() {
     if (!material)
         return;
     const float alpha = material->color().a;
-    if (alpha > 0.0f)
-        material->SetColor(engine::Color(1.0f, 1.0f, 1.0f, alpha - speed * engine::Time::deltaTime()));
+    if (alpha <= 0.0f)
+        return;
+    const float next = alpha - speed * engine::Time::deltaTime();
+    material->SetColor(engine::Color(1.0f, 1.0f, 1.0f, next));
+    if (next <= 0.0f)
+        LogInfo("faded out");
 }
 
 void FadeInMesh::Update() {
@@ -62,9 +70,12 @@ void FadeInMesh::Update() {
     if (!material)
         return;
     float alpha = material->color().a;
-    if (alpha < 1.0f)
+    const bool fading = alpha < 1.0f;
+    if (fading)
         alpha += engine::Time::deltaTime();
     material->SetColor(engine::Color(1.0f, 1.0f, 1.0f, alpha));
+    if (fading && alpha >= 1.0f)
+        LogInfo("faded in");
 }
 
 void FadeInLight::Update() {

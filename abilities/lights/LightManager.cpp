@@ -37,6 +37,7 @@ void LightManager::OnNormal() {
 }
 
 void LightManager::OnOptimized() {
+    engine::Log::Info("Optimized");
     if (MainLight)
         MainLight->cullingMask = ~hub::ReduzeRovuzaLayerMask();
     if (SecondaryLight)

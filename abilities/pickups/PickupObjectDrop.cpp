@@ -47,6 +47,7 @@ void PickupObjectDrop::OnDrop() {
     else
         LogError("Reduze's 'Front' is not set; the item drops where it is");
     transform()->SetLocalScale(engine::Vector3(0.0f));
+    LogInfo("dropped in the open");
     engine::Destroy(gameObject(), kDroppedLifetime);
     isDropped = true;
     t = 0.0f;

@@ -23,6 +23,10 @@ void Piranha_Trigger::Start() {
 }
 
 void Piranha_Trigger::TriggerEnter(engine::GameObject*) {
+    // Said once: later visits find the ways already closed.
+    if (!closed_)
+        LogInfo("the ways by the water close");
+    closed_ = true;
     for (const engine::Ref<engine::NavMeshObstacle>& obstacle : AllObstacles)
         if (obstacle)
             obstacle->SetEnabled(true);

@@ -28,6 +28,9 @@ public:
 
 protected:
     void Start() override;
+
+private:
+    bool closed_ = false;
 };
 
 } // namespace brisal

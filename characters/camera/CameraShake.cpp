@@ -19,8 +19,10 @@ void CameraShake::OnShakeCamera(float amount, float /*duration*/) {
 
 void CameraShake::OnShakeCamera(float /*amount*/) {
     if (engine::Camera* camera = engine::Camera::main())
-        if (auto* controller = camera->GetComponent<CameraController>())
+        if (auto* controller = camera->GetComponent<CameraController>()) {
+            LogInfo("the camera shakes");
             controller->OnShake(1.0f);
+        }
 }
 
 } // namespace brisal

@@ -1,6 +1,7 @@
 // The shipped Meadows blocks script, played the way the brisal program plays an input script, and a
-// second start on the same save folder: the pushes, the rock, the wool and the chain as the log
-// tells them, and the two-position block back where it was pushed.
+// second start on the same save folder: the pushes, the rock and the wool as the log tells them,
+// and the two-position block back where it was pushed. Meadows keeps no power chain or connection
+// part: those belong to the Beach gate and the Desert moon, whose own tests play them.
 
 #include "abilities/push/PushableBlock_Component.h"
 #include "tests/support/ShippedGame.h"
@@ -22,7 +23,7 @@ protected:
     void SetUp() override { StartFromFlow("meadows-blocks"); }
 };
 
-TEST_F(ShippedBlocksTest, TheScriptPushesEachBlockDropsTheRockAndConnectsTheChainAndTheBlockStaysPushed) {
+TEST_F(ShippedBlocksTest, TheScriptPushesEachBlockDropsTheRockAndReleasesTheWoolAndTheBlockStaysPushed) {
     ASSERT_TRUE(Play("meadows-blocks.txt", 300.0));
 
     const std::vector<std::string> steps = {
@@ -32,16 +33,16 @@ TEST_F(ShippedBlocksTest, TheScriptPushesEachBlockDropsTheRockAndConnectsTheChai
         "[PushableBlock3Time_Component] 'Block3': 1",
         "[PushableBlock3Time_Component] 'Block3': 2",
         "[MoveObject_Push] 'East': 'GridCrate' rests at (-17.0, -18.0)",
-        "[Puzzle_ConnectionPart] 'ConnectionPart': symbol 1 turns",
         "[SpiderFighting] 'SpiderStand': spider get rock in the face",
         "[BallOfWoolDrop] 'WoolTree': a ball of WoolBlue rolls",
         "[BallOfWoolDrop] 'WoolTree': the ball of WoolBlue has landed",
-        "[Puzzle_PowerConnect] 'PowerChain': the power is connected",
     };
     ExpectInOrder(steps);
     engine::GameObject* crate = engine::GameObject::Find("GridCrate");
     ASSERT_NE(crate, nullptr);
     EXPECT_FLOAT_EQ(crate->transform()->position().x, -17.0f); // one step west
+    EXPECT_EQ(engine::GameObject::Find("PowerChain"), nullptr);
+    EXPECT_EQ(engine::GameObject::Find("ConnectionPart"), nullptr);
     ExpectNoErrorsOrWarnings();
 
     // The stores write what they hold as the program ends; the next start reads them.
@@ -55,9 +56,8 @@ TEST_F(ShippedBlocksTest, TheScriptPushesEachBlockDropsTheRockAndConnectsTheChai
     auto* block = engine::GameObject::Find("Block2")->GetComponent<PushableBlock_Component>();
     EXPECT_EQ(block->MyAnimator->GetInteger("Push"), 1);
     EXPECT_EQ(block->MyAnimator->speed, 1.0f);
-    // The rescue and the chain stay done: the stand is gone, the chain loads connected.
+    // The rescue stays done: the stand is gone.
     EXPECT_EQ(engine::GameObject::Find("SpiderStand"), nullptr);
-    EXPECT_GT(Count("[Puzzle_PowerConnect] 'PowerChain': the power is connected"), 0);
 }
 
 } // namespace

@@ -86,6 +86,28 @@ void MagnetMachine::Start() {
         else
             LogError("field 'bumps[{}]' is not set", i);
     }
+    if (!isComplete)
+        Scramble();
+}
+
+// Each switch draws its two sides alone, but an arm flips every switch within its reach together:
+// sides drawn one by one can seldom all be set by any presses, and the machine could never be
+// completed. The machine starts from the solved sides instead and presses, once each, the arms
+// whose switch of the same index was drawn off its side: a start the arms can always undo, with no
+// draw of its own (the draws after it stay as they were).
+void MagnetMachine::Scramble() {
+    std::vector<bool> press(static_cast<size_t>(ArmCount()), false);
+    for (size_t arm = 0; arm < press.size() && arm < bumps.size(); ++arm)
+        press[arm] = bumps[arm] && !bumps[arm]->Fixed;
+    for (const engine::Ref<MagnetMachineBump>& bump : bumps)
+        if (bump && !bump->Fixed)
+            bump->OnHit();
+    for (size_t arm = 0; arm < press.size(); ++arm)
+        if (press[arm])
+            FlipWithinReach(static_cast<int>(arm), -1);
+    // Presses that undid each other leave it solved: one more keeps the puzzle a puzzle.
+    if (!press.empty() && !bumps.empty() && CountFixed() == static_cast<int>(bumps.size()))
+        FlipWithinReach(0, -1);
 }
 
 int MagnetMachine::ArmCount() const {
@@ -286,15 +308,33 @@ void MagnetMachine::FlipNearPressedArms() {
     const engine::GameObject* arm = Arms[static_cast<size_t>(pressedArm_)];
     if (!arm)
         return;
-    const engine::Vector3 armPosition = arm->transform()->position();
+    FlipNear(arm->transform()->position(), pressCount_);
+}
+
+void MagnetMachine::FlipNear(const engine::Vector3& armPosition, int press) {
     for (const engine::Ref<MagnetMachineBump>& bump : bumps) {
-        if (!bump || bump->lastPress == pressCount_)
+        if (!bump || (press >= 0 && bump->lastPress == press))
             continue;
         if (glm::distance(bump->transform()->position(), armPosition) < kArmReach) {
-            bump->lastPress = pressCount_;
+            if (press >= 0)
+                bump->lastPress = press;
             bump->OnHit();
         }
     }
+}
+
+// Where the arm reaches while pressed (OnPressedCurrent pushes it out to local x 1), then back.
+void MagnetMachine::FlipWithinReach(int armIndex, int press) {
+    engine::GameObject* arm = Arms[static_cast<size_t>(armIndex)];
+    if (!arm)
+        return;
+    const engine::Vector3 rest = arm->transform()->localPosition();
+    engine::Vector3 pushed = rest;
+    pushed.x = 1.0f;
+    arm->transform()->SetLocalPosition(pushed);
+    const engine::Vector3 reach = arm->transform()->position();
+    arm->transform()->SetLocalPosition(rest);
+    FlipNear(reach, press);
 }
 
 void MagnetMachine::Tick() {

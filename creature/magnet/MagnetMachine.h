@@ -121,6 +121,12 @@ protected:
 private:
     void MoveStinger(int step);
     void FlipNearPressedArms();
+    /// Flips the switches within reach of `armPosition`; a `press` of 0 or more flips each once.
+    void FlipNear(const engine::Vector3& armPosition, int press);
+    /// Flips what arm `armIndex` reaches when pressed, as a press with number `press`.
+    void FlipWithinReach(int armIndex, int press);
+    /// The starting sides: the solved ones, with some arms pressed (see the source).
+    void Scramble();
     void Tick();
     /// This machine is the one at the stop of the visit under way.
     bool IsCurrent() const;

@@ -7,6 +7,8 @@
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
 
+#include "engine/math/Random.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -87,6 +89,39 @@ TEST_F(MagnetMachineTest, APressFlipsEachSwitchInReachOnceAtEveryFrameRate) {
             EXPECT_EQ(machine->bumps[s]->currentPosition, s >= 3 && s < 6 ? 1 : 0) << "switch " << s;
         EXPECT_NEAR(machine->Arms[1]->transform()->localPosition().x, 0.0f, 1e-6f) << "the arm is back";
         EXPECT_TRUE(machine->canMove);
+    }
+}
+
+// The sides each switch draws at creation used to stand as drawn, though an arm flips its three
+// switches together: a column drawn half right could never be set, and the machine never completed.
+// Whatever the draw, the start is one the arms can undo: the three switches of a column stand alike,
+// not all are right, and pressing the arm of each wrong column completes the machine.
+TEST_F(MagnetMachineTest, EveryDrawnStartCanBeSolvedByTheArms) {
+    for (int seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        engine::Random::InitState(seed);
+        MagnetMachine* machine = BuildMagnetMachine(("Machine" + std::to_string(seed)).c_str());
+        Frames(1);
+        ASSERT_LT(machine->CountFixed(), MagnetMachine::kSwitchesToFix) << "the draw leaves a puzzle";
+        std::vector<bool> wrong;
+        for (int arm = 0; arm < MagnetMachine::kArms; ++arm) {
+            const bool fixed = machine->bumps[static_cast<size_t>(3 * arm)]->Fixed;
+            for (int s = 1; s < 3; ++s)
+                ASSERT_EQ(machine->bumps[static_cast<size_t>(3 * arm + s)]->Fixed, fixed) << "column " << arm;
+            wrong.push_back(!fixed);
+        }
+        machine->OnIsPowered(true);
+        machine->OnActivate();
+        for (int arm = 0; arm < MagnetMachine::kArms; ++arm) {
+            if (arm > 0)
+                machine->OnPressedRight();
+            if (wrong[static_cast<size_t>(arm)])
+                machine->OnPressedCurrent();
+            Seconds(0.3f);
+        }
+        Seconds(0.3f);
+        EXPECT_TRUE(machine->isComplete);
+        EXPECT_EQ(machine->CountFixed(), MagnetMachine::kSwitchesToFix);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "engine/input/Cursor.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessing.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -367,6 +368,8 @@ TEST_F(ShippedRootTest, EveryRowsArrowsStepItsValueBothWays) {
     engine::EngineConfig config;
     config.dataPath = "data";
     MakeEngine(config);
+    // Two screen modes, so the resolution row has somewhere to step.
+    engine::Screen::SetResolutions({{1280, 720, 60}, {1600, 900, 60}});
     auto prefab = engine::Assets::Load<engine::Prefab>("DontDestroyOnLoad");
     ASSERT_TRUE(prefab);
     engine::GameObject* root = engine::Instantiate(*prefab);
@@ -376,17 +379,29 @@ TEST_F(ShippedRootTest, EveryRowsArrowsStepItsValueBothWays) {
     ASSERT_TRUE(options);
 
     const std::pair<const char*, const char*> rows[] = {
-        {"GamePage", "Subtitles"},           {"GamePage", "Language"},
-        {"GamePage", "Speakers"},            {"GamePage", "SensitivityX"},
-        {"GamePage", "SensitivityY"},        {"GamePage", "ReverseY"},
-        {"ControlsPage", "Controls"},        {"AudioPage", "Master"},
-        {"AudioPage", "Music"},              {"AudioPage", "Narration"},
-        {"AudioPage", "Effects"},            {"GraphicsPage", "TextureQuality"},
-        {"GraphicsPage", "VSync"},           {"GraphicsPage", "Brightness"},
-        {"GraphicsPage", "Saturation"},      {"GraphicsPage", "DrawDistance"},
-        {"GraphicsPage", "ShadowQuality"},   {"GraphicsPage", "AntiAliasing"},
-        {"GraphicsPage", "AmbiantOcclusion"}, {"GraphicsPage", "DepthOfField"},
-        {"GraphicsPage", "MotionBlur"},      {"GraphicsPage", "PhysicsQuality"},
+        {"GamePage", "Subtitles"},
+        {"GamePage", "Language"},
+        {"GamePage", "Speakers"},
+        {"GamePage", "SensitivityX"},
+        {"GamePage", "SensitivityY"},
+        {"GamePage", "ReverseY"},
+        {"ControlsPage", "Controls"},
+        {"AudioPage", "Master"},
+        {"AudioPage", "Music"},
+        {"AudioPage", "Narration"},
+        {"AudioPage", "Effects"},
+        {"GraphicsPage", "Resolution"},
+        {"GraphicsPage", "TextureQuality"},
+        {"GraphicsPage", "VSync"},
+        {"GraphicsPage", "Brightness"},
+        {"GraphicsPage", "Saturation"},
+        {"GraphicsPage", "DrawDistance"},
+        {"GraphicsPage", "ShadowQuality"},
+        {"GraphicsPage", "AntiAliasing"},
+        {"GraphicsPage", "AmbiantOcclusion"},
+        {"GraphicsPage", "DepthOfField"},
+        {"GraphicsPage", "MotionBlur"},
+        {"GraphicsPage", "PhysicsQuality"},
     };
     for (const auto& [page, row] : rows) {
         const std::string path = std::string(page) + "/" + row;
@@ -415,7 +430,8 @@ TEST_F(ShippedRootTest, EveryRowsArrowsStepItsValueBothWays) {
     EXPECT_EQ(GameOptions::Instance->CurrentLanguage, 1);
     EXPECT_EQ(SerializerSystem::OnLoadInt("CurrentLanguage"), 1);
     auto* tab = options->Find("ControlsTab/Label")->gameObject()->GetComponent<engine::Text>();
-    EXPECT_EQ(tab->text, Localisations::Lookup(Localisations::Instance->LocalisationList, "OptionsControls", 1));
+    EXPECT_EQ(tab->text,
+              Localisations::Lookup(Localisations::Instance->LocalisationList, "OptionsControls", 1));
     EXPECT_NE(tab->text, "Controls");
 }
 

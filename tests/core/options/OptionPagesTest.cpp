@@ -23,6 +23,8 @@
 #include "engine/input/Cursor.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessing.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Sprite.h"
@@ -357,6 +359,80 @@ TEST_F(ShippedRootTest, ThePagesFindTheirSceneData) {
     EXPECT_EQ(controls.controlImage->sprite, controls.controlImages[2]);
     EXPECT_TRUE(controls.controlsSpecificText[3]->activeSelf());
     EXPECT_FALSE(controls.controlsSpecificText[2]->activeSelf());
+}
+
+// Every row of the shipped pages is driven by its two arrows: walking one to the end of its range
+// and the other back shows two different values, each arrow reaching its page's setter (a binding
+// to a missing method would be logged as an error at its first press).
+TEST_F(ShippedRootTest, EveryRowsArrowsStepItsValueBothWays) {
+    engine::EngineConfig config;
+    config.dataPath = "data";
+    MakeEngine(config);
+    // Two screen modes, so the resolution row has somewhere to step.
+    engine::Screen::SetResolutions({{1280, 720, 60}, {1600, 900, 60}});
+    auto prefab = engine::Assets::Load<engine::Prefab>("DontDestroyOnLoad");
+    ASSERT_TRUE(prefab);
+    engine::GameObject* root = engine::Instantiate(*prefab);
+    ASSERT_TRUE(root);
+    Frames(2);
+    engine::Transform* options = root->transform()->Find("Canvas/Menu/Options");
+    ASSERT_TRUE(options);
+
+    const std::pair<const char*, const char*> rows[] = {
+        {"GamePage", "Subtitles"},
+        {"GamePage", "Language"},
+        {"GamePage", "Speakers"},
+        {"GamePage", "SensitivityX"},
+        {"GamePage", "SensitivityY"},
+        {"GamePage", "ReverseY"},
+        {"ControlsPage", "Controls"},
+        {"AudioPage", "Master"},
+        {"AudioPage", "Music"},
+        {"AudioPage", "Narration"},
+        {"AudioPage", "Effects"},
+        {"GraphicsPage", "Resolution"},
+        {"GraphicsPage", "TextureQuality"},
+        {"GraphicsPage", "VSync"},
+        {"GraphicsPage", "Brightness"},
+        {"GraphicsPage", "Saturation"},
+        {"GraphicsPage", "DrawDistance"},
+        {"GraphicsPage", "ShadowQuality"},
+        {"GraphicsPage", "AntiAliasing"},
+        {"GraphicsPage", "AmbiantOcclusion"},
+        {"GraphicsPage", "DepthOfField"},
+        {"GraphicsPage", "MotionBlur"},
+        {"GraphicsPage", "PhysicsQuality"},
+    };
+    for (const auto& [page, row] : rows) {
+        const std::string path = std::string(page) + "/" + row;
+        engine::Transform* value = options->Find(path);
+        engine::Transform* less = options->Find(path + "Less");
+        engine::Transform* more = options->Find(path + "More");
+        ASSERT_TRUE(value && less && more) << path;
+        auto* text = value->gameObject()->GetComponent<engine::Text>();
+        auto* lessButton = less->gameObject()->GetComponent<engine::Button>();
+        auto* moreButton = more->gameObject()->GetComponent<engine::Button>();
+        ASSERT_TRUE(text && lessButton && moreButton) << path;
+        EXPECT_TRUE(less->gameObject()->GetComponent<engine::Image>()->sprite) << path << " shows no arrow";
+        EXPECT_TRUE(more->gameObject()->GetComponent<engine::Image>()->sprite) << path << " shows no arrow";
+        // The mouse scheme empties its label; the keyboard's is its first step up.
+        for (int i = 0; i < 20; ++i)
+            lessButton->onClick.Invoke();
+        const std::string lowest = text->text;
+        for (int i = 0; i < 20; ++i)
+            moreButton->onClick.Invoke();
+        EXPECT_NE(text->text, lowest) << path << " does not change between its arrows";
+    }
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0);
+
+    // The language's arrow redraws the localised labels at once: the Controls tab in French.
+    ASSERT_TRUE(GameOptions::Instance);
+    EXPECT_EQ(GameOptions::Instance->CurrentLanguage, 1);
+    EXPECT_EQ(SerializerSystem::OnLoadInt("CurrentLanguage"), 1);
+    auto* tab = options->Find("ControlsTab/Label")->gameObject()->GetComponent<engine::Text>();
+    EXPECT_EQ(tab->text,
+              Localisations::Lookup(Localisations::Instance->LocalisationList, "OptionsControls", 1));
+    EXPECT_NE(tab->text, "Controls");
 }
 
 } // namespace

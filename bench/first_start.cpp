@@ -17,13 +17,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,13 +92,59 @@ RunResult Run(const std::vector<std::string>& args, const fs::path& outputFile) 
     return result;
 }
 
-std::optional<double> FindNumber(const std::string& text, const std::regex& pattern) {
-    std::smatch match;
-    if (!std::regex_search(text, match, pattern))
+// The tools' reports are read line by line with plain string searches: GCC 12 reports false
+// uninitialised reads inside <regex> under the sanitizers, and these three shapes need no more.
+
+/// The number (digits, thousands commas, a decimal point) that starts at `from` in `text`.
+std::optional<double> NumberAt(const std::string& text, std::size_t from) {
+    std::string digits;
+    for (std::size_t i = from; i < text.size(); ++i) {
+        const char c = text[i];
+        if (std::isdigit(static_cast<unsigned char>(c)) || c == '.')
+            digits += c;
+        else if (c != ',')
+            break;
+    }
+    if (digits.empty() || digits == ".")
         return std::nullopt;
-    std::string digits = match[1].str();
-    digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
     return std::stod(digits);
+}
+
+/// The first line of `text` that holds `needle`, without its line break; empty when none does.
+std::string LineWith(const std::string& text, const std::string& needle) {
+    const std::size_t at = text.find(needle);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t begin = text.rfind('\n', at);
+    const std::size_t end = text.find('\n', at);
+    const std::size_t first = begin == std::string::npos ? 0 : begin + 1;
+    return text.substr(first, end == std::string::npos ? std::string::npos : end - first);
+}
+
+/// valgrind's "Collected : N".
+std::optional<double> CollectedInstructions(const std::string& report) {
+    const std::string marker = "Collected : ";
+    const std::size_t at = report.find(marker);
+    return at == std::string::npos ? std::nullopt : NumberAt(report, at + marker.size());
+}
+
+/// callgrind_annotate's inclusive count of the dynamic linker's start: the first number of the
+/// line naming `_dl_start`.
+std::optional<double> LinkingInstructions(const std::string& annotated) {
+    const std::string line = LineWith(annotated, ":_dl_start [");
+    const std::size_t first = line.find_first_not_of(" \t");
+    return first == std::string::npos ? std::nullopt : NumberAt(line, first);
+}
+
+/// The program's closing line: "[brisal] Ran N frames ... X game seconds per wall second".
+std::optional<double> GameSecondsPerWallSecond(const std::string& output) {
+    const std::string suffix = " game seconds per wall second";
+    const std::string line = LineWith(output, "[brisal] Ran ");
+    const std::size_t end = line.find(suffix);
+    if (end == std::string::npos)
+        return std::nullopt;
+    const std::size_t start = line.rfind(' ', end - 1);
+    return start == std::string::npos ? std::nullopt : NumberAt(line, start + 1);
 }
 
 /// What callgrind counted in a run of `args`: the whole process, and the dynamic linker's start
@@ -116,15 +162,14 @@ std::optional<Instructions> CountInstructions(const std::vector<std::string>& ar
     if (!run.ran || run.status != 0)
         return std::nullopt;
     Instructions counted;
-    const auto total = FindNumber(run.output, std::regex(R"(Collected : (\d+))"));
+    const auto total = CollectedInstructions(run.output);
     if (!total)
         return std::nullopt;
     counted.total = *total;
     const RunResult annotate =
         Run({"callgrind_annotate", "--inclusive=yes", "--threshold=100", profile.string()}, folder / "annotate.txt");
     if (annotate.ran && annotate.status == 0)
-        counted.linking = FindNumber(annotate.output, std::regex(R"(^\s*([\d,]+) .*:_dl_start \[)",
-                                                                 std::regex::multiline));
+        counted.linking = LinkingInstructions(annotate.output);
     return counted;
 }
 
@@ -202,7 +247,6 @@ int main(int argc, char** argv) {
     const std::vector<std::string> oneFrame = {"--frames", "1", "--log-level", "warning"};
     const std::vector<std::string> firstStart = {"--input", options.data + "/scripts/first-start.txt", "--seconds",
                                                  "30", "--log-level", "info"};
-    const std::regex speed(R"(\[brisal\] Ran \d+ frames .* ([\d.]+) game seconds per wall second)");
 
     double fastestStart = 1e9;
     double bestSpeed = 0;
@@ -215,7 +259,7 @@ int main(int argc, char** argv) {
         }
         fastestStart = std::min(fastestStart, start.wallSeconds);
         const RunResult play = Run(ProgramArgs(options, folder, "play", firstStart), folder / "play.txt");
-        const auto figure = FindNumber(play.output, speed);
+        const auto figure = GameSecondsPerWallSecond(play.output);
         if (!play.ran || play.status != 0 || !figure) {
             std::fprintf(stderr, "bench_first_start: the first start failed:\n%s\n", play.output.c_str());
             return 1;

@@ -284,10 +284,20 @@ bool CharactersManager::OnIsFlying() const {
 void CharactersManager::PlaceAtStart(engine::GameObject& start) {
     if (engine::Transform* holder = CharacterHolder ? CharacterHolder->transform() : nullptr) {
         holder->SetPosition(start.transform()->position());
-        holder->SetRotation(start.transform()->rotation());
+        StandUpright(start.transform()->eulerAngles().y);
     }
     if (engine::GameObject* body = ReduzeBody())
         body->transform()->SetLocalPosition(engine::Vector3{0.0f});
+}
+
+void CharactersManager::StandUpright(float heading) {
+    // Rides on birds and beetles leave the holder and the body tipped with their carrier; a tipped
+    // Reduze enters no trigger and his use button finds nothing, so only the heading is kept.
+    const engine::Quaternion upright = engine::QuaternionMath::Euler(0.0f, heading, 0.0f);
+    if (CharacterHolder)
+        CharacterHolder->transform()->SetRotation(upright);
+    if (engine::GameObject* body = ReduzeBody())
+        body->transform()->SetRotation(upright);
 }
 
 void CharactersManager::OnPlayerPosition() {
@@ -301,7 +311,7 @@ void CharactersManager::OnPlayerPosition() {
         }
     } else if (engine::Transform* holder = CharacterHolder ? CharacterHolder->transform() : nullptr) {
         holder->SetPosition(location);
-        holder->SetRotation(engine::QuaternionMath::Euler(rotation));
+        StandUpright(rotation.y);
     }
     if (engine::Camera* camera = MainCam())
         if (auto* controller = camera->GetComponent<CameraController>())

@@ -481,6 +481,8 @@ private:
     engine::GameObject* PersistentRoot() const;
     /// Places the holder at `start`'s pose with Reduze at its origin.
     void PlaceAtStart(engine::GameObject& start);
+    /// Turns the holder and Reduze's body upright, facing `heading` (degrees about up).
+    void StandUpright(float heading);
     /// A weight ramp of one foot-placement solver.
     engine::Routine FootIKWeightRamp(engine::Ref<engine::FootPlacementSolver> solver);
     /// The short icon list has been reported.

@@ -77,6 +77,50 @@ TEST_F(PlacementTest, TheSavedLocationWinsUnlessEveryCoordinateIsBelowTheMark) {
     }
 }
 
+// A ride on a bird or a beetle can leave a tipped rotation in the save (and a tipped body in the
+// holder); Reduze is placed upright with only the heading kept, from the save or from the start.
+TEST_F(PlacementTest, ReduzeIsPlacedUprightWhateverRotationWasSaved) {
+    struct Case {
+        const char* what;
+        engine::Vector3 savedLocation;
+        engine::Vector3 savedRotation;
+        float startPitch;
+        float expectedHeading;
+    };
+    const Case cases[] = {
+        {"tipped rotation in the save", {4, 0, 7}, {13.8f, 262.7f, 358.2f}, 0, 262.7f},
+        {"tipped far over", {4, 0, 7}, {80, 30, 170}, 0, 30},
+        {"tipped starting location", {-9999, -9999, -9999}, {0, 0, 0}, 20, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Serializer::OnSave("PlayerLocation", c.savedLocation);
+        Serializer::OnSave("PlayerRotation", c.savedRotation);
+        holder_->transform()->SetRotation(engine::QuaternionMath::Identity());
+        reduze_->transform()->SetLocalRotation(engine::QuaternionMath::Euler(25, 10, -15));
+        engine::GameObject* start = engine::GameObject::Create("StartingLocation");
+        start->transform()->SetPosition({6, 0, -3});
+        start->transform()->SetRotation(engine::QuaternionMath::Euler(c.startPitch, 90, 0));
+
+        hub_->OnPlayerPosition();
+        for (engine::GameObject* upright : {holder_, reduze_}) {
+            SCOPED_TRACE(upright->name());
+            const engine::Vector3 up = upright->transform()->rotation() * engine::Vector3(0, 1, 0);
+            EXPECT_NEAR(up.y, 1.0f, 1e-4f) << "stands upright";
+            const engine::Vector3 forward = upright->transform()->forward();
+            const engine::Vector3 expected =
+                engine::QuaternionMath::Euler(0, c.expectedHeading, 0) * engine::Vector3(0, 0, 1);
+            ExpectNear(forward, expected);
+        }
+        // Placed at the start, the rotation written back to the save is upright too.
+        const engine::Vector3 saved = Serializer::OnLoadVector3("PlayerRotation");
+        if (c.savedLocation.x <= -9990) {
+            EXPECT_NEAR((engine::QuaternionMath::Euler(saved) * engine::Vector3(0, 1, 0)).y, 1.0f, 1e-4f);
+        }
+        engine::DestroyImmediate(start);
+    }
+}
+
 TEST_F(PlacementTest, TheStartRequestPlacesAfterATenthAndShowsReduzeOutsideTheJungle) {
     Start({2, 0, 2}, 180);
     MainCamera()->cullingMask = -1;

@@ -194,7 +194,7 @@ void WindowModule::LogStats() const {
         return;
     const double n = static_cast<double>(stats_.frames);
     const ScreenState& screen = RenderWorld::Get().screen;
-    Log::Info("[Window] {} frames at {}x{}: {:.1f} frames a second (aim 60), the game's part {:.2f} ms a frame "
+    Log::Info("[Window] {} frames at {}x{}: {:.1f} frames a second (aim 60), the game's own time {:.2f} ms a frame "
               "(aim 2), drawing {:.2f} ms",
               stats_.frames, screen.width, screen.height,
               n / stats_.wallSeconds, 1000.0 * stats_.gameSeconds / n, 1000.0 * stats_.drawSeconds / n);

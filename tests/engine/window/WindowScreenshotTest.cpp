@@ -69,10 +69,11 @@ const Shot kShots[] = {
     {"Jungle", Region(6), kKeyboard, kContinue, 1320, 1280, 720, true, false},
     {"Desert", Region(7), kKeyboard, kContinue, 1320, 1280, 720, true, false},
     {"MachineWorld", Region(8), kKeyboard, kContinue, 1320, 1280, 720, true, false},
-    // The knitting script points at the screen it was written for, 1600 x 900: after the patch, and
-    // once Reduze has left the machine in his patched head.
+    // The knitting script points at the 1600 x 900 screen headless runs lay out: after the patch on
+    // a display of that size, and once Reduze has left the machine in his patched head on a smaller
+    // one, where every click of the script lands on the control it names all the same.
     {"Knitting", Region(3) + kKnittingReady, nullptr, "knitting.txt", 3300, 1600, 900, false, false},
-    {"Patched", Region(3) + kKnittingReady, nullptr, "knitting.txt", 3700, 1600, 900, true, false,
+    {"Patched", Region(3) + kKnittingReady, nullptr, "knitting.txt", 3700, 1280, 720, true, false,
      Dress::HeadPatched},
     {"Credits", Region(9), nullptr, "credits.txt", 1500, 1280, 720, false, true},
 };

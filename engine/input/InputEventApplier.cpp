@@ -69,7 +69,7 @@ bool ApplyMouse(const InputEvent& e, InputState* s, std::string& why) {
         if (!ToFloat(e.args[1], p.x) || !ToFloat(e.args[2], p.y))
             return Fail(why, "'mouse move' needs two numbers");
         if (s)
-            s->SetMousePosition(p);
+            s->SetScriptedMousePosition(p);
         return true;
     }
     if (what == "wheel") {
@@ -145,7 +145,7 @@ bool ApplyTouch(const InputEvent& e, InputState* s, std::string& why) {
     if (finger < 0 || finger > kMaxFinger)
         return Fail(why, "touch finger id must be 0.." + std::to_string(kMaxFinger));
     if (s)
-        s->SetTouch(finger, *phase, p);
+        s->SetScriptedTouch(finger, *phase, p);
     return true;
 }
 

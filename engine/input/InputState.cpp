@@ -53,6 +53,10 @@ void InputState::BeginFrame() {
 void InputState::EndPoll(float dt) {
     clock_ += dt;
     mouseDelta_ = mousePosition_ - lastMousePosition_;
+    // A scripted drag turns the camera as far whatever size the window has.
+    if (scriptedMove_)
+        mouseDelta_ = pointerLayout_.Unscale(mouseDelta_);
+    scriptedMove_ = false;
     for (Touch& t : touches_)
         TimeTouch(t);
     for (const PadButton& b : kPadButtons)
@@ -97,7 +101,20 @@ void InputState::SetAxisOverride(std::string_view axis, float value) {
         it->second = value;
 }
 
+void InputState::SetScriptedMousePosition(Vector2 scripted) {
+    mousePosition_ = pointerLayout_.Place(scripted);
+    scriptedMove_ = true;
+}
+
 void InputState::SetTouch(int fingerId, TouchPhase phase, Vector2 position) {
+    PlaceTouch(fingerId, phase, position, 1.0f);
+}
+
+void InputState::SetScriptedTouch(int fingerId, TouchPhase phase, Vector2 scripted) {
+    PlaceTouch(fingerId, phase, pointerLayout_.Place(scripted), 1.0f / pointerLayout_.scale);
+}
+
+void InputState::PlaceTouch(int fingerId, TouchPhase phase, Vector2 position, float motionScale) {
     auto it = std::find_if(touches_.begin(), touches_.end(),
                            [&](const Touch& t) { return t.fingerId == fingerId; });
     if (phase == TouchPhase::Began || it == touches_.end()) {
@@ -112,7 +129,7 @@ void InputState::SetTouch(int fingerId, TouchPhase phase, Vector2 position) {
             return;
         it = touches_.end() - 1; // an unknown finger that moves or ends: it began in this frame
     }
-    it->deltaPosition += position - it->position;
+    it->deltaPosition += (position - it->position) * motionScale;
     it->position = position;
     if (phase == TouchPhase::Moved && it->phase == TouchPhase::Began)
         return; // a finger that began and moved in one frame still reports Began

@@ -6,6 +6,7 @@
 #include "engine/input/InputAxes.h"
 #include "engine/input/InputDevice.h"
 #include "engine/input/KeyCode.h"
+#include "engine/input/PointerLayout.h"
 #include "engine/input/Touch.h"
 #include "engine/math/Types.h"
 
@@ -33,11 +34,20 @@ public:
     void SetKey(KeyCode key, bool down);
     /// Pointer position and wheel movement of this frame.
     void SetMousePosition(Vector2 position) { mousePosition_ = position; }
+    /// A script's pointer position, in the reference screen's pixels (see PointerLayout); the
+    /// frame's pointer movement is then read in those pixels too.
+    void SetScriptedMousePosition(Vector2 scripted);
+    /// How scripted positions land on the screen (the window sets it as its screen changes;
+    /// headless it stays the identity).
+    void SetPointerLayout(const PointerLayout& layout) { pointerLayout_ = layout; }
+    const PointerLayout& pointerLayout() const { return pointerLayout_; }
     void AddScroll(Vector2 delta) { scroll_ += delta; }
     /// Holds a named axis at a value (on top of its keys and device) until set again.
     void SetAxisOverride(std::string_view axis, float value);
     /// A finger event; `phase` Began adds the finger, Ended/Canceled remove it next frame.
     void SetTouch(int fingerId, TouchPhase phase, Vector2 position);
+    /// A script's finger event, its position in the reference screen's pixels as the pointer's.
+    void SetScriptedTouch(int fingerId, TouchPhase phase, Vector2 scripted);
     InputDevice& Device() { return device_; }
     /// Reports every finger (true) or only the one down longest (false).
     void SetMultiTouchEnabled(bool value) { multiTouch_ = value; }
@@ -84,11 +94,15 @@ private:
     bool AnyOf(const ButtonDefinition& b, const std::bitset<kKeyCodeCount>& set) const;
     /// Works out a touch's deltaTime and tapCount at the end of the poll.
     void TimeTouch(Touch& t);
+    /// A finger event at a screen position whose movement counts `motionScale` per pixel.
+    void PlaceTouch(int fingerId, TouchPhase phase, Vector2 position, float motionScale);
 
     std::bitset<kKeyCodeCount> held_, down_, up_;
     Vector2 mousePosition_{0, 0};
     Vector2 lastMousePosition_{0, 0};
     Vector2 mouseDelta_{0, 0};
+    PointerLayout pointerLayout_;
+    bool scriptedMove_ = false; // a script placed the pointer in this poll
     Vector2 scroll_{0, 0};
     std::map<std::string, float, std::less<>> overrides_;
     std::vector<float> smoothed_; // per axis of InputAxes::Axes(), the key part

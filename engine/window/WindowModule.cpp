@@ -92,6 +92,9 @@ void WindowModule::FollowScreen() {
     }
     shown_ = DesktopRect{0, 0, screen.width, screen.height};
     shownMode_ = screen.mode;
+    // A script written against the headless screen clicks the same controls in this one.
+    if (auto* input = engine_.GetModule<InputModule>())
+        input->State().SetPointerLayout(PointerLayout::For(screen.width, screen.height));
 }
 
 WindowModule::~WindowModule() {

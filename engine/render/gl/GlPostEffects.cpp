@@ -81,13 +81,22 @@ uniform float uVignetteRoundness;
 uniform int uVignetteRounded;
 out vec4 fragColor;
 
-// Below the knee colours pass unchanged; above it they roll off towards white without reaching
-// it, so a sunlit white surface keeps its shading and only the very brightest points clip.
+// Below the knee colours pass unchanged; above it their brightest channel rolls off towards 1
+// without reaching it and the others keep their share of it, so a sunlit white surface keeps its
+// shading and a brightly lit coloured one keeps its colour (rolling each channel off alone would
+// wash sand, pink grass and Reduze's fabrics under a lamp out to white). Only light far beyond
+// the screen's range, a lamp or a glowing orb, turns white as it would on film.
 const float kToneKnee = 0.7;
+const float kWhiteningLight = 4.0; // light beyond 1 that is half whitened
 
 vec3 ToneMap(vec3 c) {
-    vec3 t = max(c - kToneKnee, 0.0) / (1.0 - kToneKnee);
-    return mix(c, kToneKnee + (1.0 - kToneKnee) * t / (1.0 + t), step(kToneKnee, c));
+    float peak = max(c.r, max(c.g, c.b));
+    if (peak <= kToneKnee)
+        return c;
+    float t = (peak - kToneKnee) / (1.0 - kToneKnee);
+    float mapped = kToneKnee + (1.0 - kToneKnee) * t / (1.0 + t);
+    float over = max(peak - 1.0, 0.0);
+    return mix(c * (mapped / peak), vec3(mapped), over / (over + kWhiteningLight));
 }
 
 void main() {

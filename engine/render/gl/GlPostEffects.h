@@ -3,7 +3,7 @@
 // priority: its image is drawn into an HDR target of the viewport's size, then one full-screen
 // pass writes it into the camera's target with the profile's colour grading (exposure, colour
 // filter, temperature and tint, contrast, brightness, saturation; in the high range, a tone map
-// that rolls the light above the screen's range off towards white), bloom (what passes the
+// that rolls bright colours off below white, keeping their hue), bloom (what passes the
 // threshold, bounded, taken from the image's blurred mip levels as far as its diffusion asks),
 // chromatic aberration and vignette.
 // Effects switched off or at values that leave the image as it is cost no pass.

@@ -148,6 +148,56 @@ TEST_F(InputTest, MouseMovesAndWheelGiveTheMouseAxesForOneFrame) {
     EXPECT_EQ(log_.Count(LogLevel::Error), 0);
 }
 
+// A window lays the 1600 x 900 reference screen out scaled by the smaller ratio and centred; a
+// script's positions follow it, its movement reads in reference pixels, and the real pointer
+// (SetMousePosition, as the window's events feed it) is left as it comes.
+TEST_F(InputTest, ScriptedPositionsLandThroughTheWindowsLayoutAndMoveInReferencePixels) {
+    struct Case {
+        int width, height;
+        float scale;
+        Vector2 offset;
+    };
+    const Case cases[] = {
+        {1600, 900, 1.0f, {0, 0}},     {1280, 720, 0.8f, {0, 0}},      {1920, 1080, 1.2f, {0, 0}},
+        {1024, 768, 0.64f, {0, 96}},   {2560, 1080, 1.2f, {320, 0}},   {0, 0, 1.0f, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const PointerLayout layout = PointerLayout::For(c.width, c.height);
+        EXPECT_NEAR(layout.scale, c.scale, 1e-5f);
+        EXPECT_NEAR(layout.offset.x, c.offset.x, 1e-3f);
+        EXPECT_NEAR(layout.offset.y, c.offset.y, 1e-3f);
+        // The reference screen's centre is the screen's centre whenever it has an area.
+        if (c.width > 0) {
+            EXPECT_NEAR(layout.Place(Vector2(800, 450)).x, c.width / 2.0f, 1e-3f);
+            EXPECT_NEAR(layout.Place(Vector2(800, 450)).y, c.height / 2.0f, 1e-3f);
+        }
+    }
+
+    In().State().SetPointerLayout(PointerLayout::For(1024, 768));
+    const int start = Time::frameCount();
+    Play(("f" + std::to_string(start + 1) + " mouse move 800 450\n" + "f" + std::to_string(start + 2) +
+          " mouse move 900 400\n" + "f" + std::to_string(start + 2) + " touch began 0 100 100\n" + "f" +
+          std::to_string(start + 3) + " touch moved 0 150 100\n")
+             .c_str());
+    Frames(2);
+    EXPECT_EQ(Input::mousePosition(), Vector3(512 + 100 * 0.64f, 384 - 50 * 0.64f, 0));
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 10.0f) << "100 reference pixels to the right";
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -5.0f);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(64, 96 + 64));
+    Frames(1);
+    EXPECT_NEAR(Input::GetTouch(0).deltaPosition.x, 50.0f, 1e-4f);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(96, 96 + 64));
+
+    In().SetMousePosition(Vector2(100, 100));
+    Frames(1);
+    In().SetMousePosition(Vector2(200, 100));
+    Frames(1);
+    EXPECT_EQ(Input::mousePosition(), Vector3(200, 100, 0)) << "the real pointer is not laid out again";
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 10.0f) << "100 screen pixels";
+}
+
 TEST_F(InputTest, TouchesMoveThroughTheirPhases) {
     Play("f1 touch began 0 100 200\n"
          "f2 touch moved 0 110 195\n"

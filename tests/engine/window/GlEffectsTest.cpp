@@ -1,7 +1,7 @@
 // The OpenGL renderer's passes beyond plain drawing, read back from its frame under a virtual
 // display: the sun's shadow falls where a floating cube blocks it, a camera with a post-processing
 // layer shows the global volume's vignette and colour grading, light above the screen's range
-// rolls off instead of clipping and the glow stays near what shines, and a render texture no
+// rolls off instead of clipping, keeping its colour, and the glow stays near what shines, and a render texture no
 // camera draws into shows what a blit drew into its pixels.
 
 #include "engine/core/GameObject.h"
@@ -204,7 +204,11 @@ TEST_F(GlEffectsTest, BrightLightRollsOffBelowWhiteAndTheGlowStaysNearWhatShines
     lamp->EnableKeyword("_EMISSION");
     lamp->SetColor(Name("_EmissionColor"), Color(40, 40, 40, 1));
     MakeShape(PrimitiveType::Sphere, {4, 0, 0}, 1.5f)->GetComponent<MeshRenderer>()->SetSharedMaterial(lamp);
-    const Vector3 floor(-3, 0, 0), lampAt(4, 0, 0), dark(4, 0, -6);
+    // And a patch of sand beside the floor, as bright in its red.
+    auto sandColour = std::make_shared<Material>("Standard");
+    sandColour->SetColor(Name("_Color"), Color(0.9f, 0.6f, 0.3f, 1));
+    MakeShape(PrimitiveType::Plane, {-3, 0, -6}, 0.3f)->GetComponent<MeshRenderer>()->SetSharedMaterial(sandColour);
+    const Vector3 floor(-3, 0, 0), lampAt(4, 0, 0), dark(4, 0, -6), sandAt(-3, 0, -6);
 
     auto picture = Picture();
     EXPECT_EQ(Seen(picture, *camera, floor).r, 255) << "without the high range the floor clips";
@@ -218,6 +222,11 @@ TEST_F(GlEffectsTest, BrightLightRollsOffBelowWhiteAndTheGlowStaysNearWhatShines
     EXPECT_GT(lit.r, 200) << "still bright";
     EXPECT_LT(lit.r, 250) << "but short of white";
     EXPECT_GE(Seen(picture, *camera, lampAt).r, 250) << "only what is far brighter reaches it";
+    // Rolled off as a whole, the sand keeps its colour instead of washing out towards white.
+    const Rgb sand = Seen(picture, *camera, sandAt);
+    EXPECT_GT(sand.r, 200) << "bright";
+    EXPECT_GT(sand.r - sand.g, 40) << "and still sand: " << sand.r << ", " << sand.g << ", " << sand.b;
+    EXPECT_GT(sand.g - sand.b, 40) << "and still sand: " << sand.r << ", " << sand.g << ", " << sand.b;
     const Rgb beside = Seen(picture, *camera, Vector3(4, 0, -2.0f));
     EXPECT_GT(beside.r, 10) << "the lamp glows around it";
     EXPECT_LT(Seen(picture, *camera, dark).r, 40) << "and not over the whole picture";

@@ -172,6 +172,44 @@ TEST_F(WindowPictureTest, MeadowsGroundIsLitGreenBelowTheHorizon) {
     }
 }
 
+// A script names pointer positions on the 1600 x 900 screen headless runs lay out; a window of
+// any other size lays the same menu out scaled and centred, and the scripted click must still
+// land on the button it names: Continue, 60 units above the centre (y from the bottom). The 4:3
+// display shows the menu at 0.64 between bands, the others fill it.
+TEST_F(WindowPictureTest, AScriptedClickLandsOnTheButtonItNamesAtEveryDisplaySize) {
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{1280, 720}, Size{1024, 768}, Size{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        VirtualDisplay display(size.width, size.height);
+        ASSERT_FALSE(display.Name().empty()) << display.reason();
+        TempFolder saves;
+        WriteFile(saves / "Serializer" / "Profile", "Init%1#\n#FinishedIntroVideo%1#CurrentGameState%3#\n");
+        WriteFile(saves / "input.txt", std::string(kToMainMenu) + "5s mouse move 800 510\n5.2s mouse down 0\n"
+                                                                  "5.4s mouse up 0\n");
+        const std::string picture = (saves / "shot.png").string();
+        const std::string command = "env DISPLAY=" + display.Name() + " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '" +
+                                    brisal::test::ProgramPath("../app/brisal") + "' --data '" +
+                                    brisal::test::DataFolder() + "' --save-dir '" + saves.Path().string() +
+                                    "' --input '" + (saves / "input.txt").string() + "' --screenshot '" + picture +
+                                    "' --screenshot-frame 420 2>&1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        std::string output;
+        std::array<char, 4096> buffer{};
+        size_t n = 0;
+        while (pipe && (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            output.append(buffer.data(), n);
+        const int status = pipe ? ::pclose(pipe) : -1;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+        EXPECT_NE(output.find("Off-screen frame " + std::to_string(size.width) + "x" + std::to_string(size.height)),
+                  std::string::npos)
+            << output;
+        EXPECT_NE(output.find("[MenuController] Continue"), std::string::npos) << output;
+        EXPECT_NE(output.find("[GameManager] OnLoadCurrentLevel() Meadows"), std::string::npos) << output;
+    }
+}
+
 // The window of a running brisal, found by its title.
 Window FindWindow(Display* display, Window root, const char* title) {
     char* name = nullptr;

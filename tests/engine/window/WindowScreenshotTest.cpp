@@ -69,10 +69,11 @@ const Shot kShots[] = {
     {"Jungle", Region(6), kKeyboard, kContinue, 1320, 1280, 720, true, false},
     {"Desert", Region(7), kKeyboard, kContinue, 1320, 1280, 720, true, false},
     {"MachineWorld", Region(8), kKeyboard, kContinue, 1320, 1280, 720, true, false},
-    // The knitting script points at the screen it was written for, 1600 x 900: after the patch, and
-    // once Reduze has left the machine in his patched head.
+    // The knitting script points at the 1600 x 900 screen headless runs lay out: after the patch on
+    // a display of that size, and once Reduze has left the machine in his patched head on a smaller
+    // one, where every click of the script lands on the control it names all the same.
     {"Knitting", Region(3) + kKnittingReady, nullptr, "knitting.txt", 3300, 1600, 900, false, false},
-    {"Patched", Region(3) + kKnittingReady, nullptr, "knitting.txt", 3700, 1600, 900, true, false,
+    {"Patched", Region(3) + kKnittingReady, nullptr, "knitting.txt", 3700, 1280, 720, true, false,
      Dress::HeadPatched},
     {"Credits", Region(9), nullptr, "credits.txt", 1500, 1280, 720, false, true},
 };
@@ -123,8 +124,11 @@ Wearing WearingOf(const PngImage& image) {
     const int w = image.width, h = image.height;
     const int x0 = w * 2 / 5, x1 = w * 3 / 5;
     Wearing dress;
-    // His rows: those with a few pixels of his cloth (the orb above him and its halo have none).
+    // His rows: the tallest run of rows with a few pixels of his cloth, a short gap allowed (the
+    // orb above him glows in its light's warm colour, apart from him).
     std::vector<std::array<long, 4>> rows(static_cast<size_t>(h));
+    const int gap = h / 50;
+    int runTop = -1, runBottom = -1;
     for (int y = h * 3 / 10; y < h * 4 / 5; ++y) {
         long cloth = 0;
         for (int x = x0; x < x1; ++x) {
@@ -132,9 +136,14 @@ Wearing WearingOf(const PngImage& image) {
             ++rows[static_cast<size_t>(y)][static_cast<size_t>(c)];
             cloth += c != Cloth::None;
         }
-        if (cloth >= 5) {
-            dress.top = dress.bottom < 0 ? y : dress.top;
-            dress.bottom = y;
+        if (cloth < 5)
+            continue;
+        if (runBottom < 0 || y - runBottom > gap)
+            runTop = y;
+        runBottom = y;
+        if (runBottom - runTop > dress.bottom - dress.top) {
+            dress.top = runTop;
+            dress.bottom = runBottom;
         }
     }
     const int headEnd = dress.top + (dress.bottom - dress.top) * 18 / 100;

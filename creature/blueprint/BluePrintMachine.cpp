@@ -566,6 +566,9 @@ void BluePrintMachine::RunWaves() {
     locationBump = random.RangeInclusive(0, 7);
     for (int i = 0; i <= n; ++i)
         Invoke(kNewBump, kWaveDelays[i]);
+    // The lanes are drawn, so a debug trace of each wave is what lets a scripted run play the game.
+    engine::Log::Debug("[BluePrintMachine] {} wave {}: {} bump(s) in lane {}", gameObject()->name(), ++wavesRun_,
+                       n + 1, locationBump);
 }
 
 void BluePrintMachine::NewBump() {

@@ -245,6 +245,8 @@ private:
     bool lanesComplete_ = false;
     /// Each light's glow as last set (-1 unknown, 0 dark, 1 glowing), so a dark light is written once.
     std::array<int, 3> lightShown_{-1, -1, -1};
+    /// Waves spawned since the region loaded, numbered in the debug trace.
+    int wavesRun_ = 0;
 };
 
 } // namespace brisal

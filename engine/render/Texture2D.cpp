@@ -38,6 +38,22 @@ std::shared_ptr<Texture2D> Texture2D::FromPictureFile(int w, int h, bool alpha, 
     return texture;
 }
 
+float Texture2D::PictureAlphaAt(float u, float v) const {
+    if (pictureFile().empty())
+        return 1.0f;
+    if (!pictureAlphaRead_) {
+        pictureAlphaRead_ = true;
+        auto read = std::make_unique<PictureAlpha>();
+        std::string error;
+        if (ReadPictureAlpha(pictureFile(), *read, error))
+            pictureAlpha_ = std::move(read);
+        else
+            Log::Error("Texture2D: the alpha of picture '{}' cannot be read ({}); it counts as opaque",
+                       pictureFile(), error);
+    }
+    return pictureAlpha_ ? pictureAlpha_->At(u, v) : 1.0f;
+}
+
 Color Texture2D::GetPixel(int x, int y, int mipLevel) const {
     const PixelBuffer* level = CheckedLevel(0, mipLevel, "GetPixel");
     if (!level)

@@ -2,6 +2,7 @@
 // A 2D image kept in CPU memory: get and set pixels, read pixels back from the active render
 // texture, and Apply to "upload" (which also rebuilds the mip levels).
 
+#include "engine/render/PictureAlpha.h"
 #include "engine/render/Texture.h"
 
 #include <memory>
@@ -44,9 +45,16 @@ public:
                     bool recalculateMipMaps = true);
     /// Marks the pixels uploaded; rebuilds the mip levels unless told not to.
     void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
+    /// The alpha, 0..1, at (u, v) of a texture whose pixels stay in a picture file, read from the
+    /// file the first time it is asked; 1 for any other texture, and for a picture that cannot be
+    /// read (one error names it).
+    float PictureAlphaAt(float u, float v) const;
 
 private:
     TextureFormat format_;
+    /// The picture's alpha, decoded at the first PictureAlphaAt.
+    mutable std::unique_ptr<PictureAlpha> pictureAlpha_;
+    mutable bool pictureAlphaRead_ = false;
 };
 
 } // namespace engine

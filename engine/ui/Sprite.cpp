@@ -21,10 +21,13 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect 
 }
 
 float Sprite::AlphaAt(Vector2 uv) const {
-    if (!texture || !texture->isReadable() || texture->width() <= 0 || texture->height() <= 0)
+    if (!texture || texture->width() <= 0 || texture->height() <= 0)
         return 1.0f;
     float u = (rect.x + uv.x * rect.width) / static_cast<float>(texture->width());
     float v = (rect.y + uv.y * rect.height) / static_cast<float>(texture->height());
+    // A picture keeps its pixels in its file: its alpha is read from there.
+    if (!texture->isReadable())
+        return texture->PictureAlphaAt(u, v);
     return texture->GetPixelBilinear(u, v).a;
 }
 

@@ -30,7 +30,7 @@ public:
     /// A sprite over a texture part (the whole texture when `area` is empty).
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Rect area = {},
                                           Vector2 pivot = Vector2(0.5f, 0.5f), float pixelsPerUnit = 100.0f);
-    /// The alpha at (u, v) in 0..1 of the sprite; 1 when it has no readable texture.
+    /// The alpha at (u, v) in 0..1 of the sprite (a picture's read from its file); 1 without a texture.
     float AlphaAt(Vector2 uv) const;
 };
 

@@ -126,8 +126,9 @@ protected:
     Names StatesOf(const BluePrintMachine* m) const {
         Names states;
         const std::string lead = "[BluePrintMachine] " + m->gameObject()->name() + " ";
+        // The state changes are the machine's info lines; its debug lines trace the waves.
         for (const auto& line : log_.Lines())
-            if (line.text.rfind(lead, 0) == 0)
+            if (line.level == engine::LogLevel::Info && line.text.rfind(lead, 0) == 0)
                 states.push_back(line.text.substr(lead.size()));
         return states;
     }

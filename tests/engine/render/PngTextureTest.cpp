@@ -107,10 +107,12 @@ TEST_F(PngTextureTest, APictureLoadsAtItsSizeWithItsPixelsLeftInTheFile) {
     EXPECT_EQ(sprite->texture, texture);
     EXPECT_EQ(sprite->rect.width, 96);
     EXPECT_EQ(sprite->rect.height, 48);
-    // Pointer hits cannot read alpha the headless run never decoded: the whole picture counts.
-    EXPECT_EQ(sprite->AlphaAt(engine::Vector2(0.1f, 0.1f)), 1.0f);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+    // A hit test that asks for the alpha reads the file then: this one holds no pixels, so the
+    // whole picture counts, with one error naming it.
+    EXPECT_EQ(sprite->AlphaAt(engine::Vector2(0.1f, 0.1f)), 1.0f);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Icon.png"), 1);
 }
 
 TEST_F(PngTextureTest, ABrokenPictureOrAMissingOneIsOneErrorNamingFileAndField) {

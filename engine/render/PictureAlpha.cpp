@@ -3,221 +3,15 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <sstream>
+
+#include <zlib.h>
 
 namespace engine {
 
 namespace {
-
-// --- Inflate (RFC 1951): stored, fixed and dynamic Huffman blocks --------------------------------
-
-constexpr int kMaxBits = 15;
-
-struct Huffman {
-    std::array<short, kMaxBits + 1> count{};
-    std::array<short, 288> symbol{};
-};
-
-class Inflater {
-public:
-    Inflater(const std::uint8_t* data, size_t size, std::vector<std::uint8_t>& out)
-        : data_(data), size_(size), out_(out) {}
-
-    bool Run(std::string& error) {
-        int last = 0;
-        do {
-            last = Bits(1);
-            const int type = Bits(2);
-            bool ok = false;
-            if (type == 0)
-                ok = Stored();
-            else if (type == 1)
-                ok = Fixed();
-            else if (type == 2)
-                ok = Dynamic();
-            if (!ok || broken_) {
-                error = broken_ ? "the compressed pixels end early" : "the compressed pixels are damaged";
-                return false;
-            }
-        } while (!last);
-        return true;
-    }
-
-private:
-    int Bits(int need) {
-        long value = bitBuffer_;
-        while (bitCount_ < need) {
-            if (pos_ >= size_) {
-                broken_ = true;
-                return 0;
-            }
-            value |= static_cast<long>(data_[pos_++]) << bitCount_;
-            bitCount_ += 8;
-        }
-        bitBuffer_ = static_cast<int>(value >> need);
-        bitCount_ -= need;
-        return static_cast<int>(value & ((1L << need) - 1));
-    }
-
-    bool Stored() {
-        bitBuffer_ = 0;
-        bitCount_ = 0;
-        if (pos_ + 4 > size_)
-            return false;
-        const unsigned len = data_[pos_] | (data_[pos_ + 1] << 8);
-        const unsigned nlen = data_[pos_ + 2] | (data_[pos_ + 3] << 8);
-        pos_ += 4;
-        if (len != (~nlen & 0xffffu) || pos_ + len > size_)
-            return false;
-        out_.insert(out_.end(), data_ + pos_, data_ + pos_ + len);
-        pos_ += len;
-        return true;
-    }
-
-    // Canonical codes from code lengths; false for an over-subscribed set.
-    static bool Build(Huffman& h, const short* length, int n) {
-        h.count.fill(0);
-        for (int s = 0; s < n; ++s)
-            ++h.count[static_cast<size_t>(length[s])];
-        if (h.count[0] == n)
-            return true;
-        int left = 1;
-        for (int len = 1; len <= kMaxBits; ++len) {
-            left = left * 2 - h.count[static_cast<size_t>(len)];
-            if (left < 0)
-                return false;
-        }
-        std::array<short, kMaxBits + 1> offs{};
-        for (int len = 1; len < kMaxBits; ++len)
-            offs[static_cast<size_t>(len + 1)] = static_cast<short>(offs[static_cast<size_t>(len)] + h.count[static_cast<size_t>(len)]);
-        for (int s = 0; s < n; ++s)
-            if (length[s] != 0)
-                h.symbol[static_cast<size_t>(offs[static_cast<size_t>(length[s])]++)] = static_cast<short>(s);
-        return true;
-    }
-
-    int Decode(const Huffman& h) {
-        int code = 0, first = 0, index = 0;
-        for (int len = 1; len <= kMaxBits; ++len) {
-            code |= Bits(1);
-            if (broken_)
-                return -1;
-            const int count = h.count[static_cast<size_t>(len)];
-            if (code - count < first)
-                return h.symbol[static_cast<size_t>(index + (code - first))];
-            index += count;
-            first = (first + count) << 1;
-            code <<= 1;
-        }
-        return -1;
-    }
-
-    bool Codes(const Huffman& lengths, const Huffman& distances) {
-        static constexpr short kLenBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                               31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-        static constexpr short kLenExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                                2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-        static constexpr short kDistBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,
-                                                33,  49,  65,  97,  129, 193,  257,  385,  513,  769,
-                                                1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-        static constexpr short kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                                 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-        for (;;) {
-            int symbol = Decode(lengths);
-            if (symbol < 0)
-                return false;
-            if (symbol < 256) {
-                out_.push_back(static_cast<std::uint8_t>(symbol));
-                continue;
-            }
-            if (symbol == 256)
-                return true;
-            symbol -= 257;
-            if (symbol >= 29)
-                return false;
-            const int len = kLenBase[symbol] + Bits(kLenExtra[symbol]);
-            const int d = Decode(distances);
-            if (d < 0 || d >= 30)
-                return false;
-            const size_t dist = static_cast<size_t>(kDistBase[d] + Bits(kDistExtra[d]));
-            if (broken_ || dist > out_.size())
-                return false;
-            for (int i = 0; i < len; ++i)
-                out_.push_back(out_[out_.size() - dist]);
-        }
-    }
-
-    bool Fixed() {
-        static const auto tables = [] {
-            std::pair<Huffman, Huffman> t;
-            std::array<short, 288> length{};
-            for (int s = 0; s < 288; ++s)
-                length[static_cast<size_t>(s)] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
-            Build(t.first, length.data(), 288);
-            length.fill(5);
-            Build(t.second, length.data(), 30);
-            return t;
-        }();
-        return Codes(tables.first, tables.second);
-    }
-
-    bool Dynamic() {
-        static constexpr short kOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
-        const int nlen = Bits(5) + 257;
-        const int ndist = Bits(5) + 1;
-        const int ncode = Bits(4) + 4;
-        if (broken_ || nlen > 286 || ndist > 30)
-            return false;
-        std::array<short, 320> length{};
-        for (int i = 0; i < ncode; ++i)
-            length[static_cast<size_t>(kOrder[i])] = static_cast<short>(Bits(3));
-        Huffman lencode, distcode;
-        if (!Build(lencode, length.data(), 19))
-            return false;
-        int index = 0;
-        while (index < nlen + ndist) {
-            int symbol = Decode(lencode);
-            if (symbol < 0)
-                return false;
-            if (symbol < 16) {
-                length[static_cast<size_t>(index++)] = static_cast<short>(symbol);
-                continue;
-            }
-            short repeat = 0;
-            if (symbol == 16) {
-                if (index == 0)
-                    return false;
-                repeat = length[static_cast<size_t>(index - 1)];
-                symbol = 3 + Bits(2);
-            } else if (symbol == 17) {
-                symbol = 3 + Bits(3);
-            } else {
-                symbol = 11 + Bits(7);
-            }
-            if (index + symbol > nlen + ndist)
-                return false;
-            while (symbol--)
-                length[static_cast<size_t>(index++)] = repeat;
-        }
-        if (length[256] == 0)
-            return false;
-        if (!Build(lencode, length.data(), nlen) || !Build(distcode, length.data() + nlen, ndist))
-            return false;
-        return Codes(lencode, distcode);
-    }
-
-    const std::uint8_t* data_;
-    size_t size_;
-    size_t pos_ = 0;
-    int bitBuffer_ = 0;
-    int bitCount_ = 0;
-    bool broken_ = false;
-    std::vector<std::uint8_t>& out_;
-};
 
 // --- PNG chunks and row filters -------------------------------------------------------------------
 
@@ -290,13 +84,17 @@ bool DecodePictureAlpha(const std::string& bytes, PictureAlpha& out, std::string
     const int channels = kChannels[colorType];
     const size_t bpp = static_cast<size_t>(channels * depth / 8);
     const size_t stride = bpp * width;
-    std::vector<std::uint8_t> raw;
-    raw.reserve((stride + 1) * height);
-    // Two bytes of zlib header come first; the checksum at the end is not needed.
-    Inflater inflater(reinterpret_cast<const std::uint8_t*>(compressed.data()) + 2, compressed.size() - 2, raw);
-    if (!inflater.Run(error))
+    // Each row is its filter byte and its samples; a stream that inflates to more holds nothing
+    // the picture needs, so only one that comes up short is refused.
+    std::vector<std::uint8_t> raw((stride + 1) * height);
+    uLongf inflated = static_cast<uLongf>(raw.size());
+    const int status = uncompress(raw.data(), &inflated, reinterpret_cast<const Bytef*>(compressed.data()),
+                                  static_cast<uLong>(compressed.size()));
+    if (status != Z_OK && status != Z_BUF_ERROR) {
+        error = fmt::format("the pixel data does not inflate ({})", zError(status));
         return false;
-    if (raw.size() < (stride + 1) * height) {
+    }
+    if (inflated < raw.size()) {
         error = "the pixel data is shorter than the picture";
         return false;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The alpha channel of a PNG picture. A picture keeps no pixels headless (only the window decodes
 // it, to draw it), yet a button whose clicks follow its drawn shape must know where its picture
-// is transparent; this reader decodes just that, with our own inflate, so the headless engine
+// is transparent; this reader decodes just that (zlib inflates the rows), so the headless engine
 // links no image library.
 
 #include <cstdint>

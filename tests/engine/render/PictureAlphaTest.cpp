@@ -1,6 +1,6 @@
 // A picture's alpha read from its file, for hit tests that follow a picture's drawn shape: the
-// row filters and the compressed blocks decode to the alpha the picture holds, a shipped picture
-// (palette and transparency entries, dynamic Huffman codes) matches what a reference decoder reads,
+// row filters decode to the alpha the picture holds, a shipped picture
+// (palette and transparency entries) matches what a reference decoder reads,
 // and a picture that cannot be read is one error and counts as opaque.
 
 #include "engine/base/Log.h"
@@ -11,6 +11,7 @@
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -33,7 +34,7 @@ void Chunk(std::string& out, const char* type, const std::string& data) {
     Be32(out, 0); // the reader skips the checksums
 }
 
-// A PNG whose pixel rows (each led by its filter byte) sit in one stored, uncompressed block.
+// A PNG whose pixel rows (each led by its filter byte) zlib compresses.
 std::string Png(int width, int height, int colorType, const std::vector<std::uint8_t>& rows, int interlace = 0) {
     std::string out("\x89PNG\r\n\x1a\n", 8);
     std::string header;
@@ -41,12 +42,10 @@ std::string Png(int width, int height, int colorType, const std::vector<std::uin
     Be32(header, static_cast<std::uint32_t>(height));
     header += {8, static_cast<char>(colorType), 0, 0, static_cast<char>(interlace)};
     Chunk(out, "IHDR", header);
-    std::string z = {0x78, 0x01, 0x01};
-    const auto len = static_cast<std::uint16_t>(rows.size());
-    z += {static_cast<char>(len & 0xff), static_cast<char>(len >> 8), static_cast<char>(~len & 0xff),
-          static_cast<char>((~len >> 8) & 0xff)};
-    z.append(rows.begin(), rows.end());
-    Be32(z, 0);
+    uLongf size = compressBound(static_cast<uLong>(rows.size()));
+    std::string z(size, '\0');
+    compress(reinterpret_cast<Bytef*>(z.data()), &size, rows.data(), static_cast<uLong>(rows.size()));
+    z.resize(size);
     Chunk(out, "IDAT", z);
     Chunk(out, "IEND", "");
     return out;

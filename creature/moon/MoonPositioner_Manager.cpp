@@ -271,11 +271,14 @@ void MoonPositioner_Manager::Update() {
         if (MoonLookat)
             MoonLookat->transform()->SetPosition(newLookatPosition);
         const bool all = ActiveMagnets() == kMagnets;
-        if (all && finalMoonLocation) {
+        if (all && finalMoonLocation && !leftThroughTheMoon_) {
+            // In the socket with all four magnets on (the last may have come on after the chain): the
+            // finale plays from here, so the way out stays shut.
+            finaleBegun_ = true;
             PlaySound(MoonHitFloor, 0.5f);
             PlaySound(MoonInserted, 0.5f);
             Invoke(kPauseForFinalAnimation, kFinaleDelay);
-        } else if (all) {
+        } else if (all && !finalMoonLocation) {
             LowerRing();
             Invoke(kPauseForAnimation, kRingShotDelay);
         } else {
@@ -313,7 +316,11 @@ void MoonPositioner_Manager::OnFinalMoonLocation() {
         LogInfo("Reduze is leaving through the moon; the finale stays off");
         return;
     }
-    finaleBegun_ = true;
+    // Only a chain connected with all four magnets on sends the moon into the finale; with fewer the
+    // moon only sinks into its socket and no finale plays yet, so a chain stamped early must not shut
+    // the way out through the moon: that stays open until the last magnet comes on.
+    if (ActiveMagnets() == kMagnets)
+        finaleBegun_ = true;
     if (MusicManager::Instance)
         MusicManager::Instance->OnAwesomeMusic(true, false);
     // Called live and again at load by a chain connected before: one descent at a time.

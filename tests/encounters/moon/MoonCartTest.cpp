@@ -148,6 +148,7 @@ TEST_F(MoonCartTest, TheDesertEndsOnceByWhicheverEndingStartsFirst) {
         // Each case under a key of its own: the first one's descent is saved.
         engine::GameObject* manager = Place("MoonManager", {finaleFirst ? 0.0f : 5.0f, 0, 0});
         auto* moon = manager->AddComponent<MoonPositioner_Manager>();
+        moon->MagnetsActive = {true, true, true, true};
         auto* volume = Volume<CinematicTriggerExitTheMoon>("ExitTheMoon");
         volume->ReduzeLocation = Place("InTheCart", {22, 0, 22});
         Frames(1);
@@ -170,6 +171,31 @@ TEST_F(MoonCartTest, TheDesertEndsOnceByWhicheverEndingStartsFirst) {
             engine::DestroyImmediate(moon->gameObject());
         }
     }
+}
+
+// A chain stamped before the four magnets are on only sinks the moon into its socket: no finale can
+// play yet, so the way out through the moon still opens and ends the Desert, once, with the finale
+// kept off when the last magnet would have come on.
+TEST_F(MoonCartTest, AChainConnectedBeforeTheLastMagnetLeavesTheWayOutOpen) {
+    engine::GameObject* manager = Place("MoonManager", {10.0f, 0, 0});
+    auto* moon = manager->AddComponent<MoonPositioner_Manager>();
+    moon->MagnetsActive = {true, true, false, false};
+    auto* volume = Volume<CinematicTriggerExitTheMoon>("ExitTheMoon");
+    volume->ReduzeLocation = Place("InTheCart", {22, 0, 22});
+    Frames(1);
+    moon->OnFinalMoonLocation();
+    Seconds(22.0f); // the descent starts 10 s after the chain and glides 10 s into the socket
+    EXPECT_TRUE(moon->finalMoonLocation);
+    EXPECT_FALSE(moon->FinaleBegun());
+    Enter(volume);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Info, "the way out stays shut"), 0);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Info, "Reduze leaves through the moon; the finale stays off"), 1);
+    // The last magnets come on while he leaves: the moon rises to them, and no finale follows.
+    moon->MagnetsActive = {true, true, true, true};
+    moon->OnUpdateMoonLocation();
+    Seconds(22.0f);
+    EXPECT_FALSE(moon->FinaleBegun());
+    EXPECT_EQ(log_.Count(engine::LogLevel::Info, "OnLoadNextLevel()"), 1);
 }
 
 } // namespace

@@ -36,7 +36,9 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace {
 std::atomic<long long> allocations{0};
@@ -74,6 +76,12 @@ void PointerFrame(engine::Engine& engine, bool moving, int frame) {
     engine.Step();
 }
 
+/// One timed frame; out of line so that callgrind can count these frames alone, without the
+/// settling ones (--toggle-collect='bench::MeasuredFrame*', divided by its calls).
+[[gnu::noinline]] void MeasuredFrame(engine::Engine& engine, bool moving, int frame) {
+    PointerFrame(engine, moving, frame);
+}
+
 /// Times whole frames; with the pointer still, also the allocations per frame.
 void TimeFrames(benchmark::State& state, engine::Engine& engine) {
     const bool moving = state.range(0) != 0;
@@ -85,7 +93,7 @@ void TimeFrames(benchmark::State& state, engine::Engine& engine) {
     long long before = allocations.load();
     std::uint64_t revision = engine::RectTransform::Revision();
     for (auto _ : state)
-        PointerFrame(engine, moving, frame++);
+        MeasuredFrame(engine, moving, frame++);
     state.counters["ui changes/frame"] = static_cast<double>(engine::RectTransform::Revision() - revision) /
                                          static_cast<double>(std::max(frame, 1));
     if (!moving)
@@ -132,11 +140,30 @@ BENCHMARK(BM_MeadowsFrame)->Arg(0)->Arg(1)->ArgName("moving")->Unit(benchmark::k
 
 int main(int argc, char** argv) {
     brisal::RegisterGameTypes();
+    // With --frames=N the Meadows frame also runs as BM_MeadowsFrameCounted for exactly N timed
+    // frames: the frames of play are the same in every run, so two builds' callgrind counts of it
+    // compare frame for frame (the timed runs' counts follow the machine's speed).
+    std::vector<char*> args;
+    int frames = 0;
+    for (int i = 0; i < argc; ++i) {
+        if (std::string_view(argv[i]).rfind("--frames=", 0) == 0)
+            frames = std::atoi(argv[i] + 9);
+        else
+            args.push_back(argv[i]);
+    }
+    if (frames > 0)
+        benchmark::RegisterBenchmark("BM_MeadowsFrameCounted", bench::BM_MeadowsFrame)
+            ->Arg(0)
+            ->ArgName("moving")
+            ->Iterations(frames)
+            ->Unit(benchmark::kMicrosecond);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr); // argv ends with a null, as main's does
     // The Meadows frame is also given against the reference loop timed in the same run, which
     // moves less with the machine's load than the time; its goal is counted in instructions
     // (callgrind, as docs/performance.md shows).
     const double reference = bench::ReferenceSeconds();
-    return bench::RunBenchmarks(argc, argv, [reference](const std::string& name, double us) {
+    return bench::RunBenchmarks(count, args.data(), [reference](const std::string& name, double us) {
         if (name.rfind("BM_MeadowsFrame", 0) == 0)
             return fmt::format("{}: {:.1f} us per frame, {:.2f}x the reference loop of {:.0f} instructions "
                                "(goal <= 150,000 instructions a frame, by callgrind)",

@@ -19,10 +19,6 @@ const TypeInfo& Component::StaticType() {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const {
-    return gameObject_ ? gameObject_->transform() : nullptr;
-}
-
 const std::string& Component::tag() const {
     return gameObject_->tag();
 }

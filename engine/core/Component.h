@@ -31,7 +31,8 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    /// Inline and kept beside the object: the game asks for it many thousand times a frame.
+    Transform* transform() const { return transform_; }
     const std::string& tag() const;
     /// Components share their object's name.
     void SetName(std::string name) override;
@@ -97,6 +98,7 @@ private:
     friend class TypeInfo;
 
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr; // the object's, set with gameObject_
     const TypeInfo* type_ = nullptr; // set when attached
     bool enabled_ = true;
     bool awoken_ = false;

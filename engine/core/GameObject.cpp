@@ -15,6 +15,7 @@ GameObject::GameObject(std::string name, Scene* scene) {
     auto transform = std::make_unique<Transform>();
     transform_ = transform.get();
     transform->gameObject_ = this;
+    transform->transform_ = transform_;
     transform->awoken_ = true;
     transform->type_ = &transform->GetType();
     components_.push_back(std::move(transform));
@@ -85,6 +86,7 @@ void GameObject::SetActive(bool value) {
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
+    c->transform_ = transform_;
     c->type_ = &c->GetType();
     c->Object::SetName(name());
     components_.push_back(std::move(component));

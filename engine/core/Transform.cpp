@@ -23,6 +23,12 @@ Quaternion Normalized(const Quaternion& q) {
     float len = glm::length(q);
     return len > 1e-12f ? q / len : Quaternion(1, 0, 0, 0);
 }
+
+/// No part zero, none infinite or NaN: turned by the identity, the vector comes back bit for bit.
+bool KeptByIdentity(const Vector3& v) {
+    auto part = [](float x) { return x != 0.0f && std::abs(x) <= std::numeric_limits<float>::max(); };
+    return part(v.x) && part(v.y) && part(v.z);
+}
 } // namespace
 
 std::uint64_t Transform::uiChanges_ = 0;
@@ -67,6 +73,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto safeDiv = [](float a, float b) { return std::abs(b) > 1e-12f ? a / b : a; };
         localScale_ = Vector3(safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                               safeDiv(worldScale.z, parentScale.z));
+        NotePlain();
         ForgetWorld();
     }
     // Even a kept world pose is recomputed through the new parent, so observers look again.
@@ -207,6 +214,7 @@ void Transform::SetLocalScale(const Vector3& s) {
     if (s == localScale_)
         return;
     localScale_ = s;
+    NotePlain();
     const std::uint8_t own = kept_ & (kPosition | kRotation | kInverseRotation);
     ForgetWorld();
     if (own != 0) {
@@ -409,12 +417,16 @@ Vector3 Transform::TransformPoint(const Vector3& p) const {
     // Level by level up to the root, each applying its local pose to the point in its space.
     Vector3 point = p;
     for (const Transform* t = this; t; t = t->parent_)
-        point = t->localRotation_ * (t->localScale_ * point) + t->localPosition_;
+        point = t->plain_ && KeptByIdentity(point) ? point + t->localPosition_
+                                                   : t->localRotation_ * (t->localScale_ * point) + t->localPosition_;
     return point;
 }
 
 Vector3 Transform::FromParent(const Vector3& inParent) const {
-    const Vector3 unrotated = LocalInverse() * (inParent - localPosition_);
+    const Vector3 moved = inParent - localPosition_;
+    if (plain_ && KeptByIdentity(moved))
+        return moved;
+    const Vector3 unrotated = LocalInverse() * moved;
     if (localScale_ == Vector3(1.0f))
         return unrotated; // most transforms have unit scale, and divided by one it stays as it is
     auto safeDiv = [](float a, float b) { return std::abs(b) > 1e-12f ? a / b : 0.0f; };

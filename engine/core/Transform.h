@@ -139,7 +139,14 @@ private:
     void AssignLocalRotation(const Quaternion& r) {
         localRotation_ = r;
         hasLocalInverse_ = false;
+        NotePlain();
     }
+    // The local rotation is the identity and the scale one, as most group objects above the moving
+    // ones have: bringing a point through this level only adds or takes away the position, bit for
+    // bit what the full formula gives for a point none of whose parts is zero or infinite (the
+    // identity turn adds zeros to each part, and a zero added leaves a non-zero number as it is).
+    bool plain_ = true;
+    void NotePlain() { plain_ = localRotation_ == Quaternion(1, 0, 0, 0) && localScale_ == Vector3(1.0f); }
     const Quaternion& LocalInverse() const {
         if (!hasLocalInverse_) {
             localInverse_ = glm::inverse(localRotation_);

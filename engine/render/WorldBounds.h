@@ -4,6 +4,7 @@
 // until it or an ancestor moves, so an object at rest costs one integer compare, and no
 // transform has to report to the renderer (its one change observer belongs to physics).
 
+#include "engine/core/Transform.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Types.h"
 
@@ -11,17 +12,24 @@
 
 namespace engine {
 
-class Transform;
-
 class WorldBounds {
 public:
     /// `local` moved into world space by `anchor`'s world pose (as its world matrix would move
     /// it), reusing the last result when neither changed.
-    const Bounds& Of(const Transform& anchor, const Bounds& local);
+    /// Inline: the visibility pass asks every renderer each frame, and nearly all stand still.
+    const Bounds& Of(const Transform& anchor, const Bounds& local) {
+        // Stamps are never given twice, not even by different transforms: another anchor differs too.
+        const std::uint64_t pose = anchor.worldStamp();
+        if (valid_ && pose == pose_ && local == local_)
+            return world_;
+        return Remake(anchor, local, pose);
+    }
     /// Forgets the kept result, so the next call works it out again.
     void Invalidate() { valid_ = false; }
 
 private:
+    const Bounds& Remake(const Transform& anchor, const Bounds& local, std::uint64_t pose);
+
     std::uint64_t pose_ = 0; // the anchor's world stamp the box was made with
     Bounds local_;
     Bounds world_;

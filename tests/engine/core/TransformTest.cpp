@@ -425,6 +425,51 @@ TEST_F(TransformTest, DeepChainsConvertPointsLikeTheFormula) {
     }
 }
 
+// Group objects (no turn, unit scale) pass a point through by adding or taking away their
+// position; that must give what the full formula gives, to the bit, whatever the point: parts
+// of zero of either sign, tiny and huge ones, infinities and NaN, and below or above a turned level.
+TEST_F(TransformTest, GroupLevelsConvertPointsLikeTheFormulaToTheBit) {
+    auto full = [](const Transform* t, const Vector3& p) {
+        return t->localRotation() * (t->localScale() * p) + t->localPosition();
+    };
+    auto fullInverse = [](const Transform* t, const Vector3& p) {
+        return glm::inverse(t->localRotation()) * (p - t->localPosition());
+    };
+    auto sameBits = [](const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const Vector3 points[] = {{1, 2, 3},          {-0.0f, 5, -2},   {0, 0, 0},         {tiny, -tiny, 1e-30f},
+                              {3e38f, -3e38f, 1}, {inf, 1, 2},      {1, nan, 2},       {-7.5f, 0.25f, -0.0f}};
+    const Vector3 offsets[] = {{0, 0, 0}, {-0.0f, -0.0f, -0.0f}, {10, -3, 0.5f}, {-1, 3e38f, 2}};
+    for (const Vector3& offset : offsets) {
+        Transform* group = Make("Group");
+        group->SetLocalPosition(offset);
+        Transform* turned = Make("Turned", group);
+        turned->SetLocalPosition({1, 2, 3});
+        turned->SetLocalEulerAngles({0, 30, 0});
+        Transform* inner = Make("Inner", turned);
+        inner->SetLocalPosition(offset);
+        for (const Vector3& p : points) {
+            SCOPED_TRACE(testing::Message() << "offset " << offset.x << "," << offset.y << "," << offset.z
+                                            << " point " << p.x << "," << p.y << "," << p.z);
+            EXPECT_TRUE(sameBits(group->TransformPoint(p), full(group, p)));
+            EXPECT_TRUE(sameBits(group->InverseTransformPoint(p), fullInverse(group, p)));
+            EXPECT_TRUE(sameBits(inner->TransformPoint(p), full(group, full(turned, full(inner, p)))));
+            EXPECT_TRUE(sameBits(inner->InverseTransformPoint(p),
+                                 fullInverse(inner, fullInverse(turned, fullInverse(group, p)))));
+        }
+        // Turned or scaled, a level is no group any more, and back at the identity it is one again.
+        group->SetLocalScale({2, 2, 2});
+        EXPECT_TRUE(sameBits(group->TransformPoint({1, 2, 3}), full(group, {1, 2, 3})));
+        group->SetLocalScale({1, 1, 1});
+        group->SetLocalEulerAngles({0, 90, 0});
+        EXPECT_TRUE(sameBits(group->InverseTransformPoint({1, 2, 3}), fullInverse(group, {1, 2, 3})));
+        group->SetLocalRotation(Quaternion(1, 0, 0, 0));
+        EXPECT_TRUE(sameBits(group->TransformPoint({1, 2, 3}), full(group, {1, 2, 3})));
+    }
+}
+
 // The visibility pass moves boxes into world space with TransformBounds; it must give what the
 // world matrix gives, to the bit, for every pose: zeros of either sign, mirroring scales, turns
 // about one axis (whose matrices are full of zeros), deep chains, and values that are not finite.

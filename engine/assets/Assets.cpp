@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace engine {
 
@@ -75,21 +74,30 @@ AssetCache::AssetCache(std::string dataPath) : root_(std::move(dataPath) + "/ass
 std::string AssetCache::Resolve(std::string_view path, std::string& extension) const {
     if (path.empty() || LeavesAssetsFolder(path))
         return {};
-    std::string base = root_ + "/" + std::string(path);
-    if (Files::Exists(base + ".json")) {
-        extension = ".json";
-        return base + ".json";
-    }
-    for (auto& [ext, loader] : ExtensionLoaders()) {
-        if (Files::Exists(base + ext)) {
-            extension = ext;
-            return base + ext;
-        }
-    }
-    std::string withExt = std::filesystem::path(base).extension().string();
-    if (!withExt.empty() && Files::Exists(base)) {
-        extension = withExt;
-        return base;
+    const size_t slash = path.find_last_of('/');
+    const std::string folder =
+        slash == std::string_view::npos ? root_ : root_ + "/" + std::string(path.substr(0, slash));
+    const std::string_view stem = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    std::string name(stem);
+    auto tryExtension = [&](std::string_view ext) {
+        name.resize(stem.size());
+        name += ext;
+        if (!folders_.HasFile(folder, name))
+            return false;
+        extension = ext;
+        return true;
+    };
+    if (tryExtension(".json"))
+        return root_ + "/" + std::string(path) + ".json";
+    for (auto& [ext, loader] : ExtensionLoaders())
+        if (tryExtension(ext))
+            return root_ + "/" + std::string(path) + ext;
+    // A path that names its file with its extension ("Pictures/Logo.png"); a name that starts with
+    // its only dot has none.
+    const size_t dot = stem.find_last_of('.');
+    if (dot != std::string_view::npos && dot != 0 && stem != ".." && tryExtension(""))  {
+        extension = std::string(stem.substr(dot));
+        return root_ + "/" + std::string(path);
     }
     return {};
 }

@@ -6,6 +6,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/DataValue.h"
+#include "engine/platform/FolderIndex.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -80,6 +81,9 @@ private:
     std::string Resolve(std::string_view path, std::string& extension) const;
 
     std::string root_;
+    // Which files the asset folders hold, so that a path tried with each extension costs one
+    // listing of its folder instead of a failed look for each.
+    mutable FolderIndex folders_;
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> cache_;
     std::vector<std::shared_ptr<AssetRequest>> pending_;
 };

@@ -88,8 +88,17 @@ void VisitSorted(simdjson::dom::object object, F&& visit) {
             sorted = false;
         members[n++] = {key, value};
     }
-    if (!sorted)
-        std::stable_sort(members, members + n, [](const Member& a, const Member& b) { return a.key < b.key; });
+    if (!sorted) {
+        // Insertion: a node's few keys are sorted in place, without the buffer a library sort takes,
+        // and keys that compare equal keep the order of the text.
+        for (size_t i = 1; i < n; ++i) {
+            const Member held = members[i];
+            size_t j = i;
+            for (; j > 0 && held.key < members[j - 1].key; --j)
+                members[j] = members[j - 1];
+            members[j] = held;
+        }
+    }
     for (size_t i = 0; i < n; ++i) {
         if (i + 1 < n && members[i + 1].key == members[i].key)
             continue; // a later value of the same key replaces this one
@@ -265,7 +274,8 @@ bool DataValue::Find(std::string_view key, DataValue& out) const {
     if (!e.is_object())
         return false;
     bool found = false;
-    for (auto [name, value] : e.get_object().value_unsafe()) {
+    const simdjson::dom::object object = e.get_object().value_unsafe();
+    for (auto [name, value] : object) {
         if (name == key) {
             out = DataValueAccess::Make(value); // the last of a key given twice
             found = true;
@@ -279,7 +289,8 @@ DataValue DataValue::Item(std::size_t index) const {
         return DataValue((*json_)[index]);
     const element e = DataValueAccess::Element(*this);
     size_t at = 0;
-    for (element item : e.get_array().value_unsafe())
+    const simdjson::dom::array array = e.get_array().value_unsafe();
+    for (element item : array)
         if (at++ == index)
             return DataValueAccess::Make(item);
     return DataValue();
@@ -316,7 +327,8 @@ void DataValue::ForEachItem(ItemVisitor visit, void* context) const {
     const element e = DataValueAccess::Element(*this);
     if (!e.is_array())
         return;
-    for (element item : e.get_array().value_unsafe())
+    const simdjson::dom::array array = e.get_array().value_unsafe();
+    for (element item : array)
         visit(context, DataValueAccess::Make(item));
 }
 

@@ -24,11 +24,11 @@ std::int64_t Nanoseconds(const timespec& t) {
 } // namespace
 
 bool FolderIndex::HasFile(const std::string& folder, std::string_view name) {
-    const std::string path = folder + "/" + std::string(name);
+    auto path = [&] { return folder + "/" + std::string(name); };
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         folders_.erase(folder);
-        return IsFileAt(path);
+        return IsFileAt(path());
     }
     auto it = folders_.find(folder);
     if (it == folders_.end() || it->second.stampSeconds != info.st_mtim.tv_sec ||
@@ -41,11 +41,11 @@ bool FolderIndex::HasFile(const std::string& folder, std::string_view name) {
         listing.trusted = Nanoseconds(now) - Nanoseconds(info.st_mtim) > kSettledNanoseconds;
         if (!listing.trusted) {
             folders_.erase(folder);
-            return IsFileAt(path);
+            return IsFileAt(path());
         }
         DIR* dir = ::opendir(folder.c_str());
         if (!dir)
-            return IsFileAt(path);
+            return IsFileAt(path());
         while (const dirent* entry = ::readdir(dir)) {
             const std::string_view entryName = entry->d_name;
             if (entryName == "." || entryName == "..")

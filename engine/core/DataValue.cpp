@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -62,6 +63,16 @@ detail::JsonType TypeOfElement(element e) {
     return detail::JsonType::Null;
 }
 
+/// Keys in the order of nlohmann's map (bytes compared unsigned), compared here inline: a node's
+/// keys are short, and a call into the library's compare costs more than the compare.
+bool KeyLess(std::string_view a, std::string_view b) {
+    const size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+    return a.size() < b.size();
+}
+
 /// A member of an object read in place.
 struct Member {
     std::string_view key;
@@ -73,10 +84,14 @@ struct Member {
 template <class F>
 void VisitSorted(simdjson::dom::object object, F&& visit) {
     constexpr size_t kOnStack = 24;
-    Member onStack[kOnStack];
+    // Left unmade until filled: a node visits its members often, and most have a few.
+    union Slots {
+        Slots() {}
+        Member items[kOnStack];
+    } onStack;
     std::vector<Member> onHeap;
     const size_t count = object.size();
-    Member* members = onStack;
+    Member* members = onStack.items;
     if (count > kOnStack) {
         onHeap.resize(count);
         members = onHeap.data();
@@ -84,9 +99,9 @@ void VisitSorted(simdjson::dom::object object, F&& visit) {
     size_t n = 0;
     bool sorted = true;
     for (auto [key, value] : object) {
-        if (n > 0 && !(members[n - 1].key < key))
+        if (n > 0 && !KeyLess(members[n - 1].key, key))
             sorted = false;
-        members[n++] = {key, value};
+        new (&members[n++]) Member{key, value};
     }
     if (!sorted) {
         // Insertion: a node's few keys are sorted in place, without the buffer a library sort takes,
@@ -94,7 +109,7 @@ void VisitSorted(simdjson::dom::object object, F&& visit) {
         for (size_t i = 1; i < n; ++i) {
             const Member held = members[i];
             size_t j = i;
-            for (; j > 0 && held.key < members[j - 1].key; --j)
+            for (; j > 0 && KeyLess(held.key, members[j - 1].key); --j)
                 members[j] = members[j - 1];
             members[j] = held;
         }

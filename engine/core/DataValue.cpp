@@ -329,6 +329,19 @@ void DataValue::ForEachMember(MemberVisitor visit, void* context) const {
     });
 }
 
+void DataValue::ForEachMemberAsWritten(MemberVisitor visit, void* context) const {
+    if (json_ || !inText_) {
+        ForEachMember(visit, context);
+        return;
+    }
+    const element e = DataValueAccess::Element(*this);
+    if (!e.is_object())
+        return;
+    const simdjson::dom::object object = e.get_object().value_unsafe();
+    for (auto [key, value] : object)
+        visit(context, key, DataValueAccess::Make(value));
+}
+
 void DataValue::ForEachItem(ItemVisitor visit, void* context) const {
     if (json_) {
         if (!json_->is_array())

@@ -55,6 +55,10 @@ public:
     using ItemVisitor = void (*)(void* context, const DataValue& item);
     /// Each member of an object in the order of the keys, a key given twice once with its last value.
     void ForEachMember(MemberVisitor visit, void* context) const;
+    /// Each member of an object as the text gives them: a key given twice comes twice, the last
+    /// last (nlohmann's values come in the order of their keys). For a reader that keeps the last
+    /// value of each key it looks for, which then need not be sorted.
+    void ForEachMemberAsWritten(MemberVisitor visit, void* context) const;
     /// Each item of an array, in order.
     void ForEachItem(ItemVisitor visit, void* context) const;
     template <class F>
@@ -62,6 +66,13 @@ public:
         using V = std::remove_reference_t<F>;
         ForEachMember([](void* c, std::string_view k, const DataValue& v) { (*static_cast<V*>(c))(k, v); },
                       static_cast<void*>(&visit));
+    }
+    template <class F>
+    void ForEachMemberAsWritten(F&& visit) const {
+        using V = std::remove_reference_t<F>;
+        ForEachMemberAsWritten(
+            [](void* c, std::string_view k, const DataValue& v) { (*static_cast<V*>(c))(k, v); },
+            static_cast<void*>(&visit));
     }
     template <class F>
     void ForEachItem(F&& visit) const {

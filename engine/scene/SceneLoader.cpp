@@ -147,7 +147,8 @@ public:
     enum Key { kName, kTag, kLayer, kActive, kPosition, kRotation, kScale, kPrefab, kComponents, kChildren, kNone };
 
     explicit NodeKeys(const DataValue& node) {
-        node.ForEachMember([this](std::string_view key, const DataValue& value) {
+        // A key given twice keeps its last value: the members as written, the last one last.
+        node.ForEachMemberAsWritten([this](std::string_view key, const DataValue& value) {
             const Key k = Classify(key);
             if (k == kNone) {
                 unknown = true;

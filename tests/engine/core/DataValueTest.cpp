@@ -89,6 +89,21 @@ TEST(DataValueTest, FindAndItemReachTheValuesNlohmannWouldGive) {
     }
 }
 
+TEST(DataValueTest, MembersAsWrittenKeepTheTextsOrderAndEveryValue) {
+    const std::string text = R"({"b": 1, "a": 2, "b": 3})";
+    const auto document = DataDocument::Read(text);
+    ASSERT_TRUE(document);
+    auto written = [](const DataValue& v) {
+        std::string out;
+        v.ForEachMemberAsWritten([&out](std::string_view key, const DataValue& value) {
+            out += std::string(key) + std::to_string(value.AsUnsigned()) + " ";
+        });
+        return out;
+    };
+    EXPECT_EQ(written(document->Root()), "b1 a2 b3 ");
+    EXPECT_EQ(written(DataValue(Json::parse(text))), "a2 b3 ") << "nlohmann's values as it keeps them";
+}
+
 TEST(DataValueTest, TextsSimdjsonReadsOtherwiseAreLeftToNlohmann) {
     // "-0" is signed to nlohmann; the rest simdjson refuses (nlohmann then names the fault).
     for (const char* text : {R"({"n": -0})", R"({"n": [1, -0]})", R"({"n": 1,})", "{", R"({"n": 1e999})",

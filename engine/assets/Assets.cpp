@@ -1,6 +1,5 @@
 #include "engine/assets/Assets.h"
 
-#include "engine/assets/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Files.h"
@@ -8,13 +7,17 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace engine {
 
 namespace {
-std::map<std::string, JsonAssetLoader, std::less<>>& KindLoaders() {
-    static std::map<std::string, JsonAssetLoader, std::less<>> loaders;
+/// A kind's loader: one that reads the file's values in place, or one that takes them as JSON.
+struct KindLoader {
+    DataAssetLoader data;
+    JsonAssetLoader json;
+};
+std::map<std::string, KindLoader, std::less<>>& KindLoaders() {
+    static std::map<std::string, KindLoader, std::less<>> loaders;
     return loaders;
 }
 std::map<std::string, FileAssetLoader, std::less<>>& ExtensionLoaders() {
@@ -55,7 +58,11 @@ void RegisterTextAssets() {
 }
 
 void AssetCache::RegisterKind(std::string kind, JsonAssetLoader loader) {
-    KindLoaders()[std::move(kind)] = std::move(loader);
+    KindLoaders()[std::move(kind)] = {nullptr, std::move(loader)};
+}
+
+void AssetCache::RegisterDataKind(std::string kind, DataAssetLoader loader) {
+    KindLoaders()[std::move(kind)] = {std::move(loader), nullptr};
 }
 
 void AssetCache::RegisterExtension(std::string extension, FileAssetLoader loader) {
@@ -67,21 +74,30 @@ AssetCache::AssetCache(std::string dataPath) : root_(std::move(dataPath) + "/ass
 std::string AssetCache::Resolve(std::string_view path, std::string& extension) const {
     if (path.empty() || LeavesAssetsFolder(path))
         return {};
-    std::string base = root_ + "/" + std::string(path);
-    if (Files::Exists(base + ".json")) {
-        extension = ".json";
-        return base + ".json";
-    }
-    for (auto& [ext, loader] : ExtensionLoaders()) {
-        if (Files::Exists(base + ext)) {
-            extension = ext;
-            return base + ext;
-        }
-    }
-    std::string withExt = std::filesystem::path(base).extension().string();
-    if (!withExt.empty() && Files::Exists(base)) {
-        extension = withExt;
-        return base;
+    const size_t slash = path.find_last_of('/');
+    const std::string folder =
+        slash == std::string_view::npos ? root_ : root_ + "/" + std::string(path.substr(0, slash));
+    const std::string_view stem = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    std::string name(stem);
+    auto tryExtension = [&](std::string_view ext) {
+        name.resize(stem.size());
+        name += ext;
+        if (!folders_.HasFile(folder, name))
+            return false;
+        extension = ext;
+        return true;
+    };
+    if (tryExtension(".json"))
+        return root_ + "/" + std::string(path) + ".json";
+    for (auto& [ext, loader] : ExtensionLoaders())
+        if (tryExtension(ext))
+            return root_ + "/" + std::string(path) + ext;
+    // A path that names its file with its extension ("Pictures/Logo.png"); a name that starts with
+    // its only dot has none.
+    const size_t dot = stem.find_last_of('.');
+    if (dot != std::string_view::npos && dot != 0 && stem != ".." && tryExtension(""))  {
+        extension = std::string(stem.substr(dot));
+        return root_ + "/" + std::string(path);
     }
     return {};
 }
@@ -123,26 +139,44 @@ std::shared_ptr<Asset> AssetCache::Load(std::string_view path) {
             return nullptr;
         }
         // simdjson reads what it accepts; nlohmann's parser the rest, so a fault is told as before.
-        nlohmann::json data;
-        if (!JsonText::ReadFast(text.value(), data))
-            data = nlohmann::json::parse(text.value(), nullptr, false);
-        if (data.is_discarded() || !data.is_object()) {
+        source.document = DataDocument::Read(text.value());
+        nlohmann::json parsed;
+        DataValue data;
+        if (source.document) {
+            data = source.document->Root();
+        } else {
+            parsed = nlohmann::json::parse(text.value(), nullptr, false);
+            if (!parsed.is_discarded())
+                data = DataValue(parsed);
+        }
+        if (!data.IsObject()) {
             Log::Error("Asset '{}': not a JSON object", file);
             return nullptr;
         }
-        if (!data.contains("kind") || !data["kind"].is_string()) {
+        DataValue kindValue;
+        if (!data.Find("kind", kindValue) || !kindValue.IsString()) {
             Log::Error("Asset '{}', field 'kind': expected the asset's kind as a string", file);
             return nullptr;
         }
-        std::string kind = data["kind"].get<std::string>();
+        const std::string_view kind = kindValue.AsString();
         auto loader = KindLoaders().find(kind);
         if (loader == KindLoaders().end()) {
             Log::Error("Asset '{}', field 'kind': unknown asset kind '{}'", file, kind);
             return nullptr;
         }
-        asset = loader->second(data, source, error);
-        if (asset && data.contains("name") && data["name"].is_string())
-            asset->SetName(data["name"].get<std::string>());
+        std::string name;
+        if (DataValue given; data.Find("name", given) && given.IsString())
+            name = given.AsString();
+        if (loader->second.data) {
+            asset = loader->second.data(data, source, error);
+        } else {
+            // A loader of JSON values gets the file's own, built once for it.
+            if (source.document)
+                parsed = data.ToJson();
+            asset = loader->second.json(parsed, source, error);
+        }
+        if (asset && !name.empty())
+            asset->SetName(std::move(name));
     } else {
         auto loader = ExtensionLoaders().find(extension);
         if (loader == ExtensionLoaders().end()) {

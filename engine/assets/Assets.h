@@ -5,6 +5,8 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/core/AsyncOperation.h"
+#include "engine/core/DataValue.h"
+#include "engine/platform/FolderIndex.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -23,10 +25,16 @@ namespace engine {
 struct AssetSource {
     std::string path;     // the asset path asked for
     std::string filePath; // the file on disk
+    /// The file's text as simdjson read it, for a loader whose asset keeps reading it (a prefab);
+    /// null when nlohmann's parser read the text, or for a file of another extension.
+    std::shared_ptr<const DataDocument> document;
 };
 /// `data` is the file's value, read for this load alone: a loader may move parts of it into its
 /// asset instead of copying them ("name" is read after it).
 using JsonAssetLoader = std::function<std::shared_ptr<Asset>(nlohmann::json& data, const AssetSource& source,
+                                                             std::string& error)>;
+/// As JsonAssetLoader, reading the file's values where simdjson read them: no JSON value is built.
+using DataAssetLoader = std::function<std::shared_ptr<Asset>(const DataValue& data, const AssetSource& source,
                                                              std::string& error)>;
 using FileAssetLoader = std::function<std::shared_ptr<Asset>(const AssetSource& source, std::string& error)>;
 
@@ -66,12 +74,16 @@ public:
     void EndOfFrame();
 
     static void RegisterKind(std::string kind, JsonAssetLoader loader);
+    static void RegisterDataKind(std::string kind, DataAssetLoader loader);
     static void RegisterExtension(std::string extension, FileAssetLoader loader);
 
 private:
     std::string Resolve(std::string_view path, std::string& extension) const;
 
     std::string root_;
+    // Which files the asset folders hold, so that a path tried with each extension costs one
+    // listing of its folder instead of a failed look for each.
+    mutable FolderIndex folders_;
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> cache_;
     std::vector<std::shared_ptr<AssetRequest>> pending_;
 };

@@ -6,16 +6,17 @@ namespace engine {
 
 // {"kind": "Prefab", "root": {object node}}
 void RegisterPrefabAssets() {
-    AssetCache::RegisterKind(
-        "Prefab",
-        [](nlohmann::json& data, const AssetSource& source, std::string& error) -> std::shared_ptr<Asset> {
-            auto root = data.find("root");
-            if (root == data.end() || !root->is_object()) {
+    AssetCache::RegisterDataKind(
+        "Prefab", [](const DataValue& data, const AssetSource& source, std::string& error) -> std::shared_ptr<Asset> {
+            DataValue root;
+            if (!data.Find("root", root) || !root.IsObject()) {
                 error = "field 'root': expected the prefab's root object";
                 return nullptr;
             }
-            // The file's tree is read for this load alone: taken, not copied.
-            return std::make_shared<Prefab>(std::move(*root), source.filePath);
+            if (source.document)
+                return std::make_shared<Prefab>(source.document, root, source.filePath);
+            // Read by nlohmann's parser (a text simdjson refused): the tree is copied out of the file's.
+            return std::make_shared<Prefab>(root.ToJson(), source.filePath);
         });
 }
 

@@ -13,67 +13,11 @@ namespace engine {
 
 namespace detail {
 
-JsonType TypeOf(const nlohmann::json& j) {
-    switch (j.type()) {
-    case nlohmann::json::value_t::null:
-        return JsonType::Null;
-    case nlohmann::json::value_t::boolean:
-        return JsonType::Bool;
-    case nlohmann::json::value_t::number_integer:
-        return JsonType::Int;
-    case nlohmann::json::value_t::number_unsigned:
-        return JsonType::Unsigned;
-    case nlohmann::json::value_t::number_float:
-        return JsonType::Float;
-    case nlohmann::json::value_t::string:
-        return JsonType::String;
-    case nlohmann::json::value_t::array:
-        return JsonType::Array;
-    case nlohmann::json::value_t::object:
-        return JsonType::Object;
-    default:
-        return JsonType::Other;
-    }
-}
-
-bool BoolOf(const nlohmann::json& j) {
-    return j.get<bool>();
-}
-
-std::int64_t IntOf(const nlohmann::json& j) {
-    return j.get<std::int64_t>();
-}
-
-std::uint64_t UnsignedOf(const nlohmann::json& j) {
-    return j.get<std::uint64_t>();
-}
-
-double NumberOf(const nlohmann::json& j) {
-    return j.get<double>();
-}
-
-const std::string& StringOf(const nlohmann::json& j) {
-    return j.get_ref<const std::string&>();
-}
-
-size_t SizeOf(const nlohmann::json& j) {
-    return j.is_array() ? j.size() : 0;
-}
-
-const nlohmann::json& ElementOf(const nlohmann::json& j, size_t index) {
-    return j[index];
-}
-
-void ForEachMember(const nlohmann::json& j, MemberVisitor visit, void* context) {
-    for (auto it = j.begin(); it != j.end(); ++it)
-        visit(context, it.key(), it.value());
-}
-
 std::string NumberText(double value) {
     return nlohmann::json(value).dump();
 }
 
-std::string JsonKind(const nlohmann::json& j) {
+std::string JsonKind(const DataValue& j) {
     // Indexed by JsonType; both kinds of whole number read as "int".
     static constexpr const char* kNames[] = {"null",   "bool",  "int",    "int",  "float",
                                              "string", "array", "object", "value"};
@@ -81,25 +25,35 @@ std::string JsonKind(const nlohmann::json& j) {
     return kNames[static_cast<size_t>(TypeOf(j))];
 }
 
-void TypeError(ReadContext& ctx, const char* expected, const nlohmann::json& j) {
+void TypeError(ReadContext& ctx, const char* expected, const DataValue& j) {
     ctx.Error(std::string("expected ") + expected + ", got " + JsonKind(j));
 }
 
-bool ReadFloats(const nlohmann::json& j, float* out, int n, ReadContext& ctx, const char* what) {
-    if (!j.is_array() || static_cast<int>(j.size()) != n) {
+bool ReadFloats(const DataValue& j, float* out, int n, ReadContext& ctx, const char* what) {
+    if (j.type() != JsonType::Array || static_cast<int>(j.size()) != n) {
         ctx.Error(std::string("expected ") + what + " as an array of " + std::to_string(n) +
                   " numbers, got " + JsonKind(j));
         return false;
     }
+    // The items once, in order: simdjson's arrays are walked, not indexed.
+    DataValue items[16];
+    int count = 0;
+    j.ForEachItem([&](const DataValue& item) {
+        if (count < 16)
+            items[count] = item;
+        ++count;
+    });
+    if (n > 16 || count != n)
+        return false;
     for (int i = 0; i < n; ++i) {
-        if (!j[static_cast<size_t>(i)].is_number()) {
+        if (!IsNumber(items[i].type())) {
             ctx.Error(std::string("expected ") + what + " as an array of numbers, element " +
-                      std::to_string(i) + " is " + JsonKind(j[static_cast<size_t>(i)]));
+                      std::to_string(i) + " is " + JsonKind(items[i]));
             return false;
         }
     }
     for (int i = 0; i < n; ++i) {
-        double v = j[static_cast<size_t>(i)].get<double>();
+        double v = items[i].AsNumber();
         if (std::abs(v) > std::numeric_limits<float>::max()) {
             ctx.Error(std::string("element ") + std::to_string(i) + " of " + what + ": " + NumberText(v) +
                       " is beyond the range of a float");
@@ -107,7 +61,7 @@ bool ReadFloats(const nlohmann::json& j, float* out, int n, ReadContext& ctx, co
         }
     }
     for (int i = 0; i < n; ++i)
-        out[i] = j[static_cast<size_t>(i)].get<float>();
+        out[i] = static_cast<float>(items[i].AsNumber());
     return true;
 }
 
@@ -123,28 +77,35 @@ Component* FindComponentByTypeName(GameObject* object, std::string_view typeName
     return type ? object->GetComponent(*type) : nullptr;
 }
 
-bool ReadRefPath(const nlohmann::json& j, std::string& path, std::string& component, ReadContext& ctx) {
+bool ReadRefPath(const DataValue& j, std::string& path, std::string& component, ReadContext& ctx) {
     path.clear();
     component.clear();
-    if (j.is_null())
+    const JsonType type = j.type();
+    if (type == JsonType::Null)
         return true;
-    if (j.is_string()) {
-        path = j.get<std::string>();
+    if (type == JsonType::String) {
+        path = j.AsString();
         return true;
     }
-    if (j.is_object() && j.contains("ref") && j["ref"].is_string()) {
-        path = j["ref"].get<std::string>();
-        if (j.contains("component")) {
-            if (!j["component"].is_string()) {
+    DataValue ref;
+    if (type == JsonType::Object && j.Find("ref", ref) && ref.IsString()) {
+        path = ref.AsString();
+        if (DataValue given; j.Find("component", given)) {
+            if (!given.IsString()) {
                 ctx.Error("'component' of a reference must be a type name");
                 return false;
             }
-            component = j["component"].get<std::string>();
+            component = given.AsString();
         }
         return true;
     }
     ctx.Error("expected a reference (\"Root/Child\" or {\"ref\": ...}), got " + JsonKind(j));
     return false;
+}
+
+bool ReadBuiltJson(const DataValue& j, bool (*read)(void* context, const nlohmann::json& built), void* context) {
+    const nlohmann::json built = j.ToJson();
+    return read(context, built);
 }
 
 void DeferObjectLookup(ReadContext& ctx, const std::string& path, std::function<void(GameObject&)> found) {
@@ -161,8 +122,16 @@ void DeferObjectLookup(ReadContext& ctx, const std::string& path, std::function<
 
 } // namespace detail
 
-const FieldInfo* LookUpField(const TypeInfo& type, const std::string& name) {
-    using FieldMap = std::unordered_map<std::string, const FieldInfo*>;
+namespace {
+/// Hashes names given as any kind of string, so a key read in place is looked up without a copy.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+} // namespace
+
+const FieldInfo* LookUpField(const TypeInfo& type, std::string_view name) {
+    using FieldMap = std::unordered_map<std::string, const FieldInfo*, NameHash, std::equal_to<>>;
     static std::unordered_map<const TypeInfo*, FieldMap> maps;
     auto [it, made] = maps.try_emplace(&type);
     if (made) {
@@ -174,8 +143,8 @@ const FieldInfo* LookUpField(const TypeInfo& type, const std::string& name) {
     return f == it->second.end() ? nullptr : f->second;
 }
 
-bool FieldCodec<Quaternion>::Read(const nlohmann::json& j, Quaternion& out, ReadContext& ctx) {
-    if (j.is_array() && j.size() == 4) {
+bool FieldCodec<Quaternion>::Read(const DataValue& j, Quaternion& out, ReadContext& ctx) {
+    if (j.IsArray() && j.size() == 4) {
         float v[4];
         if (!detail::ReadFloats(j, v, 4, ctx, kName))
             return false;
@@ -204,9 +173,9 @@ bool FieldCodec<Quaternion>::Read(const nlohmann::json& j, Quaternion& out, Read
     return true;
 }
 
-bool FieldCodec<Color>::Read(const nlohmann::json& j, Color& out, ReadContext& ctx) {
-    if (j.is_string()) {
-        std::string s = j.get<std::string>();
+bool FieldCodec<Color>::Read(const DataValue& j, Color& out, ReadContext& ctx) {
+    if (j.IsString()) {
+        std::string s(j.AsString());
         if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
             char* end = nullptr;
             unsigned long v = std::strtoul(s.c_str() + 1, &end, 16);
@@ -221,7 +190,7 @@ bool FieldCodec<Color>::Read(const nlohmann::json& j, Color& out, ReadContext& c
         ctx.Error("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got '" + s + "'");
         return false;
     }
-    if (j.is_array() && j.size() == 3) {
+    if (j.IsArray() && j.size() == 3) {
         float v[3];
         if (!detail::ReadFloats(j, v, 3, ctx, kName))
             return false;

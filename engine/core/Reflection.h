@@ -14,6 +14,7 @@
 // Plain structs used in fields declare `static void Reflect(engine::StructBuilder<S>& s)` and list
 // their members with ENGINE_STRUCT_FIELD(member).
 
+#include "engine/core/DataValue.h"
 #include "engine/core/Enum.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Name.h"
@@ -62,43 +63,65 @@ template <class T, class = void>
 struct FieldCodec;
 
 namespace detail {
-// What the codecs below need of a json value, out of line so that this header (included nearly
+// What the codecs below need of a data value, out of line so that this header (included nearly
 // everywhere) needs only the forward declaration of the json type.
-enum class JsonType : std::uint8_t { Null, Bool, Int, Unsigned, Float, String, Array, Object, Other };
-JsonType TypeOf(const nlohmann::json& j);
+inline JsonType TypeOf(const DataValue& j) {
+    return j.type();
+}
 inline bool IsNumber(JsonType t) {
     return t == JsonType::Int || t == JsonType::Unsigned || t == JsonType::Float;
 }
 inline bool IsWhole(JsonType t) {
     return t == JsonType::Int || t == JsonType::Unsigned;
 }
-bool BoolOf(const nlohmann::json& j);
-std::int64_t IntOf(const nlohmann::json& j);
-std::uint64_t UnsignedOf(const nlohmann::json& j);
+inline bool BoolOf(const DataValue& j) {
+    return j.AsBool();
+}
+inline std::int64_t IntOf(const DataValue& j) {
+    return j.AsInt();
+}
+inline std::uint64_t UnsignedOf(const DataValue& j) {
+    return j.AsUnsigned();
+}
 /// Any number as a double.
-double NumberOf(const nlohmann::json& j);
-const std::string& StringOf(const nlohmann::json& j);
+inline double NumberOf(const DataValue& j) {
+    return j.AsNumber();
+}
+inline std::string_view StringOf(const DataValue& j) {
+    return j.AsString();
+}
 /// Elements of an array (0 for anything else).
-size_t SizeOf(const nlohmann::json& j);
-const nlohmann::json& ElementOf(const nlohmann::json& j, size_t index);
-/// Calls `visit(context, key, value)` for each member of an object, in order.
-using MemberVisitor = void (*)(void* context, const std::string& key, const nlohmann::json& value);
-void ForEachMember(const nlohmann::json& j, MemberVisitor visit, void* context);
+inline size_t SizeOf(const DataValue& j) {
+    return j.type() == JsonType::Array ? j.size() : 0;
+}
 /// A number written as the data writes it ("1e+300").
 std::string NumberText(double value);
 
-std::string JsonKind(const nlohmann::json& j);
-void TypeError(ReadContext& ctx, const char* expected, const nlohmann::json& j);
-bool ReadFloats(const nlohmann::json& j, float* out, int n, ReadContext& ctx, const char* what);
+std::string JsonKind(const DataValue& j);
+void TypeError(ReadContext& ctx, const char* expected, const DataValue& j);
+bool ReadFloats(const DataValue& j, float* out, int n, ReadContext& ctx, const char* what);
 /// False, with an error naming the value, when a number does not fit in a float.
 bool FitsFloat(double value, ReadContext& ctx);
 /// Looks up a component on an object by type name; null when absent.
 Component* FindComponentByTypeName(GameObject* object, std::string_view typeName);
 /// Reads a reference description: "path", {"ref": "path", "component": "Type"} or null.
-bool ReadRefPath(const nlohmann::json& j, std::string& path, std::string& component, ReadContext& ctx);
+bool ReadRefPath(const DataValue& j, std::string& path, std::string& component, ReadContext& ctx);
 /// Once every object of the file exists, calls `found` with the object at `path` (nothing for an
 /// empty path); a missing object is one error naming the field being read now.
 void DeferObjectLookup(ReadContext& ctx, const std::string& path, std::function<void(GameObject&)> found);
+/// Builds the value as nlohmann's and hands it to `read`.
+bool ReadBuiltJson(const DataValue& j, bool (*read)(void* context, const nlohmann::json& built), void* context);
+/// Calls `read` with the value as nlohmann's: itself, or built for a value read in place (the
+/// types that read themselves from JSON).
+template <class F>
+bool WithJson(const DataValue& j, F&& read) {
+    if (const nlohmann::json* json = j.json())
+        return read(*json);
+    using R = std::remove_reference_t<F>;
+    return ReadBuiltJson(
+        j, [](void* c, const nlohmann::json& built) -> bool { return (*static_cast<R*>(c))(built); },
+        static_cast<void*>(&read));
+}
 } // namespace detail
 
 /// The class a TypeBuilder or StructBuilder declares, read by the declaration macros.
@@ -112,7 +135,7 @@ public:
     using Class = S;
     struct Member {
         std::string name;
-        std::function<bool(const nlohmann::json&, S&, ReadContext&)> read;
+        std::function<bool(const DataValue&, S&, ReadContext&)> read;
         std::function<void(S&, const RemapFn&)> remap;
     };
     /// A member just declared; Within() bounds the numbers the data may give it.
@@ -125,8 +148,8 @@ public:
         /// passed is kept instead: data cannot ask for counts or rates the engine cannot serve.
         void Within(M least, M most) {
             static_assert(std::is_arithmetic_v<M> && !std::is_same_v<M, bool>, "only numbers have bounds");
-            builder_.members[index_].read = [member = member_, least, most](const nlohmann::json& j, S& s,
-                                                                            ReadContext& ctx) {
+            builder_.members[index_].read = [member = member_, least, most](const DataValue& j, S& s,
+                                                                          ReadContext& ctx) {
                 M value = s.*member;
                 if (!FieldCodec<M>::Read(j, value, ctx))
                     return false;
@@ -156,19 +179,21 @@ public:
     template <class M>
     MemberDeclaration<M> Field(const char* name, M S::*member) {
         members.push_back({name,
-                           [member](const nlohmann::json& j, S& s, ReadContext& ctx) {
+                           [member](const DataValue& j, S& s, ReadContext& ctx) {
                                return FieldCodec<M>::Read(j, s.*member, ctx);
                            },
                            [member](S& s, const RemapFn& fn) { FieldCodec<M>::Remap(s.*member, fn); }});
         return MemberDeclaration<M>(*this, members.size() - 1, member);
     }
-    /// The member of that name; null if none.
-    const Member* Find(const std::string& name) const {
-        auto it = index.find(name);
-        return it == index.end() ? nullptr : &members[it->second];
+    /// The member of that name; null if none. Structs have a few members: a look at each is
+    /// quicker than hashing the name.
+    const Member* Find(std::string_view name) const {
+        for (const Member& m : members)
+            if (m.name == name)
+                return &m;
+        return nullptr;
     }
     std::vector<Member> members;
-    std::unordered_map<std::string, size_t> index; // member by name, filled once
 };
 
 template <class S>
@@ -176,8 +201,6 @@ const StructBuilder<S>& StructFields() {
     static const StructBuilder<S> fields = [] {
         StructBuilder<S> b;
         S::Reflect(b);
-        for (size_t i = 0; i < b.members.size(); ++i)
-            b.index.emplace(b.members[i].name, i);
         return b;
     }();
     return fields;
@@ -185,14 +208,14 @@ const StructBuilder<S>& StructFields() {
 
 /// The field of that name on `type` or its parents, as TypeInfo::FindField, through a map built
 /// once per type: loading a scene looks up every field it reads.
-const FieldInfo* LookUpField(const TypeInfo& type, const std::string& name);
+const FieldInfo* LookUpField(const TypeInfo& type, std::string_view name);
 
 // --- codecs ---------------------------------------------------------------------------------
 
 template <>
 struct FieldCodec<bool> {
     static constexpr const char* kName = "bool";
-    static bool Read(const nlohmann::json& j, bool& out, ReadContext& ctx) {
+    static bool Read(const DataValue& j, bool& out, ReadContext& ctx) {
         const detail::JsonType type = detail::TypeOf(j);
         if (type == detail::JsonType::Bool)
             out = detail::BoolOf(j);
@@ -208,7 +231,7 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static constexpr const char* kName = "int";
-    static bool Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
+    static bool Read(const DataValue& j, T& out, ReadContext& ctx) {
         const detail::JsonType type = detail::TypeOf(j);
         if (type == detail::JsonType::Unsigned) {
             auto v = detail::UnsignedOf(j);
@@ -243,7 +266,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static constexpr const char* kName = "float";
-    static bool Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
+    static bool Read(const DataValue& j, T& out, ReadContext& ctx) {
         if (!detail::IsNumber(detail::TypeOf(j)))
             return detail::TypeError(ctx, kName, j), false;
         double v = detail::NumberOf(j);
@@ -259,7 +282,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 template <>
 struct FieldCodec<std::string> {
     static constexpr const char* kName = "string";
-    static bool Read(const nlohmann::json& j, std::string& out, ReadContext& ctx) {
+    static bool Read(const DataValue& j, std::string& out, ReadContext& ctx) {
         if (detail::TypeOf(j) != detail::JsonType::String)
             return detail::TypeError(ctx, kName, j), false;
         out = detail::StringOf(j);
@@ -271,7 +294,7 @@ struct FieldCodec<std::string> {
 template <>
 struct FieldCodec<Name> {
     static constexpr const char* kName = "string";
-    static bool Read(const nlohmann::json& j, Name& out, ReadContext& ctx) {
+    static bool Read(const DataValue& j, Name& out, ReadContext& ctx) {
         if (detail::TypeOf(j) != detail::JsonType::String)
             return detail::TypeError(ctx, kName, j), false;
         out = Name(detail::StringOf(j));
@@ -283,7 +306,7 @@ struct FieldCodec<Name> {
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static constexpr const char* kName = "enum";
-    static bool Read(const nlohmann::json& j, E& out, ReadContext& ctx) {
+    static bool Read(const DataValue& j, E& out, ReadContext& ctx) {
         const detail::JsonType type = detail::TypeOf(j);
         if (detail::IsWhole(type)) {
             out = static_cast<E>(static_cast<int>(detail::IntOf(j)));
@@ -295,7 +318,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
                     out = *v;
                     return true;
                 }
-                ctx.Error("unknown enum value '" + detail::StringOf(j) + "'");
+                ctx.Error("unknown enum value '" + std::string(detail::StringOf(j)) + "'");
                 return false;
             }
         }
@@ -317,7 +340,7 @@ template <glm::length_t N>
 struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
     using Vector = glm::vec<N, float, glm::defaultp>;
     static constexpr const char* kName = detail::kVectorName<N>;
-    static bool Read(const nlohmann::json& j, Vector& out, ReadContext& ctx) {
+    static bool Read(const DataValue& j, Vector& out, ReadContext& ctx) {
         return detail::ReadFloats(j, &out.x, N, ctx, kName);
     }
     static void Remap(Vector&, const RemapFn&) {}
@@ -326,14 +349,14 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
 template <>
 struct FieldCodec<Quaternion> {
     static constexpr const char* kName = "rotation";
-    static bool Read(const nlohmann::json& j, Quaternion& out, ReadContext& ctx);
+    static bool Read(const DataValue& j, Quaternion& out, ReadContext& ctx);
     static void Remap(Quaternion&, const RemapFn&) {}
 };
 /// Colours are [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
 template <>
 struct FieldCodec<Color> {
     static constexpr const char* kName = "Color";
-    static bool Read(const nlohmann::json& j, Color& out, ReadContext& ctx);
+    static bool Read(const DataValue& j, Color& out, ReadContext& ctx);
     static void Remap(Color&, const RemapFn&) {}
 };
 
@@ -341,7 +364,7 @@ struct FieldCodec<Color> {
 template <>
 struct FieldCodec<Ref<GameObject>> {
     static constexpr const char* kName = "object reference";
-    static bool Read(const nlohmann::json& j, Ref<GameObject>& out, ReadContext& ctx) {
+    static bool Read(const DataValue& j, Ref<GameObject>& out, ReadContext& ctx) {
         std::string path, component;
         if (!detail::ReadRefPath(j, path, component, ctx))
             return false;
@@ -359,7 +382,7 @@ struct FieldCodec<Ref<GameObject>> {
 template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static constexpr const char* kName = "component reference";
-    static bool Read(const nlohmann::json& j, Ref<T>& out, ReadContext& ctx) {
+    static bool Read(const DataValue& j, Ref<T>& out, ReadContext& ctx) {
         std::string path, component;
         if (!detail::ReadRefPath(j, path, component, ctx))
             return false;
@@ -386,7 +409,7 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 template <class T>
 struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
     static constexpr const char* kName = "asset path";
-    static bool Read(const nlohmann::json& j, std::shared_ptr<T>& out, ReadContext& ctx) {
+    static bool Read(const DataValue& j, std::shared_ptr<T>& out, ReadContext& ctx) {
         const detail::JsonType type = detail::TypeOf(j);
         if (type == detail::JsonType::Null) {
             out.reset();
@@ -401,7 +424,7 @@ struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, 
         }
         out = std::dynamic_pointer_cast<T>(asset);
         if (!out)
-            ctx.Error("asset '" + detail::StringOf(j) + "' is not of the field's kind");
+            ctx.Error("asset '" + std::string(detail::StringOf(j)) + "' is not of the field's kind");
         return static_cast<bool>(out);
     }
     static void Remap(std::shared_ptr<T>&, const RemapFn&) {}
@@ -410,7 +433,7 @@ struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, 
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static constexpr const char* kName = "array";
-    static bool Read(const nlohmann::json& j, std::vector<T>& out, ReadContext& ctx) {
+    static bool Read(const DataValue& j, std::vector<T>& out, ReadContext& ctx) {
         if (detail::TypeOf(j) != detail::JsonType::Array)
             return detail::TypeError(ctx, kName, j), false;
         // References defer writes into the elements: size the vector once so they stay put.
@@ -419,10 +442,12 @@ struct FieldCodec<std::vector<T>> {
         out.resize(size);
         std::string base = ctx.field;
         bool ok = true;
-        for (size_t i = 0; i < size; ++i) {
+        size_t i = 0;
+        j.ForEachItem([&](const DataValue& item) {
             ctx.field = base + "[" + std::to_string(i) + "]";
-            ok = FieldCodec<T>::Read(detail::ElementOf(j, i), out[i], ctx) && ok;
-        }
+            ok = FieldCodec<T>::Read(item, out[i], ctx) && ok;
+            ++i;
+        });
         ctx.field = base;
         return ok;
     }
@@ -435,16 +460,18 @@ struct FieldCodec<std::vector<T>> {
 template <class T, size_t N>
 struct FieldCodec<std::array<T, N>> {
     static constexpr const char* kName = "array";
-    static bool Read(const nlohmann::json& j, std::array<T, N>& out, ReadContext& ctx) {
+    static bool Read(const DataValue& j, std::array<T, N>& out, ReadContext& ctx) {
         const size_t size = detail::SizeOf(j);
         if (detail::TypeOf(j) != detail::JsonType::Array || size > N)
             return detail::TypeError(ctx, "fixed-size array", j), false;
         std::string base = ctx.field;
         bool ok = true;
-        for (size_t i = 0; i < size; ++i) {
+        size_t i = 0;
+        j.ForEachItem([&](const DataValue& item) {
             ctx.field = base + "[" + std::to_string(i) + "]";
-            ok = FieldCodec<T>::Read(detail::ElementOf(j, i), out[i], ctx) && ok;
-        }
+            ok = FieldCodec<T>::Read(item, out[i], ctx) && ok;
+            ++i;
+        });
         ctx.field = base;
         return ok;
     }
@@ -461,9 +488,9 @@ template <class T>
     { T::FromJson(j, t, e) } -> std::convertible_to<bool>;
 } >> {
     static constexpr const char* kName = "value";
-    static bool Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
+    static bool Read(const DataValue& j, T& out, ReadContext& ctx) {
         std::string error;
-        if (T::FromJson(j, out, error))
+        if (detail::WithJson(j, [&](const nlohmann::json& json) { return T::FromJson(json, out, error); }))
             return true;
         ctx.Error(error);
         return false;
@@ -478,7 +505,7 @@ template <class S>
     S::Reflect(b);
 } >> {
     static constexpr const char* kName = "object";
-    static bool Read(const nlohmann::json& j, S& out, ReadContext& ctx) {
+    static bool Read(const DataValue& j, S& out, ReadContext& ctx) {
         if (detail::TypeOf(j) != detail::JsonType::Object)
             return detail::TypeError(ctx, kName, j), false;
         struct Reading {
@@ -487,11 +514,12 @@ template <class S>
             const std::string base;
             bool ok = true;
         } reading{out, ctx, ctx.field};
-        detail::ForEachMember(
-            j,
-            [](void* context, const std::string& key, const nlohmann::json& value) {
+        j.ForEachMember(
+            [](void* context, std::string_view key, const DataValue& value) {
                 auto& r = *static_cast<Reading*>(context);
-                r.ctx.field = r.base + "." + key;
+                r.ctx.field = r.base;
+                r.ctx.field += '.';
+                r.ctx.field += key;
                 const auto* m = StructFields<S>().Find(key);
                 if (!m) {
                     r.ctx.Error("unknown field");
@@ -626,7 +654,7 @@ public:
         FieldInfo f;
         f.name = name;
         f.typeName = FieldCodec<M>::kName;
-        f.read = [member](const nlohmann::json& j, Component& c, ReadContext& ctx) {
+        f.read = [member](const DataValue& j, Component& c, ReadContext& ctx) {
             return FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx);
         };
         f.copy = [member](const Component& from, Component& to) {

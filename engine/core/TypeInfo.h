@@ -6,6 +6,7 @@
 // Nothing registers itself at static start-up: each folder's registration function lists its
 // types, and the program calls those functions in order before it makes an engine.
 
+#include "engine/core/DataValue.h"
 #include "engine/core/Name.h"
 #include "engine/core/Value.h"
 
@@ -59,7 +60,7 @@ struct Handler {
 struct FieldInfo {
     std::string name;
     std::string typeName;
-    std::function<bool(const nlohmann::json&, Component&, ReadContext&)> read;
+    std::function<bool(const DataValue&, Component&, ReadContext&)> read;
     std::function<void(const Component&, Component&)> copy;
     std::function<void(Component&, const RemapFn&)> remap;
     /// Set on fields declared Required(): true when the component's field holds a value.

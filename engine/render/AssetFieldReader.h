@@ -17,12 +17,12 @@ public:
 
     /// Reads `data[key]` into `out` when present; false (after one error) when it is malformed.
     template <class T>
-    bool Read(const nlohmann::json& data, const char* key, T& out) {
-        auto it = data.find(key);
-        if (it == data.end())
+    bool Read(const DataValue& data, const char* key, T& out) {
+        DataValue value;
+        if (!data.Find(key, value))
             return true;
         field = key;
-        return FieldCodec<T>::Read(*it, out, *this);
+        return FieldCodec<T>::Read(value, out, *this);
     }
 
     /// Logs "Asset '<path>', field '<field>': <message>".

@@ -45,25 +45,28 @@ namespace engine {
 namespace {
 
 // A positive size field; false with `error` set when it is missing or not a positive integer.
-bool ReadSize(const nlohmann::json& data, const char* key, int& out, std::string& error) {
-    auto it = data.find(key);
-    if (it == data.end() || !it->is_number_integer() || it->get<int>() < 1) {
+bool ReadSize(const DataValue& data, const char* key, int& out, std::string& error) {
+    DataValue given;
+    // Sizes beyond an int are no size either (nlohmann's get<int> would have wrapped them).
+    if (!data.Find(key, given) || !detail::IsWhole(given.type()) ||
+        (given.type() == detail::JsonType::Int ? given.AsInt() < 1 : given.AsUnsigned() < 1) ||
+        (given.type() == detail::JsonType::Unsigned && given.AsUnsigned() > static_cast<std::uint64_t>(INT32_MAX))) {
         error = fmt::format("field '{}': expected a positive integer", key);
         return false;
     }
-    out = it->get<int>();
+    out = static_cast<int>(given.AsUnsigned());
     return true;
 }
 
 // "fill" then "pixels" of one image level.
-void ReadPixels(const nlohmann::json& data, AssetFieldReader& reader, int width, int height,
+void ReadPixels(const DataValue& data, AssetFieldReader& reader, int width, int height,
                 std::vector<Color>& out) {
     Color fill = Color::Clear;
     out.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fill);
-    if (data.contains("fill") && reader.Read(data, "fill", fill))
+    if (data.Contains("fill") && reader.Read(data, "fill", fill))
         std::fill(out.begin(), out.end(), fill);
     TexturePattern::PaintAll(data, reader, width, height, out);
-    if (!data.contains("pixels"))
+    if (!data.Contains("pixels"))
         return;
     std::vector<Color> pixels;
     if (!reader.Read(data, "pixels", pixels))
@@ -84,7 +87,7 @@ struct TextureLayout {
     bool linear = false;
 };
 
-TextureLayout ReadLayout(const nlohmann::json& data, AssetFieldReader& reader) {
+TextureLayout ReadLayout(const DataValue& data, AssetFieldReader& reader) {
     TextureLayout layout;
     reader.Read(data, "format", layout.format);
     reader.Read(data, "mipmap", layout.mipmap);
@@ -92,14 +95,13 @@ TextureLayout ReadLayout(const nlohmann::json& data, AssetFieldReader& reader) {
     return layout;
 }
 
-void ReadSampling(const nlohmann::json& data, AssetFieldReader& reader, Texture& texture) {
+void ReadSampling(const DataValue& data, AssetFieldReader& reader, Texture& texture) {
     reader.Read(data, "filterMode", texture.filterMode);
     reader.Read(data, "wrapMode", texture.wrapMode);
     reader.Read(data, "anisoLevel", texture.anisoLevel);
 }
 
-std::shared_ptr<Asset> LoadTexture2D(const nlohmann::json& data, const AssetSource& source,
-                                     std::string& error) {
+std::shared_ptr<Asset> LoadTexture2D(const DataValue& data, const AssetSource& source, std::string& error) {
     int width = 0, height = 0;
     if (!ReadSize(data, "width", width, error) || !ReadSize(data, "height", height, error))
         return nullptr;
@@ -107,11 +109,11 @@ std::shared_ptr<Asset> LoadTexture2D(const nlohmann::json& data, const AssetSour
     const TextureLayout layout = ReadLayout(data, reader);
     auto texture = std::make_shared<Texture2D>(width, height, layout.format, layout.mipmap, layout.linear);
     ReadSampling(data, reader, *texture);
-    if (!data.contains("pixels")) {
+    if (!data.Contains("pixels")) {
         // A fill and patterns are read and checked now, and painted when something first reads the
         // texture: headless, most cloth is never looked at.
         Color fill = Color::Clear;
-        if (Color read = fill; data.contains("fill") && reader.Read(data, "fill", read))
+        if (Color read = fill; data.Contains("fill") && reader.Read(data, "fill", read))
             fill = read;
         texture->PaintLater([width, height, fill, layers = TexturePattern::Read(data, reader)] {
             std::vector<Color> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), fill);
@@ -137,8 +139,7 @@ std::shared_ptr<Asset> LoadPngTexture(const AssetSource& source, std::string& er
     return texture;
 }
 
-std::shared_ptr<Asset> LoadTextureArray(const nlohmann::json& data, const AssetSource& source,
-                                        std::string& error) {
+std::shared_ptr<Asset> LoadTextureArray(const DataValue& data, const AssetSource& source, std::string& error) {
     int width = 0, height = 0, depth = 0;
     if (!ReadSize(data, "width", width, error) || !ReadSize(data, "height", height, error) ||
         !ReadSize(data, "depth", depth, error))
@@ -148,24 +149,24 @@ std::shared_ptr<Asset> LoadTextureArray(const nlohmann::json& data, const AssetS
     auto texture =
         std::make_shared<Texture2DArray>(width, height, depth, layout.format, layout.mipmap, layout.linear);
     ReadSampling(data, reader, *texture);
-    if (auto slices = data.find("slices"); slices != data.end()) {
-        if (!slices->is_array() || slices->size() > static_cast<size_t>(depth)) {
+    if (DataValue slices; data.Find("slices", slices)) {
+        if (!slices.IsArray() || slices.size() > static_cast<size_t>(depth)) {
             reader.field = "slices";
             reader.Error(fmt::format("expected an array of at most {} slices", depth));
         } else {
-            for (size_t i = 0; i < slices->size(); ++i) {
+            int slice = 0;
+            slices.ForEachItem([&](const DataValue& item) {
                 std::vector<Color> pixels;
-                ReadPixels((*slices)[i], reader, width, height, pixels);
-                texture->SetPixels(pixels, static_cast<int>(i));
-            }
+                ReadPixels(item, reader, width, height, pixels);
+                texture->SetPixels(pixels, slice++);
+            });
         }
     }
     texture->Apply();
     return texture;
 }
 
-std::shared_ptr<Asset> LoadRenderTexture(const nlohmann::json& data, const AssetSource& source,
-                                         std::string& error) {
+std::shared_ptr<Asset> LoadRenderTexture(const DataValue& data, const AssetSource& source, std::string& error) {
     int width = 0, height = 0;
     if (!ReadSize(data, "width", width, error) || !ReadSize(data, "height", height, error))
         return nullptr;
@@ -184,24 +185,24 @@ std::shared_ptr<Asset> LoadRenderTexture(const nlohmann::json& data, const Asset
 
 // Reads every entry of an object-valued field as a T and hands it to `apply`.
 template <class T, class F>
-void ReadEach(const nlohmann::json& data, const char* key, AssetFieldReader& reader, F&& apply) {
-    auto it = data.find(key);
-    if (it == data.end())
+void ReadEach(const DataValue& data, const char* key, AssetFieldReader& reader, F&& apply) {
+    DataValue entries;
+    if (!data.Find(key, entries))
         return;
-    if (!it->is_object()) {
+    if (!entries.IsObject()) {
         reader.field = key;
         reader.Error("expected an object of property names");
         return;
     }
-    for (auto entry = it->begin(); entry != it->end(); ++entry) {
-        reader.field = std::string(key) + "." + entry.key();
+    entries.ForEachMember([&](std::string_view name, const DataValue& entry) {
+        reader.field = std::string(key) + "." + std::string(name);
         T value{};
-        if (FieldCodec<T>::Read(entry.value(), value, reader))
-            apply(entry.key(), value);
-    }
+        if (FieldCodec<T>::Read(entry, value, reader))
+            apply(std::string(name), value);
+    });
 }
 
-std::shared_ptr<Asset> LoadMaterial(const nlohmann::json& data, const AssetSource& source, std::string&) {
+std::shared_ptr<Asset> LoadMaterial(const DataValue& data, const AssetSource& source, std::string&) {
     AssetFieldReader reader(source.filePath);
     std::string shader = "Standard";
     reader.Read(data, "shader", shader);
@@ -215,24 +216,27 @@ std::shared_ptr<Asset> LoadMaterial(const nlohmann::json& data, const AssetSourc
                     [&](const std::string& k, const Color& v) { material->SetColor(k, v); });
     ReadEach<Vector4>(data, "vectors", reader,
                       [&](const std::string& k, const Vector4& v) { material->SetVector(k, v); });
-    if (auto textures = data.find("textures"); textures != data.end() && textures->is_object()) {
-        for (auto entry = textures->begin(); entry != textures->end(); ++entry) {
-            reader.field = "textures." + entry.key();
-            const nlohmann::json& value = entry.value();
-            const nlohmann::json& path =
-                value.is_object() && value.contains("texture") ? value["texture"] : value;
+    DataValue textures;
+    const bool hasTextures = data.Find("textures", textures);
+    if (hasTextures && textures.IsObject()) {
+        textures.ForEachMember([&](std::string_view key, const DataValue& value) {
+            const std::string name(key);
+            reader.field = "textures." + name;
+            DataValue path = value;
+            if (DataValue given; value.IsObject() && value.Find("texture", given))
+                path = given;
             std::shared_ptr<Texture> texture;
             if (FieldCodec<std::shared_ptr<Texture>>::Read(path, texture, reader))
-                material->SetTexture(entry.key(), texture);
-            if (value.is_object()) {
+                material->SetTexture(name, texture);
+            if (value.IsObject()) {
                 Vector2 offset(0.0f), scale(1.0f);
                 if (reader.Read(value, "offset", offset))
-                    material->SetTextureOffset(entry.key(), offset);
+                    material->SetTextureOffset(name, offset);
                 if (reader.Read(value, "scale", scale))
-                    material->SetTextureScale(entry.key(), scale);
+                    material->SetTextureScale(name, scale);
             }
-        }
-    } else if (textures != data.end()) {
+        });
+    } else if (hasTextures) {
         reader.field = "textures";
         reader.Error("expected an object of property names");
     }
@@ -252,7 +256,7 @@ struct BoneWeightData {
     }
 };
 
-std::shared_ptr<Asset> LoadMesh(const nlohmann::json& data, const AssetSource& source, std::string&) {
+std::shared_ptr<Asset> LoadMesh(const DataValue& data, const AssetSource& source, std::string&) {
     AssetFieldReader reader(source.filePath);
     auto mesh = std::make_shared<Mesh>();
     mesh->SetName(source.path);
@@ -295,12 +299,12 @@ std::shared_ptr<Asset> LoadMesh(const nlohmann::json& data, const AssetSource& s
 } // namespace
 
 void RegisterRenderAssets() {
-    AssetCache::RegisterKind("Material", LoadMaterial);
-    AssetCache::RegisterKind("Texture2D", LoadTexture2D);
+    AssetCache::RegisterDataKind("Material", LoadMaterial);
+    AssetCache::RegisterDataKind("Texture2D", LoadTexture2D);
     AssetCache::RegisterExtension(".png", LoadPngTexture);
-    AssetCache::RegisterKind("Texture2DArray", LoadTextureArray);
-    AssetCache::RegisterKind("RenderTexture", LoadRenderTexture);
-    AssetCache::RegisterKind("Mesh", LoadMesh);
+    AssetCache::RegisterDataKind("Texture2DArray", LoadTextureArray);
+    AssetCache::RegisterDataKind("RenderTexture", LoadRenderTexture);
+    AssetCache::RegisterDataKind("Mesh", LoadMesh);
 }
 
 } // namespace engine

@@ -72,44 +72,52 @@ float TexturePattern::Coverage(int kind, float scale, int x, int y) {
     }
 }
 
-std::vector<TexturePattern::Layer> TexturePattern::Read(const nlohmann::json& data, AssetFieldReader& reader) {
+std::vector<TexturePattern::Layer> TexturePattern::Read(const DataValue& data, AssetFieldReader& reader) {
     std::vector<Layer> layers;
-    auto it = data.find("pattern");
-    if (it == data.end())
+    DataValue given;
+    if (!data.Find("pattern", given))
         return layers;
-    const nlohmann::json list = it->is_array() ? *it : nlohmann::json::array({*it});
-    for (size_t i = 0; i < list.size(); ++i) {
-        const nlohmann::json& entry = list[i];
-        reader.field = it->is_array() ? fmt::format("pattern[{}]", i) : "pattern";
-        const std::string kindName = entry.is_object() ? entry.value("kind", "") : "";
+    const bool list = given.IsArray();
+    size_t i = 0;
+    auto readEntry = [&](const DataValue& entry) {
+        const size_t at = i++;
+        reader.field = list ? fmt::format("pattern[{}]", at) : "pattern";
+        // A "kind" that is no string is no kind of pattern either (it is reported, not thrown).
+        std::string_view kindName;
+        if (DataValue kindValue; entry.IsObject() && entry.Find("kind", kindValue) && kindValue.IsString())
+            kindName = kindValue.AsString();
         const auto kind = std::find(kKinds.begin(), kKinds.end(), kindName);
         if (kind == kKinds.end()) {
             reader.Error(fmt::format("expected an object whose \"kind\" is one of knit, weave, leather, stripes, "
                                      "check, dots, patches; got {}",
-                                     entry.dump()));
-            continue;
+                                     entry.ToJson().dump()));
+            return;
         }
         Layer layer;
         layer.kind = static_cast<int>(kind - kKinds.begin());
         const std::string field = reader.field;
         bool ok = true;
-        if (auto c = entry.find("color"); c != entry.end()) {
+        if (DataValue c; entry.Find("color", c)) {
             reader.field = field + ".color";
-            ok = FieldCodec<Color>::Read(*c, layer.color, reader);
+            ok = FieldCodec<Color>::Read(c, layer.color, reader);
         }
-        if (auto s = entry.find("scale"); ok && s != entry.end()) {
+        if (DataValue scale; ok && entry.Find("scale", scale)) {
             reader.field = field + ".scale";
-            ok = FieldCodec<float>::Read(*s, layer.scale, reader);
+            ok = FieldCodec<float>::Read(scale, layer.scale, reader);
         }
         if (!ok)
-            continue;
+            return;
         if (!(layer.scale >= 1.0f)) {
             reader.field = field + ".scale";
             reader.Error("expected a cell size of at least one pixel");
-            continue;
+            return;
         }
         layers.push_back(layer);
-    }
+    };
+    if (list)
+        given.ForEachItem(readEntry);
+    else
+        readEntry(given);
     return layers;
 }
 
@@ -126,7 +134,7 @@ void TexturePattern::Paint(const std::vector<Layer>& layers, int width, int heig
     }
 }
 
-void TexturePattern::PaintAll(const nlohmann::json& data, AssetFieldReader& reader, int width, int height,
+void TexturePattern::PaintAll(const DataValue& data, AssetFieldReader& reader, int width, int height,
                               std::vector<Color>& pixels) {
     Paint(Read(data, reader), width, height, pixels);
 }

@@ -7,9 +7,8 @@
 //   "pattern": [{"kind": "stripes", "color": [0, 1, 0], "scale": 8}, {"kind": "dots", ...}]
 // The pixels depend only on the record, so every run paints the same texture.
 
+#include "engine/core/DataValue.h"
 #include "engine/math/Types.h"
-
-#include <nlohmann/json_fwd.hpp>
 
 #include <vector>
 
@@ -29,11 +28,11 @@ public:
     /// The record's "pattern" (one or a list); a wrong entry logs one error through `reader` and
     /// is left out. Reading is apart from painting, so a texture can paint when first used and
     /// still report its record's faults at load.
-    static std::vector<Layer> Read(const nlohmann::json& data, AssetFieldReader& reader);
+    static std::vector<Layer> Read(const DataValue& data, AssetFieldReader& reader);
     /// Paints `layers` in turn over `pixels` (width x height, rows from the bottom).
     static void Paint(const std::vector<Layer>& layers, int width, int height, std::vector<Color>& pixels);
     /// Read, then Paint.
-    static void PaintAll(const nlohmann::json& data, AssetFieldReader& reader, int width, int height,
+    static void PaintAll(const DataValue& data, AssetFieldReader& reader, int width, int height,
                          std::vector<Color>& pixels);
 
 private:

@@ -137,89 +137,32 @@ private:
 };
 
 using Json = nlohmann::json;
-/// A value of a scene file as simdjson read it: a scene's objects are walked where they stand in
-/// the parser's buffer, and only the values a field reads are built as JSON values.
-using TextValue = SceneText::Value;
-
-// The same questions of an object node given as JSON (a prefab's tree, a text simdjson refused)
-// and of one read in place from a scene file's text.
-bool IsObject(const Json& v) {
-    return v.is_object();
-}
-bool IsObject(const TextValue& v) {
-    return v.IsObject();
-}
-bool IsArray(const Json& v) {
-    return v.is_array();
-}
-bool IsArray(const TextValue& v) {
-    return v.IsArray();
-}
-std::string KindOf(const Json& v) {
-    return detail::JsonKind(v);
-}
-std::string KindOf(const TextValue& v) {
-    return detail::JsonKind(v.ToJson());
-}
-template <class F>
-void ForEachMember(const Json& v, F&& visit) {
-    for (auto it = v.begin(); it != v.end(); ++it)
-        visit(std::string_view(it.key()), it.value());
-}
-template <class F>
-void ForEachMember(const TextValue& v, F&& visit) {
-    v.ForEachMember(visit);
-}
-template <class F>
-void ForEachItem(const Json& v, F&& visit) {
-    for (const Json& item : v)
-        visit(item);
-}
-template <class F>
-void ForEachItem(const TextValue& v, F&& visit) {
-    v.ForEachItem(visit);
-}
-/// The value as JSON: itself, or built into `held`.
-const Json& AsJson(const Json& v, Json&) {
-    return v;
-}
-const Json& AsJson(const TextValue& v, Json& held) {
-    held = v.ToJson();
-    return held;
-}
-
 /// The values of an object node's own keys ("name", "tag", "layer", "active", "position",
 /// "rotation", "scale", "prefab", "components", "children"), found in one pass over its members:
 /// every object a load builds has them looked at, so each key is compared once, by its length
 /// first, instead of each being searched for in the node's map. A key given twice keeps its last
 /// value, as in a JSON object.
-template <class Node>
 class NodeKeys {
 public:
     enum Key { kName, kTag, kLayer, kActive, kPosition, kRotation, kScale, kPrefab, kComponents, kChildren, kNone };
 
-    explicit NodeKeys(const Node& node) {
-        ForEachMember(node, [this](std::string_view key, const Node& value) {
+    explicit NodeKeys(const DataValue& node) {
+        // A key given twice keeps its last value: the members as written, the last one last.
+        node.ForEachMemberAsWritten([this](std::string_view key, const DataValue& value) {
             const Key k = Classify(key);
-            if (k == kNone)
+            if (k == kNone) {
                 unknown = true;
-            else if (k == kComponents)
-                components = Keep(value, true);
-            else if (k == kChildren)
-                children = Keep(value, false);
-            else if constexpr (kInPlace)
-                values_[k] = &AsJson(value, held_.values[k]);
-            else
-                values_[k] = &value;
+                return;
+            }
+            values_[k] = value;
+            given_[k] = true;
         });
     }
     NodeKeys(const NodeKeys&) = delete;
     NodeKeys& operator=(const NodeKeys&) = delete;
 
-    /// The value of one of the keys before kComponents; null when the node does not give it.
-    const Json* operator[](Key k) const { return values_[k]; }
-    const Node* components = nullptr;
-    const Node* children = nullptr;
+    /// The value of one of the keys; null when the node does not give it.
+    const DataValue* operator[](Key k) const { return given_[k] ? &values_[k] : nullptr; }
     /// A member that is none of them, reported once the object is named.
     bool unknown = false;
 
@@ -243,31 +186,12 @@ public:
     }
 
 private:
-    /// A node read in place from a scene's text, whose values are built here as they are found.
-    static constexpr bool kInPlace = !std::is_same_v<Node, Json>;
-    struct InPlace {
-        Json values[kComponents];
-        Node components{};
-        Node children{};
-    };
-    struct Nothing {}; // a JSON node's values stand in the node
-    /// A node's array: itself when the node is JSON, else a copy of its place in the text.
-    const Node* Keep(const Node& value, bool ofComponents) {
-        if constexpr (kInPlace) {
-            Node& held = ofComponents ? held_.components : held_.children;
-            held = value;
-            return &held;
-        } else {
-            (void)ofComponents;
-            return &value;
-        }
-    }
-    const Json* values_[kComponents] = {};
-    std::conditional_t<kInPlace, InPlace, Nothing> held_;
+    DataValue values_[kNone];
+    bool given_[kNone] = {};
 };
 
 template <class T>
-bool ReadNodeValue(const nlohmann::json* value, const char* key, T& out, FileContext& ctx) {
+bool ReadNodeValue(const DataValue* value, const char* key, T& out, FileContext& ctx) {
     if (!value)
         return false;
     ctx.field = key;
@@ -281,7 +205,7 @@ constexpr float kMaxPoseValue = 1e9f; // metres, and scale factors
 
 /// Reads a pose value of the node's transform; a value out of bounds is one error and the
 /// transform keeps what it had.
-void ReadPose(const nlohmann::json* given, const char* key, Vector3& out, float bound, FileContext& ctx) {
+void ReadPose(const DataValue* given, const char* key, Vector3& out, float bound, FileContext& ctx) {
     ctx.component = "Transform";
     Vector3 value = out;
     if (ReadNodeValue(given, key, value, ctx)) {
@@ -296,8 +220,7 @@ void ReadPose(const nlohmann::json* given, const char* key, Vector3& out, float 
     ctx.component.clear();
 }
 
-template <class Node>
-GameObject* BuildNode(const Node& node, FileContext& ctx, Scene* scene, Transform* parent,
+GameObject* BuildNode(const DataValue& node, FileContext& ctx, Scene* scene, Transform* parent,
                       const std::string& parentPath, int depth);
 
 /// Counts, per type, the components an override list has claimed on a placed prefab.
@@ -313,16 +236,16 @@ Component* NthOfType(GameObject* object, const TypeInfo& type, int n) {
 
 /// Reads one component entry; on a placed prefab (`claims` set) an entry of a type the prefab has
 /// overrides that component's fields instead of adding another.
-void ReadComponent(const nlohmann::json& data, GameObject* object, FileContext& ctx, Claims* claims) {
+void ReadComponent(const DataValue& data, GameObject* object, FileContext& ctx, Claims* claims) {
     ctx.component.clear();
-    const auto typeKey = data.find("type"); // end() for anything but an object
-    if (typeKey == data.end() || !typeKey->is_string()) {
+    DataValue typeKey;
+    if (!data.Find("type", typeKey) || !typeKey.IsString()) {
         ctx.field = "type";
         ctx.Error("a component needs its type name as a string");
         ctx.field.clear();
         return;
     }
-    const std::string& typeName = typeKey->get_ref<const std::string&>();
+    const std::string_view typeName = typeKey.AsString();
     ctx.component = typeName;
     const TypeInfo* type = TypeInfo::Find(typeName);
     if (!type || !type->CanCreate()) {
@@ -354,37 +277,34 @@ void ReadComponent(const nlohmann::json& data, GameObject* object, FileContext& 
         ctx.component.clear();
         return;
     }
-    for (auto it = data.begin(); it != data.end(); ++it) {
-        const std::string& key = it.key();
-        const std::string_view name = key; // compared by length first, without a strlen
+    data.ForEachMember([&](std::string_view name, const DataValue& value) {
         if (name == "type")
-            continue;
-        ctx.field = key;
+            return;
+        ctx.field = name;
         if (name == "enabled") {
             bool enabled = true;
-            if (FieldCodec<bool>::Read(it.value(), enabled, ctx))
+            if (FieldCodec<bool>::Read(value, enabled, ctx))
                 component->SetEnabled(enabled);
-            continue;
+            return;
         }
-        const FieldInfo* field = LookUpField(*type, key);
+        const FieldInfo* field = LookUpField(*type, name);
         if (!field) {
             ctx.Error("unknown field");
-            continue;
+            return;
         }
-        field->read(it.value(), *component, ctx);
-    }
+        field->read(value, *component, ctx);
+    });
     ctx.field.clear();
     ctx.component.clear();
 }
 
-template <class Node>
-void ApplyNode(const Node& node, const NodeKeys<Node>& keys, GameObject* object, FileContext& ctx,
+void ApplyNode(const DataValue& node, const NodeKeys& keys, GameObject* object, FileContext& ctx,
                const std::string& path, int depth, bool placedPrefab) {
-    using Keys = NodeKeys<Node>;
+    using Keys = NodeKeys;
     if (keys.unknown) {
         // Reported once a key and in the order of the keys, as a JSON object holds them.
         std::vector<std::string> unknown;
-        ForEachMember(node, [&unknown](std::string_view key, const Node&) {
+        node.ForEachMember([&unknown](std::string_view key, const DataValue&) {
             if (Keys::Classify(key) == Keys::kNone)
                 unknown.emplace_back(key);
         });
@@ -426,27 +346,25 @@ void ApplyNode(const Node& node, const NodeKeys<Node>& keys, GameObject* object,
     ReadNodeValue(keys[Keys::kActive], "active", active, ctx);
     object->SetActive(active);
 
-    if (const Node* components = keys.components) {
-        if (!IsArray(*components)) {
+    if (const DataValue* components = keys[Keys::kComponents]) {
+        if (!components->IsArray()) {
             ctx.field = "components";
             ctx.Error("expected an array of components");
             ctx.field.clear();
         } else {
             Claims claims;
-            Json held;
-            ForEachItem(*components, [&](const Node& c) {
-                ReadComponent(AsJson(c, held), object, ctx, placedPrefab ? &claims : nullptr);
-            });
+            components->ForEachItem(
+                [&](const DataValue& c) { ReadComponent(c, object, ctx, placedPrefab ? &claims : nullptr); });
         }
     }
-    if (const Node* children = keys.children) {
-        if (!IsArray(*children)) {
+    if (const DataValue* children = keys[Keys::kChildren]) {
+        if (!children->IsArray()) {
             ctx.field = "children";
             ctx.Error("expected an array of objects");
             ctx.field.clear();
         } else {
-            ForEachItem(*children,
-                        [&](const Node& child) { BuildNode(child, ctx, object->scene(), t, path, depth + 1); });
+            children->ForEachItem(
+                [&](const DataValue& child) { BuildNode(child, ctx, object->scene(), t, path, depth + 1); });
         }
     }
 }
@@ -454,29 +372,28 @@ void ApplyNode(const Node& node, const NodeKeys<Node>& keys, GameObject* object,
 GameObject* BuildPrefabTree(const Prefab& prefab, Scene* scene, Transform* parent, int depth,
                             BuildBudget& budget);
 
-template <class Node>
-GameObject* BuildNode(const Node& node, FileContext& ctx, Scene* scene, Transform* parent,
+GameObject* BuildNode(const DataValue& node, FileContext& ctx, Scene* scene, Transform* parent,
                       const std::string& parentPath, int depth) {
     if (depth > 64) {
         ctx.Error("objects are nested too deeply (or a prefab contains itself)");
         return nullptr;
     }
-    if (!IsObject(node)) {
+    if (!node.IsObject()) {
         ctx.objectPath = parentPath;
-        ctx.Error("an object must be a JSON object, got " + KindOf(node));
+        ctx.Error("an object must be a JSON object, got " + detail::JsonKind(node));
         return nullptr;
     }
     std::string name = "GameObject";
     GameObject* object = nullptr;
-    const NodeKeys<Node> keys(node);
-    const Json* prefabKey = keys[NodeKeys<Node>::kPrefab];
-    const Json* nameKey = keys[NodeKeys<Node>::kName];
+    const NodeKeys keys(node);
+    const DataValue* prefabKey = keys[NodeKeys::kPrefab];
+    const DataValue* nameKey = keys[NodeKeys::kName];
     const bool placesPrefab = prefabKey != nullptr;
     if (placesPrefab) {
         // Errors name the object by the name the node gives it, when it gives one.
-        const nlohmann::json* given = nameKey && nameKey->is_string() ? nameKey : nullptr;
+        const DataValue* given = nameKey && nameKey->IsString() ? nameKey : nullptr;
         ctx.objectPath =
-            given ? (parentPath.empty() ? "" : parentPath + "/") + given->get<std::string>() : parentPath;
+            given ? (parentPath.empty() ? "" : parentPath + "/") + std::string(given->AsString()) : parentPath;
         ctx.field = "prefab";
         std::string prefabPath;
         bool readable = FieldCodec<std::string>::Read(*prefabKey, prefabPath, ctx);
@@ -501,8 +418,8 @@ GameObject* BuildNode(const Node& node, FileContext& ctx, Scene* scene, Transfor
         name = object->name();
     }
     if (nameKey) {
-        if (nameKey->is_string())
-            name = nameKey->get<std::string>();
+        if (nameKey->IsString())
+            name = nameKey->AsString();
         else {
             ctx.objectPath = parentPath;
             ctx.field = "name";
@@ -630,7 +547,7 @@ std::vector<GameObject*> SceneLoader::BuildScene(const nlohmann::json& objects, 
         return {};
     }
     for (const auto& node : objects)
-        BuildNode(node, ctx, scene, nullptr, "", 0);
+        BuildNode(DataValue(node), ctx, scene, nullptr, "", 0);
     if (EndStoppedLoad(budget, ctx, file))
         return {};
     ctx.RunFixups();
@@ -668,8 +585,8 @@ std::vector<GameObject*> SceneLoader::BuildSceneText(const std::string& text, co
     FileContext ctx(file, budget);
     SceneText::Shape shape;
     std::string fault = SceneText::ForEachObject(
-        text, [&](const TextValue& node) { BuildNode(node, ctx, scene, nullptr, "", 0); },
-        [&](const Json& node) { BuildNode(node, ctx, scene, nullptr, "", 0); }, shape);
+        text, [&](const DataValue& node) { BuildNode(node, ctx, scene, nullptr, "", 0); },
+        [&](const Json& node) { BuildNode(DataValue(node), ctx, scene, nullptr, "", 0); }, shape);
     readable = fault.empty();
     if (!readable) {
         // A file that is not whole JSON loads nothing: what was built before the fault goes again,

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneText.h"
 
 #include "engine/assets/JsonText.h"
+#include "engine/core/DataValueText.h"
 #include "engine/core/Reflection.h"
 
 #include <nlohmann/json.hpp>
@@ -145,141 +146,22 @@ private:
     std::string key_;
 };
 
-/// A number "-0" is a signed integer to nlohmann and an unsigned one once simdjson has read it,
-/// which a field reader may tell apart; a text with one (or with "-0" ending a word of a string,
-/// which costs only the slower read) goes through nlohmann's parser.
-bool HasNegativeZero(std::string_view text) {
-    for (size_t at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 2)) {
-        const char next = at + 2 < text.size() ? text[at + 2] : ' ';
-        if (next == ',' || next == ']' || next == '}' || next == ' ' || next == '\n' || next == '\r' ||
-            next == '\t')
-            return true;
-    }
-    return false;
-}
-
-/// Writes the value simdjson read into `out`, as the value nlohmann's parser makes of the same
-/// text: unsigned for an integer without a sign, a later key given twice replacing the earlier.
-/// Members and items are written where they stand in their container, so no value is built twice
-/// (once to return, once moved into its parent); keys already in order go in at the end of their
-/// map without a search.
-void FillJson(simdjson::dom::element value, Json& out) {
-    using simdjson::dom::element_type;
-    switch (value.type()) {
-    case element_type::OBJECT: {
-        out = Json::object();
-        auto& members = out.get_ref<Json::object_t&>();
-        const simdjson::dom::object object = value.get_object().value_unsafe();
-        for (auto [key, member] : object) {
-            // A key given again finds its first entry, whose value is then replaced.
-            auto it = members.emplace_hint(members.end(), std::piecewise_construct, std::forward_as_tuple(key),
-                                           std::forward_as_tuple());
-            FillJson(member, it->second);
-        }
-        return;
-    }
-    case element_type::ARRAY: {
-        out = Json::array();
-        auto& items = out.get_ref<Json::array_t&>();
-        simdjson::dom::array array = value.get_array().value_unsafe();
-        items.resize(array.size());
-        size_t at = 0;
-        for (simdjson::dom::element item : array)
-            FillJson(item, items[at++]);
-        return;
-    }
-    case element_type::INT64: {
-        const int64_t v = value.get_int64().value_unsafe();
-        if (v >= 0)
-            out = static_cast<Json::number_unsigned_t>(v);
-        else
-            out = static_cast<Json::number_integer_t>(v);
-        return;
-    }
-    case element_type::UINT64:
-        out = static_cast<Json::number_unsigned_t>(value.get_uint64().value_unsafe());
-        return;
-    case element_type::DOUBLE:
-        out = value.get_double().value_unsafe();
-        return;
-    case element_type::STRING: {
-        const std::string_view text = value.get_string().value_unsafe();
-        out = std::string(text);
-        return;
-    }
-    case element_type::BOOL:
-        out = value.get_bool().value_unsafe();
-        return;
-    case element_type::NULL_VALUE:
-        break;
-    }
-    out = nullptr;
-}
-
 Json ToJson(simdjson::dom::element value) {
     Json out;
-    FillJson(value, out);
+    detail::FillJson(value, out);
     return out;
 }
 
 } // namespace
-
-/// The simdjson element a SceneText::Value stands for, kept in the value's own bytes so that the
-/// header needs nothing of simdjson.
-struct ValueAccess {
-    static_assert(sizeof(simdjson::dom::element) <= sizeof(SceneText::Value::element_));
-    static_assert(std::is_trivially_copyable_v<simdjson::dom::element>);
-    static simdjson::dom::element Element(const SceneText::Value& v) {
-        simdjson::dom::element e;
-        std::memcpy(static_cast<void*>(&e), v.element_, sizeof(e));
-        return e;
-    }
-    static SceneText::Value Make(simdjson::dom::element e) {
-        SceneText::Value v;
-        std::memcpy(v.element_, static_cast<const void*>(&e), sizeof(e));
-        return v;
-    }
-};
-
-bool SceneText::Value::IsObject() const {
-    return ValueAccess::Element(*this).is_object();
-}
-
-bool SceneText::Value::IsArray() const {
-    return ValueAccess::Element(*this).is_array();
-}
-
-nlohmann::json SceneText::Value::ToJson() const {
-    return engine::ToJson(ValueAccess::Element(*this));
-}
-
-void SceneText::Value::ForEachMember(
-    const std::function<void(std::string_view key, const Value& value)>& visit) const {
-    const simdjson::dom::element e = ValueAccess::Element(*this);
-    if (!e.is_object())
-        return;
-    const simdjson::dom::object object = e.get_object().value_unsafe();
-    for (auto [key, member] : object)
-        visit(key, ValueAccess::Make(member));
-}
-
-void SceneText::Value::ForEachItem(const std::function<void(const Value& item)>& visit) const {
-    const simdjson::dom::element e = ValueAccess::Element(*this);
-    if (!e.is_array())
-        return;
-    const simdjson::dom::array array = e.get_array().value_unsafe();
-    for (simdjson::dom::element item : array)
-        visit(ValueAccess::Make(item));
-}
 
 namespace {
 
 /// The fast read: simdjson checks the whole text first, then each entry is handed over in place.
 /// False, having handed nothing over, when simdjson refuses the text or its top is no object;
 /// nlohmann's parser then reads it, so that faults are described as they always were.
-bool ForEachObjectFast(std::string_view text, const std::function<void(const SceneText::Value&)>& onValue,
+bool ForEachObjectFast(std::string_view text, const std::function<void(const DataValue&)>& onValue,
                        SceneText::Shape& shape) {
-    if (HasNegativeZero(text))
+    if (detail::HasNegativeZero(text))
         return false;
     // A parser of its own per read: an entry's build may read another scene file meanwhile.
     simdjson::dom::parser parser;
@@ -297,7 +179,7 @@ bool ForEachObjectFast(std::string_view text, const std::function<void(const Sce
             continue;
         }
         for (simdjson::dom::element entry : simdjson::dom::array(value))
-            onValue(ValueAccess::Make(entry));
+            onValue(DataValueAccess::Make(entry));
     }
     return true;
 }
@@ -305,7 +187,7 @@ bool ForEachObjectFast(std::string_view text, const std::function<void(const Sce
 } // namespace
 
 bool JsonText::ReadFast(std::string_view text, nlohmann::json& out) {
-    if (HasNegativeZero(text))
+    if (detail::HasNegativeZero(text))
         return false;
     // One parser a thread, kept for texts of a usual size: its buffers are made once instead of for
     // every asset file, and no other text is read before the whole value is taken. A rare large
@@ -318,11 +200,11 @@ bool JsonText::ReadFast(std::string_view text, nlohmann::json& out) {
     simdjson::dom::element top;
     if (parser.parse(padded).get(top) != simdjson::SUCCESS)
         return false;
-    FillJson(top, out);
+    detail::FillJson(top, out);
     return true;
 }
 
-std::string SceneText::ForEachObject(std::string_view text, const std::function<void(const Value&)>& onValue,
+std::string SceneText::ForEachObject(std::string_view text, const std::function<void(const DataValue&)>& onValue,
                                      const std::function<void(const nlohmann::json&)>& onEntry, Shape& shape) {
     shape = Shape{};
     if (ForEachObjectFast(text, onValue, shape))

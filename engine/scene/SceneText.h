@@ -6,6 +6,8 @@
 // column of the fault. The whole file never stands in memory as one tree of nodes, so the objects
 // a load creates lie together instead of scattered among a parse tree's nodes.
 
+#include "engine/core/DataValue.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
@@ -16,25 +18,6 @@ namespace engine {
 
 class SceneText {
 public:
-    /// A value of the text as simdjson read it, looked at where it stands instead of built as a
-    /// value of its own; valid while the entry it belongs to is being handed over.
-    class Value {
-    public:
-        bool IsObject() const;
-        bool IsArray() const;
-        /// The value built as nlohmann's parser builds it from the same text.
-        nlohmann::json ToJson() const;
-        /// Each member of an object, in the order of the text (a key given twice comes twice).
-        void ForEachMember(const std::function<void(std::string_view key, const Value& value)>& visit) const;
-        /// Each item of an array, in order.
-        void ForEachItem(const std::function<void(const Value& item)>& visit) const;
-
-    private:
-        friend class SceneText;
-        friend struct ValueAccess;
-        alignas(8) unsigned char element_[16];
-    };
-
     /// What the pass over the objects found besides them.
     struct Shape {
         /// The top object has an "objects" key.
@@ -43,12 +26,12 @@ public:
         std::string objectsKind;
     };
     /// Hands each entry of the top object's "objects" array over, in order, in one pass over the
-    /// text: to `onValue` as simdjson read it, or, for a text simdjson refuses, to `onEntry` as
-    /// nlohmann's parser builds it. "" when the text was read to its end as JSON with an object at
+    /// text: to `onValue` as simdjson read it (a value read in place), or, for a text simdjson
+    /// refuses, to `onEntry` as nlohmann's parser builds it. "" when the text was read to its end as JSON with an object at
     /// its top; otherwise why not, as it is logged: the parser's line and column, the line of a
     /// number out of range, or what stands at the top. Entries before a fault have been handed over
     /// all the same.
-    static std::string ForEachObject(std::string_view text, const std::function<void(const Value&)>& onValue,
+    static std::string ForEachObject(std::string_view text, const std::function<void(const DataValue&)>& onValue,
                                      const std::function<void(const nlohmann::json&)>& onEntry, Shape& shape);
 };
 

@@ -32,23 +32,24 @@ std::string Describe(const PersistentCall& call) {
 }
 
 /// Reads a fixed argument: bool, number, text, [x, y, z] or an object reference.
-bool ReadArgument(const nlohmann::json& j, PersistentCall& call, ReadContext& ctx,
+bool ReadArgument(const DataValue& j, PersistentCall& call, ReadContext& ctx,
                   std::function<void()>& fixup) {
     call.hasArgument = true;
-    if (j.is_boolean())
-        call.argument = Value(j.get<bool>());
-    else if (j.is_number_integer())
-        call.argument = Value(j.get<int>());
-    else if (j.is_number())
-        call.argument = Value(j.get<float>());
-    else if (j.is_string())
-        call.argument = Value(j.get<std::string>());
-    else if (j.is_array() && j.size() == 3) {
+    const detail::JsonType type = j.type();
+    if (type == detail::JsonType::Bool)
+        call.argument = Value(j.AsBool());
+    else if (detail::IsWhole(type))
+        call.argument = Value(static_cast<int>(j.AsInt()));
+    else if (type == detail::JsonType::Float)
+        call.argument = Value(static_cast<float>(j.AsNumber()));
+    else if (type == detail::JsonType::String)
+        call.argument = Value(std::string(j.AsString()));
+    else if (type == detail::JsonType::Array && j.size() == 3) {
         Vector3 v;
         if (!detail::ReadFloats(j, &v.x, 3, ctx, "Vector3"))
             return false;
         call.argument = Value(v);
-    } else if (j.is_object() && j.contains("ref")) {
+    } else if (type == detail::JsonType::Object && j.Contains("ref")) {
         std::string path, component;
         if (!detail::ReadRefPath(j, path, component, ctx))
             return false;
@@ -174,12 +175,12 @@ void PersistentCallList::InvokeOne(PersistentCall& call, const Value& eventValue
 
 namespace detail {
 
-bool ReadPersistentCalls(const nlohmann::json& j, PersistentCallList& out, ReadContext& ctx,
+bool ReadPersistentCalls(const DataValue& j, PersistentCallList& out, ReadContext& ctx,
                          bool eventHasValue) {
     out = PersistentCallList();
-    if (j.is_null())
+    if (j.IsNull())
         return true;
-    if (!j.is_array()) {
+    if (!j.IsArray()) {
         TypeError(ctx, "array of calls", j);
         return false;
     }
@@ -188,39 +189,41 @@ bool ReadPersistentCalls(const nlohmann::json& j, PersistentCallList& out, ReadC
     calls.resize(j.size());
     std::string base = ctx.field;
     bool ok = true;
-    for (size_t i = 0; i < j.size(); ++i) {
-        ctx.field = base + "[" + std::to_string(i) + "]";
-        const auto& entry = j[i];
-        PersistentCall& call = calls[i];
-        if (!entry.is_object() || !entry.contains("target") || !entry["target"].is_string() ||
-            !entry.contains("method") || !entry["method"].is_string()) {
+    size_t i = 0;
+    j.ForEachItem([&](const DataValue& entry) {
+        const size_t at = i++;
+        ctx.field = base + "[" + std::to_string(at) + "]";
+        PersistentCall& call = calls[at];
+        DataValue target, method, component, argument;
+        if (!entry.IsObject() || !entry.Find("target", target) || !target.IsString() ||
+            !entry.Find("method", method) || !method.IsString()) {
             ctx.Error("a call needs \"target\" (object path) and \"method\" (name)");
             call.broken = true;
             ok = false;
-            continue;
+            return;
         }
-        for (auto it = entry.begin(); it != entry.end(); ++it)
-            if (it.key() != "target" && it.key() != "component" && it.key() != "method" &&
-                it.key() != "argument") {
-                ctx.Error("unknown key '" + it.key() + "' of a call");
+        entry.ForEachMember([&](std::string_view key, const DataValue&) {
+            if (key != "target" && key != "component" && key != "method" && key != "argument") {
+                ctx.Error("unknown key '" + std::string(key) + "' of a call");
                 ok = false;
             }
-        call.targetPath = entry["target"].get<std::string>();
-        call.method = Name(entry["method"].get<std::string>());
-        if (entry.contains("component")) {
-            if (!entry["component"].is_string()) {
+        });
+        call.targetPath = target.AsString();
+        call.method = Name(method.AsString());
+        if (entry.Find("component", component)) {
+            if (!component.IsString()) {
                 ctx.Error("'component' of a call must be a type name");
                 call.broken = true;
                 ok = false;
-                continue;
+                return;
             }
-            call.component = entry["component"].get<std::string>();
+            call.component = component.AsString();
         }
         std::function<void()> argumentFixup;
-        if (entry.contains("argument") && !ReadArgument(entry["argument"], call, ctx, argumentFixup)) {
+        if (entry.Find("argument", argument) && !ReadArgument(argument, call, ctx, argumentFixup)) {
             call.broken = true;
             ok = false;
-            continue;
+            return;
         }
         std::string field = ctx.field;
         ctx.Defer([&ctx, &call, field, argumentFixup, eventHasValue] {
@@ -244,7 +247,7 @@ bool ReadPersistentCalls(const nlohmann::json& j, PersistentCallList& out, ReadC
             if (argumentFixup)
                 argumentFixup();
         });
-    }
+    });
     ctx.field = base;
     return ok;
 }

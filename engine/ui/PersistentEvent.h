@@ -133,7 +133,7 @@ namespace detail {
 /// Reads the data-bound calls of one event field; broken bindings are reported through `ctx`.
 /// `eventHasValue` tells whether the event passes a value to calls without a fixed argument (a
 /// call to a method that needs one from an event that has none is broken).
-bool ReadPersistentCalls(const nlohmann::json& j, PersistentCallList& out, ReadContext& ctx,
+bool ReadPersistentCalls(const DataValue& j, PersistentCallList& out, ReadContext& ctx,
                          bool eventHasValue = true);
 void RemapPersistentCalls(PersistentCallList& list, const RemapFn& fn);
 } // namespace detail
@@ -141,7 +141,7 @@ void RemapPersistentCalls(PersistentCallList& list, const RemapFn& fn);
 template <class... Args>
 struct FieldCodec<PersistentEventT<Args...>> {
     static constexpr const char* kName = "event";
-    static bool Read(const nlohmann::json& j, PersistentEventT<Args...>& out, ReadContext& ctx) {
+    static bool Read(const DataValue& j, PersistentEventT<Args...>& out, ReadContext& ctx) {
         return detail::ReadPersistentCalls(j, out.persistent, ctx, sizeof...(Args) > 0);
     }
     static void Remap(PersistentEventT<Args...>& e, const RemapFn& fn) {

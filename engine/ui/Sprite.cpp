@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/render/Texture2D.h"
 
 #include <nlohmann/json.hpp>
@@ -32,14 +33,14 @@ float Sprite::AlphaAt(Vector2 uv) const {
 }
 
 namespace {
-std::shared_ptr<Asset> LoadSprite(const nlohmann::json& data, const AssetSource& source, std::string& error) {
+std::shared_ptr<Asset> LoadSprite(const DataValue& data, const AssetSource& source, std::string& error) {
     std::shared_ptr<Texture2D> texture;
-    if (data.contains("texture")) {
-        if (!data["texture"].is_string()) {
+    if (DataValue given; data.Find("texture", given)) {
+        if (!given.IsString()) {
             error = "'texture' must be an asset path";
             return nullptr;
         }
-        const std::string path = data["texture"].get<std::string>();
+        const std::string path(given.AsString());
         texture = Assets::Load<Texture2D>(path);
         // The sprite still loads, so the image keeps its place and colour; its picture is missing.
         if (!texture)
@@ -48,26 +49,26 @@ std::shared_ptr<Asset> LoadSprite(const nlohmann::json& data, const AssetSource&
                        source.filePath, path);
     }
     Rect area;
-    if (data.contains("rect") && !Rect::FromJson(data["rect"], area, error)) {
+    if (DataValue given; data.Find("rect", given) && !Rect::FromJson(given.ToJson(), area, error)) {
         error = "'rect': " + error;
         return nullptr;
     }
     Vector2 pivot(0.5f, 0.5f);
-    if (data.contains("pivot")) {
-        const auto& p = data["pivot"];
-        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+    if (DataValue p; data.Find("pivot", p)) {
+        if (!p.IsArray() || p.size() != 2 || !detail::IsNumber(p.Item(0).type()) ||
+            !detail::IsNumber(p.Item(1).type())) {
             error = "'pivot' must be [x, y]";
             return nullptr;
         }
-        pivot = Vector2(p[0].get<float>(), p[1].get<float>());
+        pivot = Vector2(static_cast<float>(p.Item(0).AsNumber()), static_cast<float>(p.Item(1).AsNumber()));
     }
     float ppu = 100.0f;
-    if (data.contains("pixelsPerUnit")) {
-        if (!data["pixelsPerUnit"].is_number() || data["pixelsPerUnit"].get<float>() <= 0) {
+    if (DataValue given; data.Find("pixelsPerUnit", given)) {
+        if (!detail::IsNumber(given.type()) || static_cast<float>(given.AsNumber()) <= 0) {
             error = "'pixelsPerUnit' must be a positive number";
             return nullptr;
         }
-        ppu = data["pixelsPerUnit"].get<float>();
+        ppu = static_cast<float>(given.AsNumber());
     }
     return Sprite::Create(std::move(texture), area, pivot, ppu);
 }
@@ -75,7 +76,7 @@ std::shared_ptr<Asset> LoadSprite(const nlohmann::json& data, const AssetSource&
 } // namespace
 
 void RegisterSpriteAssets() {
-    AssetCache::RegisterKind("Sprite", LoadSprite);
+    AssetCache::RegisterDataKind("Sprite", LoadSprite);
 }
 
 } // namespace engine

@@ -82,6 +82,16 @@ TEST_F(TexturePatternTest, AWrongEntryIsOneErrorAndTheRestStillPaints) {
     EXPECT_NEAR(Covered(*texture), 0.5f, 0.01f) << "the last entry still paints its checks";
 }
 
+// A "kind" that is no string is reported like any unknown kind, instead of stopping the load.
+TEST_F(TexturePatternTest, AKindThatIsNoStringIsOneError) {
+    engine::LogCapture log;
+    auto texture = Load("NumberKind", R"([{"kind": 3, "color": [0, 0, 0]}, {"kind": ["knit"]}])");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "NumberKind.json', field 'pattern[0]': expected an object whose"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "field 'pattern[1]': expected an object whose"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
+}
+
 // A record's pixels are painted when the texture is first read or written, and then hold what
 // painting at load gave: every mip level's bytes, whichever call comes first.
 TEST_F(TexturePatternTest, PixelsArePaintedOnFirstUseAsAtLoad) {

@@ -20,7 +20,7 @@ using ::testing::HasSubstr;
 std::vector<std::string> Entries(const std::string& text, SceneText::Shape& shape, std::string* fault = nullptr) {
     std::vector<std::string> out;
     std::string why = SceneText::ForEachObject(
-        text, [&](const SceneText::Value& e) { out.push_back(e.ToJson().dump()); },
+        text, [&](const engine::DataValue& e) { out.push_back(e.ToJson().dump()); },
         [&](const nlohmann::json& e) { out.push_back(e.dump()); }, shape);
     if (fault)
         *fault = why;
@@ -128,7 +128,7 @@ TEST(SceneTextTest, EntriesAreTheValuesAWholeParseMakes) {
         std::vector<std::string> got;
         std::string fault = SceneText::ForEachObject(
             std::string(R"({"objects": [)") + entry + "]}",
-            [&](const SceneText::Value& e) { got.push_back(Typed(e.ToJson())); },
+            [&](const engine::DataValue& e) { got.push_back(Typed(e.ToJson())); },
             [&](const nlohmann::json& e) { got.push_back(Typed(e)); }, shape);
         EXPECT_EQ(fault, "") << entry;
         EXPECT_THAT(got, ElementsAre(Typed(nlohmann::json::parse(entry)))) << entry;

@@ -1,0 +1,398 @@
+#include "engine/core/DataValue.h"
+
+#include "engine/core/DataValueText.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::json;
+using simdjson::dom::element;
+using simdjson::dom::element_type;
+
+detail::JsonType TypeOfJson(const Json& j) {
+    switch (j.type()) {
+    case Json::value_t::null:
+        return detail::JsonType::Null;
+    case Json::value_t::boolean:
+        return detail::JsonType::Bool;
+    case Json::value_t::number_integer:
+        return detail::JsonType::Int;
+    case Json::value_t::number_unsigned:
+        return detail::JsonType::Unsigned;
+    case Json::value_t::number_float:
+        return detail::JsonType::Float;
+    case Json::value_t::string:
+        return detail::JsonType::String;
+    case Json::value_t::array:
+        return detail::JsonType::Array;
+    case Json::value_t::object:
+        return detail::JsonType::Object;
+    default:
+        return detail::JsonType::Other;
+    }
+}
+
+detail::JsonType TypeOfElement(element e) {
+    switch (e.type()) {
+    case element_type::OBJECT:
+        return detail::JsonType::Object;
+    case element_type::ARRAY:
+        return detail::JsonType::Array;
+    case element_type::INT64:
+        // nlohmann reads an integer without a sign as unsigned
+        return e.get_int64().value_unsafe() >= 0 ? detail::JsonType::Unsigned : detail::JsonType::Int;
+    case element_type::UINT64:
+        return detail::JsonType::Unsigned;
+    case element_type::DOUBLE:
+        return detail::JsonType::Float;
+    case element_type::STRING:
+        return detail::JsonType::String;
+    case element_type::BOOL:
+        return detail::JsonType::Bool;
+    case element_type::NULL_VALUE:
+        break;
+    }
+    return detail::JsonType::Null;
+}
+
+/// Keys in the order of nlohmann's map (bytes compared unsigned), compared here inline: a node's
+/// keys are short, and a call into the library's compare costs more than the compare.
+bool KeyLess(std::string_view a, std::string_view b) {
+    const size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+    return a.size() < b.size();
+}
+
+/// A member of an object read in place.
+struct Member {
+    std::string_view key;
+    element value;
+};
+
+/// The members of an object in the order nlohmann keeps them: by key, a key given twice once with
+/// its last value. Small objects (nearly all) sort on the stack.
+template <class F>
+void VisitSorted(simdjson::dom::object object, F&& visit) {
+    constexpr size_t kOnStack = 24;
+    // Left unmade until filled: a node visits its members often, and most have a few.
+    union Slots {
+        Slots() {}
+        Member items[kOnStack];
+    } onStack;
+    std::vector<Member> onHeap;
+    const size_t count = object.size();
+    Member* members = onStack.items;
+    if (count > kOnStack) {
+        onHeap.resize(count);
+        members = onHeap.data();
+    }
+    size_t n = 0;
+    bool sorted = true;
+    for (auto [key, value] : object) {
+        if (n > 0 && !KeyLess(members[n - 1].key, key))
+            sorted = false;
+        new (&members[n++]) Member{key, value};
+    }
+    if (!sorted) {
+        // Insertion: a node's few keys are sorted in place, without the buffer a library sort takes,
+        // and keys that compare equal keep the order of the text.
+        for (size_t i = 1; i < n; ++i) {
+            const Member held = members[i];
+            size_t j = i;
+            for (; j > 0 && KeyLess(held.key, members[j - 1].key); --j)
+                members[j] = members[j - 1];
+            members[j] = held;
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 1 < n && members[i + 1].key == members[i].key)
+            continue; // a later value of the same key replaces this one
+        visit(members[i].key, members[i].value);
+    }
+}
+
+} // namespace
+
+namespace detail {
+
+bool HasNegativeZero(std::string_view text) {
+    for (size_t at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 2)) {
+        const char next = at + 2 < text.size() ? text[at + 2] : ' ';
+        if (next == ',' || next == ']' || next == '}' || next == ' ' || next == '\n' || next == '\r' ||
+            next == '\t')
+            return true;
+    }
+    return false;
+}
+
+void FillJson(element value, Json& out) {
+    switch (value.type()) {
+    case element_type::OBJECT: {
+        out = Json::object();
+        auto& members = out.get_ref<Json::object_t&>();
+        const simdjson::dom::object object = value.get_object().value_unsafe();
+        for (auto [key, member] : object) {
+            // A key given again finds its first entry, whose value is then replaced.
+            auto it = members.emplace_hint(members.end(), std::piecewise_construct, std::forward_as_tuple(key),
+                                           std::forward_as_tuple());
+            FillJson(member, it->second);
+        }
+        return;
+    }
+    case element_type::ARRAY: {
+        out = Json::array();
+        auto& items = out.get_ref<Json::array_t&>();
+        simdjson::dom::array array = value.get_array().value_unsafe();
+        items.resize(array.size());
+        size_t at = 0;
+        for (element item : array)
+            FillJson(item, items[at++]);
+        return;
+    }
+    case element_type::INT64: {
+        const int64_t v = value.get_int64().value_unsafe();
+        if (v >= 0)
+            out = static_cast<Json::number_unsigned_t>(v);
+        else
+            out = static_cast<Json::number_integer_t>(v);
+        return;
+    }
+    case element_type::UINT64:
+        out = static_cast<Json::number_unsigned_t>(value.get_uint64().value_unsafe());
+        return;
+    case element_type::DOUBLE:
+        out = value.get_double().value_unsafe();
+        return;
+    case element_type::STRING:
+        out = std::string(value.get_string().value_unsafe());
+        return;
+    case element_type::BOOL:
+        out = value.get_bool().value_unsafe();
+        return;
+    case element_type::NULL_VALUE:
+        break;
+    }
+    out = nullptr;
+}
+
+} // namespace detail
+
+detail::JsonType DataValue::type() const {
+    if (json_)
+        return TypeOfJson(*json_);
+    if (!inText_)
+        return detail::JsonType::Null;
+    return TypeOfElement(DataValueAccess::Element(*this));
+}
+
+bool DataValue::AsBool() const {
+    if (json_)
+        return json_->get<bool>();
+    return DataValueAccess::Element(*this).get_bool().value_unsafe();
+}
+
+std::int64_t DataValue::AsInt() const {
+    if (json_)
+        return json_->get<std::int64_t>();
+    const element e = DataValueAccess::Element(*this);
+    switch (e.type()) {
+    case element_type::INT64:
+        return e.get_int64().value_unsafe();
+    case element_type::UINT64:
+        return static_cast<std::int64_t>(e.get_uint64().value_unsafe());
+    case element_type::DOUBLE:
+        return static_cast<std::int64_t>(e.get_double().value_unsafe());
+    default:
+        return 0;
+    }
+}
+
+std::uint64_t DataValue::AsUnsigned() const {
+    if (json_)
+        return json_->get<std::uint64_t>();
+    const element e = DataValueAccess::Element(*this);
+    switch (e.type()) {
+    case element_type::INT64:
+        return static_cast<std::uint64_t>(e.get_int64().value_unsafe());
+    case element_type::UINT64:
+        return e.get_uint64().value_unsafe();
+    case element_type::DOUBLE:
+        return static_cast<std::uint64_t>(e.get_double().value_unsafe());
+    default:
+        return 0;
+    }
+}
+
+double DataValue::AsNumber() const {
+    if (json_)
+        return json_->get<double>();
+    const element e = DataValueAccess::Element(*this);
+    switch (e.type()) {
+    case element_type::INT64:
+        return static_cast<double>(e.get_int64().value_unsafe());
+    case element_type::UINT64:
+        return static_cast<double>(e.get_uint64().value_unsafe());
+    case element_type::DOUBLE:
+        return e.get_double().value_unsafe();
+    default:
+        return 0.0;
+    }
+}
+
+std::string_view DataValue::AsString() const {
+    if (json_)
+        return json_->get_ref<const std::string&>();
+    return DataValueAccess::Element(*this).get_string().value_unsafe();
+}
+
+std::size_t DataValue::size() const {
+    if (json_)
+        return json_->is_structured() ? json_->size() : 0;
+    if (!inText_)
+        return 0;
+    const element e = DataValueAccess::Element(*this);
+    if (e.is_array())
+        return e.get_array().value_unsafe().size();
+    if (e.is_object()) {
+        // a key given twice counts once, as nlohmann keeps it
+        size_t count = 0;
+        VisitSorted(e.get_object().value_unsafe(), [&count](std::string_view, element) { ++count; });
+        return count;
+    }
+    return 0;
+}
+
+bool DataValue::Find(std::string_view key, DataValue& out) const {
+    if (json_) {
+        if (!json_->is_object())
+            return false;
+        const auto& members = json_->get_ref<const Json::object_t&>();
+        auto it = members.find(key);
+        if (it == members.end())
+            return false;
+        out = DataValue(it->second);
+        return true;
+    }
+    if (!inText_)
+        return false;
+    const element e = DataValueAccess::Element(*this);
+    if (!e.is_object())
+        return false;
+    bool found = false;
+    const simdjson::dom::object object = e.get_object().value_unsafe();
+    for (auto [name, value] : object) {
+        if (name == key) {
+            out = DataValueAccess::Make(value); // the last of a key given twice
+            found = true;
+        }
+    }
+    return found;
+}
+
+DataValue DataValue::Item(std::size_t index) const {
+    if (json_)
+        return DataValue((*json_)[index]);
+    const element e = DataValueAccess::Element(*this);
+    size_t at = 0;
+    const simdjson::dom::array array = e.get_array().value_unsafe();
+    for (element item : array)
+        if (at++ == index)
+            return DataValueAccess::Make(item);
+    return DataValue();
+}
+
+void DataValue::ForEachMember(MemberVisitor visit, void* context) const {
+    if (json_) {
+        if (!json_->is_object())
+            return;
+        for (const auto& [key, value] : json_->get_ref<const Json::object_t&>())
+            visit(context, key, DataValue(value));
+        return;
+    }
+    if (!inText_)
+        return;
+    const element e = DataValueAccess::Element(*this);
+    if (!e.is_object())
+        return;
+    VisitSorted(e.get_object().value_unsafe(), [visit, context](std::string_view key, element value) {
+        visit(context, key, DataValueAccess::Make(value));
+    });
+}
+
+void DataValue::ForEachMemberAsWritten(MemberVisitor visit, void* context) const {
+    if (json_ || !inText_) {
+        ForEachMember(visit, context);
+        return;
+    }
+    const element e = DataValueAccess::Element(*this);
+    if (!e.is_object())
+        return;
+    const simdjson::dom::object object = e.get_object().value_unsafe();
+    for (auto [key, value] : object)
+        visit(context, key, DataValueAccess::Make(value));
+}
+
+void DataValue::ForEachItem(ItemVisitor visit, void* context) const {
+    if (json_) {
+        if (!json_->is_array())
+            return;
+        for (const Json& item : *json_)
+            visit(context, DataValue(item));
+        return;
+    }
+    if (!inText_)
+        return;
+    const element e = DataValueAccess::Element(*this);
+    if (!e.is_array())
+        return;
+    const simdjson::dom::array array = e.get_array().value_unsafe();
+    for (element item : array)
+        visit(context, DataValueAccess::Make(item));
+}
+
+nlohmann::json DataValue::ToJson() const {
+    if (json_)
+        return *json_;
+    Json out;
+    if (inText_)
+        detail::FillJson(DataValueAccess::Element(*this), out);
+    return out;
+}
+
+struct DataDocument::Held {
+    simdjson::dom::document document;
+    element root;
+};
+
+DataDocument::DataDocument() : held_(std::make_unique<Held>()) {}
+DataDocument::~DataDocument() = default;
+
+std::shared_ptr<const DataDocument> DataDocument::Read(std::string_view text) {
+    if (detail::HasNegativeZero(text))
+        return nullptr;
+    // One parser a thread: its buffers are made once instead of for every file; the values live
+    // in the document, which the parser no longer needs once it has read the text.
+    thread_local simdjson::dom::parser parser;
+    std::shared_ptr<DataDocument> document(new DataDocument());
+    const simdjson::padded_string padded(text);
+    if (parser.parse_into_document(document->held_->document, padded).get(document->held_->root) !=
+        simdjson::SUCCESS)
+        return nullptr;
+    return document;
+}
+
+DataValue DataDocument::Root() const {
+    return DataValueAccess::Make(held_->root);
+}
+
+} // namespace engine

@@ -31,7 +31,9 @@ playthrough_shots='
   PinkHills     playthrough-pinkhills.txt        1200
   Beach         playthrough-beach.txt            4200
   Jungle        playthrough-jungle.txt           5600
-  Desert        playthrough-jungle.txt           7800
+  Desert        playthrough-desert.txt           2700
+  MachineWorld  playthrough-machineworld.txt     900
+  Credits       playthrough-machineworld.txt     3900
 '
 flow=data/flows/playthrough.flow
 

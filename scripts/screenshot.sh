@@ -32,8 +32,8 @@ playthrough_shots='
   Beach         playthrough-beach.txt            4200
   Jungle        playthrough-jungle.txt           5600
   Desert        playthrough-desert.txt           2700
-  MachineWorld  playthrough-machineworld.txt     900
-  Credits       playthrough-machineworld.txt     3900
+  MachineWorld  playthrough-machineworld.txt     1500
+  Credits       playthrough-machineworld.txt     4800
 '
 flow=data/flows/playthrough.flow
 

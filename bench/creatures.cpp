@@ -19,11 +19,9 @@
 #include <fmt/format.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace bench {
@@ -88,13 +86,7 @@ int main(int argc, char** argv) {
     // With --frames=N each count of creatures also runs as BM_CreaturesFrameCounted for exactly N
     // timed frames, the same frames of play in every run, for callgrind counts that compare.
     std::vector<char*> args;
-    int frames = 0;
-    for (int i = 0; i < argc; ++i) {
-        if (std::string_view(argv[i]).rfind("--frames=", 0) == 0)
-            frames = std::atoi(argv[i] + 9);
-        else
-            args.push_back(argv[i]);
-    }
+    const int frames = bench::TakeFramesFlag(argc, argv, args);
     if (frames > 0)
         benchmark::RegisterBenchmark("BM_CreaturesFrameCounted", bench::BM_CreaturesFrame)
             ->Arg(1)
@@ -103,8 +95,7 @@ int main(int argc, char** argv) {
             ->ArgName("times")
             ->Iterations(frames)
             ->Unit(benchmark::kMicrosecond);
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr); // argv ends with a null, as main's does
+    const int count = static_cast<int>(args.size()) - 1;
     const int result = bench::RunBenchmarks(count, args.data(), [](const std::string& name, double us) {
         return fmt::format("{}: {:.1f} us per frame", name, us);
     });

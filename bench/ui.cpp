@@ -30,13 +30,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <new>
 #include <string>
-#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -144,21 +142,14 @@ int main(int argc, char** argv) {
     // frames: the frames of play are the same in every run, so two builds' callgrind counts of it
     // compare frame for frame (the timed runs' counts follow the machine's speed).
     std::vector<char*> args;
-    int frames = 0;
-    for (int i = 0; i < argc; ++i) {
-        if (std::string_view(argv[i]).rfind("--frames=", 0) == 0)
-            frames = std::atoi(argv[i] + 9);
-        else
-            args.push_back(argv[i]);
-    }
+    const int frames = bench::TakeFramesFlag(argc, argv, args);
     if (frames > 0)
         benchmark::RegisterBenchmark("BM_MeadowsFrameCounted", bench::BM_MeadowsFrame)
             ->Arg(0)
             ->ArgName("moving")
             ->Iterations(frames)
             ->Unit(benchmark::kMicrosecond);
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr); // argv ends with a null, as main's does
+    const int count = static_cast<int>(args.size()) - 1;
     // The Meadows frame is also given against the reference loop timed in the same run, which
     // moves less with the machine's load than the time; its goal is counted in instructions
     // (callgrind, as docs/performance.md shows).

@@ -8,10 +8,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bench {
@@ -34,6 +36,20 @@ public:
     }
     std::map<std::string, double> times;
 };
+
+/// Takes `--frames=N` out of the arguments: N (0 without it) and the rest, ending with a null as
+/// main's argv does, for `RunBenchmarks` (`args.size() - 1` of them).
+inline int TakeFramesFlag(int argc, char** argv, std::vector<char*>& args) {
+    int frames = 0;
+    for (int i = 0; i < argc; ++i) {
+        if (std::string_view(argv[i]).rfind("--frames=", 0) == 0)
+            frames = std::atoi(argv[i] + 9);
+        else
+            args.push_back(argv[i]);
+    }
+    args.push_back(nullptr);
+    return frames;
+}
 
 /// Runs the registered benchmarks; `summary` turns a name and its time into the closing line.
 inline int RunBenchmarks(int argc, char** argv,

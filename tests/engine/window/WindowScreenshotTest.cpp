@@ -72,7 +72,7 @@ const Shot kShots[] = {
     // The knitting script points at the 1600 x 900 screen headless runs lay out: after the patch on
     // a display of that size, and once Reduze has left the machine in his patched head on a smaller
     // one, where every click of the script lands on the control it names all the same.
-    {"Knitting", Region(3) + kKnittingReady, nullptr, "knitting.txt", 3300, 1600, 900, false, false},
+    {"Knitting", Region(3) + kKnittingReady, nullptr, "knitting.txt", 3300, 1600, 900, false, false, Dress::HeadPatched},
     {"Patched", Region(3) + kKnittingReady, nullptr, "knitting.txt", 3700, 1280, 720, true, false,
      Dress::HeadPatched},
     {"Credits", Region(9), nullptr, "credits.txt", 1500, 1280, 720, false, true},

@@ -178,6 +178,9 @@ TEST_F(MoonCartTest, TheDesertEndsOnceByWhicheverEndingStartsFirst) {
 // kept off when the last magnet would have come on.
 TEST_F(MoonCartTest, AChainConnectedBeforeTheLastMagnetLeavesTheWayOutOpen) {
     engine::GameObject* manager = Place("MoonManager", {10.0f, 0, 0});
+    // The way out's level change unloads the test scene; the manager is kept across it, so that
+    // whether a finale began can still be asked of it afterwards.
+    engine::DontDestroyOnLoad(manager);
     auto* moon = manager->AddComponent<MoonPositioner_Manager>();
     moon->MagnetsActive = {true, true, false, false};
     auto* volume = Volume<CinematicTriggerExitTheMoon>("ExitTheMoon");

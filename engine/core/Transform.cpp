@@ -179,13 +179,8 @@ void Transform::DetachChildren() {
         children_.back()->SetParent(nullptr, true);
 }
 
-void Transform::SetLocalPosition(const Vector3& p) {
-    if (p == localPosition_)
-        return;
-    localPosition_ = p;
-    // Its own world position does not depend on its own rotation or scale, nor its rotation on
-    // its position: those kept values of this transform stay.
-    const std::uint8_t own = kept_ & (kRotation | kInverseRotation | kScale);
+void Transform::ChangedKeeping(std::uint8_t keep) {
+    const std::uint8_t own = kept_ & keep;
     ForgetWorld();
     if (own != 0) {
         kept_ = own;
@@ -193,6 +188,15 @@ void Transform::SetLocalPosition(const Vector3& p) {
     }
     NoteUiChange();
     ReportChange();
+}
+
+void Transform::SetLocalPosition(const Vector3& p) {
+    if (p == localPosition_)
+        return;
+    localPosition_ = p;
+    // Its own world position does not depend on its own rotation or scale, nor its rotation on
+    // its position: those kept values of this transform stay.
+    ChangedKeeping(kRotation | kInverseRotation | kScale);
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
@@ -200,14 +204,7 @@ void Transform::SetLocalRotation(const Quaternion& q) {
     if (r == localRotation_)
         return;
     AssignLocalRotation(r);
-    const std::uint8_t own = kept_ & (kPosition | kScale);
-    ForgetWorld();
-    if (own != 0) {
-        kept_ = own;
-        NoteKept();
-    }
-    NoteUiChange();
-    ReportChange();
+    ChangedKeeping(kPosition | kScale);
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
@@ -215,14 +212,7 @@ void Transform::SetLocalScale(const Vector3& s) {
         return;
     localScale_ = s;
     NotePlain();
-    const std::uint8_t own = kept_ & (kPosition | kRotation | kInverseRotation);
-    ForgetWorld();
-    if (own != 0) {
-        kept_ = own;
-        NoteKept();
-    }
-    NoteUiChange();
-    ReportChange();
+    ChangedKeeping(kPosition | kRotation | kInverseRotation);
 }
 
 Vector3 Transform::localEulerAngles() const {
@@ -233,14 +223,7 @@ void Transform::SetLocalEulerAngles(const Vector3& degrees) {
     if (r == localRotation_)
         return;
     AssignLocalRotation(r);
-    const std::uint8_t own = kept_ & (kPosition | kScale);
-    ForgetWorld();
-    if (own != 0) {
-        kept_ = own;
-        NoteKept();
-    }
-    NoteUiChange();
-    ReportChange();
+    ChangedKeeping(kPosition | kScale);
 }
 
 void Transform::KeepPosition() const {
@@ -316,14 +299,7 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
         keep |= kRotation | kInverseRotation;
     if (!moves)
         keep |= kPosition;
-    const std::uint8_t own = kept_ & keep;
-    ForgetWorld();
-    if (own != 0) {
-        kept_ = own;
-        NoteKept();
-    }
-    NoteUiChange();
-    ReportChange();
+    ChangedKeeping(keep);
 }
 
 Vector3 Transform::forward() const {

@@ -216,6 +216,9 @@ private:
     const Frame& WorldFrame() const;
     /// Drops the kept values of this subtree; stops at once where nothing below keeps any.
     void ForgetWorld();
+    /// After a change of the local pose: forgets the subtree's kept values but this transform's own
+    /// in `keep` (those the change leaves as they were), then tells the UI and the observers.
+    void ChangedKeeping(std::uint8_t keep);
     /// Records that this transform keeps a value, so a change above reaches it.
     void NoteKept() const;
     mutable Matrix4x4 worldMatrix_{1.0f};

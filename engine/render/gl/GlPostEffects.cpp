@@ -55,10 +55,11 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(#version 330 core
+constexpr const char* kFragment = R"(
 in vec2 vUv;
 uniform sampler2D uImage;
 uniform sampler2D uGlow;
+uniform ivec2 uOrigin;
 uniform float uAspect;
 uniform int uGrading;
 uniform float uExposure;
@@ -101,23 +102,35 @@ vec3 ToneMap(vec3 c) {
 
 void main() {
     vec3 c;
+#ifdef FRINGE
     if (uFringe > 0.0) {
         vec2 shift = (vUv - 0.5) * uFringe * 0.02;
         c = vec3(texture(uImage, vUv - shift).r, texture(uImage, vUv).g, texture(uImage, vUv + shift).b);
     } else {
         c = texture(uImage, vUv).rgb;
     }
+#else
+    // The image is the viewport's size: each pixel reads its own texel, unfiltered.
+    c = texelFetch(uImage, ivec2(gl_FragCoord.xy) - uOrigin, 0).rgb;
+#endif
+#ifdef BLOOM
     if (uBloom != 0)
         c += texture(uGlow, vUv).rgb * uBloomIntensity * uBloomColor;
+#endif
+#ifdef GRADING
     if (uGrading != 0) {
         c *= uExposure * uFilter * uBalance;
         c = (c - 0.5) * uContrast + 0.5 + uBrightness;
         float luma = dot(max(c, 0.0), vec3(0.2126, 0.7152, 0.0722));
         c = mix(vec3(luma), c, uSaturation);
     }
+#endif
     c = max(c, 0.0);
+#ifdef TONE_MAP
     if (uToneMap != 0)
         c = ToneMap(c);
+#endif
+#ifdef VIGNETTE
     if (uVignette != 0) {
         vec2 d = abs(vUv - uVignetteCenter) * uVignetteIntensity;
         if (uVignetteRounded != 0)
@@ -126,6 +139,7 @@ void main() {
         float keep = pow(clamp(1.0 - dot(d, d), 0.0, 1.0), uVignetteSmoothness);
         c *= mix(uVignetteColor, vec3(1.0), keep);
     }
+#endif
     fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";
@@ -262,7 +276,9 @@ GlPostEffects::~GlPostEffects() {
 }
 
 bool GlPostEffects::Init(std::string& error) {
-    if (!program_.Build("post", kVertex, kFragment, error) || !glowProgram_.Build("glow", kVertex, kGlowFragment, error))
+    if (!program_.Init("post", kVertex, kFragment, {"FRINGE", "BLOOM", "GRADING", "TONE_MAP", "VIGNETTE"},
+                       error) ||
+        !glowProgram_.Build("glow", kVertex, kGlowFragment, error))
         return false;
     glGenVertexArrays(1, &vao_);
     return true;
@@ -322,17 +338,23 @@ void GlPostEffects::Apply(const PostProcessProfile& profile, int x, int y, int w
     Slot& slot = *current_;
     const BloomSettings& bloom = profile.bloom;
     const bool glow = BloomChanges(bloom) && BuildGlow(slot, bloom);
-    GlProgram& p = program_;
-    p.Use();
+    const ColorGradingSettings& g = profile.colorGrading;
+    const ChromaticAberrationSettings& fringe = profile.chromaticAberration;
+    const VignetteSettings& v = profile.vignette;
+    const unsigned key = (FringeChanges(fringe) ? 1u : 0u) | (glow ? 2u : 0u) |
+                         (GradingChanges(g) ? 4u : 0u) | (ToneMaps(g) ? 8u : 0u) |
+                         (VignetteChanges(v) ? 16u : 0u);
+    bool fresh = false;
+    GlProgram& p = program_.Use(key, 0, fresh);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, glow ? slot.gathered.color : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, slot.image.color);
     p.Set("uImage", 0);
     p.Set("uGlow", 1);
+    glUniform2i(p.Uniform("uOrigin"), x, y);
     p.Set("uAspect", static_cast<float>(w) / static_cast<float>(std::max(h, 1)));
 
-    const ColorGradingSettings& g = profile.colorGrading;
     p.Set("uGrading", GradingChanges(g) ? 1 : 0);
     p.Set("uExposure", std::exp2(g.postExposure));
     p.Set("uFilter", Vector3(g.colorFilter.r, g.colorFilter.g, g.colorFilter.b));
@@ -349,10 +371,8 @@ void GlPostEffects::Apply(const PostProcessProfile& profile, int x, int y, int w
     p.Set("uBloomIntensity", bloom.intensity);
     p.Set("uBloomColor", Vector3(bloom.color.r, bloom.color.g, bloom.color.b));
 
-    const ChromaticAberrationSettings& fringe = profile.chromaticAberration;
     p.Set("uFringe", FringeChanges(fringe) ? std::min(fringe.intensity, 2.0f) : 0.0f);
 
-    const VignetteSettings& v = profile.vignette;
     p.Set("uVignette", VignetteChanges(v) ? 1 : 0);
     p.Set("uVignetteColor", Vector3(v.color.r, v.color.g, v.color.b));
     p.Set("uVignetteCenter", v.center);

@@ -10,6 +10,7 @@
 
 #include "engine/render/PostProcessProfile.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlProgramVariants.h"
 #include "engine/render/gl/GlTextures.h"
 
 #include <array>
@@ -28,7 +29,7 @@ public:
     GlPostEffects(const GlPostEffects&) = delete;
     GlPostEffects& operator=(const GlPostEffects&) = delete;
 
-    /// Builds the pass's program; false with `error` set when the driver refuses it.
+    /// Builds the pass's programs; false with `error` set when the driver refuses it.
     bool Init(std::string& error);
 
     /// Looks for the volumes again every few frames (call once a frame, before the cameras).
@@ -70,7 +71,7 @@ private:
     /// refuses the targets.
     bool BuildGlow(Slot& slot, const BloomSettings& bloom);
 
-    GlProgram program_;
+    GlProgramVariants program_; // one per set of effects switched on
     GlProgram glowProgram_;
     GLuint vao_ = 0;
     std::array<Slot, 3> slots_{};

@@ -60,7 +60,9 @@ void GlRenderer::Present(int width, int height) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    glBlitFramebuffer(0, 0, frame_.width, frame_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // At the window's own size each pixel is copied as it is; filtering would only cost.
+    const GLenum filter = width == frame_.width && height == frame_.height ? GL_NEAREST : GL_LINEAR;
+    glBlitFramebuffer(0, 0, frame_.width, frame_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, filter);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

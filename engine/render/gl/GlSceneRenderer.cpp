@@ -43,6 +43,12 @@ Vector3 Rgb(const Color& c) {
     return Vector3(c.r, c.g, c.b);
 }
 
+unsigned FogSwitch(FogMode mode) {
+    return mode == FogMode::Linear        ? kSceneFogLinear
+           : mode == FogMode::Exponential ? kSceneFogExp
+                                          : kSceneFogExp2;
+}
+
 // A stable pseudo-random unit value in 0..1 from a whole number.
 float Hash01(uint32_t x) {
     x ^= x >> 16;
@@ -247,22 +253,25 @@ void GlSceneRenderer::DrawCamera(Camera& camera, RenderWorld& world, int /*width
     const bool shadows = sun && !opaque_.empty() && sun->shadows != LightShadows::None && sun->shadowStrength > 0.0f &&
                          QualitySettings::shadows() != ShadowQuality::Disable && DrawShadows(*sun, camera);
 
-    // Both scene programs get the frame's uniforms; the solid one is left in use.
-    for (GlProgram* program : {&shaders_.sceneCutout, &shaders_.scene}) {
-        GlProgram& p = *program;
-        p.Use();
-        p.Set("uViewProj", viewProj);
-        p.Set("uTexture", 0);
-        // Always unit 1: two sampler types on one unit make every draw fail.
-        p.Set("uShadowMap", 1);
-        if (shadows) {
-            p.Set("uWorldToShadow", shadow_.worldToMap());
-            p.Set("uShadowStrength", std::clamp(sun->shadowStrength, 0.0f, 1.0f));
-            const bool soft = sun->shadows == LightShadows::Soft && QualitySettings::shadows() == ShadowQuality::All;
-            p.Set("uShadowSoft", soft ? 1.5f : 0.0f);
-        }
-        SetLights(p, camera, world);
+    // Each variant the camera's draws use gets its uniforms when first put in use.
+    ++cameraStamp_;
+    drawing_ = DrawingCamera{&camera, &world, viewProj, shadows ? sun : nullptr};
+    frameSwitches_ = 0;
+    if (shadows) {
+        frameSwitches_ |= kSceneShadows;
+        // At the lowest resolution a texel is already as wide as the four taps would blur.
+        if (sun->shadows == LightShadows::Soft && QualitySettings::shadows() == ShadowQuality::All &&
+            QualitySettings::shadowResolution() != ShadowResolution::Low)
+            frameSwitches_ |= kSceneSoftShadows;
     }
+    pointCount_ = 0;
+    for (Light* light : world.lights.Items())
+        if (light->type != LightType::Directional && pointCount_ < GlShaders::kPointLights)
+            points_[static_cast<size_t>(pointCount_++)] = PointLight{
+                light->transform()->position(), Rgb(light->color) * light->intensity, light->range};
+    if (world.renderSettings.fog)
+        frameSwitches_ |= FogSwitch(world.renderSettings.fogMode);
+    programKey_ = ~0u;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadow_.depthTexture() : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -272,7 +281,6 @@ void GlSceneRenderer::DrawCamera(Camera& camera, RenderWorld& world, int /*width
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    cutoutInUse_ = false;
     for (const Item& item : opaque_)
         if (item.renderer->shadowCastingMode != ShadowCastingMode::ShadowsOnly)
             DrawItem(item, shadows);
@@ -294,7 +302,8 @@ bool GlSceneRenderer::DrawShadows(const Light& sun, const Camera& camera) {
     glGetIntegerv(GL_VIEWPORT, viewport);
     const Transform& eye = *camera.transform();
     shadow_.Begin(sun.transform()->forward(), eye.position(), eye.forward(),
-                  std::min(QualitySettings::shadowDistance(), 60.0f));
+                  std::min(QualitySettings::shadowDistance(), 60.0f),
+                  GlShadowMap::SizeFor(QualitySettings::shadowResolution()));
     // Casters out of the camera's view are left out: their shadows rarely reach into it.
     for (const Item& item : opaque_)
         if (item.renderer->shadowCastingMode != ShadowCastingMode::Off && item.look.alphaCutoff <= 0.0f)
@@ -305,14 +314,71 @@ bool GlSceneRenderer::DrawShadows(const Light& sun, const Camera& camera) {
     return made;
 }
 
+void GlSceneRenderer::SetCameraUniforms(GlProgram& p) {
+    p.Set("uViewProj", drawing_.viewProj);
+    p.Set("uTexture", 0);
+    // Always unit 1: two sampler types on one unit make every draw fail.
+    p.Set("uShadowMap", 1);
+    if (const Light* sun = drawing_.shadowingSun) {
+        p.Set("uWorldToShadow", shadow_.worldToMap());
+        p.Set("uShadowStrength", std::clamp(sun->shadowStrength, 0.0f, 1.0f));
+        const float texels = (frameSwitches_ & kSceneSoftShadows) != 0 ? 1.5f : 0.0f;
+        p.Set("uShadowTexel", texels / static_cast<float>(std::max(shadow_.size(), 1)));
+    }
+    SetLights(p, *drawing_.camera, *drawing_.world);
+}
+
+int GlSceneRenderer::PointLightsReaching(const Bounds& bounds, Vector3* pos, Vector3* colour,
+                                         float* range) const {
+    int count = 0;
+    for (int i = 0; i < pointCount_; ++i) {
+        const PointLight& light = points_[static_cast<size_t>(i)];
+        // A light lends nothing beyond its range (its fall-off is zero there), so one whose
+        // sphere misses the box is left out of the draw; the margin covers the box's rounding.
+        const Vector3 nearest = glm::clamp(light.position, bounds.min(), bounds.max());
+        const float reach = light.range * 1.001f + 0.001f;
+        const Vector3 gap = nearest - light.position;
+        if (glm::dot(gap, gap) > reach * reach)
+            continue;
+        pos[count] = light.position;
+        colour[count] = light.colour;
+        range[count] = light.range;
+        ++count;
+    }
+    return count;
+}
+
 void GlSceneRenderer::DrawItem(const Item& item, bool shadows) {
     const bool cutout = item.look.alphaCutoff > 0.0f;
-    GlProgram& p = cutout ? shaders_.sceneCutout : shaders_.scene;
-    if (cutout != cutoutInUse_) {
-        p.Use();
-        cutoutInUse_ = cutout;
+    const bool shadowed = shadows && item.renderer->receiveShadows;
+    unsigned key = (cutout ? kSceneCutout : 0u) | (item.look.texture ? kSceneTextured : 0u) |
+                   (frameSwitches_ & kSceneFogs);
+    Vector3 pointPos[GlShaders::kPointLights];
+    Vector3 pointColour[GlShaders::kPointLights];
+    float pointRange[GlShaders::kPointLights];
+    int points = 0;
+    if (item.look.lit) {
+        points = pointCount_ > 0
+                     ? PointLightsReaching(item.renderer->bounds(), pointPos, pointColour, pointRange)
+                     : 0;
+        key |= kSceneLit | (points > 0 ? kScenePointLights : 0u) |
+               (shadowed ? frameSwitches_ & (kSceneShadows | kSceneSoftShadows) : 0u);
     }
-    p.Set("uShadows", shadows && item.renderer->receiveShadows ? 1 : 0);
+    if (key != programKey_) {
+        bool fresh = false;
+        program_ = &shaders_.scene.Use(key, cameraStamp_, fresh);
+        if (fresh)
+            SetCameraUniforms(*program_);
+        programKey_ = key;
+    }
+    GlProgram& p = *program_;
+    p.Set("uShadows", shadowed ? 1 : 0);
+    p.Set("uPointCount", points);
+    if (points > 0) {
+        glUniform3fv(p.Uniform("uPointPos"), points, &pointPos[0].x);
+        glUniform3fv(p.Uniform("uPointColor"), points, &pointColour[0].x);
+        glUniform1fv(p.Uniform("uPointRange"), points, pointRange);
+    }
     p.Set("uModel", item.model);
     p.Set("uNormalMatrix", Matrix4x4(glm::inverseTranspose(glm::mat3(item.model))));
     p.Set("uColor", item.look.color);

@@ -8,14 +8,15 @@
 // with post effects draws into an HDR image first, which the post pass writes into its target.
 
 #include "engine/math/Types.h"
+#include "engine/render/gl/GlChannelMix.h"
 #include "engine/render/gl/GlMeshes.h"
 #include "engine/render/gl/GlPostEffects.h"
 #include "engine/render/gl/GlQuadBatch.h"
 #include "engine/render/gl/GlShaders.h"
 #include "engine/render/gl/GlShadowMap.h"
-#include "engine/render/gl/GlChannelMix.h"
 #include "engine/render/gl/GlTextures.h"
 
+#include <array>
 #include <vector>
 
 namespace engine {
@@ -24,6 +25,7 @@ class Light;
 class Material;
 class RenderWorld;
 class Renderer;
+struct Bounds;
 } // namespace engine
 
 namespace engine::gl {
@@ -48,7 +50,8 @@ public:
     GlSceneRenderer(GlShaders& shaders, GlTextures& textures, GlMeshes& meshes, GlQuadBatch& batch)
         : shaders_(shaders), textures_(textures), meshes_(meshes), batch_(batch) {}
 
-    /// Builds the post-processing pass and the shadow map's program; false with `error` set when the driver refuses it.
+    /// Builds the post-processing pass and the shadow map's program; false with `error` set when the driver
+    /// refuses it.
     bool Init(std::string& error) { return post_.Init(error) && shadow_.Init(error); }
     /// Draws every camera; `frame` is the screen's framebuffer.
     void Draw(RenderWorld& world, GlTarget& frame);
@@ -68,7 +71,11 @@ private:
     void DrawCamera(Camera& camera, RenderWorld& world, int width, int height);
     void Clear(const Camera& camera, const RenderWorld& world);
     void SetLights(GlProgram& program, const Camera& camera, RenderWorld& world);
+    /// Gives a scene program the uniforms of the camera being drawn.
+    void SetCameraUniforms(GlProgram& program);
     void DrawItem(const Item& item, bool shadows);
+    /// The camera's point lights whose range reaches into `bounds`, written into the arrays.
+    int PointLightsReaching(const Bounds& bounds, Vector3* pos, Vector3* colour, float* range) const;
     /// Draws the casters into the shadow map; true when the map holds them.
     bool DrawShadows(const Light& sun, const Camera& camera);
     void DrawParticles(const Camera& camera, RenderWorld& world, const Matrix4x4& viewProj);
@@ -84,7 +91,25 @@ private:
     std::vector<Item> opaque_;
     std::vector<Item> transparent_;
     int draws_ = 0;
-    bool cutoutInUse_ = false; // which scene program DrawItem last used
+    /// The camera DrawCamera draws, for the programs that are put in use during it.
+    struct DrawingCamera {
+        const Camera* camera = nullptr;
+        RenderWorld* world = nullptr;
+        Matrix4x4 viewProj{1.0f};
+        const Light* shadowingSun = nullptr; // set when the shadow map holds its casters
+    };
+    DrawingCamera drawing_;
+    unsigned cameraStamp_ = 0;
+    unsigned frameSwitches_ = 0; // the camera's shadows, point lights and fog (SceneSwitch bits)
+    unsigned programKey_ = ~0u;  // the variant DrawItem last used
+    GlProgram* program_ = nullptr;
+    struct PointLight {
+        Vector3 position{0.0f};
+        Vector3 colour{0.0f};
+        float range = 0.0f;
+    };
+    std::array<PointLight, GlShaders::kPointLights> points_{}; // the camera's, as SetLights gives them
+    int pointCount_ = 0;
 };
 
 } // namespace engine::gl

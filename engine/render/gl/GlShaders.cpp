@@ -51,58 +51,80 @@ uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uWorldToShadow;
 uniform float uShadowStrength;
-uniform float uShadowSoft;
+uniform float uShadowTexel; // how far apart the soft taps are, in the map's 0..1
 out vec4 fragColor;
 
 // 1 where the sun reaches the point, 0 in full shadow; outside the map nothing is shadowed.
+#ifdef SHADOWS
 float SunReaches(vec3 n) {
     vec4 at = uWorldToShadow * vec4(vWorldPos + n * 0.05, 1.0);
     if (at.x <= 0.0 || at.x >= 1.0 || at.y <= 0.0 || at.y >= 1.0 || at.z >= 1.0)
         return 1.0;
+#ifdef SOFT_SHADOWS
     float lit = 0.0;
-    float texel = uShadowSoft / 2048.0;
+    float texel = uShadowTexel;
     lit += texture(uShadowMap, vec3(at.xy + vec2(-texel, -texel), at.z));
     lit += texture(uShadowMap, vec3(at.xy + vec2(texel, -texel), at.z));
     lit += texture(uShadowMap, vec3(at.xy + vec2(-texel, texel), at.z));
     lit += texture(uShadowMap, vec3(at.xy + vec2(texel, texel), at.z));
     return mix(1.0, lit * 0.25, uShadowStrength);
+#else
+    return mix(1.0, texture(uShadowMap, at.xyz), uShadowStrength);
+#endif
 }
+#endif
 
 void main() {
     vec4 base = uColor;
+#ifdef TEXTURED
     if (uHasTexture != 0)
         base *= texture(uTexture, vUv * uTexST.xy + uTexST.zw);
+#endif
 #ifdef CUTOUT
     if (base.a < uAlphaCutoff)
         discard;
 #endif
     vec3 rgb = base.rgb;
+#ifdef LIT
     if (uLit != 0) {
         vec3 n = normalize(vNormal);
         float sun = max(dot(n, -uLightDir), 0.0);
+#ifdef SHADOWS
         if (uShadows != 0 && sun > 0.0)
             sun *= SunReaches(n);
+#endif
         vec3 light = uAmbient + uLightColor * sun;
+#ifdef POINT_LIGHTS
         for (int i = 0; i < uPointCount; ++i) {
             vec3 toLight = uPointPos[i] - vWorldPos;
             float d = length(toLight);
             float fall = clamp(1.0 - d / max(uPointRange[i], 0.001), 0.0, 1.0);
             light += uPointColor[i] * fall * fall * max(dot(n, toLight / max(d, 0.0001)), 0.0);
         }
+#endif
         rgb *= light;
     }
+#endif
     rgb += uEmission;
+#if defined(FOG_LINEAR) || defined(FOG_EXP) || defined(FOG_EXP2)
     if (uFogMode != 0) {
         float d = length(vWorldPos - uCameraPos);
         float f = 1.0;
+#ifdef FOG_LINEAR
         if (uFogMode == 1)
             f = clamp((uFogEnd - d) / max(uFogEnd - uFogStart, 0.0001), 0.0, 1.0);
-        else if (uFogMode == 2)
+#endif
+#ifdef FOG_EXP
+        if (uFogMode == 2)
             f = exp(-uFogDensity * d);
-        else
+#endif
+#ifdef FOG_EXP2
+        if (uFogMode == 3)
             f = exp(-(uFogDensity * d) * (uFogDensity * d));
+#endif
         rgb = mix(uFogColor, rgb, clamp(f, 0.0, 1.0));
     }
+#endif
     fragColor = vec4(rgb, base.a);
 }
 )";
@@ -140,12 +162,11 @@ void main() {
 } // namespace
 
 bool GlShaders::Build(std::string& error) {
-    // A program that may discard loses the early depth test in software drivers, so only
-    // cut-out materials are drawn with the one that does.
-    const std::string solid = std::string("#version 330 core\n") + kSceneFragment;
-    const std::string cutout = std::string("#version 330 core\n#define CUTOUT 1\n") + kSceneFragment;
-    if (!scene.Build("scene", kSceneVertex, solid.c_str(), error) ||
-        !sceneCutout.Build("scene cut-out", kSceneVertex, cutout.c_str(), error))
+    // The switches in the order of the SceneSwitch bits.
+    if (!scene.Init("scene", kSceneVertex, kSceneFragment,
+                    {"CUTOUT", "TEXTURED", "LIT", "SHADOWS", "SOFT_SHADOWS", "POINT_LIGHTS", "FOG_LINEAR",
+                     "FOG_EXP", "FOG_EXP2"},
+                    error))
         return false;
     if (!canvas.Build("canvas", kCanvasVertex, kCanvasFragment, error))
         return false;

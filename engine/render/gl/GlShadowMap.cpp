@@ -35,12 +35,30 @@ bool GlShadowMap::Init(std::string& error) {
     return program_.Build("shadow", kVertex, kFragment, error);
 }
 
-bool GlShadowMap::Ensure() {
-    if (framebuffer_)
+int GlShadowMap::SizeFor(ShadowResolution resolution) {
+    switch (resolution) {
+    case ShadowResolution::Low:
+        return 1024;
+    case ShadowResolution::Medium:
+        return 2048;
+    default:
+        return 4096;
+    }
+}
+
+bool GlShadowMap::Ensure(int size) {
+    if (framebuffer_ && size_ == size)
         return true;
+    if (framebuffer_)
+        glDeleteFramebuffers(1, &framebuffer_);
+    if (depth_)
+        glDeleteTextures(1, &depth_);
+    framebuffer_ = depth_ = 0;
+    size_ = size;
     glGenTextures(1, &depth_);
     glBindTexture(GL_TEXTURE_2D, depth_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -62,8 +80,9 @@ bool GlShadowMap::Ensure() {
     return true;
 }
 
-void GlShadowMap::Begin(const Vector3& direction, const Vector3& eye, const Vector3& forward, float distance) {
-    if (!Ensure())
+void GlShadowMap::Begin(const Vector3& direction, const Vector3& eye, const Vector3& forward, float distance,
+                        int size) {
+    if (!Ensure(size))
         return;
     const float half = std::max(distance, 1.0f) * 0.5f;
     const Vector3 centre = eye + forward * half;
@@ -78,7 +97,7 @@ void GlShadowMap::Begin(const Vector3& direction, const Vector3& eye, const Vect
     worldToMap_ = bias * viewProj_;
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glViewport(0, 0, kSize, kSize);
+    glViewport(0, 0, size_, size_);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);

@@ -1,8 +1,10 @@
 // The OpenGL renderer's passes beyond plain drawing, read back from its frame under a virtual
-// display: the sun's shadow falls where a floating cube blocks it, a camera with a post-processing
-// layer shows the global volume's vignette and colour grading, light above the screen's range
-// rolls off instead of clipping, keeping its colour, and the glow stays near what shines, and a render texture no
-// camera draws into shows what a blit drew into its pixels.
+// display: the sun's shadow falls where a floating cube blocks it at every map size, a point
+// light lights only what its range reaches, each fog mode fades the far ground, a camera with a
+// post-processing layer shows the global volume's vignette and colour grading, light above the screen's range
+// rolls off instead of clipping, keeping its colour, and the glow stays near what shines, and a render
+// texture no camera draws into shows what a blit drew into its pixels; a program variant the driver refuses
+// is drawn with the one that has every switch on.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -15,13 +17,17 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessing.h"
 #include "engine/render/PrimitiveMesh.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/gl/GlProgramVariants.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/window/SdlWindow.h"
 #include "tests/engine/window/VirtualDisplay.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -127,24 +133,115 @@ TEST_F(GlEffectsTest, TheSunsShadowFallsBehindACasterOnlyWhileTheLightCastsIt) {
     auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
     sun->type = LightType::Directional;
     sun->transform()->SetEulerAngles({60, 0, 0}); // down and towards +z
-    sun->shadows = LightShadows::Hard;
 
     // From the cube's centre along the light to the ground: 4 / sin 60 * cos 60 = 2.31 towards +z.
     const Vector3 shadowed(0, 0, 2.31f), lit(0, 0, -2.31f), litAside(3, 0, 2.31f);
-    auto picture = Picture();
-    const Rgb dark = Seen(picture, *camera, shadowed), bright = Seen(picture, *camera, lit);
-    EXPECT_LT(dark.r + 60, bright.r) << "shadow " << dark.r << ", lit " << bright.r;
-    EXPECT_NEAR(Seen(picture, *camera, litAside).r, bright.r, 3);
+    // Every map size the quality settings choose, with the hard and the soft taps.
+    const struct {
+        ShadowResolution resolution;
+        LightShadows shadows;
+    } kCases[] = {{ShadowResolution::Low, LightShadows::Hard},
+                  {ShadowResolution::Low, LightShadows::Soft},
+                  {ShadowResolution::Medium, LightShadows::Hard},
+                  {ShadowResolution::Medium, LightShadows::Soft},
+                  {ShadowResolution::High, LightShadows::Soft}};
+    const ShadowResolution before = QualitySettings::shadowResolution();
+    for (const auto& c : kCases) {
+        QualitySettings::SetShadowResolution(c.resolution);
+        sun->shadows = c.shadows;
+        sun->shadowStrength = 1.0f;
+        SCOPED_TRACE(testing::Message() << EnumName(c.resolution) << ", " << EnumName(c.shadows));
+        auto picture = Picture();
+        const Rgb dark = Seen(picture, *camera, shadowed), bright = Seen(picture, *camera, lit);
+        EXPECT_LT(dark.r + 60, bright.r) << "shadow " << dark.r << ", lit " << bright.r;
+        EXPECT_NEAR(Seen(picture, *camera, litAside).r, bright.r, 3);
 
-    sun->shadowStrength = 0.5f;
-    picture = Picture();
-    const Rgb half = Seen(picture, *camera, shadowed);
-    EXPECT_GT(half.r, dark.r + 20) << "a weaker shadow is lighter";
-    EXPECT_LT(half.r + 20, bright.r);
+        sun->shadowStrength = 0.5f;
+        picture = Picture();
+        const Rgb half = Seen(picture, *camera, shadowed);
+        EXPECT_GT(half.r, dark.r + 20) << "a weaker shadow is lighter";
+        EXPECT_LT(half.r + 20, bright.r);
+    }
+    QualitySettings::SetShadowResolution(before);
 
     sun->shadows = LightShadows::None;
-    picture = Picture();
+    const auto picture = Picture();
     EXPECT_NEAR(Seen(picture, *camera, shadowed).r, Seen(picture, *camera, lit).r, 3);
+}
+
+TEST_F(GlEffectsTest, APointLightLightsWhatItsRangeReachesAndNothingElse) {
+    const Camera* camera = MakeCamera({0, 20, 0}, {90, 0, 0}, Color(0, 0, 0, 1));
+    MakeShape(PrimitiveType::Plane, {0, 0, 0}, 2.0f);
+    MakeShape(PrimitiveType::Cube, {-6, 0.5f, 0}, 1.0f);
+    RenderSettings::SetAmbientLight(Color(0.3f, 0.3f, 0.3f, 1));
+    RenderSettings::SetAmbientIntensity(1.0f);
+    const auto unlit = Picture();
+
+    // A lamp whose range ends short of everything lends nothing, to the bit.
+    auto* lamp = GameObject::Create("Lamp")->AddComponent<Light>();
+    lamp->type = LightType::Point;
+    lamp->range = 3.0f;
+    lamp->intensity = 2.0f;
+    lamp->transform()->SetPosition({0, 50, 0});
+    EXPECT_EQ(Picture(), unlit);
+
+    // Brought down over the floor's east side it lights the floor under it, and the cube beyond
+    // its reach stays as it was.
+    lamp->transform()->SetPosition({5, 1, 0});
+    const auto lit = Picture();
+    EXPECT_GT(Seen(lit, *camera, {5, 0, 0}).r, Seen(unlit, *camera, {5, 0, 0}).r + 40);
+    EXPECT_EQ(Seen(lit, *camera, {-6, 1, 0}).r, Seen(unlit, *camera, {-6, 1, 0}).r);
+    EXPECT_EQ(Seen(lit, *camera, {-8, 0, 0}).r, Seen(unlit, *camera, {-8, 0, 0}).r);
+}
+
+TEST_F(GlEffectsTest, EachFogModeFadesTheFarGroundTowardsTheFogColour) {
+    // Looking down a long floor: the near end stays its colour, the far end fades to the fog's.
+    const Camera* camera = MakeCamera({0, 2, -10}, {10, 0, 0}, Color(0, 0, 0, 1));
+    MakeShape(PrimitiveType::Plane, {0, 0, 40}, 10.0f);
+    RenderSettings::SetAmbientLight(Color(0.8f, 0.8f, 0.8f, 1));
+    RenderSettings::SetAmbientIntensity(1.0f);
+    const Vector3 far(0, 0, 80);
+    const auto clear = Picture();
+    RenderSettings::SetFog(true);
+    RenderSettings::SetFogColor(Color(0, 0, 1, 1));
+    RenderSettings::SetFogDensity(0.05f);
+    RenderSettings::SetFogStartDistance(5.0f);
+    RenderSettings::SetFogEndDistance(60.0f);
+    for (FogMode mode : {FogMode::Linear, FogMode::Exponential, FogMode::ExponentialSquared}) {
+        SCOPED_TRACE(EnumName(mode));
+        RenderSettings::SetFogMode(mode);
+        const auto picture = Picture();
+        const Rgb seen = Seen(picture, *camera, far), before = Seen(clear, *camera, far);
+        EXPECT_LT(seen.r + 100, before.r) << "faded from its grey";
+        EXPECT_GT(seen.b, seen.r + 100) << "towards the fog's blue";
+    }
+    RenderSettings::SetFog(false);
+}
+
+TEST_F(GlEffectsTest, AProgramVariantTheDriverRefusesIsDrawnWithTheOneThatHasEverySwitch) {
+    // "A" alone does not compile; with "B" beside it, it does.
+    constexpr const char* kVertex =
+        "#version 330 core\nvoid main() { gl_Position = vec4(0.0, 0.0, 0.0, 1.0); }\n";
+    constexpr const char* kFragment = "out vec4 fragColor;\n"
+                                      "#if defined(A) && !defined(B)\n"
+                                      "this is not a program\n"
+                                      "#endif\n"
+                                      "void main() { fragColor = vec4(1.0); }\n";
+    gl::GlProgramVariants variants;
+    std::string error;
+    ASSERT_TRUE(variants.Init("test", kVertex, kFragment, {"A", "B"}, error)) << error;
+    LogCapture log;
+    bool fresh = false;
+    const GLuint full = variants.Use(3, 1, fresh).id();
+    EXPECT_TRUE(fresh);
+    variants.Use(3, 1, fresh);
+    EXPECT_FALSE(fresh) << "used again under the same stamp";
+    EXPECT_NE(variants.Use(2, 1, fresh).id(), full) << "a variant that compiles is its own program";
+    EXPECT_EQ(variants.Use(1, 1, fresh).id(), full);
+    EXPECT_EQ(variants.Use(1, 1, fresh).id(), full);
+    EXPECT_EQ(brisal::test::Errors(log, {"test (A)"}), 1) << "the refusal is told once";
+    variants.Use(3, 2, fresh);
+    EXPECT_TRUE(fresh) << "a new stamp asks for the shared uniforms again";
 }
 
 TEST_F(GlEffectsTest, TheGlobalVolumesVignetteAndGradingShowOnCamerasWithALayer) {

@@ -112,20 +112,33 @@ void GlSceneRenderer::Draw(RenderWorld& world, GlTarget& frame) {
         cameras_.insert(at, camera);
     }
     post_.BeginFrame();
+    passes_.clear();
     for (Camera* camera : cameras_) {
         GlTarget* target = camera->targetTexture ? textures_.TargetOf(camera->targetTexture, true) : &frame;
         if (!target)
             continue;
         const ViewportRect& r = camera->rect;
-        const int x = static_cast<int>(std::lround(r.x * static_cast<float>(target->width)));
-        const int y = static_cast<int>(std::lround(r.y * static_cast<float>(target->height)));
-        const int w = std::max(1, static_cast<int>(std::lround(r.width * static_cast<float>(target->width))));
-        const int h = std::max(1, static_cast<int>(std::lround(r.height * static_cast<float>(target->height))));
+        CameraPass pass;
+        pass.camera = camera;
+        pass.target = target;
+        pass.x = static_cast<int>(std::lround(r.x * static_cast<float>(target->width)));
+        pass.y = static_cast<int>(std::lround(r.y * static_cast<float>(target->height)));
+        pass.w = std::max(1, static_cast<int>(std::lround(r.width * static_cast<float>(target->width))));
+        pass.h = std::max(1, static_cast<int>(std::lround(r.height * static_cast<float>(target->height))));
+        pass.clearsColour =
+            camera->clearFlags == CameraClearFlags::Skybox || camera->clearFlags == CameraClearFlags::SolidColor;
+        passes_.push_back(pass);
+    }
+    for (size_t i = 0; i < passes_.size(); ++i) {
+        const CameraPass& pass = passes_[i];
+        if (HiddenByLater(i))
+            continue;
+        Camera* camera = pass.camera;
+        GlTarget* target = pass.target;
+        const int x = pass.x, y = pass.y, w = pass.w, h = pass.h;
         // The post pass replaces the viewport's pixels, so only cameras that clear their colour
         // take it: one that draws over what is there keeps drawing straight into its target.
-        const bool clearsColour =
-            camera->clearFlags == CameraClearFlags::Skybox || camera->clearFlags == CameraClearFlags::SolidColor;
-        const PostProcessProfile* profile = clearsColour ? post_.ProfileFor(*camera) : nullptr;
+        const PostProcessProfile* profile = pass.clearsColour ? post_.ProfileFor(*camera) : nullptr;
         GlTarget* image = profile ? post_.Image(w, h) : nullptr;
         if (image) {
             glBindFramebuffer(GL_FRAMEBUFFER, image->framebuffer);
@@ -146,6 +159,19 @@ void GlSceneRenderer::Draw(RenderWorld& world, GlTarget& frame) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
     glViewport(0, 0, frame.width, frame.height);
+}
+
+bool GlSceneRenderer::HiddenByLater(size_t index) const {
+    // A later camera that clears its colour over the whole of this one's viewport, in the same
+    // target, replaces every pixel this one would draw (a menu's camera under the game's).
+    const CameraPass& pass = passes_[index];
+    for (size_t j = index + 1; j < passes_.size(); ++j) {
+        const CameraPass& later = passes_[j];
+        if (later.target == pass.target && later.clearsColour && later.x <= pass.x && later.y <= pass.y &&
+            later.x + later.w >= pass.x + pass.w && later.y + later.h >= pass.y + pass.h)
+            return true;
+    }
+    return false;
 }
 
 void GlSceneRenderer::Clear(const Camera& camera, const RenderWorld& world) {

@@ -68,6 +68,18 @@ private:
         MaterialLook look;
         float distance = 0.0f;
     };
+    /// A camera's place in this frame: its target and viewport in the target's pixels.
+    struct CameraPass {
+        Camera* camera = nullptr;
+        GlTarget* target = nullptr;
+        int x = 0;
+        int y = 0;
+        int w = 1;
+        int h = 1;
+        bool clearsColour = false;
+    };
+    /// True when a later camera draws over every pixel of pass `index`'s viewport.
+    bool HiddenByLater(size_t index) const;
     void DrawCamera(Camera& camera, RenderWorld& world, int width, int height);
     void Clear(const Camera& camera, const RenderWorld& world);
     void SetLights(GlProgram& program, const Camera& camera, RenderWorld& world);
@@ -88,6 +100,7 @@ private:
     GlShadowMap shadow_;
     GlChannelMix channelMix_;
     std::vector<Camera*> cameras_;
+    std::vector<CameraPass> passes_;
     std::vector<Item> opaque_;
     std::vector<Item> transparent_;
     int draws_ = 0;

@@ -4,7 +4,8 @@
 // post-processing layer shows the global volume's vignette and colour grading, light above the screen's range
 // rolls off instead of clipping, keeping its colour, and the glow stays near what shines, and a render
 // texture no camera draws into shows what a blit drew into its pixels; a program variant the driver refuses
-// is drawn with the one that has every switch on.
+// is drawn with the one that has every switch on, and a camera drawn over by a later one still
+// shows wherever that one leaves its pixels.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -216,6 +217,37 @@ TEST_F(GlEffectsTest, EachFogModeFadesTheFarGroundTowardsTheFogColour) {
         EXPECT_GT(seen.b, seen.r + 100) << "towards the fog's blue";
     }
     RenderSettings::SetFog(false);
+}
+
+TEST_F(GlEffectsTest, ACameraLeftOutUnderALaterOneStillShowsWhereverTheLaterOneLeavesItsPixels) {
+    // An earlier camera (red) with a post layer, as a menu's camera under the game's; the later one
+    // (blue) in front of it in depth. Only a later one that clears over its whole viewport hides it.
+    const struct {
+        ViewportRect rect;
+        CameraClearFlags clear;
+        bool redAtLeft;
+    } kCases[] = {{{0, 0, 1, 1}, CameraClearFlags::SolidColor, false},
+                  {{0.5f, 0, 0.5f, 1}, CameraClearFlags::SolidColor, true},
+                  {{0, 0, 1, 1}, CameraClearFlags::Depth, true}};
+    Camera* under = MakeCamera({0, 0, 0}, {0, 0, 0}, Color(1, 0, 0, 1));
+    under->depth = -1;
+    under->gameObject()->AddComponent<PostProcessLayer>();
+    auto profile = std::make_shared<PostProcessProfile>();
+    profile->vignette.enabled = true;
+    profile->vignette.intensity = 0.01f;
+    GameObject::Create("PostProcessing")->AddComponent<PostProcessVolume>()->profile = profile;
+    Camera* over = MakeCamera({0, 0, 0}, {0, 0, 0}, Color(0, 0, 1, 1));
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.rect.x << ", " << EnumName(c.clear));
+        over->rect = c.rect;
+        over->clearFlags = c.clear;
+        const auto picture = Picture();
+        const Rgb left = At(picture, kWidth / 4, kHeight / 2);
+        EXPECT_EQ(left.r > 200, c.redAtLeft) << left.r << ", " << left.b;
+        if (c.clear == CameraClearFlags::SolidColor) {
+            EXPECT_GT(At(picture, kWidth * 3 / 4, kHeight / 2).b, 200) << "the later camera's colour";
+        }
+    }
 }
 
 TEST_F(GlEffectsTest, AProgramVariantTheDriverRefusesIsDrawnWithTheOneThatHasEverySwitch) {

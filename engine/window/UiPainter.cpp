@@ -60,7 +60,7 @@ void UiPainter::StripRichText(std::string_view text, std::string& out) {
     }
 }
 
-void UiPainter::Draw(UiModule& ui, const GuiModule* gui) {
+void UiPainter::CollectRoots(UiModule& ui) {
     roots_.clear();
     for (Canvas* canvas : ui.Canvases()) {
         if (!canvas->isRootCanvas() || !canvas->gameObject()->activeInHierarchy())
@@ -77,6 +77,50 @@ void UiPainter::Draw(UiModule& ui, const GuiModule* gui) {
             --at;
         roots_.insert(at, canvas);
     }
+}
+
+bool UiPainter::CoversScreen(UiModule& ui, float width, float height) {
+    CollectRoots(ui);
+    CoverProbe probe{width, height, false};
+    probe_ = &probe;
+    for (Canvas* canvas : roots_) {
+        if (canvas->renderMode == RenderMode::WorldSpace)
+            continue;
+        DrawCanvas(*canvas, true);
+        if (probe.covered)
+            break;
+    }
+    probe_ = nullptr;
+    return probe.covered;
+}
+
+bool UiPainter::Covers(const Image& image, const Place& place, float alpha) const {
+    // Only a plain colour counts: a sprite's picture may let the scene through its clear parts.
+    if (!place.screen || (image.sprite && image.sprite->texture))
+        return false;
+    if (image.type == ImageType::Filled && image.fillAmount() < 1.0f)
+        return false;
+    if ((image.color * image.tint()).a * image.crossFadeAlpha() * alpha < 1.0f)
+        return false;
+    // Square to the screen and reaching past every edge (to half a pixel).
+    const gl::QuadCorners& c = place.corners;
+    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+    for (const Vector3& p : c) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    constexpr float kSlack = 0.5f;
+    for (const Vector3& p : c)
+        if ((std::abs(p.x - minX) > kSlack && std::abs(p.x - maxX) > kSlack) ||
+            (std::abs(p.y - minY) > kSlack && std::abs(p.y - maxY) > kSlack))
+            return false;
+    return minX <= kSlack && minY <= kSlack && maxX >= probe_->width - kSlack && maxY >= probe_->height - kSlack;
+}
+
+void UiPainter::Draw(UiModule& ui, const GuiModule* gui) {
+    CollectRoots(ui);
     bool overlay = false;
     for (Canvas* canvas : roots_) {
         if (canvas->renderMode == RenderMode::WorldSpace) {
@@ -107,6 +151,8 @@ void UiPainter::DrawCanvas(Canvas& canvas, bool screen) {
 }
 
 void UiPainter::DrawFocus(const Place& place, float alpha) {
+    if (probe_)
+        return;
     // A frame 3 pixels wide around the selected control, so a keyboard or a controller shows
     // where it is.
     const gl::QuadCorners& c = place.corners;
@@ -125,6 +171,8 @@ void UiPainter::DrawFocus(const Place& place, float alpha) {
 }
 
 void UiPainter::DrawTree(Transform& node, float alpha, bool screen) {
+    if (probe_ && probe_->covered)
+        return;
     GameObject& object = *node.gameObject();
     if (!object.activeInHierarchy())
         return;
@@ -160,6 +208,10 @@ void UiPainter::DrawTree(Transform& node, float alpha, bool screen) {
 }
 
 void UiPainter::DrawImage(const Image& image, const Place& place, float alpha) {
+    if (probe_) {
+        probe_->covered = probe_->covered || Covers(image, place, alpha);
+        return;
+    }
     Color colour = image.color * image.tint();
     colour.a *= image.crossFadeAlpha() * alpha;
     if (colour.a <= 0.0f)
@@ -205,6 +257,8 @@ void UiPainter::DrawImage(const Image& image, const Place& place, float alpha) {
 }
 
 void UiPainter::DrawRawImage(const RawImage& image, const Place& place, float alpha) {
+    if (probe_)
+        return;
     Color colour = image.color * image.tint();
     colour.a *= image.crossFadeAlpha() * alpha;
     if (colour.a <= 0.0f)
@@ -215,6 +269,8 @@ void UiPainter::DrawRawImage(const RawImage& image, const Place& place, float al
 }
 
 void UiPainter::DrawText(const Text& text, const Place& place, float alpha) {
+    if (probe_)
+        return;
     Color colour = text.color * text.tint();
     colour.a *= text.crossFadeAlpha() * alpha;
     if (colour.a <= 0.0f || text.text.empty())

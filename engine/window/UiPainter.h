@@ -34,6 +34,9 @@ public:
 
     /// Draws every enabled root canvas of `ui`, then the records of `gui` (may be null).
     void Draw(UiModule& ui, const GuiModule* gui);
+    /// True when `ui` draws an opaque picture over the whole of a `width` x `height` screen (a
+    /// menu's backdrop, a fade at its darkest): whatever the cameras draw there is hidden.
+    bool CoversScreen(UiModule& ui, float width, float height);
     /// Markup tags ("<b>", "<color=#fff>", "</size>") taken out of a text.
     static void StripRichText(std::string_view text, std::string& out);
 
@@ -46,6 +49,8 @@ private:
         float height = 0.0f;
         bool screen = true; // pixels of the screen (not world units)
     };
+    /// The enabled root canvases of `ui` in drawing order.
+    void CollectRoots(UiModule& ui);
     void DrawCanvas(Canvas& canvas, bool screen);
     void DrawTree(Transform& node, float alpha, bool screen);
     void DrawImage(const Image& image, const Place& place, float alpha);
@@ -62,6 +67,15 @@ private:
     std::vector<Canvas*> roots_;
     std::string plain_;
     const GameObject* selected_ = nullptr; // the event system's selected object, this frame
+    /// Set while CoversScreen walks the trees: nothing is drawn, each image is only measured.
+    struct CoverProbe {
+        float width = 0.0f;
+        float height = 0.0f;
+        bool covered = false;
+    };
+    CoverProbe* probe_ = nullptr;
+    /// Whether `image`, drawn at `place` with `alpha`, is opaque over the probe's whole screen.
+    bool Covers(const Image& image, const Place& place, float alpha) const;
 };
 
 } // namespace engine

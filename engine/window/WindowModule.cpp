@@ -127,9 +127,13 @@ void WindowEvents::PollInput() {
 void WindowModule::DrawFrame() {
     RenderWorld& world = RenderWorld::Get();
     renderer_->BeginFrame(world.screen.width, world.screen.height);
-    renderer_->DrawScene(world);
+    UiModule* ui = UiModule::Current();
+    // Under a menu's backdrop or a fade at its darkest the cameras' picture is not seen.
+    const bool hidden = ui && painter_->CoversScreen(*ui, static_cast<float>(world.screen.width),
+                                                     static_cast<float>(world.screen.height));
+    renderer_->DrawScene(world, hidden);
     video_->Draw();
-    if (UiModule* ui = UiModule::Current())
+    if (ui)
         painter_->Draw(*ui, engine_.GetModule<GuiModule>());
     renderer_->EndFrame();
 }

@@ -29,8 +29,8 @@ void GlRenderer::BeginFrame(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GlRenderer::DrawScene(RenderWorld& world) {
-    scene_.Draw(world, frame_);
+void GlRenderer::DrawScene(RenderWorld& world, bool screenHidden) {
+    scene_.Draw(world, frame_, screenHidden);
 }
 
 void GlRenderer::BeginOverlay() {

@@ -33,8 +33,9 @@ public:
 
     /// Starts a frame of `width` x `height` pixels, cleared to black.
     void BeginFrame(int width, int height);
-    /// Draws every camera of `world` into the frame.
-    void DrawScene(RenderWorld& world);
+    /// Draws every camera of `world` into the frame; with `screenHidden` (an opaque picture of the
+    /// UI will cover it) only those drawing into render textures.
+    void DrawScene(RenderWorld& world, bool screenHidden = false);
     /// Starts drawing over the frame in its pixels (origin bottom-left), blended, no depth.
     void BeginOverlay();
     /// Starts drawing over the frame in a world space seen through `viewProj` (world-space canvases).

@@ -102,7 +102,7 @@ Color GlSceneRenderer::ClearColor(const Camera& camera, const RenderWorld& world
     return c;
 }
 
-void GlSceneRenderer::Draw(RenderWorld& world, GlTarget& frame) {
+void GlSceneRenderer::Draw(RenderWorld& world, GlTarget& frame, bool frameHidden) {
     draws_ = 0;
     cameras_.clear();
     for (Camera* camera : world.cameras.Items()) {
@@ -115,7 +115,7 @@ void GlSceneRenderer::Draw(RenderWorld& world, GlTarget& frame) {
     passes_.clear();
     for (Camera* camera : cameras_) {
         GlTarget* target = camera->targetTexture ? textures_.TargetOf(camera->targetTexture, true) : &frame;
-        if (!target)
+        if (!target || (frameHidden && target == &frame))
             continue;
         const ViewportRect& r = camera->rect;
         CameraPass pass;

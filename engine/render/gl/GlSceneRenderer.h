@@ -53,8 +53,9 @@ public:
     /// Builds the post-processing pass and the shadow map's program; false with `error` set when the driver
     /// refuses it.
     bool Init(std::string& error) { return post_.Init(error) && shadow_.Init(error); }
-    /// Draws every camera; `frame` is the screen's framebuffer.
-    void Draw(RenderWorld& world, GlTarget& frame);
+    /// Draws every camera; `frame` is the screen's framebuffer. With `frameHidden` the cameras
+    /// that draw into it are left out (what they draw would not be seen).
+    void Draw(RenderWorld& world, GlTarget& frame, bool frameHidden = false);
     /// The colour a camera clears to (the sky's or its background).
     static Color ClearColor(const Camera& camera, const RenderWorld& world);
     /// Draws handed to the driver in the last frame (tests and the log read it).

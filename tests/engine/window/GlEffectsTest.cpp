@@ -5,7 +5,8 @@
 // rolls off instead of clipping, keeping its colour, and the glow stays near what shines, and a render
 // texture no camera draws into shows what a blit drew into its pixels; a program variant the driver refuses
 // is drawn with the one that has every switch on, and a camera drawn over by a later one still
-// shows wherever that one leaves its pixels.
+// shows wherever that one leaves its pixels, and only an opaque backdrop over the whole screen
+// leaves the cameras' picture out.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -22,10 +23,17 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/GlProgramVariants.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiModule.h"
 #include "engine/window/SdlWindow.h"
+#include "engine/window/UiPainter.h"
 #include "tests/engine/window/VirtualDisplay.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogLines.h"
@@ -246,6 +254,55 @@ TEST_F(GlEffectsTest, ACameraLeftOutUnderALaterOneStillShowsWhereverTheLaterOneL
         EXPECT_EQ(left.r > 200, c.redAtLeft) << left.r << ", " << left.b;
         if (c.clear == CameraClearFlags::SolidColor) {
             EXPECT_GT(At(picture, kWidth * 3 / 4, kHeight / 2).b, 200) << "the later camera's colour";
+        }
+    }
+}
+
+TEST_F(GlEffectsTest, OnlyAnOpaqueBackdropOverTheWholeScreenHidesTheCamerasPicture) {
+    Screen::SetResolution(kWidth, kHeight, FullScreenMode::Windowed);
+    MakeCamera({0, 0, 0}, {0, 0, 0}, Color(1, 0, 0, 1));
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    GameObject* backdrop = GameObject::Create("Backdrop");
+    backdrop->transform()->SetParent(canvas->transform(), false);
+    auto* rect = backdrop->AddComponent<RectTransform>();
+    auto* image = backdrop->AddComponent<Image>();
+    auto* group = canvas->AddComponent<CanvasGroup>();
+    UiPainter painter(*renderer_);
+    const struct {
+        float right; // the backdrop's right edge, as a share of the screen
+        float alpha;
+        float groupAlpha;
+        bool hides;
+    } kCases[] = {{1.0f, 1.0f, 1.0f, true}, {1.0f, 0.5f, 1.0f, false}, {0.5f, 1.0f, 1.0f, false},
+                  {1.0f, 1.0f, 0.5f, false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.right << ", " << c.alpha << ", " << c.groupAlpha);
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({c.right, 1});
+        rect->SetSizeDelta({0, 0});
+        image->color = Color(0, 0, 1, c.alpha);
+        group->SetAlpha(c.groupAlpha);
+        Frames(1);
+        UiModule& ui = *UiModule::Current();
+        EXPECT_EQ(painter.CoversScreen(ui, kWidth, kHeight), c.hides);
+        // Drawn as the window draws it, the picture is the same either way.
+        renderer_->BeginFrame(kWidth, kHeight);
+        renderer_->DrawScene(RenderWorld::Get(), painter.CoversScreen(ui, kWidth, kHeight));
+        painter.Draw(ui, nullptr);
+        renderer_->EndFrame();
+        std::vector<std::uint8_t> rgba;
+        int w = 0, h = 0;
+        ASSERT_TRUE(renderer_->ReadPixels(rgba, w, h));
+        const Rgb right = At(rgba, kWidth * 7 / 8, kHeight / 2);
+        if (c.right < 1.0f) {
+            EXPECT_GT(right.r, 200) << "the camera's red beside the backdrop";
+        } else if (c.hides) {
+            EXPECT_EQ(right.r, 0);
+            EXPECT_EQ(right.b, 255);
+        } else {
+            EXPECT_GT(right.r, 40) << "the red through the backdrop";
         }
     }
 }

@@ -5,6 +5,8 @@
 #include "engine/input/Cursor.h"
 #include "engine/input/InputModule.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/GuiModule.h"
 #include "engine/ui/UiModule.h"
@@ -173,6 +175,7 @@ void WindowModule::Render() {
             if (const AudioMixer* mixer = engine_.GetModule<AudioMixer>())
                 audio_->Play(*mixer, engine_.Clock().unscaledDeltaTime);
         Pace();
+        FollowSceneStats();
         stats_.Add(drawStart, drawEnd, FramePacer::Clock::now());
     }
 }
@@ -196,14 +199,27 @@ void FrameStats::Add(FramePacer::Clock::time_point drawStart, FramePacer::Clock:
     lastEnd_ = end;
 }
 
+void WindowModule::FollowSceneStats() {
+    // Each scene's speed is told apart (a menu draws less than a region): when the active scene
+    // changes, the last one's figures are logged and counting starts again.
+    const Scene* active = SceneManager::GetActiveScene();
+    const int handle = active ? active->handle() : -1;
+    if (handle == statsScene_)
+        return;
+    LogStats();
+    stats_ = FrameStats{};
+    statsScene_ = handle;
+    statsSceneName_ = active ? active->name() : std::string();
+}
+
 void WindowModule::LogStats() const {
     if (stats_.frames == 0)
         return;
     const double n = static_cast<double>(stats_.frames);
     const ScreenState& screen = RenderWorld::Get().screen;
-    Log::Info("[Window] {} frames at {}x{}: {:.1f} frames a second (aim 60), the game's own time {:.2f} ms a frame "
-              "(aim 2), drawing {:.2f} ms",
-              stats_.frames, screen.width, screen.height,
+    Log::Info("[Window] '{}': {} frames at {}x{}: {:.1f} frames a second (aim 60), the game's own time {:.2f} ms "
+              "a frame (aim 2), drawing {:.2f} ms",
+              statsSceneName_, stats_.frames, screen.width, screen.height,
               n / stats_.wallSeconds, 1000.0 * stats_.gameSeconds / n, 1000.0 * stats_.drawSeconds / n);
 }
 

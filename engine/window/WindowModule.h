@@ -93,6 +93,10 @@ private:
     std::unique_ptr<VideoFrames> video_;
     FramePacer pacer_;
     FrameStats stats_;
+    /// Logs the last scene's figures and starts counting anew when the active scene changes.
+    void FollowSceneStats();
+    int statsScene_ = -1;        // the handle of the scene stats_ counts
+    std::string statsSceneName_; // and its name, for the log
     std::vector<std::uint8_t> pixels_;
     bool open_ = false;
     bool screenshotTaken_ = false;

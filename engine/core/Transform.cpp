@@ -302,6 +302,51 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     ChangedKeeping(keep);
 }
 
+Transform::PlannedMove Transform::PlanPosition(const Vector3& p) const {
+    if (!parent_)
+        return {p, p};
+    // What KeepPosition reads back after SetPosition wrote the local position.
+    const Vector3 local = parent_->InverseTransformPoint(p);
+    return {local, parent_->TransformPoint(local)};
+}
+
+Quaternion Transform::LocalRotationFor(const Quaternion& q) const {
+    return Normalized(parent_ ? parent_->InverseRotation() * q : q);
+}
+
+void Transform::SetPose(const PlannedMove& move, const Quaternion& q) {
+    const Quaternion rotation = LocalRotationFor(q);
+    WritePose(move, rotation != localRotation_, rotation);
+}
+
+void Transform::SetPose(const PlannedMove& move) {
+    WritePose(move, false, localRotation_);
+}
+
+void Transform::WritePose(const PlannedMove& move, bool turns, const Quaternion& rotation) {
+    const bool moves = move.local != localPosition_;
+    if (moves || turns) {
+        localPosition_ = move.local;
+        if (turns)
+            AssignLocalRotation(rotation);
+        // What the setters one after the other would leave kept: a move keeps the rotation, a turn
+        // the position, and neither the scale.
+        std::uint8_t keep = kScale;
+        if (!turns)
+            keep |= kRotation | kInverseRotation;
+        if (!moves)
+            keep |= kPosition;
+        ChangedKeeping(keep);
+    }
+    if (moves && parent_) {
+        // The plan's world position is KeepPosition's formula on the same values. (Not moved, the
+        // local position may be a zero of the other sign than the plan's: it is read as before.)
+        worldPosition_ = move.world;
+        kept_ |= kPosition;
+        NoteKept();
+    }
+}
+
 Vector3 Transform::forward() const {
     return QuaternionMath::Forward(rotation());
 }

@@ -11,6 +11,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -25,9 +26,13 @@ Quaternion Normalized(const Quaternion& q) {
 }
 
 /// No part zero, none infinite or NaN: turned by the identity, the vector comes back bit for bit.
+/// Asked at every group level a point passes, so without a branch per part: a part is non-zero
+/// and finite when its magnitude's bits lie in 1 .. 0x7f7fffff, the largest finite float's.
 bool KeptByIdentity(const Vector3& v) {
-    auto part = [](float x) { return x != 0.0f && std::abs(x) <= std::numeric_limits<float>::max(); };
-    return part(v.x) && part(v.y) && part(v.z);
+    auto part = [](float x) {
+        return (std::bit_cast<std::uint32_t>(x) & 0x7fffffffu) - 1u < 0x7f7fffffu;
+    };
+    return part(v.x) & part(v.y) & part(v.z);
 }
 } // namespace
 

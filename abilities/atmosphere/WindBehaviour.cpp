@@ -118,15 +118,17 @@ void WindBehaviour::NewCourse(const engine::Vector3& camera) {
 engine::Vector3 WindBehaviour::Move(float dt) {
     engine::Transform* self = transform();
     // Each world read walks the parent chain: the rotation is read once (moving leaves it as it
-    // is) and the moved position once (turning leaves it as it is).
+    // is), the moved position comes with the planned move, and move and turn are written at once.
     const engine::Quaternion rotation = self->rotation();
-    self->SetPosition(self->position() + engine::QuaternionMath::Forward(rotation) * (currentSpeed * dt));
-    const engine::Vector3 at = self->position();
-    const engine::Vector3 towards = target - at;
+    const engine::Transform::PlannedMove move =
+        self->PlanPosition(self->position() + engine::QuaternionMath::Forward(rotation) * (currentSpeed * dt));
+    const engine::Vector3 towards = target - move.world;
     if (glm::dot(towards, towards) > 0.0f)
-        self->SetRotation(
-            engine::QuaternionMath::Lerp(rotation, engine::QuaternionMath::LookRotation(towards), dt * damping));
-    return at;
+        self->SetPose(move,
+                      engine::QuaternionMath::Lerp(rotation, engine::QuaternionMath::LookRotation(towards), dt * damping));
+    else
+        self->SetPose(move);
+    return move.world;
 }
 
 void WindBehaviour::AvoidCamera(const engine::Vector3& position, const engine::Vector3& camera, float dt) {

@@ -91,12 +91,18 @@ void FlogMovement::Update() {
 
     engine::Transform* self = transform();
     actualSpeed = engine::Mathf::Lerp(actualSpeed, newSpeed, dt * damping);
-    self->Translate(engine::Vector3(0.0f, 0.0f, dt * actualSpeed * 10.0f));
+    // A step ahead along its own forward, and a turn towards the target from where the step ends,
+    // written at once. Moving leaves the world rotation as it was, so it is read once.
+    const engine::Quaternion turn = self->rotation();
+    const engine::Transform::PlannedMove move =
+        self->PlanPosition(self->position() + turn * engine::Vector3(0.0f, 0.0f, dt * actualSpeed * 10.0f));
 
-    const engine::Vector3 towards = target - self->position();
+    const engine::Vector3 towards = target - move.world;
     if (glm::dot(towards, towards) > 1e-8f) {
         rotation = engine::QuaternionMath::LookRotation(towards);
-        self->SetRotation(engine::QuaternionMath::Slerp(self->rotation(), rotation, dt * damping));
+        self->SetPose(move, engine::QuaternionMath::Slerp(turn, rotation, dt * damping));
+    } else {
+        self->SetPose(move);
     }
 }
 

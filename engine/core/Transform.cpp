@@ -11,6 +11,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -25,9 +26,13 @@ Quaternion Normalized(const Quaternion& q) {
 }
 
 /// No part zero, none infinite or NaN: turned by the identity, the vector comes back bit for bit.
+/// Asked at every group level a point passes, so without a branch per part: a part is non-zero
+/// and finite when its magnitude's bits lie in 1 .. 0x7f7fffff, the largest finite float's.
 bool KeptByIdentity(const Vector3& v) {
-    auto part = [](float x) { return x != 0.0f && std::abs(x) <= std::numeric_limits<float>::max(); };
-    return part(v.x) && part(v.y) && part(v.z);
+    auto part = [](float x) {
+        return (std::bit_cast<std::uint32_t>(x) & 0x7fffffffu) - 1u < 0x7f7fffffu;
+    };
+    return part(v.x) & part(v.y) & part(v.z);
 }
 } // namespace
 
@@ -300,6 +305,51 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     if (!moves)
         keep |= kPosition;
     ChangedKeeping(keep);
+}
+
+Transform::PlannedMove Transform::PlanPosition(const Vector3& p) const {
+    if (!parent_)
+        return {p, p};
+    // What KeepPosition reads back after SetPosition wrote the local position.
+    const Vector3 local = parent_->InverseTransformPoint(p);
+    return {local, parent_->TransformPoint(local)};
+}
+
+Quaternion Transform::LocalRotationFor(const Quaternion& q) const {
+    return Normalized(parent_ ? parent_->InverseRotation() * q : q);
+}
+
+void Transform::SetPose(const PlannedMove& move, const Quaternion& q) {
+    const Quaternion rotation = LocalRotationFor(q);
+    WritePose(move, rotation != localRotation_, rotation);
+}
+
+void Transform::SetPose(const PlannedMove& move) {
+    WritePose(move, false, localRotation_);
+}
+
+void Transform::WritePose(const PlannedMove& move, bool turns, const Quaternion& rotation) {
+    const bool moves = move.local != localPosition_;
+    if (moves || turns) {
+        localPosition_ = move.local;
+        if (turns)
+            AssignLocalRotation(rotation);
+        // What the setters one after the other would leave kept: a move keeps the rotation, a turn
+        // the position, and neither the scale.
+        std::uint8_t keep = kScale;
+        if (!turns)
+            keep |= kRotation | kInverseRotation;
+        if (!moves)
+            keep |= kPosition;
+        ChangedKeeping(keep);
+    }
+    if (moves && parent_) {
+        // The plan's world position is KeepPosition's formula on the same values. (Not moved, the
+        // local position may be a zero of the other sign than the plan's: it is read as before.)
+        worldPosition_ = move.world;
+        kept_ |= kPosition;
+        NoteKept();
+    }
 }
 
 Vector3 Transform::forward() const {

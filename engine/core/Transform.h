@@ -78,6 +78,23 @@ public:
     Vector3 lossyScale() const;
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
 
+    /// A move to a world position worked out before it is made: the local position SetPosition
+    /// would set, and the world position position() would read after it. A mover that turns
+    /// towards where the move leaves it reads that from here, and writes move and turn with
+    /// one SetPose. Made from the ancestors' pose as it is: write it before any of them changes.
+    struct PlannedMove {
+        Vector3 local;
+        Vector3 world;
+    };
+    PlannedMove PlanPosition(const Vector3& p) const;
+    /// SetPosition then SetRotation(q), to the same local pose, with the subtree forgotten and
+    /// reported once and the moved world position kept as the plan gives it.
+    void SetPose(const PlannedMove& move, const Quaternion& q);
+    /// SetPosition alone, the moved world position kept.
+    void SetPose(const PlannedMove& move);
+    /// The local rotation SetRotation(q) would set.
+    Quaternion LocalRotationFor(const Quaternion& q) const;
+
     Vector3 forward() const;
     Vector3 right() const;
     Vector3 up() const;
@@ -221,6 +238,9 @@ private:
     void ChangedKeeping(std::uint8_t keep);
     /// Records that this transform keeps a value, so a change above reaches it.
     void NoteKept() const;
+    /// Sets the local pose to `position` and, when `turns`, `rotation`; forgets once and keeps
+    /// `world` as the world position.
+    void WritePose(const PlannedMove& move, bool turns, const Quaternion& rotation);
     mutable Matrix4x4 worldMatrix_{1.0f};
     mutable Frame frame_{};
     mutable Quaternion worldRotation_{1, 0, 0, 0};

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -377,10 +378,34 @@ void NavMeshAgent::SettleAt(const Vector3& end, dtNavMeshQuery* query, const dtQ
     restMask_ = filterMask_;
 }
 
+bool NavMeshAgent::WriteHolds(const Vector3& to) const {
+    // The same bits asked for again, with neither the object nor anything above it changed since:
+    // the local position SetPosition would work out is the one it left. (NaN is never the same.)
+    return writeKept_ && to == to && std::memcmp(&to, &writtenTo_, sizeof to) == 0 &&
+           transform()->worldStamp() == writtenStamp_;
+}
+
+void NavMeshAgent::NoteWrite(const Vector3& to) {
+    Transform* t = transform();
+    writtenTo_ = to;
+    writtenStamp_ = t->worldStamp();
+    writeKept_ = true;
+    written_ = t->position();
+}
+
 void NavMeshAgent::WriteTransform() {
-    if (updatePosition)
-        transform()->SetPosition(position_ + Vector3(0.0f, baseOffset, 0.0f));
-    written_ = transform()->position();
+    if (!updatePosition) {
+        written_ = transform()->position();
+        return;
+    }
+    const Vector3 to = position_ + Vector3(0.0f, baseOffset, 0.0f);
+    // An agent holding still writes where it stands every frame.
+    if (WriteHolds(to)) {
+        written_ = transform()->position();
+        return;
+    }
+    transform()->SetPosition(to);
+    NoteWrite(to);
 }
 
 void NavMeshAgent::Update() {
@@ -463,16 +488,24 @@ void NavMeshAgent::Steer(float dt) {
         holdStill();
         return;
     }
-    WriteTransform();
-
-    if (updateRotation && angularSpeed > 0.0f) {
-        const Vector3 flat(velocity_.x, 0.0f, velocity_.z);
-        if (glm::length(flat) > 1e-3f) {
-            Transform* t = transform();
-            const Quaternion target = QuaternionMath::LookRotation(flat);
-            t->SetRotation(QuaternionMath::RotateTowards(t->rotation(), target, angularSpeed * dt));
-        }
+    const Vector3 flat(velocity_.x, 0.0f, velocity_.z);
+    if (!updateRotation || angularSpeed <= 0.0f || glm::length(flat) <= 1e-3f) {
+        WriteTransform();
+        return;
     }
+    // Moved and turned towards where it goes in one write; moving leaves the world rotation the
+    // turn starts from as it was.
+    Transform* t = transform();
+    const Quaternion target = QuaternionMath::LookRotation(flat);
+    const Quaternion turned = QuaternionMath::RotateTowards(t->rotation(), target, angularSpeed * dt);
+    if (!updatePosition) {
+        written_ = t->position();
+        t->SetRotation(turned);
+        return;
+    }
+    const Vector3 to = position_ + Vector3(0.0f, baseOffset, 0.0f);
+    t->SetPose(t->PlanPosition(to), turned);
+    NoteWrite(to);
 }
 
 } // namespace engine

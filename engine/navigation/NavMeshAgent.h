@@ -134,6 +134,10 @@ private:
     /// unchanged.
     void SettleAt(const Vector3& end, dtNavMeshQuery* query, const dtQueryFilter& filter);
     void WriteTransform();
+    /// True when writing `to` now would leave the object as the last write left it.
+    bool WriteHolds(const Vector3& to) const;
+    /// After writing `to`: what WriteHolds compares, and the position read back.
+    void NoteWrite(const Vector3& to);
     /// The query filter for `areaMask` with the world's area costs, made again when either changed.
     const dtQueryFilter& Filter() const;
     NavigationWorld* World() const;
@@ -148,6 +152,11 @@ private:
     NavigationWorld* world_ = nullptr;
     Vector3 position_{0.0f};
     Vector3 written_{0.0f};
+    // The last position written to the object and its world pose's number just after, so a
+    // write of the same position to the unchanged object is skipped.
+    Vector3 writtenTo_{0.0f};
+    std::uint64_t writtenStamp_ = 0;
+    bool writeKept_ = false;
     Vector3 destination_{0.0f};
     Vector3 velocity_{0.0f};
     Vector3 desired_{0.0f};

@@ -112,6 +112,78 @@ TEST_F(TransformTest, SetPositionAndRotationIsBothSettersToTheBit) {
     }
 }
 
+// Movers that turn towards where a move leaves them plan the move, read the moved position from
+// the plan and write move and turn at once: every value must be what SetPosition, position() and
+// SetRotation in turn give, under group levels and under a turned, scaled one, and a child's too.
+TEST_F(TransformTest, PlannedMoveAndSetPoseAreTheSettersToTheBit) {
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+    struct Case {
+        const char* name;
+        Vector3 start; // the mover's local position before the write
+        Vector3 to;    // the world position asked for
+        bool turn;
+    } cases[] = {
+        {"move and turn", {1, 2, 3}, {3.3f, -1.7f, 8.1f}, true},
+        {"move only", {1, 2, 3}, {1e-7f, 250.0f, -0.3f}, false},
+        {"turn only", {1, 2, 3}, {}, true},
+        {"neither", {1, 2, 3}, {}, false},
+        // A zero of the other sign is no move: the local position and what is read stay as they were.
+        {"signed zero", {-0.0f, 2, 3}, {}, true},
+    };
+    for (bool grouped : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (grouped ? ", under groups" : ", under a turned parent"));
+            Transform* pair[2];
+            Transform* children[2];
+            for (int i = 0; i < 2; ++i) {
+                Transform* top = Make("Top");
+                top->SetLocalPosition({0.1f, 7, -3});
+                Transform* parent = Make("Parent", top);
+                if (grouped)
+                    parent->SetLocalPosition({-12.5f, 0.3f, 4});
+                else
+                    TurnedParent(parent);
+                pair[i] = Make("Mover", parent);
+                pair[i]->SetLocalPosition(c.start);
+                pair[i]->SetLocalEulerAngles({10, 20, 30});
+                children[i] = Make("Child", pair[i]);
+                children[i]->SetLocalPosition({0.5f, 0, 0});
+                (void)children[i]->position(); // kept before the write
+                (void)pair[i]->rotation();
+            }
+            Transform* two = pair[0];
+            Transform* one = pair[1];
+            // No move asked: the world position of (0, 2, 3), which brought back may or may not
+            // give the start's bits.
+            const Vector3 p = c.to == Vector3() ? one->parent()->TransformPoint(Vector3(0, 2, 3)) : c.to;
+            const Quaternion q = c.turn ? QuaternionMath::Euler(5, 77, -12) : two->rotation();
+
+            two->SetPosition(p);
+            const Vector3 moved = two->position();
+            two->SetRotation(q);
+            const Transform::PlannedMove plan = one->PlanPosition(p);
+            EXPECT_TRUE(same(plan.world, moved));
+            one->SetPose(plan, q);
+
+            EXPECT_TRUE(same(one->localPosition(), two->localPosition()));
+            EXPECT_TRUE(same(one->localRotation(), two->localRotation()));
+            EXPECT_TRUE(same(one->position(), two->position()));
+            EXPECT_TRUE(same(one->rotation(), two->rotation()));
+            EXPECT_TRUE(same(children[1]->position(), children[0]->position()));
+            EXPECT_TRUE(same(children[1]->rotation(), children[0]->rotation()));
+            EXPECT_TRUE(same(one->LocalRotationFor(q), one->localRotation()));
+
+            // A move alone, then back to the start of the plan's parent: as SetPosition.
+            const Vector3 again = p + Vector3(0.25f, 0, -1);
+            two->SetPosition(again);
+            one->SetPose(one->PlanPosition(again));
+            EXPECT_TRUE(same(one->localPosition(), two->localPosition()));
+            EXPECT_TRUE(same(one->position(), two->position()));
+            EXPECT_TRUE(same(children[1]->position(), children[0]->position()));
+        }
+    }
+}
+
 TEST_F(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalOne) {
     Transform* p = TurnedParent(Make("P"));
     Transform* kept = Make("Kept");

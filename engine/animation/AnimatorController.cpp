@@ -76,8 +76,17 @@ private:
             error = path + ": expected an array, got " + json::Dump(items);
             return false;
         }
+        // One buffer for every item's "<path>[i]", rather than a new text each.
+        std::string at;
+        at.reserve(path.size() + 8);
         size_t i = 0;
-        items.ForEachItem([&](const DataValue& item) { each(item, path + "[" + std::to_string(i++) + "]"); });
+        items.ForEachItem([&](const DataValue& item) {
+            at.assign(path);
+            at += '[';
+            at += std::to_string(i++);
+            at += ']';
+            each(item, at);
+        });
         return true;
     }
 

@@ -78,7 +78,9 @@ std::string AssetCache::Resolve(std::string_view path, std::string& extension) c
     if (path.empty() || LeavesAssetsFolder(path))
         return {};
     const size_t slash = path.find_last_of('/');
-    std::string folder = root_;
+    std::string folder;
+    folder.reserve(root_.size() + 1 + (slash == std::string_view::npos ? 0 : slash));
+    folder += root_;
     if (slash != std::string_view::npos) {
         folder += '/';
         folder += path.substr(0, slash);

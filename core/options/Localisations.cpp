@@ -5,7 +5,6 @@
 #include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 
-#include <nlohmann/json.hpp>
 
 namespace brisal {
 
@@ -25,56 +24,66 @@ void Localisations::Reflect(engine::TypeBuilder<Localisations>& t) {
 
 namespace {
 
+bool IsArrayOfTexts(const engine::DataValue& value) {
+    if (!value.IsArray())
+        return false;
+    bool texts = true;
+    value.ForEachItem([&texts](const engine::DataValue& text) { texts = texts && text.IsString(); });
+    return texts;
+}
+
 // Why a record cannot be used; "" when it can.
-std::string RecordError(const nlohmann::json& record) {
-    if (!record.is_object())
+std::string RecordError(const engine::DataValue& record, engine::DataValue& id, engine::DataValue& language) {
+    if (!record.IsObject())
         return "expected an object with 'ID' and 'Language'";
-    if (!record.contains("ID") || !record["ID"].is_string())
+    if (!record.Find("ID", id) || !id.IsString())
         return "'ID' must be a text";
-    if (!record.contains("Language") || !record["Language"].is_array())
+    if (!record.Find("Language", language) || !IsArrayOfTexts(language))
         return "'Language' must be an array of texts";
-    for (const auto& text : record["Language"])
-        if (!text.is_string())
-            return "'Language' must be an array of texts";
     return {};
 }
 
 } // namespace
 
 void RegisterLocalisationAssets() {
-    engine::AssetCache::RegisterKind("LocalisationTable",
-                                     [](const nlohmann::json& data, const engine::AssetSource& source,
-                                        std::string& error) -> std::shared_ptr<engine::Asset> {
-                                         if (!data.contains("entries") || !data["entries"].is_array()) {
-                                             error = "field 'entries': expected an array of records";
-                                             return nullptr;
-                                         }
-                                         return LocalisationTable::FromJson(data, source.filePath);
-                                     });
+    engine::AssetCache::RegisterDataKind("LocalisationTable",
+                                         [](const engine::DataValue& data, const engine::AssetSource& source,
+                                            std::string& error) -> std::shared_ptr<engine::Asset> {
+                                             engine::DataValue entries;
+                                             if (!data.Find("entries", entries) || !entries.IsArray()) {
+                                                 error = "field 'entries': expected an array of records";
+                                                 return nullptr;
+                                             }
+                                             return LocalisationTable::FromJson(data, source.filePath);
+                                         });
 }
 
-std::shared_ptr<LocalisationTable> LocalisationTable::FromJson(const nlohmann::json& data,
+std::shared_ptr<LocalisationTable> LocalisationTable::FromJson(const engine::DataValue& data,
                                                                std::string_view source) {
     auto table = std::make_shared<LocalisationTable>();
-    if (data.contains("languages") && data["languages"].is_array())
-        for (const auto& name : data["languages"])
-            if (name.is_string())
-                table->languages.push_back(name.get<std::string>());
-    if (!data.contains("entries") || !data["entries"].is_array())
+    if (engine::DataValue languages; data.Find("languages", languages) && languages.IsArray())
+        languages.ForEachItem([&table](const engine::DataValue& name) {
+            if (name.IsString())
+                table->languages.emplace_back(name.AsString());
+        });
+    engine::DataValue entries;
+    if (!data.Find("entries", entries) || !entries.IsArray())
         return table;
-    const nlohmann::json& entries = data["entries"];
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const nlohmann::json& record = entries[i];
-        if (std::string why = RecordError(record); !why.empty()) {
-            engine::Log::Error("[Localisations] {}: entries[{}]: {}; record skipped", source, i, why);
-            continue;
+    table->entries.reserve(entries.size());
+    size_t i = 0;
+    entries.ForEachItem([&](const engine::DataValue& record) {
+        const size_t at = i++;
+        engine::DataValue id, language;
+        if (std::string why = RecordError(record, id, language); !why.empty()) {
+            engine::Log::Error("[Localisations] {}: entries[{}]: {}; record skipped", source, at, why);
+            return;
         }
         LocalisationStruct entry;
-        entry.ID = record["ID"].get<std::string>();
-        for (const auto& text : record["Language"])
-            entry.Language.push_back(text.get<std::string>());
+        entry.ID = id.AsString();
+        entry.Language.reserve(language.size());
+        language.ForEachItem([&entry](const engine::DataValue& text) { entry.Language.emplace_back(text.AsString()); });
         table->entries.push_back(std::move(entry));
-    }
+    });
     return table;
 }
 

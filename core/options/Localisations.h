@@ -4,9 +4,8 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Component.h"
+#include "engine/core/DataValue.h"
 #include "engine/core/SingletonRef.h"
-
-#include <nlohmann/json_fwd.hpp>
 
 #include <memory>
 #include <string>
@@ -43,7 +42,7 @@ public:
 
     const char* Kind() const override { return "LocalisationTable"; }
     /// Reads a table; malformed records are skipped with one logged error each, naming `source`.
-    static std::shared_ptr<LocalisationTable> FromJson(const nlohmann::json& data, std::string_view source);
+    static std::shared_ptr<LocalisationTable> FromJson(const engine::DataValue& data, std::string_view source);
 };
 
 class Localisations : public engine::Component {

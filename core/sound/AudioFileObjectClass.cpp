@@ -9,7 +9,6 @@
 #include "engine/base/Log.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 namespace brisal {
 namespace {
@@ -18,38 +17,44 @@ std::string Describe(const AudioFileObjectClass& asset) {
     return asset.path().empty() ? asset.name() : asset.path();
 }
 
-std::shared_ptr<engine::Asset> LoadNarration(const nlohmann::json& data, const engine::AssetSource& source,
+std::shared_ptr<engine::Asset> LoadNarration(const engine::DataValue& data, const engine::AssetSource& source,
                                              std::string& error) {
     auto asset = std::make_shared<AudioFileObjectClass>();
-    if (auto clip = data.find("AudioClip"); clip != data.end() && !clip->is_null()) {
-        if (!clip->is_string()) {
+    if (engine::DataValue clip; data.Find("AudioClip", clip) && !clip.IsNull()) {
+        if (!clip.IsString()) {
             error = "field 'AudioClip': expected the clip's asset path";
             return nullptr;
         }
         // A missing clip is reported by the asset cache; the asset keeps its subtitles.
-        asset->AudioClip = engine::Assets::Load<engine::AudioClip>(clip->get<std::string>());
+        asset->AudioClip = engine::Assets::Load<engine::AudioClip>(clip.AsString());
     }
-    if (auto texts = data.find("SubtitlesMultilingualTextAssets"); texts != data.end()) {
-        if (!texts->is_array()) {
+    if (engine::DataValue texts; data.Find("SubtitlesMultilingualTextAssets", texts)) {
+        if (!texts.IsArray()) {
             error = "field 'SubtitlesMultilingualTextAssets': expected an array";
             return nullptr;
         }
-        for (size_t i = 0; i < texts->size(); ++i) {
-            const nlohmann::json& entry = (*texts)[i];
-            if (entry.is_string()) {
-                asset->SubtitlesMultilingualTextAssets.push_back(
-                    engine::Assets::Load<engine::TextAsset>(entry.get<std::string>()));
-            } else if (entry.is_object() && entry.contains("text") && entry["text"].is_string()) {
-                auto text = std::make_shared<engine::TextAsset>(entry["text"].get<std::string>());
-                text->SetName(fmt::format("{}[{}]", source.path, i));
-                asset->SubtitlesMultilingualTextAssets.push_back(std::move(text));
+        size_t i = 0;
+        bool bad = false;
+        texts.ForEachItem([&](const engine::DataValue& entry) {
+            const size_t at = i++;
+            if (bad)
+                return;
+            engine::DataValue text;
+            if (entry.IsString()) {
+                asset->SubtitlesMultilingualTextAssets.push_back(engine::Assets::Load<engine::TextAsset>(entry.AsString()));
+            } else if (entry.IsObject() && entry.Find("text", text) && text.IsString()) {
+                auto inPlace = std::make_shared<engine::TextAsset>(std::string(text.AsString()));
+                inPlace->SetName(fmt::format("{}[{}]", source.path, at));
+                asset->SubtitlesMultilingualTextAssets.push_back(std::move(inPlace));
             } else {
                 error = fmt::format("field 'SubtitlesMultilingualTextAssets[{}]': expected a text asset path "
                                     "or {{\"text\": ...}}",
-                                    i);
-                return nullptr;
+                                    at);
+                bad = true;
             }
-        }
+        });
+        if (bad)
+            return nullptr;
     }
     return asset;
 }
@@ -57,7 +62,7 @@ std::shared_ptr<engine::Asset> LoadNarration(const nlohmann::json& data, const e
 } // namespace
 
 void RegisterNarrationAssets() {
-    engine::AssetCache::RegisterKind("AudioFileObjectClass", LoadNarration);
+    engine::AssetCache::RegisterDataKind("AudioFileObjectClass", LoadNarration);
 }
 
 std::shared_ptr<engine::TextAsset> AudioFileObjectClass::SubtitlesFor(int language,

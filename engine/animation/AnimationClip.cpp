@@ -12,10 +12,9 @@ namespace json = animation_json;
 
 namespace {
 
-bool ReadEvent(const nlohmann::json& data, const std::string& where, AnimationEvent& out,
-               std::string& error) {
-    if (!data.is_object()) {
-        error = where + ": expected an object {\"time\", \"function\", ...}, got " + data.dump();
+bool ReadEvent(const DataValue& data, const std::string& where, AnimationEvent& out, std::string& error) {
+    if (!data.IsObject()) {
+        error = where + ": expected an object {\"time\", \"function\", ...}, got " + json::Dump(data);
         return false;
     }
     std::string function;
@@ -41,9 +40,9 @@ bool ReadEvent(const nlohmann::json& data, const std::string& where, AnimationEv
 } // namespace
 
 void RegisterAnimationClipAssets() {
-    AssetCache::RegisterKind(
+    AssetCache::RegisterDataKind(
         "AnimationClip",
-        [](const nlohmann::json& data, const AssetSource&, std::string& error) -> std::shared_ptr<Asset> {
+        [](const DataValue& data, const AssetSource&, std::string& error) -> std::shared_ptr<Asset> {
             return AnimationClip::FromJson(data, error);
         });
 }
@@ -56,8 +55,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Create(std::string name, float len
     return clip;
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& data, std::string& error) {
-    if (!data.is_object()) {
+std::shared_ptr<AnimationClip> AnimationClip::FromJson(const DataValue& data, std::string& error) {
+    if (!data.IsObject()) {
         error = "expected an object with \"length\"";
         return nullptr;
     }
@@ -72,29 +71,37 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& dat
         return nullptr;
     }
     auto clip = Create(name, length, loop);
-    if (auto it = data.find("events"); it != data.end()) {
-        if (!it->is_array()) {
-            error = "events: expected an array, got " + it->dump();
+    if (DataValue events; data.Find("events", events)) {
+        if (!events.IsArray()) {
+            error = "events: expected an array, got " + json::Dump(events);
             return nullptr;
         }
-        for (size_t i = 0; i < it->size(); ++i) {
+        size_t i = 0;
+        bool ok = true;
+        events.ForEachItem([&](const DataValue& item) {
             AnimationEvent event;
-            if (!ReadEvent((*it)[i], "events[" + std::to_string(i) + "]", event, error))
-                return nullptr;
-            clip->AddEvent(std::move(event));
-        }
+            if (ok && (ok = ReadEvent(item, "events[" + std::to_string(i) + "]", event, error)))
+                clip->AddEvent(std::move(event));
+            ++i;
+        });
+        if (!ok)
+            return nullptr;
     }
-    if (auto it = data.find("curves"); it != data.end()) {
-        if (!it->is_array()) {
-            error = "curves: expected an array, got " + it->dump();
+    if (DataValue curves; data.Find("curves", curves)) {
+        if (!curves.IsArray()) {
+            error = "curves: expected an array, got " + json::Dump(curves);
             return nullptr;
         }
-        for (size_t i = 0; i < it->size(); ++i) {
+        size_t i = 0;
+        bool ok = true;
+        curves.ForEachItem([&](const DataValue& item) {
             ClipCurve curve;
-            if (!ClipCurve::FromJson((*it)[i], "curves[" + std::to_string(i) + "]", curve, error))
-                return nullptr;
-            clip->AddCurve(std::move(curve));
-        }
+            if (ok && (ok = ClipCurve::FromJson(item, "curves[" + std::to_string(i) + "]", curve, error)))
+                clip->AddCurve(std::move(curve));
+            ++i;
+        });
+        if (!ok)
+            return nullptr;
     }
     return clip;
 }

@@ -46,7 +46,7 @@ public:
     /// A clip made in code.
     static std::shared_ptr<AnimationClip> Create(std::string name, float length, bool loop = false);
     /// Reads the clip format above; null with `error` naming the field when it is malformed.
-    static std::shared_ptr<AnimationClip> FromJson(const nlohmann::json& data, std::string& error);
+    static std::shared_ptr<AnimationClip> FromJson(const DataValue& data, std::string& error);
 
     /// Seconds of one pass.
     float length() const { return length_; }

@@ -45,58 +45,67 @@ class AnimatorController::Reader {
 public:
     Reader(AnimatorController& out, std::string_view source) : out_(out), source_(source) {}
 
-    bool Read(const nlohmann::json& data, std::string& error) {
-        if (!data.is_object()) {
+    bool Read(const DataValue& data, std::string& error) {
+        if (!data.IsObject()) {
             error = "expected an object with \"layers\"";
             return false;
         }
         if (!ReadArray(data, "parameters", error,
-                       [&](const nlohmann::json& p, const std::string& where) { ReadParameter(p, where); }))
+                       [&](const DataValue& p, const std::string& where) { ReadParameter(p, where); }))
             return false;
         if (!ReadArray(data, "clips", error,
-                       [&](const nlohmann::json& c, const std::string& where) { ReadNamedClip(c, where); }))
+                       [&](const DataValue& c, const std::string& where) { ReadNamedClip(c, where); }))
             return false;
         if (!json::Required(data, "layers", "", error))
             return false;
         return ReadArray(data, "layers", error,
-                         [&](const nlohmann::json& l, const std::string& where) { ReadLayer(l, where); });
+                         [&](const DataValue& l, const std::string& where) { ReadLayer(l, where); });
     }
 
 private:
     void Fault(const std::string& message) { Log::Error("AnimatorController '{}', {}", source_, message); }
 
     template <class Fn>
-    bool ReadArray(const nlohmann::json& obj, const char* field, std::string& error, Fn each,
+    bool ReadArray(const DataValue& obj, const char* field, std::string& error, Fn each,
                    const std::string& where = {}) {
-        auto it = obj.find(field);
-        if (it == obj.end())
+        DataValue items;
+        if (!obj.Find(field, items))
             return true;
         std::string path = json::FieldPath(where, field);
-        if (!it->is_array()) {
-            error = path + ": expected an array, got " + it->dump();
+        if (!items.IsArray()) {
+            error = path + ": expected an array, got " + json::Dump(items);
             return false;
         }
-        for (size_t i = 0; i < it->size(); ++i)
-            each((*it)[i], path + "[" + std::to_string(i) + "]");
+        // One buffer for every item's "<path>[i]", rather than a new text each.
+        std::string at;
+        at.reserve(path.size() + 8);
+        size_t i = 0;
+        items.ForEachItem([&](const DataValue& item) {
+            at.assign(path);
+            at += '[';
+            at += std::to_string(i++);
+            at += ']';
+            each(item, at);
+        });
         return true;
     }
 
     // Nested arrays are logged and skipped rather than failing the controller.
     template <class Fn>
-    void ReadInnerArray(const nlohmann::json& obj, const char* field, const std::string& where, Fn each) {
+    void ReadInnerArray(const DataValue& obj, const char* field, const std::string& where, Fn each) {
         std::string error;
         if (!ReadArray(obj, field, error, each, where))
             Fault(error);
     }
 
-    bool ExpectObject(const nlohmann::json& j, const std::string& where) {
-        if (j.is_object())
+    bool ExpectObject(const DataValue& j, const std::string& where) {
+        if (j.IsObject())
             return true;
-        Fault(where + ": expected an object, got " + j.dump());
+        Fault(where + ": expected an object, got " + json::Dump(j));
         return false;
     }
 
-    void ReadParameter(const nlohmann::json& p, const std::string& where) {
+    void ReadParameter(const DataValue& p, const std::string& where) {
         if (!ExpectObject(p, where))
             return;
         std::string error, name, type = "Float";
@@ -110,19 +119,19 @@ private:
                          "' (Float, Int, Bool or Trigger)");
         param.name = Name(name);
         param.type = *kind;
-        if (auto d = p.find("default"); d != p.end()) {
-            bool ok = (param.type == AnimatorControllerParameterType::Float && d->is_number()) ||
-                      (param.type == AnimatorControllerParameterType::Int && d->is_number_integer()) ||
-                      (param.type == AnimatorControllerParameterType::Bool && d->is_boolean());
+        if (DataValue d; p.Find("default", d)) {
+            bool ok = (param.type == AnimatorControllerParameterType::Float && json::IsNumber(d)) ||
+                      (param.type == AnimatorControllerParameterType::Int && json::IsWhole(d)) ||
+                      (param.type == AnimatorControllerParameterType::Bool && json::IsBool(d));
             if (!ok)
-                return Fault(where + ".default: " + d->dump() + " is not a value of a " + type +
+                return Fault(where + ".default: " + json::Dump(d) + " is not a value of a " + type +
                              " parameter");
             if (param.type == AnimatorControllerParameterType::Float)
-                param.defaultFloat = d->get<float>();
+                param.defaultFloat = json::AsFloat(d);
             else if (param.type == AnimatorControllerParameterType::Int)
-                param.defaultInt = d->get<int>();
+                param.defaultInt = json::AsInt(d);
             else
-                param.defaultBool = d->get<bool>();
+                param.defaultBool = d.AsBool();
         }
         if (out_.FindParameter(param.name) >= 0)
             return Fault(where + ".name: a parameter named '" + name + "' already exists");
@@ -130,7 +139,7 @@ private:
         out_.parameters_.push_back(param);
     }
 
-    std::shared_ptr<AnimationClip> ReadInlineClip(const nlohmann::json& c, const std::string& where) {
+    std::shared_ptr<AnimationClip> ReadInlineClip(const DataValue& c, const std::string& where) {
         std::string error;
         auto clip = AnimationClip::FromJson(c, error);
         if (!clip) {
@@ -144,7 +153,7 @@ private:
         return clip;
     }
 
-    void ReadNamedClip(const nlohmann::json& c, const std::string& where) {
+    void ReadNamedClip(const DataValue& c, const std::string& where) {
         if (auto clip = ReadInlineClip(c, where)) {
             if (named_.count(clip->name()))
                 return Fault(where + ".name: a clip named '" + clip->name() + "' already exists");
@@ -152,18 +161,18 @@ private:
         }
     }
 
-    std::shared_ptr<AnimationClip> ResolveClip(const nlohmann::json& c, const std::string& where) {
-        if (c.is_object()) {
+    std::shared_ptr<AnimationClip> ResolveClip(const DataValue& c, const std::string& where) {
+        if (c.IsObject()) {
             auto clip = ReadInlineClip(c, where);
             if (clip && !named_.count(clip->name()))
                 named_[clip->name()] = clip;
             return clip;
         }
-        if (!c.is_string()) {
-            Fault(where + ": expected a clip name, an asset path or a clip object, got " + c.dump());
+        if (!c.IsString()) {
+            Fault(where + ": expected a clip name, an asset path or a clip object, got " + json::Dump(c));
             return nullptr;
         }
-        std::string path = c.get<std::string>();
+        std::string path(c.AsString());
         if (auto it = named_.find(path); it != named_.end())
             return it->second;
         Engine* engine = Engine::TryCurrent();
@@ -179,15 +188,17 @@ private:
         return clip;
     }
 
-    void ReadBehaviour(const nlohmann::json& b, const std::string& where, AnimatorState& state) {
+    void ReadBehaviour(const DataValue& b, const std::string& where, AnimatorState& state) {
         StateBehaviourEntry entry;
-        if (b.is_string()) {
-            entry.type = b.get<std::string>();
-        } else if (b.is_object() && b.contains("type") && b["type"].is_string()) {
-            entry.type = b["type"].get<std::string>();
-            entry.settings = std::make_shared<const nlohmann::json>(b);
+        DataValue type;
+        if (b.IsString()) {
+            entry.type = b.AsString();
+        } else if (b.IsObject() && b.Find("type", type) && type.IsString()) {
+            entry.type = type.AsString();
+            // A behaviour's settings are read again by each animator that runs it: kept as a value.
+            entry.settings = std::make_shared<const nlohmann::json>(b.ToJson());
         } else {
-            return Fault(where + ": expected a behaviour type name or {\"type\": ...}, got " + b.dump());
+            return Fault(where + ": expected a behaviour type name or {\"type\": ...}, got " + json::Dump(b));
         }
         auto probe = StateMachineBehaviour::Create(entry.type);
         if (!probe)
@@ -198,7 +209,7 @@ private:
         state.behaviours.push_back(std::move(entry));
     }
 
-    void ReadState(const nlohmann::json& s, const std::string& where, AnimatorControllerLayer& layer) {
+    void ReadState(const DataValue& s, const std::string& where, AnimatorControllerLayer& layer) {
         if (!ExpectObject(s, where))
             return;
         std::string error, name;
@@ -214,20 +225,20 @@ private:
             return Fault(where + ".speed: expected a finite number");
         state.name = Name(name);
         state.fullPath = Name(layer.name.Str() + "." + name);
-        if (auto c = s.find("clip"); c != s.end() && !c->is_null())
-            state.clip = ResolveClip(*c, where + ".clip");
+        if (DataValue c; s.Find("clip", c) && !c.IsNull())
+            state.clip = ResolveClip(c, where + ".clip");
         if (state.clip && std::find(out_.clips_.begin(), out_.clips_.end(), state.clip) == out_.clips_.end())
             out_.clips_.push_back(state.clip);
         ReadInnerArray(s, "behaviours", where,
-                       [&](const nlohmann::json& b, const std::string& at) { ReadBehaviour(b, at, state); });
+                       [&](const DataValue& b, const std::string& at) { ReadBehaviour(b, at, state); });
         layer.states.push_back(std::move(state));
     }
 
     // Checks one condition; false with `error` naming the field at fault.
-    bool ReadCondition(const nlohmann::json& c, const std::string& where, AnimatorCondition& out,
+    bool ReadCondition(const DataValue& c, const std::string& where, AnimatorCondition& out,
                        std::string& error) {
-        if (!c.is_object()) {
-            error = where + ": expected an object, got " + c.dump();
+        if (!c.IsObject()) {
+            error = where + ": expected an object, got " + json::Dump(c);
             return false;
         }
         std::string parameter, mode = "If";
@@ -261,7 +272,7 @@ private:
         return true;
     }
 
-    void ReadTransition(const nlohmann::json& t, const std::string& where, AnimatorControllerLayer& layer) {
+    void ReadTransition(const DataValue& t, const std::string& where, AnimatorControllerLayer& layer) {
         if (!ExpectObject(t, where))
             return;
         std::string error, from, to;
@@ -283,7 +294,7 @@ private:
         // (A "conditions" that is not an array sets conditionError too.)
         ReadArray(
             t, "conditions", conditionError,
-            [&](const nlohmann::json& c, const std::string& at) {
+            [&](const DataValue& c, const std::string& at) {
                 AnimatorCondition condition;
                 if (conditionError.empty() && ReadCondition(c, at, condition, conditionError))
                     tr.conditions.push_back(condition);
@@ -303,7 +314,7 @@ private:
         layer.transitions.push_back(std::move(tr));
     }
 
-    void ReadLayer(const nlohmann::json& l, const std::string& where) {
+    void ReadLayer(const DataValue& l, const std::string& where) {
         if (!ExpectObject(l, where))
             return;
         AnimatorControllerLayer layer;
@@ -313,7 +324,7 @@ private:
             return Fault(error);
         layer.name = Name(name);
         ReadInnerArray(l, "states", where,
-                       [&](const nlohmann::json& s, const std::string& at) { ReadState(s, at, layer); });
+                       [&](const DataValue& s, const std::string& at) { ReadState(s, at, layer); });
         layer.stateTransitions.resize(layer.states.size());
         if (!layer.states.empty()) {
             layer.defaultState = defaultState.empty() ? 0 : layer.FindState(defaultState);
@@ -324,7 +335,7 @@ private:
             }
         }
         ReadInnerArray(l, "transitions", where,
-                       [&](const nlohmann::json& t, const std::string& at) { ReadTransition(t, at, layer); });
+                       [&](const DataValue& t, const std::string& at) { ReadTransition(t, at, layer); });
         out_.layers_.push_back(std::move(layer));
     }
 
@@ -334,7 +345,7 @@ private:
 };
 
 std::shared_ptr<AnimatorController>
-AnimatorController::FromJson(const nlohmann::json& data, std::string_view source, std::string& error) {
+AnimatorController::FromJson(const DataValue& data, std::string_view source, std::string& error) {
     auto controller = std::make_shared<AnimatorController>();
     Reader reader(*controller, source);
     if (!reader.Read(data, error))
@@ -343,11 +354,11 @@ AnimatorController::FromJson(const nlohmann::json& data, std::string_view source
 }
 
 void RegisterAnimatorControllerAssets() {
-    AssetCache::RegisterKind("AnimatorController",
-                             [](const nlohmann::json& data, const AssetSource& source,
-                                std::string& error) -> std::shared_ptr<Asset> {
-                                 return AnimatorController::FromJson(data, source.path, error);
-                             });
+    AssetCache::RegisterDataKind(
+        "AnimatorController",
+        [](const DataValue& data, const AssetSource& source, std::string& error) -> std::shared_ptr<Asset> {
+            return AnimatorController::FromJson(data, source.path, error);
+        });
 }
 
 } // namespace engine

@@ -151,7 +151,7 @@ public:
 
     /// Reads the format above; `source` names the asset in error lines. Null with `error` only when the
     /// whole controller is unusable; smaller faults are logged and left out.
-    static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& data, std::string_view source,
+    static std::shared_ptr<AnimatorController> FromJson(const DataValue& data, std::string_view source,
                                                         std::string& error);
 
     /// The parameters in data order.

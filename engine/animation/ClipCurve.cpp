@@ -51,9 +51,9 @@ bool ReadProperty(const std::string& property, ClipCurve& out) {
 
 } // namespace
 
-bool ClipCurve::FromJson(const nlohmann::json& data, const std::string& where, ClipCurve& out, std::string& error) {
-    if (!data.is_object()) {
-        error = where + ": expected an object {\"property\", \"keys\", ...}, got " + data.dump();
+bool ClipCurve::FromJson(const DataValue& data, const std::string& where, ClipCurve& out, std::string& error) {
+    if (!data.IsObject()) {
+        error = where + ": expected an object {\"property\", \"keys\", ...}, got " + json::Dump(data);
         return false;
     }
     std::string property;
@@ -71,37 +71,55 @@ bool ClipCurve::FromJson(const nlohmann::json& data, const std::string& where, C
         error = json::FieldPath(where, "wrap") + ": expected \"Clamp\" or \"Loop\", got \"" + wrap + "\"";
         return false;
     }
-    const nlohmann::json& keys = data["keys"];
-    if (!keys.is_array() || keys.empty()) {
+    DataValue keys;
+    data.Find("keys", keys);
+    if (!keys.IsArray() || keys.size() == 0) {
         error = json::FieldPath(where, "keys") + ": expected [time, value] pairs, at least one";
         return false;
     }
     std::vector<Keyframe> read;
     bool straight = true; // [time, value] pairs: tangents along the lines between the keys
     float previous = -INFINITY;
-    for (size_t i = 0; i < keys.size(); ++i) {
-        const nlohmann::json& k = keys[i];
-        const bool pair = k.is_array() && k.size() == 2;
-        const bool full = k.is_array() && k.size() == 4;
-        bool numbers = pair || full;
-        for (size_t n = 0; numbers && n < k.size(); ++n)
-            numbers = k[n].is_number();
-        if (!numbers) {
-            error = json::FieldPath(where, "keys") + "[" + std::to_string(i) +
-                    "]: expected [time, value] or [time, value, inTangent, outTangent], got " + k.dump();
-            return false;
+    size_t index = 0;
+    bool ok = true;
+    read.reserve(keys.size());
+    keys.ForEachItem([&](const DataValue& k) {
+        if (!ok)
+            return;
+        // Up to four numbers of a key, read in one walk of its array.
+        DataValue parts[4];
+        size_t count = 0;
+        bool numbers = k.IsArray();
+        if (numbers)
+            k.ForEachItem([&](const DataValue& n) {
+                if (count < 4)
+                    parts[count] = n;
+                numbers = numbers && json::IsNumber(n);
+                ++count;
+            });
+        const bool pair = count == 2;
+        const bool full = count == 4;
+        if (!numbers || !(pair || full)) {
+            error = json::FieldPath(where, "keys") + "[" + std::to_string(index) +
+                    "]: expected [time, value] or [time, value, inTangent, outTangent], got " + json::Dump(k);
+            ok = false;
+            return;
         }
-        Keyframe key{k[0].get<float>(), k[1].get<float>(), full ? k[2].get<float>() : 0.0f,
-                     full ? k[3].get<float>() : 0.0f};
+        Keyframe key{json::AsFloat(parts[0]), json::AsFloat(parts[1]), full ? json::AsFloat(parts[2]) : 0.0f,
+                     full ? json::AsFloat(parts[3]) : 0.0f};
         if (!std::isfinite(key.time) || !std::isfinite(key.value) || !(key.time > previous)) {
-            error = json::FieldPath(where, "keys") + "[" + std::to_string(i) +
+            error = json::FieldPath(where, "keys") + "[" + std::to_string(index) +
                     "]: expected finite numbers, each time after the one before";
-            return false;
+            ok = false;
+            return;
         }
         straight = straight && pair;
         previous = key.time;
         read.push_back(key);
-    }
+        ++index;
+    });
+    if (!ok)
+        return false;
     if (straight) {
         for (size_t i = 0; i + 1 < read.size(); ++i) {
             const float slope = (read[i + 1].value - read[i].value) / (read[i + 1].time - read[i].time);

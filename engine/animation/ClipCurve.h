@@ -19,6 +19,8 @@
 
 #include "engine/math/Curve.h"
 
+#include "engine/core/DataValue.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <string>
@@ -49,7 +51,7 @@ struct ClipCurve {
     float Evaluate(float time) const;
 
     /// Reads the format above; false with `error` naming the field when malformed.
-    static bool FromJson(const nlohmann::json& data, const std::string& where, ClipCurve& out, std::string& error);
+    static bool FromJson(const DataValue& data, const std::string& where, ClipCurve& out, std::string& error);
 };
 
 } // namespace engine

@@ -25,8 +25,11 @@ std::map<std::string, FileAssetLoader, std::less<>>& ExtensionLoaders() {
     return loaders;
 }
 
-// Asset paths never leave the assets folder: no absolute paths, no ".." segment.
+// Asset paths never leave the assets folder: no absolute paths, no ".." segment. Every reference
+// to an asset asks, so a path with no ".." anywhere is told apart at once.
 bool LeavesAssetsFolder(std::string_view path) {
+    if (path.find("..") == std::string_view::npos)
+        return !path.empty() && (path.front() == '/' || path.front() == '\\');
     return Files::LeavesFolder(path);
 }
 
@@ -46,14 +49,14 @@ void RegisterTextAssets() {
             }
             return std::make_shared<TextAsset>(text.value());
         });
-    AssetCache::RegisterKind(
-        "TextAsset",
-        [](const nlohmann::json& data, const AssetSource&, std::string& error) -> std::shared_ptr<Asset> {
-            if (!data.contains("text") || !data["text"].is_string()) {
+    AssetCache::RegisterDataKind(
+        "TextAsset", [](const DataValue& data, const AssetSource&, std::string& error) -> std::shared_ptr<Asset> {
+            DataValue text;
+            if (!data.Find("text", text) || !text.IsString()) {
                 error = "field 'text': expected string";
                 return nullptr;
             }
-            return std::make_shared<TextAsset>(data["text"].get<std::string>());
+            return std::make_shared<TextAsset>(std::string(text.AsString()));
         });
 }
 
@@ -75,35 +78,52 @@ std::string AssetCache::Resolve(std::string_view path, std::string& extension) c
     if (path.empty() || LeavesAssetsFolder(path))
         return {};
     const size_t slash = path.find_last_of('/');
-    const std::string folder =
-        slash == std::string_view::npos ? root_ : root_ + "/" + std::string(path.substr(0, slash));
+    std::string folder;
+    folder.reserve(root_.size() + 1 + (slash == std::string_view::npos ? 0 : slash));
+    folder += root_;
+    if (slash != std::string_view::npos) {
+        folder += '/';
+        folder += path.substr(0, slash);
+    }
     const std::string_view stem = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    // The folder is looked at once for every extension tried (an asset named without one is tried
+    // with each the loaders know, ".json" first).
+    const FolderIndex::Names* names = folders_.Listing(folder);
     std::string name(stem);
     auto tryExtension = [&](std::string_view ext) {
         name.resize(stem.size());
         name += ext;
-        if (!folders_.HasFile(folder, name))
+        if (names ? names->find(name) == names->end() : !folders_.HasFile(folder, name))
             return false;
         extension = ext;
         return true;
     };
+    auto file = [&](std::string_view ext) {
+        std::string out;
+        out.reserve(root_.size() + 1 + path.size() + ext.size());
+        out += root_;
+        out += '/';
+        out += path;
+        out += ext;
+        return out;
+    };
     if (tryExtension(".json"))
-        return root_ + "/" + std::string(path) + ".json";
+        return file(".json");
     for (auto& [ext, loader] : ExtensionLoaders())
         if (tryExtension(ext))
-            return root_ + "/" + std::string(path) + ext;
+            return file(ext);
     // A path that names its file with its extension ("Pictures/Logo.png"); a name that starts with
     // its only dot has none.
     const size_t dot = stem.find_last_of('.');
     if (dot != std::string_view::npos && dot != 0 && stem != ".." && tryExtension(""))  {
         extension = std::string(stem.substr(dot));
-        return root_ + "/" + std::string(path);
+        return file("");
     }
     return {};
 }
 
 bool AssetCache::Exists(std::string_view path) const {
-    if (cache_.count(std::string(path)))
+    if (cache_.find(path) != cache_.end())
         return true;
     std::string ext;
     return !Resolve(path, ext).empty();

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -84,7 +85,13 @@ private:
     // Which files the asset folders hold, so that a path tried with each extension costs one
     // listing of its folder instead of a failed look for each.
     mutable FolderIndex folders_;
-    std::map<std::string, std::shared_ptr<Asset>, std::less<>> cache_;
+    struct PathHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+    };
+    // Looked up for every reference a scene or prefab makes to an asset: by hash, not by comparing
+    // paths that mostly begin alike.
+    std::unordered_map<std::string, std::shared_ptr<Asset>, PathHash, std::equal_to<>> cache_;
     std::vector<std::shared_ptr<AssetRequest>> pending_;
 };
 

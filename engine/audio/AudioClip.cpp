@@ -15,42 +15,61 @@ namespace engine {
 
 namespace {
 
+std::string Dump(const DataValue& value) {
+    return value.ToJson().dump();
+}
+
+bool IsNumber(detail::JsonType t) {
+    return t == detail::JsonType::Int || t == detail::JsonType::Unsigned || t == detail::JsonType::Float;
+}
+
 // Reads an optional field into `out`; false with `error` naming the field when it is malformed.
-bool ReadNumber(const nlohmann::json& data, const char* field, double& out, double minimum,
-                std::string& error) {
-    if (!data.contains(field))
+bool ReadNumber(const DataValue& data, const char* field, double& out, double minimum, std::string& error) {
+    DataValue v;
+    if (!data.Find(field, v))
         return true;
-    const nlohmann::json& v = data[field];
-    if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < minimum) {
-        error = fmt::format("field '{}': expected a number >= {}, got {}", field, minimum, v.dump());
+    const detail::JsonType type = v.type();
+    // As nlohmann's get<double>: a whole number converted from the kind it was read as.
+    const double number = type == detail::JsonType::Int        ? static_cast<double>(v.AsInt())
+                          : type == detail::JsonType::Unsigned ? static_cast<double>(v.AsUnsigned())
+                          : IsNumber(type)                     ? v.AsNumber()
+                                                               : 0.0;
+    if (!IsNumber(type) || !std::isfinite(number) || number < minimum) {
+        error = fmt::format("field '{}': expected a number >= {}, got {}", field, minimum, Dump(v));
         return false;
     }
-    out = v.get<double>();
+    out = number;
     return true;
 }
 
-bool ReadInt(const nlohmann::json& data, const char* field, int& out, int minimum, int maximum,
-             std::string& error) {
-    if (!data.contains(field))
+bool ReadInt(const DataValue& data, const char* field, int& out, int minimum, int maximum, std::string& error) {
+    DataValue v;
+    if (!data.Find(field, v))
         return true;
-    const nlohmann::json& v = data[field];
-    if (!v.is_number_integer() || v.get<long long>() < minimum || v.get<long long>() > maximum) {
+    const detail::JsonType type = v.type();
+    const bool whole = type == detail::JsonType::Int || type == detail::JsonType::Unsigned;
+    // As nlohmann's get<long long>: an unsigned number beyond it wraps.
+    const long long number = !whole                              ? 0
+                             : type == detail::JsonType::Unsigned ? static_cast<long long>(v.AsUnsigned())
+                                                                  : static_cast<long long>(v.AsInt());
+    if (!whole || number < minimum || number > maximum) {
         error = fmt::format("field '{}': expected a whole number from {} to {}, got {}", field, minimum,
-                            maximum, v.dump());
+                            maximum, Dump(v));
         return false;
     }
-    out = v.get<int>();
+    out = static_cast<int>(number);
     return true;
 }
 
-bool ReadBool(const nlohmann::json& data, const char* field, bool& out, std::string& error) {
-    if (!data.contains(field))
+bool ReadBool(const DataValue& data, const char* field, bool& out, std::string& error) {
+    DataValue v;
+    if (!data.Find(field, v))
         return true;
-    if (!data[field].is_boolean()) {
-        error = fmt::format("field '{}': expected true or false, got {}", field, data[field].dump());
+    if (v.type() != detail::JsonType::Bool) {
+        error = fmt::format("field '{}': expected true or false, got {}", field, Dump(v));
         return false;
     }
-    out = data[field].get<bool>();
+    out = v.AsBool();
     return true;
 }
 
@@ -59,22 +78,20 @@ constexpr int kMaxChannels = 16;
 // A JSON clip's "samples": the asset path of a WAVE file (without ".wav") whose sound repeats
 // through the clip's length. Long loops are described rather than stored: the file can be a few
 // seconds of a minute-long clip. The clip's length, rate and channels stay the JSON's.
-std::string SampleFile(const nlohmann::json& data, const AssetSource& source) {
-    if (!data.contains("samples"))
+std::string SampleFile(const DataValue& data, const AssetSource& source) {
+    DataValue v;
+    if (!data.Find("samples", v))
         return {};
-    const nlohmann::json& v = data["samples"];
     const std::string suffix = source.path + ".json";
     const bool underAssets =
         source.filePath.size() > suffix.size() &&
         source.filePath.compare(source.filePath.size() - suffix.size(), suffix.size(), suffix) == 0;
     std::string error;
     std::string file;
-    if (!v.is_string() || v.get<std::string>().empty() ||
-        v.get<std::string>().find("..") != std::string::npos) {
-        error = fmt::format("expected the asset path of a .wav file, got {}", v.dump());
+    if (!v.IsString() || v.AsString().empty() || v.AsString().find("..") != std::string_view::npos) {
+        error = fmt::format("expected the asset path of a .wav file, got {}", Dump(v));
     } else if (underAssets) {
-        file =
-            source.filePath.substr(0, source.filePath.size() - suffix.size()) + v.get<std::string>() + ".wav";
+        file = source.filePath.substr(0, source.filePath.size() - suffix.size()) + std::string(v.AsString()) + ".wav";
         WavInfo info;
         if (!ReadWavFile(file, info, error))
             file.clear();
@@ -84,9 +101,8 @@ std::string SampleFile(const nlohmann::json& data, const AssetSource& source) {
     return file;
 }
 
-std::shared_ptr<Asset> LoadJsonClip(const nlohmann::json& data, const AssetSource& source,
-                                    std::string& error) {
-    if (!data.contains("length")) {
+std::shared_ptr<Asset> LoadJsonClip(const DataValue& data, const AssetSource& source, std::string& error) {
+    if (!data.Contains("length")) {
         error = "field 'length': missing (the clip's length in seconds)";
         return nullptr;
     }
@@ -125,7 +141,7 @@ std::shared_ptr<Asset> RefuseFormat(const AssetSource&, std::string& error) {
 } // namespace
 
 void RegisterAudioClipAssets() {
-    AssetCache::RegisterKind("AudioClip", LoadJsonClip);
+    AssetCache::RegisterDataKind("AudioClip", LoadJsonClip);
     AssetCache::RegisterExtension(".wav", LoadWavClip);
     for (const char* ext : {".ogg", ".mp3", ".aif", ".aiff", ".flac"})
         AssetCache::RegisterExtension(ext, RefuseFormat);

@@ -481,7 +481,8 @@ struct FieldCodec<std::array<T, N>> {
     }
 };
 
-/// Types that read themselves: `static bool FromJson(const json&, T&, std::string& error)`.
+/// Types that read themselves: `static bool FromJson(const DataValue&, T&, std::string& error)` (or a
+/// `const json&`, handed a JSON value built for it).
 template <class T>
     struct FieldCodec < T,
     std::enable_if_t < requires(const nlohmann::json& j, T& t, std::string& e) {
@@ -490,8 +491,13 @@ template <class T>
     static constexpr const char* kName = "value";
     static bool Read(const DataValue& j, T& out, ReadContext& ctx) {
         std::string error;
-        if (detail::WithJson(j, [&](const nlohmann::json& json) { return T::FromJson(json, out, error); }))
+        // A type that reads the data where it stands takes it so; the others a JSON value built for them.
+        if constexpr (requires(T& t, std::string& e) { T::FromJson(j, t, e); }) {
+            if (T::FromJson(j, out, error))
+                return true;
+        } else if (detail::WithJson(j, [&](const nlohmann::json& json) { return T::FromJson(json, out, error); })) {
             return true;
+        }
         ctx.Error(error);
         return false;
     }

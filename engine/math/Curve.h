@@ -11,6 +11,10 @@
 
 namespace engine {
 
+// Scene and asset data, read by the field readers of the core (engine/core/MathFields.cpp reads
+// curves and gradients from it).
+class DataValue;
+
 /// One key of an AnimationCurve. Tangents are slopes (value per unit of time); an infinite tangent
 /// on either side of a segment holds the left key's value over it (a step).
 struct Keyframe {
@@ -59,7 +63,7 @@ public:
     /// Reads {"keys": [[time, value, inTangent, outTangent], ...]} or keys written as objects
     /// {"time", "value", "inTangent", "outTangent"} (tangents optional, 0 by default). A tangent may be
     /// "Infinity" or "-Infinity". On a wrong shape returns false, sets `error` and leaves `out` alone.
-    static bool FromJson(const nlohmann::json& json, AnimationCurve& out, std::string& error);
+    static bool FromJson(const DataValue& json, AnimationCurve& out, std::string& error);
     /// The array-of-arrays form above; infinite tangents are written as strings.
     nlohmann::json ToJson() const;
 
@@ -100,7 +104,7 @@ public:
     /// key is {"time": t, "color": c} or [t, r, g, b]; c is [r, g, b], [r, g, b, a] or {"r", "g", "b"[, "a"]}
     /// (only rgb is used). An alpha key is {"time": t, "alpha": a} or [t, a]. On a wrong shape returns
     /// false, sets `error` and leaves `out` alone.
-    static bool FromJson(const nlohmann::json& json, Gradient& out, std::string& error);
+    static bool FromJson(const DataValue& json, Gradient& out, std::string& error);
     /// The object form above with colours as [r, g, b].
     nlohmann::json ToJson() const;
 

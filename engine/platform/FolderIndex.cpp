@@ -24,28 +24,33 @@ std::int64_t Nanoseconds(const timespec& t) {
 } // namespace
 
 bool FolderIndex::HasFile(const std::string& folder, std::string_view name) {
-    auto path = [&] { return folder + "/" + std::string(name); };
+    if (const Names* names = Listing(folder))
+        return names->find(name) != names->end();
+    return IsFileAt(folder + "/" + std::string(name));
+}
+
+const FolderIndex::Names* FolderIndex::Listing(const std::string& folder) {
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         folders_.erase(folder);
-        return IsFileAt(path());
+        return nullptr;
     }
     auto it = folders_.find(folder);
     if (it == folders_.end() || it->second.stampSeconds != info.st_mtim.tv_sec ||
         it->second.stampNanoseconds != info.st_mtim.tv_nsec || !it->second.trusted) {
         timespec now {};
         ::clock_gettime(CLOCK_REALTIME, &now);
-        Listing listing;
+        Listed listing;
         listing.stampSeconds = info.st_mtim.tv_sec;
         listing.stampNanoseconds = info.st_mtim.tv_nsec;
         listing.trusted = Nanoseconds(now) - Nanoseconds(info.st_mtim) > kSettledNanoseconds;
         if (!listing.trusted) {
             folders_.erase(folder);
-            return IsFileAt(path());
+            return nullptr;
         }
         DIR* dir = ::opendir(folder.c_str());
         if (!dir)
-            return IsFileAt(path());
+            return nullptr;
         while (const dirent* entry = ::readdir(dir)) {
             const std::string_view entryName = entry->d_name;
             if (entryName == "." || entryName == "..")
@@ -60,7 +65,7 @@ bool FolderIndex::HasFile(const std::string& folder, std::string_view name) {
         ::closedir(dir);
         it = folders_.insert_or_assign(folder, std::move(listing)).first;
     }
-    return it->second.files.find(name) != it->second.files.end();
+    return &it->second.files;
 }
 
 } // namespace engine

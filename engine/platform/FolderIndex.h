@@ -17,23 +17,29 @@ namespace engine {
 
 class FolderIndex {
 public:
-    /// True when `folder` holds `name` and it is not a folder (a file, a link to a file).
-    bool HasFile(const std::string& folder, std::string_view name);
-    /// Drops every listing.
-    void Clear() { folders_.clear(); }
-
-private:
     struct NameHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
-    struct Listing {
+    using Names = std::unordered_set<std::string, NameHash, std::equal_to<>>;
+
+    /// True when `folder` holds `name` and it is not a folder (a file, a link to a file).
+    bool HasFile(const std::string& folder, std::string_view name);
+    /// The names of the files `folder` holds, for asking after several names with one look at the
+    /// folder; null when it has no listing to trust (missing, or changed a moment ago): then each
+    /// name is asked after by HasFile. Valid until the next call.
+    const Names* Listing(const std::string& folder);
+    /// Drops every listing.
+    void Clear() { folders_.clear(); }
+
+private:
+    struct Listed {
         std::int64_t stampSeconds = 0;
         std::int64_t stampNanoseconds = 0;
         bool trusted = false;
-        std::unordered_set<std::string, NameHash, std::equal_to<>> files;
+        Names files;
     };
-    std::map<std::string, Listing, std::less<>> folders_;
+    std::map<std::string, Listed, std::less<>> folders_;
 };
 
 } // namespace engine

@@ -87,9 +87,9 @@ void PostProcessLayer::Reflect(TypeBuilder<PostProcessLayer>& t) {
 
 // {"kind": "PostProcessProfile", "bloom": {"enabled": true, "intensity": 2}, "vignette": {...}, ...}
 void RegisterPostProcessAssets() {
-    AssetCache::RegisterKind(
+    AssetCache::RegisterDataKind(
         "PostProcessProfile",
-        [](const nlohmann::json& data, const AssetSource& source, std::string&) -> std::shared_ptr<Asset> {
+        [](const DataValue& data, const AssetSource& source, std::string&) -> std::shared_ptr<Asset> {
             auto profile = std::make_shared<PostProcessProfile>();
             AssetFieldReader reader(source.filePath);
             reader.Read(data, "bloom", profile->bloom);

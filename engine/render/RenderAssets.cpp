@@ -40,6 +40,11 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
 namespace engine {
 
 namespace {
@@ -256,6 +261,96 @@ struct BoneWeightData {
     }
 };
 
+// A mesh's lists are long (a skinned mesh has a weight for each vertex): each item is read straight
+// when it is well formed, as the field readers would read it, without their bookkeeping of where
+// they are. Any item they would report makes the whole list theirs to read, so a fault is logged
+// as always.
+bool FloatStraight(const DataValue& v, float& out) {
+    if (!detail::IsNumber(v.type()))
+        return false;
+    const double d = v.AsNumber();
+    if (!(std::abs(d) <= std::numeric_limits<float>::max()))
+        return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool IntStraight(const DataValue& v, int& out) {
+    const detail::JsonType type = v.type();
+    if (type == detail::JsonType::Unsigned && v.AsUnsigned() <= static_cast<std::uint64_t>(INT32_MAX))
+        out = static_cast<int>(v.AsUnsigned());
+    else if (type == detail::JsonType::Int && v.AsInt() >= INT32_MIN)
+        out = static_cast<int>(v.AsInt());
+    else
+        return false; // a whole number written with a point, one beyond an int: the readers' to tell
+    return true;
+}
+
+/// Exactly N numbers (a vector), or at most N (`upTo`, a fixed-size array, the rest left 0).
+template <class T, std::size_t N, class ReadNumber>
+bool NumbersStraight(const DataValue& list, T* out, bool upTo, ReadNumber readNumber) {
+    if (!list.IsArray())
+        return false;
+    std::size_t n = 0;
+    bool ok = true;
+    list.ForEachItem([&](const DataValue& item) { ok = ok && n < N && readNumber(item, out[n++]); });
+    return ok && (upTo || n == N);
+}
+
+template <glm::length_t N>
+bool VectorStraight(const DataValue& v, glm::vec<N, float, glm::defaultp>& out) {
+    return NumbersStraight<float, N>(v, &out.x, false, FloatStraight);
+}
+
+bool BoneWeightStraight(const DataValue& item, BoneWeight& out) {
+    if (!item.IsObject())
+        return false;
+    BoneWeightData w;
+    bool ok = true;
+    item.ForEachMemberAsWritten([&](std::string_view key, const DataValue& value) {
+        if (key == "bones") {
+            w.bones = {}; // a key given twice: only its last list counts
+            ok = ok && NumbersStraight<int, 4>(value, w.bones.data(), true, IntStraight);
+        } else if (key == "weights") {
+            w.weights = {};
+            ok = ok && NumbersStraight<float, 4>(value, w.weights.data(), true, FloatStraight);
+        } else {
+            ok = false;
+        }
+    });
+    out = {w.bones[0], w.bones[1], w.bones[2], w.bones[3], w.weights[0], w.weights[1], w.weights[2], w.weights[3]};
+    return ok;
+}
+
+/// The list at `key` into `out` straight; false when it is not there or an item is not well formed.
+template <class T, class ReadItem>
+bool ListStraight(const DataValue& list, std::vector<T>& out, ReadItem readItem) {
+    if (!list.IsArray())
+        return false;
+    out.resize(list.size());
+    std::size_t i = 0;
+    bool ok = true;
+    list.ForEachItem([&](const DataValue& item) {
+        ok = ok && readItem(item, out[i]);
+        ++i;
+    });
+    return ok;
+}
+
+/// Reads the list at `key` as `reader.Read` does: true with the list, or when there is none (an
+/// empty list); false after the error of a fault.
+template <class T, class ReadItem>
+bool ReadList(const DataValue& data, const char* key, AssetFieldReader& reader, std::vector<T>& out,
+              ReadItem readItem) {
+    DataValue list;
+    if (!data.Find(key, list))
+        return true;
+    if (ListStraight(list, out, readItem))
+        return true;
+    out.clear();
+    return reader.Read(data, key, out);
+}
+
 std::shared_ptr<Asset> LoadMesh(const DataValue& data, const AssetSource& source, std::string&) {
     AssetFieldReader reader(source.filePath);
     auto mesh = std::make_shared<Mesh>();
@@ -264,18 +359,21 @@ std::shared_ptr<Asset> LoadMesh(const DataValue& data, const AssetSource& source
     std::vector<Vector2> uv, uv2;
     std::vector<int> triangles;
     std::vector<BoneWeightData> weights;
+    std::vector<BoneWeight> straight;
     std::vector<std::array<float, 16>> poses;
-    if (reader.Read(data, "vertices", vertices))
+    if (ReadList(data, "vertices", reader, vertices, VectorStraight<3>))
         mesh->SetVertices(std::move(vertices));
-    if (reader.Read(data, "normals", normals))
+    if (ReadList(data, "normals", reader, normals, VectorStraight<3>))
         mesh->SetNormals(std::move(normals));
-    if (reader.Read(data, "uv", uv))
+    if (ReadList(data, "uv", reader, uv, VectorStraight<2>))
         mesh->SetUV(std::move(uv));
-    if (reader.Read(data, "uv2", uv2))
+    if (ReadList(data, "uv2", reader, uv2, VectorStraight<2>))
         mesh->SetUV2(std::move(uv2));
-    if (reader.Read(data, "triangles", triangles))
+    if (ReadList(data, "triangles", reader, triangles, IntStraight))
         mesh->SetTriangles(std::move(triangles));
-    if (reader.Read(data, "boneWeights", weights)) {
+    if (DataValue list; data.Find("boneWeights", list) && ListStraight(list, straight, BoneWeightStraight)) {
+        mesh->SetBoneWeights(std::move(straight));
+    } else if (reader.Read(data, "boneWeights", weights)) {
         std::vector<BoneWeight> out;
         for (const BoneWeightData& w : weights)
             out.push_back({w.bones[0], w.bones[1], w.bones[2], w.bones[3], w.weights[0], w.weights[1],

@@ -10,6 +10,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "tests/support/BothReadings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -125,19 +126,33 @@ TEST_F(LocalisationTest, TablesFromAssetsAreAppendedAfterTheSceneList) {
 
 TEST(LocalisationTableFile, MalformedRecordsAreSkippedWithOneErrorEach) {
     engine::LogCapture log;
-    const auto data =
-        nlohmann::json::parse(R"({"kind": "LocalisationTable", "languages": ["English", "Français"],
+    const char* text = R"({"kind": "LocalisationTable", "languages": ["English", "Français"],
         "entries": [{"ID": "Play", "Language": ["Play", "Jouer"]},
                     {"ID": 3, "Language": ["x"]},
                     {"ID": "Quit", "Language": ["Quit", 4]},
                     "oops",
-                    {"ID": "Quit", "Language": ["Quit", "Quitter"]}]})");
+                    {"ID": "Quit", "Language": ["Quit", "Quitter"]}]})";
+    const auto data = nlohmann::json::parse(text);
     auto table = LocalisationTable::FromJson(data, "Localisation/Test.json");
     ASSERT_EQ(table->entries.size(), 2u);
     EXPECT_EQ(table->entries[1].Language[1], "Quitter");
     EXPECT_EQ(table->languages.size(), 2u);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "Localisation/Test.json: entries["), 3);
     EXPECT_TRUE(log.Contains("entries[2]: 'Language' must be an array of texts"));
+
+    // A shipped table is read where its file's text was read: the same records, the same errors.
+    ExpectSameBothWays(text, [](const engine::DataValue& value) {
+        std::vector<std::string> records;
+        const std::vector<std::string> lines = LinesLoggedBy([&] {
+            const auto read = LocalisationTable::FromJson(value, "Test.json");
+            for (const LocalisationStruct& entry : read->entries) {
+                records.push_back(entry.ID);
+                records.insert(records.end(), entry.Language.begin(), entry.Language.end());
+            }
+        });
+        records.insert(records.end(), lines.begin(), lines.end());
+        return records;
+    });
 }
 
 class ShippedTableTest : public OptionsTest {};

@@ -7,6 +7,7 @@
 #include "engine/animation/ClipCurve.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Transform.h"
+#include "tests/support/BothReadings.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogLines.h"
 
@@ -123,10 +124,15 @@ TEST(ClipCurveData, MalformedCurvesNameTheField) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.curve);
         std::string error;
-        auto clip = AnimationClip::FromJson(
-            nlohmann::json::parse(std::string(R"({"length": 1, "curves": [)") + c.curve + "]}"), error);
+        const std::string text = std::string(R"({"length": 1, "curves": [)") + c.curve + "]}";
+        auto clip = AnimationClip::FromJson(nlohmann::json::parse(text), error);
         EXPECT_FALSE(clip);
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        brisal::test::ExpectSameBothWays(text, [](const engine::DataValue& data) {
+            std::string why;
+            AnimationClip::FromJson(data, why);
+            return why;
+        });
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
+#include "tests/support/BothReadings.h"
 #include "tests/support/EngineFixture.h"
 
 #include <string>
@@ -114,6 +115,11 @@ TEST_F(ClipEventsTest, BadEventDataIsRefusedWithTheField) {
         std::string error;
         EXPECT_FALSE(AnimationClip::FromJson(nlohmann::json::parse(c.json), error)) << c.json;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.json << " gave: " << error;
+        brisal::test::ExpectSameBothWays(c.json, [](const DataValue& data) {
+            std::string why;
+            AnimationClip::FromJson(data, why);
+            return why;
+        });
     }
 }
 

@@ -8,10 +8,14 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/LifeCycle.h"
 #include "engine/scene/SceneLoader.h"
+#include "tests/support/BothReadings.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TestPaths.h"
 
 #include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
 
 using namespace engine;
 using animtest::ClipName;
@@ -63,6 +67,26 @@ TEST_F(ControllerDataTest, AnimatorReadFromSceneData) {
     EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Opened"));
     EXPECT_EQ(roots[0]->GetComponent<EventReceiver>()->calls, (std::vector<std::string>{"OnPlaySFX(Thud)"}));
     EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+}
+
+// The asset files are read where simdjson read them; data made in code is a JSON value. A broken
+// controller's faults and a broken clip's error read the same either way.
+TEST_F(ControllerDataTest, BrokenFilesReadTheSameInPlaceAsAsJsonValues) {
+    std::ifstream file(brisal::test::FixtureFolder("animation") + "/assets/Props/Broken.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    brisal::test::ExpectSameBothWays(text.str(), [](const DataValue& data) {
+        return brisal::test::LinesLoggedBy([&] {
+            std::string error;
+            EXPECT_TRUE(AnimatorController::FromJson(data, "Props/Broken", error)) << error;
+        });
+    });
+
+    log_.Clear();
+    EXPECT_FALSE(Assets::Load<AnimationClip>("Props/BrokenClip"));
+    EXPECT_EQ(log_.Count(LogLevel::Error, "Props/BrokenClip.json': events[1].time: expected a number, got \"soon\""),
+              1);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 1);
 }
 
 TEST_F(ControllerDataTest, BrokenControllerLogsEachFaultOnceAndKeepsTheRest) {

@@ -1,7 +1,11 @@
 #include "engine/math/Curve.h"
 
+#include "engine/core/DataValue.h"
+#include "tests/support/BothReadings.h"
+
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -117,7 +121,48 @@ TEST(AnimationCurveTest, RejectsWrongJsonShapesWithAReason) {
         EXPECT_FALSE(AnimationCurve::FromJson(json::parse(c.text), curve, error)) << c.text;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " gave: " << error;
         EXPECT_EQ(curve, AnimationCurve::DefaultEaseInOut()) << "left alone on error: " << c.text;
+        brisal::test::ExpectSameBothWays(c.text, [](const DataValue& data) {
+            AnimationCurve read;
+            std::string why;
+            AnimationCurve::FromJson(data, read, why);
+            return why;
+        });
     }
+}
+
+// A scene's curves and gradients are read where the file's text was read: keys, tangents and colours
+// come out as from the JSON value, to the bit.
+TEST(AnimationCurveTest, ReadInPlaceAsFromTheJsonValue) {
+    const char* curves[] = {
+        R"({"keys": [[1, 4, 0, 0], [0, 2, 0.5, "Infinity"], [2, 1e-7, -3, "-Infinity"]]})",
+        R"({"keys": [{"time": 0.1, "value": 18446744073709551615}, {"time": 3, "value": -2, "outTangent": 0.333}]})",
+    };
+    for (const char* text : curves)
+        brisal::test::ExpectSameBothWays(text, [](const DataValue& data) {
+            AnimationCurve read;
+            std::string error;
+            EXPECT_TRUE(AnimationCurve::FromJson(data, read, error)) << error;
+            std::vector<float> values;
+            for (const Keyframe& key : read.Keys())
+                values.insert(values.end(), {key.time, key.value, key.inTangent, key.outTangent});
+            return values;
+        });
+    const char* gradients[] = {
+        R"({"colorKeys": [{"time": 1, "color": [0, 0.7, 1]}, [0, 1, 0, 0]], "alphaKeys": [{"time": 0, "alpha": 0}, [1, 1]]})",
+        R"({"colorKeys": [{"time": 0.5, "color": {"r": 0.1, "g": 2, "b": 3, "a": 0.5}}], "alphaKeys": [], "colorKeys": []})",
+    };
+    for (const char* text : gradients)
+        brisal::test::ExpectSameBothWays(text, [](const DataValue& data) {
+            Gradient read;
+            std::string error;
+            EXPECT_TRUE(Gradient::FromJson(data, read, error)) << error;
+            std::vector<float> values;
+            for (const auto& key : read.ColorKeys())
+                values.insert(values.end(), {key.time, key.color.r, key.color.g, key.color.b});
+            for (const auto& key : read.AlphaKeys())
+                values.insert(values.end(), {key.time, key.alpha});
+            return values;
+        });
 }
 
 TEST(GradientTest, BlendsColourAndAlphaSeparately) {
@@ -150,6 +195,12 @@ TEST(GradientTest, ReadsAndWritesJson) {
         error.clear();
         EXPECT_FALSE(Gradient::FromJson(json::parse(text), gradient, error)) << text;
         EXPECT_FALSE(error.empty()) << text;
+        brisal::test::ExpectSameBothWays(text, [](const DataValue& data) {
+            Gradient read;
+            std::string why;
+            Gradient::FromJson(data, read, why);
+            return why;
+        });
     }
 }
 

@@ -20,6 +20,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -116,6 +118,57 @@ TEST_F(SceneDataTest, ComponentsReadTheirFields) {
     EXPECT_EQ(terrain->name(), "SuperTerrain");
     EXPECT_EQ(terrain->heightmapPixelError, 50.0f);
     EXPECT_FALSE(terrain->drawTreesAndFoliage);
+}
+
+// A skinned mesh's weights: short lists leave the rest 0, and a fault anywhere is one error naming
+// the weight and the field, the mesh keeping no weights.
+TEST_F(SceneDataTest, BoneWeightsReadEachWeightOrReportTheFaultWithItsField) {
+    const std::string mesh = R"({"kind": "Mesh", "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "boneWeights": [)";
+    Write("assets/Skin.json", mesh + R"({"bones": [0, 1], "weights": [0.75, 0.25]},
+        {"weights": [1, 1, 1], "bones": [2, 0, 0, 3], "weights": [0.5, 0.5]}, {}]})");
+    auto skin = Assets::Load<Mesh>("Skin");
+    ASSERT_NE(skin, nullptr);
+    ASSERT_EQ(skin->boneWeights().size(), 3u);
+    const BoneWeight& first = skin->boneWeights()[0];
+    EXPECT_EQ(std::vector<float>({float(first.boneIndex0), float(first.boneIndex1), float(first.boneIndex2),
+                                  first.weight0, first.weight1, first.weight2}),
+              std::vector<float>({0, 1, 0, 0.75f, 0.25f, 0}));
+    const BoneWeight& second = skin->boneWeights()[1];
+    EXPECT_EQ(second.boneIndex3, 3);
+    EXPECT_EQ(std::vector<float>({second.weight0, second.weight1, second.weight2}), std::vector<float>({0.5f, 0.5f, 0}))
+        << "a key given twice keeps its last value";
+    EXPECT_EQ(skin->boneWeights()[2].weight0, 0.0f);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+
+    struct Case {
+        const char* weights;
+        const char* field;
+    };
+    const Case cases[] = {
+        {R"({"bones": [0, 1]}, {"bones": [0, "x"]})", "field 'boneWeights[1].bones[1]'"},
+        {R"({"bones": [0, 1, 2, 3, 4]})", "field 'boneWeights[0].bones'"},
+        {R"({"bones": [0, 4294967296]})", "field 'boneWeights[0].bones[1]'"},
+        {R"({"weights": [1e40]})", "field 'boneWeights[0].weights[0]'"},
+        {R"({"bone": [0]})", "field 'boneWeights[0].bone'"},
+        {R"({}, 3)", "field 'boneWeights[1]'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.weights);
+        log_.Clear();
+        Write("assets/BadSkin.json", mesh + c.weights + "]}");
+        Eng().Assets().UnloadUnusedAssets();
+        auto bad = Assets::Load<Mesh>("BadSkin");
+        ASSERT_NE(bad, nullptr);
+        EXPECT_TRUE(bad->boneWeights().empty());
+        EXPECT_EQ(log_.Count(LogLevel::Error, std::string("BadSkin.json', ") + c.field), 1);
+        EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+    }
+    log_.Clear();
+    Write("assets/WholeSkin.json", mesh + R"({"bones": [1.0, 2]}, {}, {}]})");
+    auto whole = Assets::Load<Mesh>("WholeSkin");
+    ASSERT_NE(whole, nullptr);
+    ASSERT_EQ(whole->boneWeights().size(), 3u);
+    EXPECT_EQ(whole->boneWeights()[0].boneIndex0, 1) << "a whole number written with a point is a bone";
 }
 
 TEST_F(SceneDataTest, BadValuesAreReportedWithFileAndField) {

@@ -26,6 +26,15 @@ public:
     }
     /// Forgets the kept result, so the next call works it out again.
     void Invalidate() { valid_ = false; }
+    /// Counts the boxes made: while it stands, the kept box is the one made then.
+    std::uint32_t version() const { return version_; }
+    /// True when Of(anchor, local) would give, without working it out, the box kept since
+    /// `version`: the visibility pass asks this of each still renderer every frame.
+    bool Stands(const Transform& anchor, const Bounds& local, std::uint32_t version) const {
+        return valid_ && version == version_ && anchor.worldStamp() == pose_ && local == local_;
+    }
+    /// The kept box; valid only while Stands says so.
+    const Bounds& kept() const { return world_; }
 
 private:
     const Bounds& Remake(const Transform& anchor, const Bounds& local, std::uint64_t pose);
@@ -33,6 +42,7 @@ private:
     std::uint64_t pose_ = 0; // the anchor's world stamp the box was made with
     Bounds local_;
     Bounds world_;
+    std::uint32_t version_ = 0;
     bool valid_ = false;
 };
 

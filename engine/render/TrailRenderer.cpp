@@ -116,17 +116,12 @@ void TrailRenderer::Step(float dt) {
     if (first_ == points_.size() && first_ != 0)
         ForgetPoints(); // the storage starts over; the last point recorded still counts
     // Compared with the last point recorded, not the last one alive: a trail at rest fades out.
-    if (emitting) {
-        // glm::distance(lastRecorded_, here), the length of here - lastRecorded_; a trail at rest
-        // moved by exact zeros, whose length is zero without the root.
-        const Vector3 here = transform()->position();
-        const Vector3 step = here - lastRecorded_;
-        const float distance = step == Vector3(0.0f) ? 0.0f : glm::length(step);
-        if (!recorded_ || distance >= minVertexDistance) {
-            Record(here);
-            lastRecorded_ = here;
-            recorded_ = true;
-        }
+    const Vector3 here = transform()->position();
+    const bool moved = !recorded_ || glm::distance(lastRecorded_, here) >= minVertexDistance;
+    if (emitting && moved) {
+        Record(here);
+        lastRecorded_ = here;
+        recorded_ = true;
     }
     if (autodestruct && points_.size() == first_ && !IsDestroyRequested())
         Destroy(gameObject());

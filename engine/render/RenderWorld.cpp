@@ -176,12 +176,13 @@ void RenderWorld::UpdateVisibility() {
         return;
     }
     const TypeInfo& plainMesh = MeshRenderer::StaticType();
+    const std::uint64_t filters = MeshFilter::Generation(); // no filter is made or freed in the pass
     size_t waiting = 0;
     for (Renderer* r : renderers.Items()) {
         Renderer::StillPlace& place = r->still_;
         if (place.slot >= 0) {
             // Held by the still set: while its box and layer stand, the set answers for it.
-            if (static_cast<const MeshRenderer*>(r)->BoxStands(place.version) &&
+            if (static_cast<const MeshRenderer*>(r)->BoxStands(filters, place.version) &&
                 r->gameObject()->layer() == place.layer)
                 continue;
             still_.Remove(*r);
@@ -196,11 +197,13 @@ void RenderWorld::UpdateVisibility() {
         const int layer = r->gameObject()->layer();
         if (place.kind < 0)
             place.kind = &r->TypeOf() == &plainMesh ? 1 : 0;
+        bool remade = false; // a box made again this step is tested without comparing it first
         if (place.kind == 1) {
             const std::uint32_t version = static_cast<const MeshRenderer*>(r)->boxVersion();
             if (version != place.lastVersion) {
                 place.lastVersion = version;
                 place.stillFrames = 0;
+                remade = true;
             } else if (place.stillFrames < kStillPasses) {
                 ++place.stillFrames;
             } else if (StillRenderers::Holds(layer)) {
@@ -208,7 +211,7 @@ void RenderWorld::UpdateVisibility() {
             }
         }
         Renderer::Seen& seen = r->seen_;
-        if (seen.views == viewsStamp_ && seen.layer == layer && SameBits(seen.bounds, *b))
+        if (!remade && seen.views == viewsStamp_ && seen.layer == layer && SameBits(seen.bounds, *b))
             continue; // seen against the same views with the same box: the flag stands
         r->visible_ = SeenByAny(cullViews_, *b, layer);
         seen.views = viewsStamp_;

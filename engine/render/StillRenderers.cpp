@@ -34,12 +34,9 @@ int StillRenderers::Block::SeenBy(const CullView& view) const {
     // The layer in the mask and within its distance, as CullView::Sees works them out; the
     // distance's sums in glm's order (dot: x + y, then + z; length: the root of the same dot).
     const __m128i mask = _mm_set1_epi32(view.cullingMask);
-    alignas(16) std::int32_t layerBit[4];
     alignas(16) float limit[4];
-    for (int k = 0; k < 4; ++k) {
-        layerBit[k] = static_cast<std::int32_t>(1u << layer[k]);
+    for (int k = 0; k < 4; ++k)
         limit[k] = view.distances[static_cast<size_t>(layer[k])];
-    }
     const __m128i inMask = _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(layerBit)), mask);
     const int layerSeen = ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(inMask, _mm_setzero_si128()))) & 0xF;
     if (layerSeen == 0)
@@ -93,6 +90,7 @@ void StillRenderers::Build(std::vector<Member>& members) {
         block.cx[k] = m.box.center.x, block.cy[k] = m.box.center.y, block.cz[k] = m.box.center.z;
         block.ex[k] = m.box.extents.x, block.ey[k] = m.box.extents.y, block.ez[k] = m.box.extents.z;
         block.layer[k] = m.layer;
+        block.layerBit[k] = static_cast<std::int32_t>(1u << m.layer);
         block.renderer[k] = m.renderer;
         block.held = static_cast<std::uint8_t>(block.held | (1 << k));
         m.renderer->still_.slot = static_cast<std::int32_t>(i);
@@ -112,6 +110,7 @@ void StillRenderers::Remove(Renderer& renderer) {
         return;
     block.renderer[k] = nullptr;
     block.layer[k] = 0;
+    block.layerBit[k] = 0;
     block.held = static_cast<std::uint8_t>(block.held & ~(1 << k));
     --held_;
     ++removed_;

@@ -81,6 +81,7 @@ private:
         alignas(16) float cx[4]{}, cy[4]{}, cz[4]{};
         alignas(16) float ex[4]{}, ey[4]{}, ez[4]{};
         int layer[4]{};
+        alignas(16) std::int32_t layerBit[4]{}; // 1 << layer, for the mask
         Renderer* renderer[4]{};
         std::uint8_t held = 0;    // bit k: renderer[k] is held
         std::uint8_t visible = 0; // bit k: the answer last written to renderer[k]

@@ -115,8 +115,8 @@ private:
     // its box and its layer stand. Unique across worlds; 0 is never given.
     std::uint64_t viewsStamp_ = 0;
     static std::uint64_t lastViewsStamp_;
-    // The mesh renderers whose boxes stand still, tested a node at a time; the views it was last
-    // brought up to date with, and the passes since it was built.
+    // The mesh renderers whose boxes stand still, tested four at a time; the views it was last
+    // brought up to date with, and the passes since it was gathered.
     StillRenderers still_;
     std::uint64_t stillViews_ = 0;
     int passesSinceBuild_ = 0;

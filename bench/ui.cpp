@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/InputModule.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -131,6 +132,10 @@ void BM_MeadowsFrame(benchmark::State& state) {
         return;
     }
     TimeFrames(state, *engine);
+    // Of the region's renderers, those whose boxes stood still and were tested four at a time.
+    const auto& world = *engine->GetModule<engine::RenderWorld>();
+    state.counters["renderers"] = static_cast<double>(world.renderers.Items().size());
+    state.counters["still renderers"] = static_cast<double>(world.stillRenderers());
 }
 BENCHMARK(BM_MeadowsFrame)->Arg(0)->Arg(1)->ArgName("moving")->Unit(benchmark::kMicrosecond);
 

@@ -18,6 +18,10 @@ Frustum Frustum::FromMatrix(const Matrix4x4& m) {
         const Vector3 a = glm::abs(Vector3(p));
         f.nx_[i] = p.x, f.ny_[i] = p.y, f.nz_[i] = p.z, f.d_[i] = p.w;
         f.ax_[i] = a.x, f.ay_[i] = a.y, f.az_[i] = a.z;
+        const float parts[7] = {p.x, p.y, p.z, a.x, a.y, a.z, p.w};
+        for (size_t part = 0; part < 7; ++part)
+            for (size_t lane = 0; lane < 4; ++lane)
+                f.wide_[i][part * 4 + lane] = parts[part];
     }
     return f;
 }

@@ -50,6 +50,39 @@ public:
         return true;
 #endif
     }
+    /// Four boxes at once, given part by part (centres cx, cy, cz and extents ex, ey, ez, four of
+    /// each, 16-byte aligned): bit i is set when box i lies wholly beyond a plane, so that
+    /// Intersects(box i) is false. Each box's sums are Intersects's, made in the same order.
+    int OutsideOfFour(const float* cx, const float* cy, const float* cz, const float* ex, const float* ey,
+                      const float* ez) const {
+#if defined(__SSE2__)
+        const __m128 x = _mm_load_ps(cx), y = _mm_load_ps(cy), z = _mm_load_ps(cz);
+        const __m128 sx = _mm_load_ps(ex), sy = _mm_load_ps(ey), sz = _mm_load_ps(ez);
+        __m128 outside = _mm_setzero_ps();
+        for (size_t i = 0; i < 6; ++i) {
+            const float* w = wide_[i];
+            const __m128 reach = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(w + 12), sx),
+                                                       _mm_mul_ps(_mm_load_ps(w + 16), sy)),
+                                            _mm_mul_ps(_mm_load_ps(w + 20), sz));
+            const __m128 toward = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(w), x),
+                                                        _mm_mul_ps(_mm_load_ps(w + 4), y)),
+                                             _mm_mul_ps(_mm_load_ps(w + 8), z));
+            const __m128 sum = _mm_add_ps(_mm_add_ps(toward, _mm_load_ps(w + 24)), reach);
+            outside = _mm_or_ps(outside, _mm_cmplt_ps(sum, _mm_setzero_ps()));
+        }
+        return _mm_movemask_ps(outside);
+#else
+        int outside = 0;
+        for (int k = 0; k < 4; ++k) {
+            Bounds b;
+            b.center = Vector3(cx[k], cy[k], cz[k]);
+            b.extents = Vector3(ex[k], ey[k], ez[k]);
+            if (!Intersects(b))
+                outside |= 1 << k;
+        }
+        return outside;
+#endif
+    }
     /// True when the point lies inside or on the volume.
     bool Contains(const Vector3& point) const;
 
@@ -64,6 +97,9 @@ private:
     // every box is on their inner side.
     alignas(16) float nx_[kLanes]{}, ny_[kLanes]{}, nz_[kLanes]{}, d_[kLanes]{};
     alignas(16) float ax_[kLanes]{}, ay_[kLanes]{}, az_[kLanes]{};
+    // Each plane's parts again, each four times over, for testing four boxes at once: nx, ny, nz,
+    // the absolute values of the three, then the distance.
+    alignas(16) float wide_[6][28]{};
 };
 
 } // namespace engine

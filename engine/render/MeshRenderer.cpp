@@ -10,12 +10,11 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(MeshRenderer)
 
-const MeshFilter* MeshRenderer::Filter() const {
+const MeshFilter* MeshRenderer::FindFilter() const {
+    // The generation is read before the search, so a filter made meanwhile is looked for again.
     const std::uint64_t generation = MeshFilter::Generation();
-    if (kept_.generation != generation) {
-        kept_.filter = GetComponent<MeshFilter>();
-        kept_.generation = generation;
-    }
+    kept_.filter = GetComponent<MeshFilter>();
+    kept_.generation = generation;
     return kept_.filter;
 }
 

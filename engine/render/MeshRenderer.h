@@ -1,13 +1,13 @@
 #pragma once
 // Draws the mesh of the MeshFilter on the same object.
 
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 
 #include <cstdint>
 
 namespace engine {
-
-class MeshFilter;
 
 class MeshRenderer : public Renderer {
     ENGINE_COMPONENT(MeshRenderer, Renderer)
@@ -17,9 +17,24 @@ public:
     bool HasGeometry() const override;
     const Bounds* DrawnBounds() const override;
 
+    /// True when DrawnBounds would give the box kept since `version` without working it out
+    /// again: the object's first filter still has a mesh, its bounds and the pose are as they
+    /// were. Inline: the visibility pass asks it of every still renderer every frame.
+    /// `filters` is MeshFilter::Generation(), read once for them all.
+    bool BoxStands(std::uint64_t filters, std::uint32_t version) const {
+        const MeshFilter* filter = kept_.generation == filters ? kept_.filter : FindFilter();
+        const Mesh* mesh = filter ? filter->sharedMesh().get() : nullptr;
+        return mesh && worldBounds_.Stands(*transform(), mesh->bounds(), version);
+    }
+    /// Counts the world boxes made so far.
+    std::uint32_t boxVersion() const { return worldBounds_.version(); }
+
 private:
     /// The first MeshFilter on the object, as GetComponent finds it.
-    const MeshFilter* Filter() const;
+    const MeshFilter* Filter() const {
+        return kept_.generation == MeshFilter::Generation() ? kept_.filter : FindFilter();
+    }
+    const MeshFilter* FindFilter() const;
 
     // The filter found last and the filter generation it was found in: no filter was made or
     // freed since, so the object's first one is still the same. Not carried over by a copy.

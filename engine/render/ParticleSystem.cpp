@@ -115,10 +115,12 @@ void ParticleSystem::Step(float dt) {
     if (!playing_ || paused_)
         return;
     dt *= std::max(main.simulationSpeed, 0.0f);
-    for (float& life : lives_)
-        life -= dt;
-    lives_.erase(std::remove_if(lives_.begin(), lives_.end(), [](float life) { return life <= 0.0f; }),
-                 lives_.end());
+    if (!lives_.empty()) {
+        for (float& life : lives_)
+            life -= dt;
+        lives_.erase(std::remove_if(lives_.begin(), lives_.end(), [](float life) { return life <= 0.0f; }),
+                     lives_.end());
+    }
     if (emitting_) {
         // Emission covers only the part of the step inside a non-looping cycle.
         float active = dt;
@@ -138,7 +140,8 @@ void ParticleSystem::Step(float dt) {
         if (!main.loop && time_ >= main.duration) {
             time_ = main.duration;
             emitting_ = false;
-        } else if (main.loop && main.duration > 0.0f) {
+        } else if (main.loop && main.duration > 0.0f && !(time_ >= 0.0f && time_ < main.duration)) {
+            // Within the cycle the remainder is the time itself, exactly: most steps need no call.
             time_ = std::fmod(time_, main.duration);
         }
     }

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/ImageEffect.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/Renderer.h"
@@ -105,20 +106,20 @@ RenderWorld::ImagePair& RenderWorld::ImagesOfSize(int width, int height) {
 
 std::uint64_t RenderWorld::lastViewsStamp_ = 0;
 
-bool RenderWorld::View::Matches(const Camera& from) const {
-    return camera == &from && stamp == from.viewStamp() && cullingMask == from.cullingMask &&
-           spherical == from.layerCullSpherical && SameBits(distances, from.layerCullDistances);
+bool RenderWorld::View::Matches(const Camera& from, const CullView& cull) const {
+    return camera == &from && stamp == from.viewStamp() && cull.cullingMask == from.cullingMask &&
+           cull.spherical == from.layerCullSpherical && SameBits(cull.distances, from.layerCullDistances);
 }
 
-void RenderWorld::View::Take(const Camera& from) {
+void RenderWorld::View::Take(const Camera& from, CullView& cull) {
     camera = &from;
     stamp = from.viewStamp();
-    cullingMask = from.cullingMask;
-    spherical = from.layerCullSpherical;
-    distances = from.layerCullDistances;
-    frustum = from.frustum();
-    position = from.transform()->position();
-    forward = from.transform()->forward();
+    cull.cullingMask = from.cullingMask;
+    cull.spherical = from.layerCullSpherical;
+    cull.distances = from.layerCullDistances;
+    cull.frustum = from.frustum();
+    cull.position = from.transform()->position();
+    cull.forward = from.transform()->forward();
 }
 
 Camera* RenderWorld::MainCamera() {
@@ -137,16 +138,30 @@ Camera* RenderWorld::MainCamera() {
     return main_.camera;
 }
 
+namespace {
+
+// Render steps a mesh renderer's box must stand before it joins the still set: renderers that move
+// now and then (a frog between hops) would otherwise join and leave it over and over.
+constexpr std::uint32_t kStillPasses = 30;
+// Renderers waiting to join are let in together once they are this many, or a quarter of those
+// held, or after this many passes; one by one they cost what a moving renderer costs.
+constexpr size_t kJoinTogether = 8;
+constexpr int kJoinAfter = 120;
+
+} // namespace
+
 void RenderWorld::UpdateVisibility() {
+    ++passesSinceBuild_;
     // A renderer counts as seen when any enabled camera sees it, not only the main one: a shot
     // camera that films a creature keeps it awake as much as the gameplay camera does.
     const std::vector<Camera*>& live = cameras.Items();
     bool viewsStand = live.size() == views_.size();
     views_.resize(live.size());
+    cullViews_.resize(live.size());
     for (size_t i = 0; i < live.size(); ++i) {
-        if (views_[i].Matches(*live[i]))
+        if (views_[i].Matches(*live[i], cullViews_[i]))
             continue;
-        views_[i].Take(*live[i]);
+        views_[i].Take(*live[i], cullViews_[i]);
         viewsStand = false;
     }
     if (!viewsStand || viewsStamp_ == 0)
@@ -156,45 +171,79 @@ void RenderWorld::UpdateVisibility() {
             r->visible_ = false;
             r->seen_.views = 0;
         }
+        still_.ForgetAnswers();
+        stillViews_ = 0;
         return;
     }
+    const TypeInfo& plainMesh = MeshRenderer::StaticType();
+    const std::uint64_t filters = MeshFilter::Generation(); // no filter is made or freed in the pass
+    size_t waiting = 0;
     for (Renderer* r : renderers.Items()) {
+        Renderer::StillPlace& place = r->still_;
+        if (place.slot >= 0) {
+            // Held by the still set: while its box and layer stand, the set answers for it.
+            if (static_cast<const MeshRenderer*>(r)->BoxStands(filters, place.version) &&
+                r->gameObject()->layer() == place.layer)
+                continue;
+            still_.Remove(*r);
+        }
         const Bounds* b = r->DrawnBounds();
         if (!b) {
             r->visible_ = false;
             r->seen_.views = 0;
+            place.stillFrames = 0;
             continue;
         }
         const int layer = r->gameObject()->layer();
-        Renderer::Seen& seen = r->seen_;
-        if (seen.views == viewsStamp_ && seen.layer == layer && SameBits(seen.bounds, *b))
-            continue; // seen against the same views with the same box: the flag stands
-        bool visible = false;
-        const bool layerKnown = layer >= 0 && layer < 32;
-        for (const View& view : views_) {
-            const bool layerSeen = layerKnown && (view.cullingMask & (1 << layer)) != 0;
-            if (layerSeen && view.frustum.Intersects(*b) && view.WithinLayerDistance(*b, layer)) {
-                visible = true;
-                break;
+        if (place.kind < 0)
+            place.kind = &r->TypeOf() == &plainMesh ? 1 : 0;
+        bool remade = false; // a box made again this step is tested without comparing it first
+        if (place.kind == 1) {
+            const std::uint32_t version = static_cast<const MeshRenderer*>(r)->boxVersion();
+            if (version != place.lastVersion) {
+                place.lastVersion = version;
+                place.stillFrames = 0;
+                remade = true;
+            } else if (place.stillFrames < kStillPasses) {
+                ++place.stillFrames;
+            } else if (StillRenderers::Holds(layer)) {
+                ++waiting;
             }
         }
-        r->visible_ = visible;
+        Renderer::Seen& seen = r->seen_;
+        if (!remade && seen.views == viewsStamp_ && seen.layer == layer && SameBits(seen.bounds, *b))
+            continue; // seen against the same views with the same box: the flag stands
+        r->visible_ = SeenByAny(cullViews_, *b, layer);
         seen.views = viewsStamp_;
         seen.layer = layer;
         seen.bounds = *b;
     }
+    if (waiting > 0 && ((waiting >= kJoinTogether && waiting * 4 >= still_.held()) || passesSinceBuild_ >= kJoinAfter))
+        GatherStill();
+    if (stillViews_ != viewsStamp_ || passesSinceBuild_ == 0) {
+        still_.Update(cullViews_);
+        stillViews_ = viewsStamp_;
+    }
 }
 
-bool RenderWorld::View::WithinLayerDistance(const Bounds& bounds, int layer) const {
-    // Beyond the camera's per-layer distance (0 = no limit) a renderer is culled.
-    if (layer < 0 || layer >= 32)
-        return true;
-    const float limit = distances[static_cast<size_t>(layer)];
-    if (limit <= 0.0f)
-        return true;
-    const Vector3 offset = bounds.center - position;
-    const float distance = spherical ? glm::length(offset) : glm::dot(offset, forward);
-    return distance <= limit;
+void RenderWorld::GatherStill() {
+    members_.clear();
+    still_.ForEachHeld([this](const StillRenderers::Member& m) { members_.push_back(m); });
+    for (Renderer* r : renderers.Items()) {
+        Renderer::StillPlace& place = r->still_;
+        if (place.slot >= 0 || place.kind != 1 || place.stillFrames < kStillPasses)
+            continue;
+        const Bounds* b = r->DrawnBounds();
+        const int layer = r->gameObject()->layer();
+        if (!b || !StillRenderers::Holds(layer))
+            continue;
+        members_.push_back({r, *b, layer});
+        place.version = static_cast<const MeshRenderer*>(r)->boxVersion();
+        place.layer = layer;
+        r->seen_.views = 0; // the still set writes its flag from now on
+    }
+    still_.Build(members_);
+    passesSinceBuild_ = 0;
 }
 
 } // namespace engine

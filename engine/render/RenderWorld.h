@@ -11,6 +11,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/StillRenderers.h"
 #include "engine/render/Screen.h"
 
 #include <array>
@@ -46,6 +47,10 @@ public:
     /// Runs the image effects of every camera, cameras in ascending depth, each camera's effects
     /// in their component order.
     void RenderImageEffects();
+    /// The renderer was switched off or is going: the still set lets it go.
+    void RendererLeft(Renderer& renderer) { still_.Remove(renderer); }
+    /// Mesh renderers whose boxes stood long enough to be tested four at a time.
+    size_t stillRenderers() const { return still_.held(); }
     /// Render passes run so far.
     int frameCount() const { return frames_; }
 
@@ -95,27 +100,29 @@ private:
     std::vector<Camera*> effectCameras_;
     std::vector<ImageEffect*> chain_;
     std::vector<ImagePair> images_;
-    // What the visibility pass reads of one camera, kept between passes: taken again when the
+    // Which camera each of cullViews_ was taken from, kept between passes: taken again when the
     // camera's view stamp or a field that culls changed.
     struct View {
         const Camera* camera = nullptr;
         std::uint64_t stamp = 0; // the camera's view: its pose, projection and target size
-        int cullingMask = 0;
-        bool spherical = false;
-        std::array<float, 32> distances{};
-        Frustum frustum;
-        Vector3 position{0.0f};
-        Vector3 forward{0.0f};
-        /// True when `from` would give this view again.
-        bool Matches(const Camera& from) const;
-        void Take(const Camera& from);
-        bool WithinLayerDistance(const Bounds& bounds, int layer) const;
+        /// True when `from` would give `cull` again.
+        bool Matches(const Camera& from, const CullView& cull) const;
+        void Take(const Camera& from, CullView& cull);
     };
     std::vector<View> views_;
+    std::vector<CullView> cullViews_;
     // Names the views as they stand; a renderer tested against them keeps its flag while they,
     // its box and its layer stand. Unique across worlds; 0 is never given.
     std::uint64_t viewsStamp_ = 0;
     static std::uint64_t lastViewsStamp_;
+    // The mesh renderers whose boxes stand still, tested four at a time; the views it was last
+    // brought up to date with, and the passes since it was gathered.
+    StillRenderers still_;
+    std::uint64_t stillViews_ = 0;
+    int passesSinceBuild_ = 0;
+    std::vector<StillRenderers::Member> members_; // scratch of a rebuild
+    /// Gathers the still set again: the renderers it holds and those waiting to join it.
+    void GatherStill();
     std::vector<Component*> stepping_;
 };
 

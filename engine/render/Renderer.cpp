@@ -73,7 +73,9 @@ void Renderer::OnEnable() {
 }
 
 void Renderer::OnDisable() {
-    RenderWorld::Get().renderers.Remove(this);
+    RenderWorld& world = RenderWorld::Get();
+    world.renderers.Remove(this);
+    world.RendererLeft(*this);
     visible_ = false;
     seen_.views = 0; // enabled again, it is looked at afresh
 }

@@ -67,6 +67,7 @@ protected:
 
 private:
     friend class RenderWorld;
+    friend class StillRenderers;
     std::shared_ptr<Material> Instance(size_t slot);
 
     std::vector<std::shared_ptr<Material>> materials_;
@@ -80,6 +81,21 @@ private:
         int layer = 0;
     };
     Seen seen_;
+    // The renderer's place among the render world's renderers that stand still, and how long
+    // its box has stood while outside it: the place belongs to the renderer, not to its value, so
+    // a copy starts outside the set and an assignment leaves the place as it was.
+    struct StillPlace {
+        std::int32_t slot = -1;        // among the still set's members; -1 when outside it
+        std::uint32_t version = 0;     // the kept box's version when let in
+        int layer = 0;                 // the object's layer then
+        std::uint32_t lastVersion = 0; // the kept box's version at the last render step
+        std::uint32_t stillFrames = 0; // render steps since the kept box was last made
+        std::int8_t kind = -1;         // 1: a plain MeshRenderer, the kind the still set holds; -1 unknown
+        StillPlace() = default;
+        StillPlace(const StillPlace&) {}
+        StillPlace& operator=(const StillPlace&) { return *this; }
+    };
+    StillPlace still_;
 };
 
 } // namespace engine

@@ -90,7 +90,8 @@ void TrailRenderer::DropOldest() {
         if (c.index.size() > c.first && c.index[c.first] == first_)
             ++c.first;
     ++first_;
-    Compact();
+    if (first_ >= 32 && first_ * 2 >= points_.size()) // most drops leave the storage as it is
+        Compact();
 }
 
 void TrailRenderer::Compact() {

@@ -8,6 +8,7 @@ const Bounds& WorldBounds::Remake(const Transform& anchor, const Bounds& local, 
     pose_ = pose;
     local_ = local;
     world_ = anchor.TransformBounds(local);
+    ++version_;
     valid_ = true;
     return world_;
 }

@@ -7,12 +7,16 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/StillRenderers.h"
 #include "engine/render/TrailRenderer.h"
 #include "tests/support/EngineFixture.h"
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -313,6 +317,79 @@ TEST_F(VisibilityTest, KeptFlagsFollowEveryChangeOfTheViews) {
         Frames(1); // nothing changed: the kept flag
         EXPECT_EQ(cube->isVisible(), step.visible) << step.name << ", one step later";
     }
+}
+
+// Renderers whose boxes stand still are answered four at a time; each change that moves a box or
+// a layer must take its renderer out of that set at once, and the answers stay the ones each
+// renderer's own test gives while the camera sweeps across them.
+TEST_F(VisibilityTest, StillRenderersAnswerAsTheyWouldAlone) {
+    std::vector<MeshRenderer*> cubes;
+    for (int x = -6; x <= 6; x += 2)
+        for (int z = -6; z <= 14; z += 4)
+            cubes.push_back(MakeCube({static_cast<float>(x) * 1.7f, 0, static_cast<float>(z)}, (x + z) & 7));
+    camera_->layerCullDistances[3] = 9.0f;
+    camera_->cullingMask = ~(1 << 5);
+    auto expected = [&](MeshRenderer* r) {
+        if (!r->isActiveAndEnabled() || !r->HasGeometry())
+            return false;
+        CullView view;
+        view.cullingMask = camera_->cullingMask;
+        view.spherical = camera_->layerCullSpherical;
+        view.distances = camera_->layerCullDistances;
+        view.frustum = camera_->frustum();
+        view.position = camera_->transform()->position();
+        view.forward = camera_->transform()->forward();
+        return view.Sees(r->bounds(), r->gameObject()->layer());
+    };
+    auto checkAll = [&](const std::string& when) {
+        for (size_t i = 0; i < cubes.size(); ++i)
+            EXPECT_EQ(cubes[i]->isVisible(), expected(cubes[i])) << when << ", cube " << i;
+    };
+    Frames(40);
+    ASSERT_EQ(RenderWorld::Get().stillRenderers(), cubes.size()) << "every cube stood still long enough";
+    for (int step = 0; step < 24; ++step) {
+        camera_->transform()->SetEulerAngles({0, static_cast<float>(step) * 7.5f - 90.0f, 0});
+        Frames(1);
+        checkAll("camera at step " + std::to_string(step));
+    }
+
+    auto own = std::make_shared<Mesh>();
+    own->SetVertices({{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}});
+    cubes[3]->GetComponent<MeshFilter>()->SetSharedMesh(own);
+    camera_->transform()->SetEulerAngles({0, 0, 0});
+    Frames(1);
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a cube moved", [&] { cubes[10]->transform()->SetPosition({40, 0, 10}); }},
+        {"a cube's layer masked out", [&] { cubes[11]->gameObject()->SetLayer(5); }},
+        {"a cube's own mesh grew", [&] { own->SetVertices({{-40, -1, -1}, {40, 1, 1}}); }},
+        {"a cube given a far mesh", [&] {
+             auto far = std::make_shared<Mesh>();
+             far->SetVertices({{0, 0, 500}, {1, 1, 501}});
+             cubes[12]->GetComponent<MeshFilter>()->SetSharedMesh(far);
+         }},
+        {"a cube's mesh taken away", [&] { cubes[13]->GetComponent<MeshFilter>()->SetSharedMesh(nullptr); }},
+        {"a cube switched off", [&] { cubes[14]->SetEnabled(false); }},
+        {"and on again", [&] { cubes[14]->SetEnabled(true); }},
+        {"a cube's parent moved", [&] {
+             GameObject* holder = GameObject::Create("Holder");
+             cubes[15]->transform()->SetParent(holder->transform());
+             holder->transform()->SetPosition({0, 0, -30});
+         }},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        Frames(1);
+        checkAll(change.name);
+        camera_->transform()->SetEulerAngles({0, 10, 0});
+        Frames(1);
+        checkAll(std::string(change.name) + ", the camera turned");
+        camera_->transform()->SetEulerAngles({0, 0, 0});
+    }
+    EXPECT_LT(RenderWorld::Get().stillRenderers(), cubes.size() - 5) << "the changed cubes left the set";
 }
 
 } // namespace

@@ -6,14 +6,48 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
+
+namespace {
+
+// How much wider than a segment the box around it is taken: far beyond the rounding of the box
+// tests at the sizes involved (a few float steps, some 1e-7 of the largest coordinate).
+btVector3 Margin(const btVector3& low, const btVector3& high) {
+    btScalar scale = 1;
+    for (int axis = 0; axis < 3; ++axis)
+        scale = std::max({scale, std::abs(low[axis]), std::abs(high[axis])});
+    const btScalar margin = btScalar(1e-3) * scale;
+    return btVector3(margin, margin, margin);
+}
+
+} // namespace
+
+ColliderTree::Ray::Ray(const btVector3& start, const btVector3& end) : from(start) {
+    // As Bullet's broadphase ray walk sets its ray up, so the leaves crossed are the same.
+    btVector3 dir = end - start;
+    dir.normalize();
+    for (int axis = 0; axis < 3; ++axis) {
+        inverse[axis] = dir[axis] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[axis];
+        signs[axis] = inverse[axis] < btScalar(0);
+    }
+    lambdaMax = dir.dot(end - start);
+    reach = lambdaMax;
+    btVector3 low = start, high = start;
+    low.setMin(end);
+    high.setMax(end);
+    around = btDbvtVolume::FromMM(low - Margin(low, high), high + Margin(low, high));
+}
 
 void ColliderTree::Place(Collider& collider, const btVector3& min, const btVector3& max) {
     const btDbvtVolume box = btDbvtVolume::FromMM(min, max);
     if (!collider.treeLeaf_) {
-        // Most colliders never move: their leaves stay tight.
-        collider.treeLeaf_ = tree_.insert(box, &collider);
+        // Most colliders never move: their leaves stay tight. Wider than a house along the
+        // ground is a floor, a ground tile or a long wall, whose leaf goes with the wide ones.
+        const btVector3 size = max - min;
+        const bool wide = std::max(size.x(), size.z()) >= btScalar(16);
+        collider.treeLeaf_ = (wide ? wide_ : tree_).insert(box, &collider);
         collider.leafTree_ = this;
         ++inserted_;
         return;
@@ -26,7 +60,7 @@ void ColliderTree::Place(Collider& collider, const btVector3& min, const btVecto
     const btScalar reach = btScalar(0.1) + btScalar(0.25) * std::max({size.x(), size.y(), size.z()});
     const btVector3 pad(reach, reach, reach);
     btDbvtVolume reached = btDbvtVolume::FromMM(min - pad, max + pad);
-    tree_.update(collider.treeLeaf_, reached);
+    TreeOf(collider.treeLeaf_).update(collider.treeLeaf_, reached);
 }
 
 void ColliderTree::Settle() {
@@ -37,6 +71,7 @@ void ColliderTree::Settle() {
     // Split down to groups of 8: Bullet's default pairs up to 128 leaves by trying every pair,
     // which costs far more than it gains on scenes of thousands.
     tree_.optimizeTopDown(8);
+    wide_.optimizeTopDown(8);
     inserted_ = 0;
 }
 
@@ -44,7 +79,7 @@ void ColliderTree::Remove(Collider& collider) {
     if (!collider.treeLeaf_ || collider.leafTree_ != this)
         return;
     Unnote(collider);
-    tree_.remove(collider.treeLeaf_);
+    TreeOf(collider.treeLeaf_).remove(collider.treeLeaf_);
     collider.treeLeaf_ = nullptr;
     collider.leafTree_ = nullptr;
 }

@@ -6,7 +6,6 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace engine {
 
@@ -15,9 +14,10 @@ namespace {
 // How much wider than a segment the box around it is taken: far beyond the rounding of the box
 // tests at the sizes involved (a few float steps, some 1e-7 of the largest coordinate).
 btVector3 Margin(const btVector3& low, const btVector3& high) {
-    btScalar scale = 1;
-    for (int axis = 0; axis < 3; ++axis)
-        scale = std::max({scale, std::abs(low[axis]), std::abs(high[axis])});
+    const btVector3 size = low.absolute();
+    const btVector3 other = high.absolute();
+    const btScalar scale = std::max(std::max(std::max(size.x(), size.y()), std::max(size.z(), other.x())),
+                                    std::max(std::max(other.y(), other.z()), btScalar(1)));
     const btScalar margin = btScalar(1e-3) * scale;
     return btVector3(margin, margin, margin);
 }
@@ -32,12 +32,18 @@ ColliderTree::Ray::Ray(const btVector3& start, const btVector3& end) : from(star
         inverse[axis] = dir[axis] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[axis];
         signs[axis] = inverse[axis] < btScalar(0);
     }
+#if defined(__SSE2__)
+    from4 = _mm_set_ps(0.0f, from[2], from[1], from[0]);
+    inverse4 = _mm_set_ps(0.0f, inverse[2], inverse[1], inverse[0]);
+    backward = _mm_castsi128_ps(_mm_set_epi32(0, signs[2] ? -1 : 0, signs[1] ? -1 : 0, signs[0] ? -1 : 0));
+#endif
     lambdaMax = dir.dot(end - start);
     reach = lambdaMax;
     btVector3 low = start, high = start;
     low.setMin(end);
     high.setMax(end);
-    around = btDbvtVolume::FromMM(low - Margin(low, high), high + Margin(low, high));
+    const btVector3 margin = Margin(low, high);
+    around = btDbvtVolume::FromMM(low - margin, high + margin);
 }
 
 void ColliderTree::Place(Collider& collider, const btVector3& min, const btVector3& max) {

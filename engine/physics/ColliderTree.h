@@ -17,6 +17,10 @@
 #include <cstddef>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 class Collider;
@@ -60,6 +64,26 @@ public:
         /// `entry` the distance from `from` where it enters. Read straight from the node, without
         /// the copy of the box Bullet's form takes, and with its early outs joined into one.
         bool Crosses(const btDbvtNode& node, btScalar& entry) const {
+#if defined(__SSE2__)
+            // The six slab distances two at a time, each by the same two steps; then Bullet's
+            // comparisons and picks one by one, as it makes them (NaN and all).
+            const __m128 low = _mm_loadu_ps(&node.volume.Mins()[0]);
+            const __m128 high = _mm_loadu_ps(&node.volume.Maxs()[0]);
+            const __m128 enters = _mm_mul_ps(
+                _mm_sub_ps(_mm_or_ps(_mm_and_ps(backward, high), _mm_andnot_ps(backward, low)), from4), inverse4);
+            const __m128 leaves = _mm_mul_ps(
+                _mm_sub_ps(_mm_or_ps(_mm_and_ps(backward, low), _mm_andnot_ps(backward, high)), from4), inverse4);
+            // x0 > y1 and y0 > x1 in the two lower lanes.
+            const __m128 crossed = _mm_shuffle_ps(leaves, leaves, _MM_SHUFFLE(3, 2, 0, 1));
+            const bool apartY = (_mm_movemask_ps(_mm_cmpgt_ps(enters, crossed)) & 3) != 0;
+            const __m128 y0 = _mm_shuffle_ps(enters, enters, _MM_SHUFFLE(1, 1, 1, 1));
+            const __m128 y1 = _mm_shuffle_ps(leaves, leaves, _MM_SHUFFLE(1, 1, 1, 1));
+            // max_ss(a, b) is a > b ? a : b, min_ss(a, b) a < b ? a : b: Bullet's own picks.
+            btScalar tmin = _mm_cvtss_f32(_mm_max_ss(y0, enters));
+            btScalar tmax = _mm_cvtss_f32(_mm_min_ss(y1, leaves));
+            const btScalar z0 = _mm_cvtss_f32(_mm_shuffle_ps(enters, enters, _MM_SHUFFLE(2, 2, 2, 2)));
+            const btScalar z1 = _mm_cvtss_f32(_mm_shuffle_ps(leaves, leaves, _MM_SHUFFLE(2, 2, 2, 2)));
+#else
             const btScalar* sides[2] = {&node.volume.Mins()[0], &node.volume.Maxs()[0]};
             const btScalar x0 = (sides[signs[0]][0] - from[0]) * inverse[0];
             const btScalar x1 = (sides[1 - signs[0]][0] - from[0]) * inverse[0];
@@ -70,6 +94,7 @@ public:
             btScalar tmax = y1 < x1 ? y1 : x1;
             const btScalar z0 = (sides[signs[2]][2] - from[2]) * inverse[2];
             const btScalar z1 = (sides[1 - signs[2]][2] - from[2]) * inverse[2];
+#endif
             const bool apartZ = (tmin > z1) | (z0 > tmax);
             tmin = z0 > tmin ? z0 : tmin;
             tmax = z1 < tmax ? z1 : tmax;
@@ -85,6 +110,11 @@ public:
         btVector3 from;
         btVector3 inverse;
         unsigned int signs[3] = {0, 0, 0};
+#if defined(__SSE2__)
+        /// `from` and `inverse` in the first three lanes, and all ones in the lanes of the axes the
+        /// segment runs down (signs[axis] set).
+        __m128 from4, inverse4, backward;
+#endif
         btScalar lambdaMax = 0;
         /// The box around the segment, widened beyond the rounding of Crosses.
         btDbvtVolume around;

@@ -7,6 +7,7 @@
 #include "engine/math/QuaternionMath.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ColliderTree.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -16,6 +17,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -246,6 +249,67 @@ TEST_F(RayWalkTest, EqualHitsGoToTheOlderColliderAtAnyDistance) {
         ASSERT_TRUE(Physics::Linecast(between, to + Vector3(0, 0, 4.75f), hit)) << what;
         EXPECT_EQ(hit.collider->gameObject(), oldest[2]) << what;
     }
+}
+
+TEST(ColliderTreeRay, CrossesABoxAsBulletsBroadphaseTestDoes) {
+    // Rays along an axis and slanted, from inside and outside; boxes ordinary, flat, inverted and
+    // with NaN sides; the answer and, where it crosses, the entry must be Bullet's to the bit.
+    std::mt19937 rng(41);
+    std::uniform_real_distribution<float> at(-20.0f, 20.0f), size(0.0f, 6.0f);
+    std::uniform_int_distribution<int> kind(0, 9);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    int crossed = 0;
+    for (int i = 0; i < 20000; ++i) {
+        btVector3 from(at(rng), at(rng), at(rng)), to(at(rng), at(rng), at(rng));
+        if (kind(rng) < 3) { // along an axis
+            to = from;
+            to[i % 3] += at(rng);
+        }
+        if ((to - from).length() < 1e-3f)
+            continue;
+        btVector3 low(at(rng), at(rng), at(rng));
+        btVector3 high = low + btVector3(size(rng), size(rng), size(rng));
+        switch (kind(rng)) {
+        case 0: // the segment's start inside
+            low = from - btVector3(1, 1, 1);
+            high = from + btVector3(1, 1, 1);
+            break;
+        case 1: // flat
+            high.setY(low.y());
+            break;
+        case 2: // inverted on one axis
+            std::swap(low[i % 3], high[i % 3]);
+            break;
+        case 3:
+            low[i % 3] = nan;
+            break;
+        default:
+            break;
+        }
+        btDbvtNode node{};
+        node.volume = btDbvtVolume::FromMM(low, high);
+        const ColliderTree::Ray ray(from, to);
+        btScalar entry = 0;
+        const bool crosses = ray.Crosses(node, entry);
+
+        btVector3 dir = to - from;
+        dir.normalize();
+        btVector3 inverse;
+        unsigned int signs[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            inverse[axis] = dir[axis] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[axis];
+            signs[axis] = inverse[axis] < btScalar(0);
+        }
+        const btVector3 bounds[2] = {node.volume.Mins(), node.volume.Maxs()};
+        btScalar bulletEntry = 1;
+        const bool bullet = btRayAabb2(from, inverse, signs, bounds, bulletEntry, 0, dir.dot(to - from));
+        ASSERT_EQ(crosses, bullet) << "ray " << i;
+        if (crosses) {
+            EXPECT_EQ(entry, bulletEntry) << "ray " << i;
+            ++crossed;
+        }
+    }
+    EXPECT_GT(crossed, 1000);
 }
 
 } // namespace

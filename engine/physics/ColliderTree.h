@@ -8,11 +8,18 @@
 // the exact shape behind every leaf they reach. A move is only noted: the leaves of the colliders
 // that moved are brought up to date by the next walk, so the many syncs without a ray or trigger
 // search in between (overlap queries, the frames between fixed steps) leave the tree alone.
+// Wide colliders (grounds, floors, long walls) have leaves of their own, apart from the tree of the
+// others: among the others they would widen every node above them to the size of the region, and
+// a ray along the ground would enter most of the tree to find the few leaves it crosses.
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
 #include <cstddef>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -21,7 +28,10 @@ class Collider;
 class ColliderTree {
 public:
     // A moved leaf goes back in near where it was rather than from the root (see Place).
-    ColliderTree() { tree_.m_lkhd = 2; }
+    ColliderTree() {
+        tree_.m_lkhd = 2;
+        wide_.m_lkhd = 2;
+    }
     ColliderTree(const ColliderTree&) = delete;
     ColliderTree& operator=(const ColliderTree&) = delete;
 
@@ -43,29 +53,84 @@ public:
     /// whole once the additions since the last rebuild reach half of it. Called after a sync.
     void Settle();
     /// Number of colliders in the tree.
-    size_t Count() const { return static_cast<size_t>(tree_.m_leaves); }
+    size_t Count() const { return static_cast<size_t>(tree_.m_leaves + wide_.m_leaves); }
 
-    /// Calls visit(Collider&) for every collider whose leaf the segment from -> to crosses, testing
-    /// the leaves as Bullet's broadphase ray walk tests its own.
-    template <class Visit>
-    void RayWalk(const btVector3& from, const btVector3& to, Visit&& visit) {
-        CatchUp();
-        if (!tree_.m_root)
-            return;
-        btVector3 dir = to - from;
-        dir.normalize();
-        btVector3 inverse;
-        unsigned int signs[3];
-        for (int axis = 0; axis < 3; ++axis) {
-            inverse[axis] = dir[axis] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[axis];
-            signs[axis] = inverse[axis] < btScalar(0);
+    /// A segment as the walks test it against the leaves, with how far along it a leaf may begin
+    /// and still be visited (`reach`, a distance from `from`; the segment's length at first).
+    struct Ray {
+        Ray(const btVector3& start, const btVector3& end);
+        /// Bullet's broadphase test of the segment against the node's box (btRayAabb2, step by
+        /// step, so the answer and the entry are its own to the bit): true when it crosses, with
+        /// `entry` the distance from `from` where it enters. Read straight from the node, without
+        /// the copy of the box Bullet's form takes, and with its early outs joined into one.
+        bool Crosses(const btDbvtNode& node, btScalar& entry) const {
+#if defined(__SSE2__)
+            // The six slab distances two at a time, each by the same two steps; then Bullet's
+            // comparisons and picks one by one, as it makes them (NaN and all).
+            const __m128 low = _mm_loadu_ps(&node.volume.Mins()[0]);
+            const __m128 high = _mm_loadu_ps(&node.volume.Maxs()[0]);
+            const __m128 enters = _mm_mul_ps(
+                _mm_sub_ps(_mm_or_ps(_mm_and_ps(backward, high), _mm_andnot_ps(backward, low)), from4), inverse4);
+            const __m128 leaves = _mm_mul_ps(
+                _mm_sub_ps(_mm_or_ps(_mm_and_ps(backward, low), _mm_andnot_ps(backward, high)), from4), inverse4);
+            // x0 > y1 and y0 > x1 in the two lower lanes.
+            const __m128 crossed = _mm_shuffle_ps(leaves, leaves, _MM_SHUFFLE(3, 2, 0, 1));
+            const bool apartY = (_mm_movemask_ps(_mm_cmpgt_ps(enters, crossed)) & 3) != 0;
+            const __m128 y0 = _mm_shuffle_ps(enters, enters, _MM_SHUFFLE(1, 1, 1, 1));
+            const __m128 y1 = _mm_shuffle_ps(leaves, leaves, _MM_SHUFFLE(1, 1, 1, 1));
+            // max_ss(a, b) is a > b ? a : b, min_ss(a, b) a < b ? a : b: Bullet's own picks.
+            btScalar tmin = _mm_cvtss_f32(_mm_max_ss(y0, enters));
+            btScalar tmax = _mm_cvtss_f32(_mm_min_ss(y1, leaves));
+            const btScalar z0 = _mm_cvtss_f32(_mm_shuffle_ps(enters, enters, _MM_SHUFFLE(2, 2, 2, 2)));
+            const btScalar z1 = _mm_cvtss_f32(_mm_shuffle_ps(leaves, leaves, _MM_SHUFFLE(2, 2, 2, 2)));
+#else
+            const btScalar* sides[2] = {&node.volume.Mins()[0], &node.volume.Maxs()[0]};
+            const btScalar x0 = (sides[signs[0]][0] - from[0]) * inverse[0];
+            const btScalar x1 = (sides[1 - signs[0]][0] - from[0]) * inverse[0];
+            const btScalar y0 = (sides[signs[1]][1] - from[1]) * inverse[1];
+            const btScalar y1 = (sides[1 - signs[1]][1] - from[1]) * inverse[1];
+            const bool apartY = (x0 > y1) | (y0 > x1);
+            btScalar tmin = y0 > x0 ? y0 : x0;
+            btScalar tmax = y1 < x1 ? y1 : x1;
+            const btScalar z0 = (sides[signs[2]][2] - from[2]) * inverse[2];
+            const btScalar z1 = (sides[1 - signs[2]][2] - from[2]) * inverse[2];
+#endif
+            const bool apartZ = (tmin > z1) | (z0 > tmax);
+            tmin = z0 > tmin ? z0 : tmin;
+            tmax = z1 < tmax ? z1 : tmax;
+            entry = tmin;
+            return !apartY & !apartZ & (tmin < lambdaMax) & (tmax > btScalar(0));
         }
-        const btScalar lambdaMax = dir.dot(to - from);
-        Walk([&](const btDbvtNode& node) {
-            const btVector3 bounds[2] = {node.volume.Mins(), node.volume.Maxs()};
-            btScalar tmin = 1;
-            return btRayAabb2(from, inverse, signs, bounds, tmin, 0, lambdaMax);
-        }, visit);
+        /// Crosses, first asking whether the node's box meets the box around the segment (a box
+        /// the segment crosses does, by far more than the rounding of the test): most nodes a short
+        /// segment is tested against lie apart from it, and that costs a few comparisons.
+        bool Meets(const btDbvtNode& node, btScalar& entry) const {
+            return Intersect(node.volume, around) && Crosses(node, entry);
+        }
+        btVector3 from;
+        btVector3 inverse;
+        unsigned int signs[3] = {0, 0, 0};
+#if defined(__SSE2__)
+        /// `from` and `inverse` in the first three lanes, and all ones in the lanes of the axes the
+        /// segment runs down (signs[axis] set).
+        __m128 from4, inverse4, backward;
+#endif
+        btScalar lambdaMax = 0;
+        /// The box around the segment, widened beyond the rounding of Crosses.
+        btDbvtVolume around;
+        /// The visitor shortens it as hits come in: a leaf that begins farther holds no nearer hit.
+        btScalar reach = 0;
+    };
+
+    /// Calls visit(Collider&) for every collider whose leaf the ray crosses (as Bullet's
+    /// broadphase ray walk tests its own leaves) no farther than its reach, nearer leaves first so
+    /// that the nearest hit found shortens the reach early. `ray.reach` is read after each visit.
+    template <class Visit>
+    void RayWalk(const Ray& ray, Visit&& visit) {
+        CatchUp();
+        // The wide leaves first: the ground a ray ends on shortens its reach for all the others.
+        RayWalk(wide_, ray, visit);
+        RayWalk(tree_, ray, visit);
     }
 
     /// Calls visit(Collider&) for every collider whose leaf meets `box`.
@@ -80,12 +145,53 @@ private:
     /// Takes the collider off the list of noted ones, keeping the order of the others.
     void Unnote(Collider& collider);
 
+    template <class Visit>
+    void RayWalk(const btDbvt& tree, const Ray& ray, Visit& visit) {
+        btScalar entry;
+        if (!tree.m_root || !ray.Meets(*tree.m_root, entry))
+            return;
+        rayStack_.clear();
+        rayStack_.push_back({tree.m_root, entry});
+        while (!rayStack_.empty()) {
+            const RayStep step = rayStack_.back();
+            rayStack_.pop_back();
+            if (step.entry > ray.reach)
+                continue;
+            if (step.node->isleaf()) {
+                visit(*static_cast<Collider*>(step.node->data));
+                continue;
+            }
+            btScalar entry0, entry1;
+            const bool in0 = ray.Meets(*step.node->childs[0], entry0);
+            const bool in1 = ray.Meets(*step.node->childs[1], entry1);
+            if (in0 && in1) {
+                // The nearer child is popped first.
+                const bool firstNearer = entry0 <= entry1;
+                rayStack_.push_back(firstNearer ? RayStep{step.node->childs[1], entry1}
+                                                : RayStep{step.node->childs[0], entry0});
+                rayStack_.push_back(firstNearer ? RayStep{step.node->childs[0], entry0}
+                                                : RayStep{step.node->childs[1], entry1});
+            } else if (in0) {
+                rayStack_.push_back({step.node->childs[0], entry0});
+            } else if (in1) {
+                rayStack_.push_back({step.node->childs[1], entry1});
+            }
+        }
+    }
+
+    /// The tree whose leaf this is.
+    btDbvt& TreeOf(const btDbvtNode* leaf) {
+        while (leaf->parent)
+            leaf = leaf->parent;
+        return leaf == wide_.m_root ? wide_ : tree_;
+    }
+
     template <class Meets, class Visit>
     void Walk(Meets&& meets, Visit& visit) {
-        if (!tree_.m_root)
-            return;
         stack_.clear();
-        stack_.push_back(tree_.m_root);
+        for (const btDbvt* tree : {&tree_, &wide_})
+            if (tree->m_root)
+                stack_.push_back(tree->m_root);
         while (!stack_.empty()) {
             const btDbvtNode* node = stack_.back();
             stack_.pop_back();
@@ -101,15 +207,22 @@ private:
     }
 
     btDbvt tree_;
+    // The wide colliders' leaves.
+    btDbvt wide_;
     // Leaves added since the last rebuild.
     size_t inserted_ = 0;
     // Colliders that moved since the last walk, in the order they were noted; null where one was
     // taken out meanwhile (`unnoted_` of them).
     std::vector<Collider*> pending_;
     size_t unnoted_ = 0;
-    // The walk's nodes to look at; kept, so a walk allocates nothing once it has grown. Walks do
+    // The walks' nodes to look at; kept, so a walk allocates nothing once it has grown. Walks do
     // not nest: what they visit is answered without another walk of the same tree.
     std::vector<const btDbvtNode*> stack_;
+    struct RayStep {
+        const btDbvtNode* node;
+        btScalar entry;
+    };
+    std::vector<RayStep> rayStack_;
 };
 
 } // namespace engine

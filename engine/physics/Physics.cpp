@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ColliderTree.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/OverlapPrimitives.h"
 #include "engine/physics/RayPrimitives.h"
@@ -49,15 +50,20 @@ QueryFilter MakeFilter(const PhysicsWorld& world, int mask, QueryTriggerInteract
     return QueryFilter{mask, hit};
 }
 
-// Reports every accepted collider along the ray; the caller keeps the nearest per collider.
+// The largest part of a point's coordinates, by size.
+btScalar MaxPart(const btVector3& v) {
+    return std::max({std::abs(v.x()), std::abs(v.y()), std::abs(v.z())});
+}
+
+// Takes every accepted collider the ray meets: all of their hits (RaycastAll) or the nearest alone.
 class RayCallback : public btCollisionWorld::RayResultCallback {
 public:
     struct Hit {
-        Collider* collider;
-        float fraction;
+        Collider* collider = nullptr;
+        float fraction = 0.0f;
         btVector3 normal;
         // Report order: of one collider's equal hits, the first reported is kept.
-        uint32_t order;
+        uint32_t order = 0;
 
         /// Nearest first; of equal hits the older collider's, whatever order the walk met them in.
         bool operator<(const Hit& other) const {
@@ -69,32 +75,48 @@ public:
         }
     };
 
+    /// Every hit, into `all` (cleared first).
     RayCallback(const QueryFilter& filter, const Vector3& origin, const btVector3& from, const btVector3& to,
-                bool all, std::vector<Hit>& scratch)
-        : hits(scratch), filter_(filter), origin_(origin), from_(from), to_(to), all_(all) {
-        m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
-        m_collisionFilterMask = PhysicsWorld::kColliderGroup;
-        hits.clear();
+                std::vector<Hit>& all)
+        : RayCallback(filter, origin, from, to) {
+        all_ = &all;
+        all.clear();
+    }
+    /// The nearest hit alone (Nearest()); each hit shortens the tree ray's reach past it. With
+    /// `anyHit` the first hit ends the walk: only whether there is one counts.
+    RayCallback(const QueryFilter& filter, const Vector3& origin, const btVector3& from, const btVector3& to,
+                ColliderTree::Ray& walk, bool anyHit = false)
+        : RayCallback(filter, origin, from, to) {
+        walk_ = &walk;
+        anyHit_ = anyHit;
+        // A leaf whose box the ray enters farther than the nearest hit holds no hit as near: its box
+        // holds its shape, widened by the contact threshold. The margin is for the rounding of the
+        // box tests and the shapes' own (a few float steps, some 1e-7 of the sizes involved), so
+        // a hit as near, a tie the older collider takes, is never passed over.
+        slack_ = btScalar(1e-3) * (btScalar(1) + walk.lambdaMax + MaxPart(from));
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const Collider* c = filter_.ColliderOf(proxy);
-        // A ray that starts inside a solid convex shape does not see it (as in the usual engines).
-        if (!c || c->ContainsPoint(origin_))
+        if (!c)
             return false;
         // Boxes, spheres and capsules are answered here in closed form; Bullet tests the rest.
+        // A ray that starts inside a solid convex shape does not see it (as in the usual engines):
+        // asked only of the shapes it would hit, as most it is tested against it misses.
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         float fraction = 0.0f;
         btVector3 normal;
         switch (physics::RayTestPrimitive(*object, from_, to_, fraction, normal)) {
         case physics::RayPrimitiveResult::NotPrimitive:
-            return true;
+            return !c->ContainsPoint(origin_);
         case physics::RayPrimitiveResult::Miss:
             return false;
         case physics::RayPrimitiveResult::Hit:
+            if (c->ContainsPoint(origin_))
+                return false;
             break;
         }
-        Report(const_cast<Collider*>(c), fraction, normal);
+        const_cast<RayCallback*>(this)->Report(const_cast<Collider*>(c), fraction, normal);
         return false;
     }
 
@@ -111,8 +133,8 @@ public:
         // Bullet's shape tests report only hits nearer than this: just past the nearest, so a hit
         // as near on a shape met later still counts and the older collider takes the tie (the
         // walk's order follows the tree's history, the answer must not).
-        nearest_ = std::min(nearest_, result.m_hitFraction);
-        m_closestHitFraction = std::nextafter(nearest_, btScalar(2));
+        nearestBullet_ = std::min(nearestBullet_, result.m_hitFraction);
+        m_closestHitFraction = std::nextafter(nearestBullet_, btScalar(2));
         return m_closestHitFraction;
     }
 
@@ -126,19 +148,39 @@ public:
                                         object->getWorldTransform(), *this);
     }
 
-    // Filled from the const needsCollision too, for the shapes answered there.
-    std::vector<Hit>& hits;
+    /// The nearest hit of a nearest-hit walk; its collider is null when there was none.
+    const Hit& Nearest() const { return nearest_; }
 
 private:
-    void Report(Collider* collider, float fraction, const btVector3& normal) const {
-        hits.push_back({collider, fraction, normal, static_cast<uint32_t>(hits.size())});
+    RayCallback(const QueryFilter& filter, const Vector3& origin, const btVector3& from, const btVector3& to)
+        : filter_(filter), origin_(origin), from_(from), to_(to) {
+        m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
+        m_collisionFilterMask = PhysicsWorld::kColliderGroup;
+    }
+
+    void Report(Collider* collider, float fraction, const btVector3& normal) {
+        const Hit hit{collider, fraction, normal, reports_++};
+        if (all_) {
+            all_->push_back(hit);
+            return;
+        }
+        if (nearest_.collider && !(hit < nearest_))
+            return;
+        nearest_ = hit;
+        walk_->reach = anyHit_ ? -std::numeric_limits<btScalar>::infinity()
+                               : std::min(walk_->reach, btScalar(fraction) * walk_->lambdaMax + slack_);
     }
 
     const QueryFilter& filter_;
     Vector3 origin_;
     btVector3 from_, to_;
-    bool all_;
-    btScalar nearest_ = 1;
+    std::vector<Hit>* all_ = nullptr;
+    ColliderTree::Ray* walk_ = nullptr;
+    btScalar slack_ = 0;
+    bool anyHit_ = false;
+    Hit nearest_;
+    uint32_t reports_ = 0;
+    btScalar nearestBullet_ = 1;
 };
 
 // Bullet's answer for one shape the closed-form tests do not cover (meshes, terrain).
@@ -241,60 +283,100 @@ bool RayLength(PhysicsWorld& world, const Vector3& origin, const Vector3& dir, f
     return length > 0.0f;
 }
 
-// Runs a ray test; fills `out` nearest first, one hit per collider.
-bool RunRay(const Vector3& origin, const Vector3& direction, float maxDistance, int mask,
-            QueryTriggerInteraction triggers, bool all, std::vector<RaycastHit>& out) {
+// A ray test's segment: the ray's origin and unit direction, how far it goes, and its ends.
+struct RaySegment {
+    Vector3 origin;
+    Vector3 dir;
+    float length = 0.0f;
+    btVector3 from, to;
+};
+
+// What a ray test checks before it looks at the world: false when the ray can meet nothing.
+bool RayWanted(const Vector3& direction, float maxDistance) {
+    return glm::length(direction) > 1e-12f && maxDistance > 0.0f && !std::isnan(maxDistance);
+}
+
+// The segment of a wanted ray in a synced world; false when it cannot meet anything.
+bool MakeSegment(PhysicsWorld& world, const Vector3& origin, const Vector3& direction, float maxDistance,
+                 RaySegment& segment) {
+    if (world.Colliders().empty())
+        return false;
+    segment.origin = origin;
+    segment.dir = direction / glm::length(direction);
+    if (!RayLength(world, origin, segment.dir, maxDistance, segment.length))
+        return false;
+    segment.from = ToBt(origin);
+    segment.to = ToBt(origin + segment.dir * segment.length);
+    return true;
+}
+
+RaycastHit MakeHit(const RaySegment& segment, const RayCallback::Hit& found) {
+    RaycastHit hit;
+    hit.distance = found.fraction * segment.length;
+    hit.point = segment.origin + segment.dir * hit.distance;
+    const Vector3 n = FromBt(found.normal);
+    const float nl = glm::length(n);
+    hit.normal = nl > 1e-12f ? n / nl : -segment.dir;
+    hit.collider = found.collider;
+    hit.transform = found.collider->transform();
+    return hit;
+}
+
+// The nearest hit along the segment, from the world's own trees: no rigid bodies in them, and the
+// triggers' only walked when they may answer. Without `out` only whether anything is hit counts,
+// and the first hit found ends the walks.
+bool NearestHit(PhysicsWorld& world, const QueryFilter& filter, const RaySegment& segment, RaycastHit* out) {
+    ColliderTree::Ray walk(segment.from, segment.to);
+    RayCallback callback(filter, segment.origin, segment.from, segment.to, walk, out == nullptr);
+    auto visit = [&callback](Collider& c) { callback.Visit(c); };
+    world.Solids().RayWalk(walk, visit);
+    if (filter.hitTriggers && !(out == nullptr && callback.Nearest().collider))
+        world.Triggers().RayWalk(walk, visit);
+    if (!callback.Nearest().collider)
+        return false;
+    if (out)
+        *out = MakeHit(segment, callback.Nearest());
+    return true;
+}
+
+// A nearest-hit ray test; `out` may be null when only whether it hits counts.
+bool RunNearest(const Vector3& origin, const Vector3& direction, float maxDistance, int mask,
+                QueryTriggerInteraction triggers, RaycastHit* out) {
     PhysicsWorld* world = PhysicsWorld::Find();
-    const float dirLength = glm::length(direction);
-    if (!world || !(dirLength > 1e-12f) || !(maxDistance > 0.0f) || std::isnan(maxDistance))
+    if (!world || !RayWanted(direction, maxDistance))
         return false;
     world->SyncForQuery();
-    if (world->Colliders().empty())
+    RaySegment segment;
+    if (!MakeSegment(*world, origin, direction, maxDistance, segment))
         return false;
-    const Vector3 dir = direction / dirLength;
-    float length = 0.0f;
-    if (!RayLength(*world, origin, dir, maxDistance, length))
-        return false;
+    return NearestHit(*world, MakeFilter(*world, mask, triggers), segment, out);
+}
+
+// Every hit along the ray into `out`, nearest first, one per collider. Bullet's walk, whose order
+// decides between equal hits on one concave shape.
+void RunAll(const Vector3& origin, const Vector3& direction, float maxDistance, int mask,
+            QueryTriggerInteraction triggers, std::vector<RaycastHit>& out) {
+    PhysicsWorld* world = PhysicsWorld::Find();
+    if (!world || !RayWanted(direction, maxDistance))
+        return;
+    world->SyncForQuery();
+    RaySegment segment;
+    if (!MakeSegment(*world, origin, direction, maxDistance, segment))
+        return;
     const QueryFilter filter = MakeFilter(*world, mask, triggers);
-    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
     // Queries call no game code, so one list per thread serves them all.
     thread_local std::vector<RayCallback::Hit> scratch;
-    RayCallback callback(filter, origin, from, to, all, scratch);
-    if (!all) {
-        // The world's own trees: no rigid bodies in them, and the triggers' only walked when they
-        // may answer. (RaycastAll keeps Bullet's walk, whose order decides between equal hits on
-        // one concave shape.)
-        auto visit = [&callback](Collider& c) { callback.Visit(c); };
-        world->Solids().RayWalk(from, to, visit);
-        if (filter.hitTriggers)
-            world->Triggers().RayWalk(from, to, visit);
-    } else {
-        world->Bullet().rayTest(from, to, callback);
-    }
-    auto& hits = callback.hits;
-    std::sort(hits.begin(), hits.end());
-    bool any = false;
-    for (size_t i = 0; i < hits.size(); ++i) {
+    RayCallback callback(filter, origin, segment.from, segment.to, scratch);
+    world->Bullet().rayTest(segment.from, segment.to, callback);
+    std::sort(scratch.begin(), scratch.end());
+    for (size_t i = 0; i < scratch.size(); ++i) {
         // Concave shapes report each triangle crossed; keep the nearest per collider.
         bool seen = false;
         for (size_t j = 0; j < i && !seen; ++j)
-            seen = hits[j].collider == hits[i].collider;
-        if (seen)
-            continue;
-        RaycastHit hit;
-        hit.distance = hits[i].fraction * length;
-        hit.point = origin + dir * hit.distance;
-        const Vector3 n = FromBt(hits[i].normal);
-        const float nl = glm::length(n);
-        hit.normal = nl > 1e-12f ? n / nl : -dir;
-        hit.collider = hits[i].collider;
-        hit.transform = hits[i].collider->transform();
-        out.push_back(std::move(hit));
-        any = true;
-        if (!all)
-            break;
+            seen = scratch[j].collider == scratch[i].collider;
+        if (!seen)
+            out.push_back(MakeHit(segment, scratch[i]));
     }
-    return any;
 }
 
 // Fills `found` with the colliders the sphere touches, in join order.
@@ -323,31 +405,16 @@ std::vector<Collider*>& OverlapScratch() {
     return found;
 }
 
-// The list a nearest-hit ray fills before its answer is handed out (see OverlapScratch).
-std::vector<RaycastHit>& NearestScratch() {
-    thread_local std::vector<RaycastHit> hits;
-    hits.clear();
-    return hits;
-}
-
 } // namespace
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit>& hits = NearestScratch();
-    const bool any = RunRay(origin, direction, maxDistance, layerMask, triggers, false, hits);
-    hits.clear();
-    return any;
+    return RunNearest(origin, direction, maxDistance, layerMask, triggers, nullptr);
 }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask, QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit>& hits = NearestScratch();
-    if (!RunRay(origin, direction, maxDistance, layerMask, triggers, false, hits))
-        return false;
-    hit = std::move(hits.front());
-    hits.clear();
-    return true;
+    return RunNearest(origin, direction, maxDistance, layerMask, triggers, &hit);
 }
 
 bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
@@ -363,7 +430,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
                                             float maxDistance, int layerMask,
                                             QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
-    RunRay(origin, direction, maxDistance, layerMask, triggers, true, hits);
+    RunAll(origin, direction, maxDistance, layerMask, triggers, hits);
     return hits;
 }
 
@@ -374,8 +441,11 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
 
 bool Physics::Linecast(const Vector3& start, const Vector3& end, int layerMask,
                        QueryTriggerInteraction triggers) {
-    RaycastHit hit;
-    return Linecast(start, end, hit, layerMask, triggers);
+    const Vector3 d = end - start;
+    const float length = glm::length(d);
+    if (length < 1e-12f)
+        return false;
+    return RunNearest(start, d, length, layerMask, triggers, nullptr);
 }
 
 bool Physics::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit, int layerMask,
@@ -384,7 +454,7 @@ bool Physics::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit
     const float length = glm::length(d);
     if (length < 1e-12f)
         return false;
-    return Raycast(start, d, hit, length, layerMask, triggers);
+    return RunNearest(start, d, length, layerMask, triggers, &hit);
 }
 
 std::vector<Ref<Collider>> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask,

@@ -75,9 +75,15 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox_.get());
     dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere_.get());
     auto broadphase = std::make_unique<btDbvtBroadphase>();
-    // A moved collider only refreshes its box; new pairs are looked for once, in the step, rather
-    // than at every move (queries do not read the pair cache, and most frames have no step).
-    broadphase->m_deferedcollide = true;
+    // New pairs are looked for where a box left the room the tree kept for it, against both of
+    // Bullet's trees, at that move. (Bullet's deferred mode instead walked the whole tree of
+    // recently moved boxes against the tree of still ones at every step: with a region's hopping
+    // frogs, a fifth of the physics.) Most moves stay inside that room (see below), so few moves
+    // look.
+    broadphase->m_deferedcollide = false;
+    // Every step drops the pairs whose boxes came apart, as the deferred walk's count of boxes
+    // met made it do: a pair kept longer keeps its contact algorithm and is tested in vain.
+    broadphase->m_cupdates = 100;
     // A moving collider's box in the tree is stretched ahead of it by its own size, so it is
     // re-sorted every few moves instead of at each; queries still test the exact shape.
     broadphase->setVelocityPrediction(2.0f);

@@ -57,6 +57,66 @@ private:
     const PhysicsWorld& world_;
 };
 
+// Bullet refreshes the boxes of the active objects before each step by looking at every object in
+// the world, a region's thousands of colliders among them. Colliders stay asleep in Bullet's eyes
+// (the sync moves their boxes, see InsertObject), so only rigid bodies can be active: this looks
+// at those alone, in the order of Bullet's own list, since the order the boxes move in is the
+// order new pairs are found in.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void addRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::addRigidBody(body);
+        Added(body);
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        Added(body);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+        Removed(body);
+    }
+    void removeCollisionObject(btCollisionObject* object) override {
+        // A rigid body comes here too; any removal moves the last object of Bullet's list into
+        // the gap, which may be a body.
+        btDiscreteDynamicsWorld::removeCollisionObject(object);
+        Removed(object);
+    }
+
+    void updateAabbs() override {
+        if (m_forceUpdateAllAabbs) {
+            btDiscreteDynamicsWorld::updateAabbs();
+            return;
+        }
+        if (reorder_) {
+            std::sort(bodies_.begin(), bodies_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+                return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+            });
+            reorder_ = false;
+        }
+        for (btCollisionObject* body : bodies_)
+            if (body->isActive())
+                updateSingleAabb(body);
+    }
+
+private:
+    void Added(btRigidBody* body) {
+        if (std::find(bodies_.begin(), bodies_.end(), body) == bodies_.end())
+            bodies_.push_back(body);
+        reorder_ = true;
+    }
+    void Removed(btCollisionObject* object) {
+        std::erase(bodies_, object);
+        reorder_ = true;
+    }
+
+    // The rigid bodies in the world, sorted by their place in Bullet's list unless reorder_.
+    std::vector<btCollisionObject*> bodies_;
+    bool reorder_ = false;
+};
+
 /// Colliders synced between two looks at whether the program was asked to stop.
 constexpr size_t kSyncsBetweenStopChecks = 256;
 
@@ -89,8 +149,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     broadphase->setVelocityPrediction(2.0f);
     broadphase_ = std::move(broadphase);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
+    world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     filter_ = std::make_unique<DynamicsFilter>(*this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     // Colliders sleep in Bullet's eyes; the sync moves their bounds, so the step need not

@@ -93,6 +93,26 @@ TEST_F(RigidbodyTest, FrozenRotationIgnoresTorque) {
     EXPECT_NEAR(frozen->transform()->eulerAngles().y, 0.0f, 1e-3f);
 }
 
+TEST_F(RigidbodyTest, BodiesKeepLandingWhileTheWorldsListsChange) {
+    // The step refreshes the boxes of the bodies alone, and finds new pairs where a falling box
+    // leaves the room the tree kept for it: a body taken out and put back (a collider joined it),
+    // and bodies whose places in Bullet's lists moved (a body and a collider left), must still
+    // meet the ground.
+    Ground();
+    Rigidbody* first = Crate({-6, 3, 0});
+    Rigidbody* rebuilt = Crate({-2, 6, 0});
+    Rigidbody* high = Crate({2, 12, 0});
+    GameObject* post = Box("Post", {10, 1, 10}, {1, 2, 1});
+    Rigidbody* last = Crate({6, 9, 0});
+    Seconds(0.2f);
+    DestroyImmediate(first->gameObject());
+    DestroyImmediate(post);
+    rebuilt->gameObject()->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+    Seconds(4.0f);
+    for (Rigidbody* rb : {rebuilt, high, last})
+        EXPECT_NEAR(rb->transform()->position().y, 0.5f, 0.05f) << rb->transform()->position().x;
+}
+
 TEST_F(RigidbodyTest, MovingTheObjectTeleportsTheBody) {
     Ground();
     Rigidbody* rb = Crate({0, 0.5f, 0});

@@ -6,6 +6,8 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 
+#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -55,6 +57,171 @@ private:
     }
 
     const PhysicsWorld& world_;
+};
+
+// A body of one collider off its pivot (a frog's ball above its feet) collides through a compound
+// of that one child, since a Bullet body turns about its own origin. Bullet's compound algorithm
+// walks the compound's tree of children, keeps an array of child algorithms and works out the
+// child's pose and box twice, at every step of every pair. This takes the same steps for the one
+// child, in the same order and with the same numbers (the contacts, their refreshes and the child
+// algorithm's life are Bullet's own), without the walk and the second pass.
+class OneChildCompoundAlgorithm : public btActivatingCollisionAlgorithm {
+public:
+    OneChildCompoundAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+                              const btCollisionObjectWrapper* body1, bool swapped)
+        : btActivatingCollisionAlgorithm(ci, body0, body1), shared_(ci.m_manifold), swapped_(swapped) {
+        revision_ = Compound(swapped ? body1 : body0).getUpdateRevision();
+    }
+    ~OneChildCompoundAlgorithm() override { DropChild(); }
+    OneChildCompoundAlgorithm(const OneChildCompoundAlgorithm&) = delete;
+    OneChildCompoundAlgorithm& operator=(const OneChildCompoundAlgorithm&) = delete;
+
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo& info, btManifoldResult* result) override {
+        const btCollisionObjectWrapper* self = swapped_ ? body1 : body0;
+        const btCollisionObjectWrapper* other = swapped_ ? body0 : body1;
+        const btCompoundShape& compound = Compound(self);
+        if (compound.getUpdateRevision() != revision_) {
+            DropChild();
+            revision_ = compound.getUpdateRevision();
+        }
+        if (compound.getNumChildShapes() != 1)
+            return; // a body builds a new compound when its colliders change, and a new pair with it
+        // The contacts kept from the last step first follow the bodies' new poses.
+        if (child_) {
+            manifolds_.resize(0);
+            child_->getAllContactManifolds(manifolds_);
+            for (int m = 0; m < manifolds_.size(); ++m)
+                if (manifolds_[m]->getNumContacts()) {
+                    result->setPersistentManifold(manifolds_[m]);
+                    result->refreshContactPoints();
+                    result->setPersistentManifold(nullptr);
+                }
+            manifolds_.resize(0);
+        }
+        const btCollisionShape* childShape = compound.getChildShape(0);
+        const btTransform& childPose = compound.getChildTransform(0);
+        const btScalar reach = result->m_closestPointDistanceThreshold;
+        bool boxesKnown = false;
+        btTransform childWorld;
+        btVector3 childMin, childMax, otherMin, otherMax;
+        auto boxes = [&] {
+            childWorld = self->getWorldTransform() * childPose;
+            childShape->getAabb(childWorld, childMin, childMax);
+            other->getCollisionShape()->getAabb(other->getWorldTransform(), otherMin, otherMax);
+            boxesKnown = true;
+        };
+        // The compound's tree holds the one child's box in the compound's own space.
+        bool near = true;
+        if (const btDbvt* tree = compound.getDynamicAabbTree()) {
+            const btTransform otherInCompound = self->getWorldTransform().inverse() * other->getWorldTransform();
+            btVector3 min, max;
+            other->getCollisionShape()->getAabb(otherInCompound, min, max);
+            const btVector3 extra(reach, reach, reach);
+            min -= extra;
+            max += extra;
+            near = tree->m_root && Intersect(tree->m_root->volume, btDbvtVolume::FromMM(min, max));
+        }
+        if (near) {
+            boxes();
+            const btVector3 extra(reach, reach, reach);
+            if (TestAabbAgainstAabb2(childMin - extra, childMax + extra, otherMin, otherMax))
+                Collide(self, other, *childShape, childPose, childWorld, info, result);
+        }
+        // A child whose box no longer meets the other's lets its algorithm and contacts go.
+        if (child_) {
+            if (!boxesKnown || reach != btScalar(0))
+                boxes();
+            if (!TestAabbAgainstAabb2(childMin, childMax, otherMin, otherMax))
+                DropChild();
+        }
+    }
+
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return btScalar(1); // the world steps discretely
+    }
+
+    void getAllContactManifolds(btManifoldArray& manifolds) override {
+        if (child_)
+            child_->getAllContactManifolds(manifolds);
+    }
+
+private:
+    static const btCompoundShape& Compound(const btCollisionObjectWrapper* wrap) {
+        return *static_cast<const btCompoundShape*>(wrap->getCollisionShape());
+    }
+
+    void Collide(const btCollisionObjectWrapper* self, const btCollisionObjectWrapper* other,
+                 const btCollisionShape& childShape, const btTransform& childPose, const btTransform& childWorld,
+                 const btDispatcherInfo& info, btManifoldResult* result) {
+        btTransform pre = childPose;
+        if (self->m_preTransform)
+            pre = pre * *self->m_preTransform;
+        btCollisionObjectWrapper childWrap(self, &childShape, self->getCollisionObject(), childWorld, pre, -1, 0);
+        btCollisionAlgorithm* algorithm = nullptr;
+        const bool once = result->m_closestPointDistanceThreshold > 0;
+        if (once) {
+            algorithm = m_dispatcher->findAlgorithm(&childWrap, other, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+        } else {
+            if (!child_)
+                child_ = m_dispatcher->findAlgorithm(&childWrap, other, shared_, BT_CONTACT_POINT_ALGORITHMS);
+            algorithm = child_;
+        }
+        const bool first = result->getBody0Internal() == self->getCollisionObject();
+        const btCollisionObjectWrapper* kept = first ? result->getBody0Wrap() : result->getBody1Wrap();
+        if (first) {
+            result->setBody0Wrap(&childWrap);
+            result->setShapeIdentifiersA(-1, 0);
+        } else {
+            result->setBody1Wrap(&childWrap);
+            result->setShapeIdentifiersB(-1, 0);
+        }
+        algorithm->processCollision(&childWrap, other, info, result);
+        if (first)
+            result->setBody0Wrap(kept);
+        else
+            result->setBody1Wrap(kept);
+        if (once) {
+            algorithm->~btCollisionAlgorithm();
+            m_dispatcher->freeCollisionAlgorithm(algorithm);
+        }
+    }
+
+    void DropChild() {
+        if (!child_)
+            return;
+        child_->~btCollisionAlgorithm();
+        m_dispatcher->freeCollisionAlgorithm(child_);
+        child_ = nullptr;
+    }
+
+    btCollisionAlgorithm* child_ = nullptr;
+    btPersistentManifold* shared_;
+    btManifoldArray manifolds_;
+    int revision_ = 0;
+    bool swapped_;
+};
+// Made in the dispatcher's pool of algorithms, whose slots are as large as its largest kind.
+static_assert(sizeof(OneChildCompoundAlgorithm) <= sizeof(btCompoundCollisionAlgorithm));
+
+// Makes the algorithm above for compounds of one child, and Bullet's own for the others.
+struct OneChildCompoundCreate : btCollisionAlgorithmCreateFunc {
+    explicit OneChildCompoundCreate(btCollisionAlgorithmCreateFunc* general, bool swapped) : general_(general) {
+        m_swapped = swapped;
+    }
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper* body0,
+                                                   const btCollisionObjectWrapper* body1) override {
+        const btCollisionObjectWrapper* self = m_swapped ? body1 : body0;
+        if (static_cast<const btCompoundShape*>(self->getCollisionShape())->getNumChildShapes() != 1)
+            return general_->CreateCollisionAlgorithm(ci, body0, body1);
+        void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(OneChildCompoundAlgorithm));
+        return new (memory) OneChildCompoundAlgorithm(ci, body0, body1, m_swapped);
+    }
+
+private:
+    btCollisionAlgorithmCreateFunc* general_;
 };
 
 // Bullet refreshes the boxes of the active objects before each step by looking at every object in
@@ -134,6 +301,17 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     boxSphere_->m_swapped = true;
     dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox_.get());
     dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere_.get());
+    // A body of one shape off its pivot against anything but another compound.
+    compoundOne_ = std::make_unique<OneChildCompoundCreate>(
+        config_->getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE), false);
+    oneCompound_ = std::make_unique<OneChildCompoundCreate>(
+        config_->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE), true);
+    for (int type = 0; type < MAX_BROADPHASE_COLLISION_TYPES; ++type) {
+        if (type == COMPOUND_SHAPE_PROXYTYPE)
+            continue;
+        dispatcher_->registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, type, compoundOne_.get());
+        dispatcher_->registerCollisionCreateFunc(type, COMPOUND_SHAPE_PROXYTYPE, oneCompound_.get());
+    }
     auto broadphase = std::make_unique<btDbvtBroadphase>();
     // New pairs are looked for where a box left the room the tree kept for it, against both of
     // Bullet's trees, at that move. (Bullet's deferred mode instead walked the whole tree of

@@ -136,6 +136,9 @@ private:
     // Sphere against box, both ways round; kept while the dispatcher that uses them lives.
     std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox_;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> boxSphere_;
+    // A compound of one child against another shape, both ways round.
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> compoundOne_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> oneCompound_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btConstraintSolver> solver_;

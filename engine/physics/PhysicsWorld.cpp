@@ -8,6 +8,7 @@
 
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -224,32 +225,107 @@ private:
     btCollisionAlgorithmCreateFunc* general_;
 };
 
-// Bullet refreshes the boxes of the active objects before each step by looking at every object in
-// the world, a region's thousands of colliders among them. Colliders stay asleep in Bullet's eyes
-// (the sync moves their boxes, see InsertObject), so only rigid bodies can be active: this looks
-// at those alone, in the order of Bullet's own list, since the order the boxes move in is the
-// order new pairs are found in.
+// The rigid bodies in a Bullet world, in the order of its list of objects (where they were when
+// last asked for).
+class WorldBodies {
+public:
+    void Add(btCollisionObject* body) {
+        if (std::find(bodies_.begin(), bodies_.end(), body) == bodies_.end())
+            bodies_.push_back(body);
+        reorder_ = true;
+    }
+    /// Any removal moves the last object of Bullet's list into the gap, which may be a body.
+    void Removed(btCollisionObject* object) {
+        std::erase(bodies_, object);
+        reorder_ = true;
+    }
+    const std::vector<btCollisionObject*>& Ordered() {
+        if (reorder_) {
+            std::sort(bodies_.begin(), bodies_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+                return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+            });
+            reorder_ = false;
+        }
+        return bodies_;
+    }
+
+private:
+    std::vector<btCollisionObject*> bodies_;
+    bool reorder_ = false;
+};
+
+// Bullet numbers the bodies into islands of touching ones at each step by looking at every object
+// in the world, marking the static ones as in none. Colliders are static for good (and their marks
+// are only ever read as "in no island"), so this numbers and marks the rigid bodies alone, in the
+// same order: the same islands, the same numbers.
+class BodyIslands : public btSimulationIslandManager {
+public:
+    explicit BodyIslands(WorldBodies& bodies) : bodies_(bodies) {}
+
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+        int index = 0;
+        for (btCollisionObject* body : bodies_.Ordered()) {
+            if (!body->isStaticOrKinematicObject())
+                body->setIslandTag(index++);
+            body->setCompanionId(-1);
+            body->setHitFraction(btScalar(1));
+        }
+        initUnionFind(index);
+        findUnions(dispatcher, world);
+    }
+
+    void storeIslandActivationState(btCollisionWorld*) override {
+        int index = 0;
+        for (btCollisionObject* body : bodies_.Ordered()) {
+            if (!body->isStaticOrKinematicObject()) {
+                body->setIslandTag(getUnionFind().find(index));
+                // Where the island's solver finds the body in the world's list.
+                getUnionFind().getElement(index).m_sz = body->getWorldArrayIndex();
+                body->setCompanionId(-1);
+                ++index;
+            } else {
+                body->setIslandTag(-1);
+                body->setCompanionId(-2);
+            }
+        }
+    }
+
+private:
+    WorldBodies& bodies_;
+};
+
+// Bullet's world, with the per-step passes that look at every object in it (a region's thousands
+// of colliders) looking at the rigid bodies alone. Bullet refreshes the boxes of the active objects
+// before each step: colliders stay asleep in Bullet's eyes (the sync moves their boxes, see
+// InsertObject), so only rigid bodies can be active; they are refreshed in the order of Bullet's
+// own list, since the order the boxes move in is the order new pairs are found in.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+        // Made and freed as Bullet makes and frees its own (the world frees it through its
+        // virtual destructor).
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        m_islandManager = new (btAlignedAlloc(sizeof(BodyIslands), 16)) BodyIslands(bodies_);
+    }
 
     void addRigidBody(btRigidBody* body) override {
         btDiscreteDynamicsWorld::addRigidBody(body);
-        Added(body);
+        bodies_.Add(body);
     }
     void addRigidBody(btRigidBody* body, int group, int mask) override {
         btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
-        Added(body);
+        bodies_.Add(body);
     }
     void removeRigidBody(btRigidBody* body) override {
         btDiscreteDynamicsWorld::removeRigidBody(body);
-        Removed(body);
+        bodies_.Removed(body);
     }
     void removeCollisionObject(btCollisionObject* object) override {
-        // A rigid body comes here too; any removal moves the last object of Bullet's list into
-        // the gap, which may be a body.
         btDiscreteDynamicsWorld::removeCollisionObject(object);
-        Removed(object);
+        bodies_.Removed(object);
     }
 
     void updateAabbs() override {
@@ -257,31 +333,13 @@ public:
             btDiscreteDynamicsWorld::updateAabbs();
             return;
         }
-        if (reorder_) {
-            std::sort(bodies_.begin(), bodies_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
-                return a->getWorldArrayIndex() < b->getWorldArrayIndex();
-            });
-            reorder_ = false;
-        }
-        for (btCollisionObject* body : bodies_)
+        for (btCollisionObject* body : bodies_.Ordered())
             if (body->isActive())
                 updateSingleAabb(body);
     }
 
 private:
-    void Added(btRigidBody* body) {
-        if (std::find(bodies_.begin(), bodies_.end(), body) == bodies_.end())
-            bodies_.push_back(body);
-        reorder_ = true;
-    }
-    void Removed(btCollisionObject* object) {
-        std::erase(bodies_, object);
-        reorder_ = true;
-    }
-
-    // The rigid bodies in the world, sorted by their place in Bullet's list unless reorder_.
-    std::vector<btCollisionObject*> bodies_;
-    bool reorder_ = false;
+    WorldBodies bodies_;
 };
 
 /// Colliders synced between two looks at whether the program was asked to stop.

@@ -2,6 +2,7 @@
 // sleeping, and layers that ignore each other.
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsScene.h"
@@ -111,6 +112,35 @@ TEST_F(RigidbodyTest, BodiesKeepLandingWhileTheWorldsListsChange) {
     Seconds(4.0f);
     for (Rigidbody* rb : {rebuilt, high, last})
         EXPECT_NEAR(rb->transform()->position().y, 0.5f, 0.05f) << rb->transform()->position().x;
+}
+
+TEST_F(RigidbodyTest, ABallAboveItsPivotLandsAgainAfterLeavingTheGround) {
+    // A ball off the body's pivot collides through a compound of one child; its contacts go when
+    // the ball leaves whatever it stood on and come back at the next landing, on a box or a ball.
+    struct Case {
+        const char* ground;
+        bool ball;
+    } cases[] = {{"box", false}, {"ball", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ground);
+        MakeEngine({});
+        if (c.ball)
+            Sphere("Hill", {0, -20, 0}, 20, 8);
+        else
+            Ground();
+        GameObject* go = Sphere("Hopper", {0, 2, 0}, 0.25f);
+        go->GetComponent<SphereCollider>()->SetCenter({0, 0.25f, 0});
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->SetFreezeRotation(true);
+        Seconds(2.0f);
+        EXPECT_NEAR(go->transform()->position().y, 0.0f, 0.02f);
+        rb->SetVelocity({0, 6, 0});
+        Seconds(0.3f);
+        EXPECT_GT(go->transform()->position().y, 1.0f);
+        Seconds(2.5f);
+        EXPECT_NEAR(go->transform()->position().y, 0.0f, 0.02f);
+        EXPECT_NEAR(go->transform()->position().x, 0.0f, 0.02f);
+    }
 }
 
 TEST_F(RigidbodyTest, MovingTheObjectTeleportsTheBody) {

@@ -3,6 +3,8 @@
 // sheep, beavers, lizards, bison) once, twice and four times over, the copies where the originals
 // live. One frame per iteration; beside the frame's time, the processor time of its physics steps.
 // Goal: four times the creatures cost at most 4.4 times the physics of once.
+// With --digest each run also prints a hash of every body's pose after each measured frame, so two
+// builds can be told apart by whether they move the creatures to the same bits.
 
 #include "app/GameTypes.h"
 #include "engine/assets/Assets.h"

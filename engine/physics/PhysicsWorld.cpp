@@ -342,6 +342,23 @@ private:
     WorldBodies bodies_;
 };
 
+// Adds to the pair cache the pairs of one leaf with the leaves of a tree, as Bullet's broadphase
+// does when it looks at a box that left its room.
+struct PairFinder : btDbvt::ICollide {
+    explicit PairFinder(btDbvtBroadphase& broadphase) : broadphase_(broadphase) {}
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+        if (a == b)
+            return;
+        auto* pa = static_cast<btDbvtProxy*>(a->data);
+        auto* pb = static_cast<btDbvtProxy*>(b->data);
+        if (pa->m_uniqueId > pb->m_uniqueId)
+            std::swap(pa, pb);
+        broadphase_.m_paircache->addOverlappingPair(pa, pb);
+        ++broadphase_.m_newpairs;
+    }
+    btDbvtBroadphase& broadphase_;
+};
+
 /// Colliders synced between two looks at whether the program was asked to stop.
 constexpr size_t kSyncsBetweenStopChecks = 256;
 
@@ -372,11 +389,13 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     }
     auto broadphase = std::make_unique<btDbvtBroadphase>();
     // New pairs are looked for where a box left the room the tree kept for it, against both of
-    // Bullet's trees, at that move. (Bullet's deferred mode instead walked the whole tree of
-    // recently moved boxes against the tree of still ones at every step: with a region's hopping
-    // frogs, a fifth of the physics.) Most moves stay inside that room (see below), so few moves
-    // look.
-    broadphase->m_deferedcollide = false;
+    // Bullet's trees: for a collider moved between steps, once, at the next step (queries do not
+    // read the pairs, and most frames have no step); for a body, at its move in the step. (Bullet's
+    // deferred mode instead walked the whole tree of recently moved boxes against the tree of
+    // still ones at every step: with a region's hopping frogs, a fifth of the physics.) Most moves
+    // stay inside that room (see below), so few moves look. Between steps the broadphase defers,
+    // and in the step, where it would walk, it does not (see Step and FindEscapedPairs).
+    broadphase->m_deferedcollide = true;
     // Every step drops the pairs whose boxes came apart, as the deferred walk's count of boxes
     // met made it do: a pair kept longer keeps its contact algorithm and is tested in vain.
     broadphase->m_cupdates = 100;
@@ -611,7 +630,11 @@ void PhysicsWorld::InsertObject(Collider* collider) {
     btCollisionObject* object = collider->object_.get();
     // Static in Bullet's eyes: the step neither moves nor refreshes it (see the constructor).
     object->setActivationState(ISLAND_SLEEPING);
+    // Its pairs are found as it goes in.
+    auto& tree = static_cast<btDbvtBroadphase&>(*broadphase_);
+    tree.m_deferedcollide = false;
     world_->addCollisionObject(object, kColliderGroup, btBroadphaseProxy::AllFilter);
+    tree.m_deferedcollide = true;
     collider->inWorld_ = true;
     RefreshTrees(*collider);
 }
@@ -650,10 +673,44 @@ void PhysicsWorld::UpdateBounds(Collider& collider, bool turned) {
         proxy->m_aabbMax = max;
         return;
     }
+    const btDbvtNode* leaf = proxy->leaf;
+    const btDbvtVolume room = leaf->volume;
     tree->setAabb(proxy, min, max, dispatcher_.get());
+    if (proxy->leaf != leaf || NotEqual(proxy->leaf->volume, room))
+        LookForPairs(collider);
+}
+
+void PhysicsWorld::LookForPairs(Collider& collider) {
+    // Only a solid collider of no body pairs with a body (see DynamicsFilter); its new pairs are
+    // looked for at the next step (see the constructor).
+    if (collider.escaped_ || !collider.inWorld_ || collider.isTrigger_ || collider.body_)
+        return;
+    collider.escaped_ = true;
+    escaped_.push_back(&collider);
+}
+
+void PhysicsWorld::FindEscapedPairs() {
+    auto& tree = static_cast<btDbvtBroadphase&>(*broadphase_);
+    PairFinder finder(tree);
+    for (Collider* c : escaped_) {
+        c->escaped_ = false;
+        auto* proxy = static_cast<btDbvtProxy*>(c->object_->getBroadphaseHandle());
+        tree.m_sets[1].collideTTpersistentStack(tree.m_sets[1].m_root, proxy->leaf, finder);
+        tree.m_sets[0].collideTTpersistentStack(tree.m_sets[0].m_root, proxy->leaf, finder);
+        tree.m_needcleanup = true;
+    }
+    escaped_.clear();
+}
+
+void PhysicsWorld::DropEscaped(Collider& collider) {
+    if (!collider.escaped_)
+        return;
+    collider.escaped_ = false;
+    std::erase(escaped_, &collider);
 }
 
 void PhysicsWorld::RemoveObject(Collider* collider) {
+    DropEscaped(*collider);
     world_->removeCollisionObject(collider->object_.get());
     collider->inWorld_ = false;
     if (collider->leafTree_)
@@ -666,13 +723,19 @@ void PhysicsWorld::RefreshTrees(Collider& collider) {
         collider.leafTree_->Remove(collider);
     if (!home)
         return;
+    // A trigger made solid pairs with the bodies it meets from now on.
+    LookForPairs(collider);
     // The box Bullet's broadphase holds for it: the shape's, widened as the last sync left it.
     const btBroadphaseProxy* proxy = collider.object_->getBroadphaseHandle();
     home->Place(collider, proxy->m_aabbMin, proxy->m_aabbMax);
 }
 
 void PhysicsWorld::InsertBody(btRigidBody* body) {
+    auto& tree = static_cast<btDbvtBroadphase&>(*broadphase_);
+    const bool deferred = tree.m_deferedcollide;
+    tree.m_deferedcollide = false;
     world_->addRigidBody(body, kBodyGroup, btBroadphaseProxy::AllFilter);
+    tree.m_deferedcollide = deferred;
 }
 
 void PhysicsWorld::RemoveBody(btRigidBody* body) {
@@ -696,13 +759,26 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::Step(float dt) {
     ++steps_;
     SyncTransforms();
+    if (bodies_.empty()) {
+        // Colliders never pair with each other; a body that comes finds its pairs as it goes in.
+        for (Collider* c : escaped_)
+            c->escaped_ = false;
+        escaped_.clear();
+    }
     if (bodies_.empty() && selfMovers_.empty() && contacts_.TriggerPairCount() == 0 &&
         contacts_.ContactPairCount() == 0)
         return; // nothing moves by physics, so nothing to step and no pair to report
     for (size_t i = 0; i < bodies_.size(); ++i)
         bodies_[i]->PreStep();
-    if (!bodies_.empty())
+    if (!bodies_.empty()) {
+        FindEscapedPairs();
+        // In the step the bodies' moves look for their pairs at once, and no walk of the trees
+        // follows (see the constructor).
+        auto& tree = static_cast<btDbvtBroadphase&>(*broadphase_);
+        tree.m_deferedcollide = false;
         world_->stepSimulation(dt, 0);
+        tree.m_deferedcollide = true;
+    }
     for (size_t i = 0; i < bodies_.size(); ++i)
         bodies_[i]->PostStep();
     // Only the bodies' objects moved; their colliders follow.

@@ -7,6 +7,8 @@
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
+#include <algorithm>
+
 using namespace engine;
 
 namespace {
@@ -140,6 +142,37 @@ TEST_F(RigidbodyTest, ABallAboveItsPivotLandsAgainAfterLeavingTheGround) {
         Seconds(2.5f);
         EXPECT_NEAR(go->transform()->position().y, 0.0f, 0.02f);
         EXPECT_NEAR(go->transform()->position().x, 0.0f, 0.02f);
+    }
+}
+
+TEST_F(RigidbodyTest, AWallThatAppearsBetweenStepsStopsABodyWithinItsRoom) {
+    // A body gliding inside the room the broadphase keeps ahead of it looks for no new pairs; a
+    // wall moved into its way between steps, or a trigger in its way made solid, must still be met.
+    struct Case {
+        const char* name;
+        bool moved;
+    } cases[] = {{"moved in by hand", true}, {"trigger made solid", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeEngine({});
+        GameObject* wall = Box("Wall", c.moved ? Vector3(50, 0, 0) : Vector3(1.6f, 0, 0), {0.4f, 3, 3}, 0, !c.moved);
+        Rigidbody* crate = Crate({0, 0, 0});
+        crate->useGravity = false;
+        Seconds(0.1f);
+        crate->SetVelocity({1, 0, 0});
+        Seconds(0.2f);
+        if (c.moved)
+            wall->transform()->SetPosition({1.6f, 0, 0});
+        else
+            wall->GetComponent<BoxCollider>()->SetIsTrigger(false);
+        // The crate touches the wall with its centre at 0.9; met late, it would go in first.
+        float furthest = 0.0f;
+        for (int frame = 0; frame < 90; ++frame) {
+            Seconds(1.0f / 60.0f);
+            furthest = std::max(furthest, crate->transform()->position().x);
+        }
+        EXPECT_LT(furthest, 0.95f);
+        EXPECT_GT(furthest, 0.85f);
     }
 }
 

@@ -3,6 +3,8 @@
 // sheep, beavers, lizards, bison) once, twice and four times over, the copies where the originals
 // live. One frame per iteration; beside the frame's time, the processor time of its physics steps.
 // Goal: four times the creatures cost at most 4.4 times the physics of once.
+// With --digest each run also prints a hash of every body's pose after each measured frame, so two
+// builds can be told apart by whether they move the creatures to the same bits.
 
 #include "app/GameTypes.h"
 #include "engine/assets/Assets.h"
@@ -18,7 +20,9 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +41,27 @@ struct Measured {
     double us = 0.0;
 };
 std::map<int, Measured> physicsUs;
+
+/// With --digest, each run prints a hash of every body's pose after each measured frame: two
+/// builds that print the same hash moved every creature to the same bits.
+bool printDigest = false;
+
+uint64_t AddToDigest(uint64_t digest, const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i)
+        digest = (digest ^ bytes[i]) * 1099511628211ull;
+    return digest;
+}
+
+uint64_t PoseDigest(uint64_t digest, const engine::PhysicsWorld& physics) {
+    for (const engine::Rigidbody* body : physics.Bodies()) {
+        const engine::Vector3 p = body->position();
+        const engine::Quaternion q = body->rotation();
+        const float parts[] = {p.x, p.y, p.z, q.w, q.x, q.y, q.z};
+        digest = AddToDigest(digest, parts, sizeof parts);
+    }
+    return digest;
+}
 
 /// One measured frame; out of line so that callgrind can count these frames alone
 /// (--toggle-collect='bench::MeasuredFrame*').
@@ -65,10 +90,16 @@ void BM_CreaturesFrame(benchmark::State& state) {
     engine::PhysicsWorld* physics = engine->GetModule<engine::PhysicsWorld>();
     physics->MeasureSteps(true);
     int frames = 0;
+    uint64_t digest = 14695981039346656037ull;
     for (auto _ : state) {
         MeasuredFrame(*engine);
         ++frames;
+        if (printDigest)
+            digest = PoseDigest(digest, *physics);
     }
+    if (printDigest)
+        std::printf("poses of %dx the creatures over %d frames: %016llx\n", times, frames,
+                    static_cast<unsigned long long>(digest));
     const double us = physics->MeasuredSeconds() * 1e6 / frames;
     physics->MeasureSteps(false);
     state.counters["physics us"] = us;
@@ -87,6 +118,12 @@ int main(int argc, char** argv) {
     // timed frames, the same frames of play in every run, for callgrind counts that compare.
     std::vector<char*> args;
     const int frames = bench::TakeFramesFlag(argc, argv, args);
+    std::erase_if(args, [](const char* arg) {
+        if (!arg || std::strcmp(arg, "--digest") != 0)
+            return false;
+        bench::printDigest = true;
+        return true;
+    });
     if (frames > 0)
         benchmark::RegisterBenchmark("BM_CreaturesFrameCounted", bench::BM_CreaturesFrame)
             ->Arg(1)

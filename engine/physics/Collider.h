@@ -143,6 +143,8 @@ private:
     uint8_t dirty_ = 0;
     bool queued_ = false;
     size_t queueSlot_ = 0;
+    // Whether the world's list of colliders whose boxes left their room holds this one.
+    bool escaped_ = false;
 };
 
 } // namespace engine

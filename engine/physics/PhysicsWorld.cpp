@@ -6,6 +6,9 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 
+#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -57,6 +60,305 @@ private:
     const PhysicsWorld& world_;
 };
 
+// A body of one collider off its pivot (a frog's ball above its feet) collides through a compound
+// of that one child, since a Bullet body turns about its own origin. Bullet's compound algorithm
+// walks the compound's tree of children, keeps an array of child algorithms and works out the
+// child's pose and box twice, at every step of every pair. This takes the same steps for the one
+// child, in the same order and with the same numbers (the contacts, their refreshes and the child
+// algorithm's life are Bullet's own), without the walk and the second pass.
+class OneChildCompoundAlgorithm : public btActivatingCollisionAlgorithm {
+public:
+    OneChildCompoundAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+                              const btCollisionObjectWrapper* body1, bool swapped)
+        : btActivatingCollisionAlgorithm(ci, body0, body1), shared_(ci.m_manifold), swapped_(swapped) {
+        revision_ = Compound(swapped ? body1 : body0).getUpdateRevision();
+    }
+    ~OneChildCompoundAlgorithm() override { DropChild(); }
+    OneChildCompoundAlgorithm(const OneChildCompoundAlgorithm&) = delete;
+    OneChildCompoundAlgorithm& operator=(const OneChildCompoundAlgorithm&) = delete;
+
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo& info, btManifoldResult* result) override {
+        const btCollisionObjectWrapper* self = swapped_ ? body1 : body0;
+        const btCollisionObjectWrapper* other = swapped_ ? body0 : body1;
+        const btCompoundShape& compound = Compound(self);
+        if (compound.getUpdateRevision() != revision_) {
+            DropChild();
+            revision_ = compound.getUpdateRevision();
+        }
+        if (compound.getNumChildShapes() != 1)
+            return; // a body builds a new compound when its colliders change, and a new pair with it
+        // The contacts kept from the last step first follow the bodies' new poses.
+        if (child_) {
+            manifolds_.resize(0);
+            child_->getAllContactManifolds(manifolds_);
+            for (int m = 0; m < manifolds_.size(); ++m)
+                if (manifolds_[m]->getNumContacts()) {
+                    result->setPersistentManifold(manifolds_[m]);
+                    result->refreshContactPoints();
+                    result->setPersistentManifold(nullptr);
+                }
+            manifolds_.resize(0);
+        }
+        const btCollisionShape* childShape = compound.getChildShape(0);
+        const btTransform& childPose = compound.getChildTransform(0);
+        const btScalar reach = result->m_closestPointDistanceThreshold;
+        bool boxesKnown = false;
+        btTransform childWorld;
+        btVector3 childMin, childMax, otherMin, otherMax;
+        auto boxes = [&] {
+            childWorld = self->getWorldTransform() * childPose;
+            childShape->getAabb(childWorld, childMin, childMax);
+            other->getCollisionShape()->getAabb(other->getWorldTransform(), otherMin, otherMax);
+            boxesKnown = true;
+        };
+        // The compound's tree holds the one child's box in the compound's own space.
+        bool near = true;
+        if (const btDbvt* tree = compound.getDynamicAabbTree()) {
+            const btTransform otherInCompound = self->getWorldTransform().inverse() * other->getWorldTransform();
+            btVector3 min, max;
+            other->getCollisionShape()->getAabb(otherInCompound, min, max);
+            const btVector3 extra(reach, reach, reach);
+            min -= extra;
+            max += extra;
+            near = tree->m_root && Intersect(tree->m_root->volume, btDbvtVolume::FromMM(min, max));
+        }
+        if (near) {
+            boxes();
+            const btVector3 extra(reach, reach, reach);
+            if (TestAabbAgainstAabb2(childMin - extra, childMax + extra, otherMin, otherMax))
+                Collide(self, other, *childShape, childPose, childWorld, info, result);
+        }
+        // A child whose box no longer meets the other's lets its algorithm and contacts go.
+        if (child_) {
+            if (!boxesKnown || reach != btScalar(0))
+                boxes();
+            if (!TestAabbAgainstAabb2(childMin, childMax, otherMin, otherMax))
+                DropChild();
+        }
+    }
+
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return btScalar(1); // the world steps discretely
+    }
+
+    void getAllContactManifolds(btManifoldArray& manifolds) override {
+        if (child_)
+            child_->getAllContactManifolds(manifolds);
+    }
+
+private:
+    static const btCompoundShape& Compound(const btCollisionObjectWrapper* wrap) {
+        return *static_cast<const btCompoundShape*>(wrap->getCollisionShape());
+    }
+
+    void Collide(const btCollisionObjectWrapper* self, const btCollisionObjectWrapper* other,
+                 const btCollisionShape& childShape, const btTransform& childPose, const btTransform& childWorld,
+                 const btDispatcherInfo& info, btManifoldResult* result) {
+        btTransform pre = childPose;
+        if (self->m_preTransform)
+            pre = pre * *self->m_preTransform;
+        btCollisionObjectWrapper childWrap(self, &childShape, self->getCollisionObject(), childWorld, pre, -1, 0);
+        btCollisionAlgorithm* algorithm = nullptr;
+        const bool once = result->m_closestPointDistanceThreshold > 0;
+        if (once) {
+            algorithm = m_dispatcher->findAlgorithm(&childWrap, other, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+        } else {
+            if (!child_)
+                child_ = m_dispatcher->findAlgorithm(&childWrap, other, shared_, BT_CONTACT_POINT_ALGORITHMS);
+            algorithm = child_;
+        }
+        const bool first = result->getBody0Internal() == self->getCollisionObject();
+        const btCollisionObjectWrapper* kept = first ? result->getBody0Wrap() : result->getBody1Wrap();
+        if (first) {
+            result->setBody0Wrap(&childWrap);
+            result->setShapeIdentifiersA(-1, 0);
+        } else {
+            result->setBody1Wrap(&childWrap);
+            result->setShapeIdentifiersB(-1, 0);
+        }
+        algorithm->processCollision(&childWrap, other, info, result);
+        if (first)
+            result->setBody0Wrap(kept);
+        else
+            result->setBody1Wrap(kept);
+        if (once) {
+            algorithm->~btCollisionAlgorithm();
+            m_dispatcher->freeCollisionAlgorithm(algorithm);
+        }
+    }
+
+    void DropChild() {
+        if (!child_)
+            return;
+        child_->~btCollisionAlgorithm();
+        m_dispatcher->freeCollisionAlgorithm(child_);
+        child_ = nullptr;
+    }
+
+    btCollisionAlgorithm* child_ = nullptr;
+    btPersistentManifold* shared_;
+    btManifoldArray manifolds_;
+    int revision_ = 0;
+    bool swapped_;
+};
+// Made in the dispatcher's pool of algorithms, whose slots are as large as its largest kind.
+static_assert(sizeof(OneChildCompoundAlgorithm) <= sizeof(btCompoundCollisionAlgorithm));
+
+// Makes the algorithm above for compounds of one child, and Bullet's own for the others.
+struct OneChildCompoundCreate : btCollisionAlgorithmCreateFunc {
+    explicit OneChildCompoundCreate(btCollisionAlgorithmCreateFunc* general, bool swapped) : general_(general) {
+        m_swapped = swapped;
+    }
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper* body0,
+                                                   const btCollisionObjectWrapper* body1) override {
+        const btCollisionObjectWrapper* self = m_swapped ? body1 : body0;
+        if (static_cast<const btCompoundShape*>(self->getCollisionShape())->getNumChildShapes() != 1)
+            return general_->CreateCollisionAlgorithm(ci, body0, body1);
+        void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(OneChildCompoundAlgorithm));
+        return new (memory) OneChildCompoundAlgorithm(ci, body0, body1, m_swapped);
+    }
+
+private:
+    btCollisionAlgorithmCreateFunc* general_;
+};
+
+// The rigid bodies in a Bullet world, in the order of its list of objects (where they were when
+// last asked for).
+class WorldBodies {
+public:
+    void Add(btCollisionObject* body) {
+        if (std::find(bodies_.begin(), bodies_.end(), body) == bodies_.end())
+            bodies_.push_back(body);
+        reorder_ = true;
+    }
+    /// Any removal moves the last object of Bullet's list into the gap, which may be a body.
+    void Removed(btCollisionObject* object) {
+        std::erase(bodies_, object);
+        reorder_ = true;
+    }
+    const std::vector<btCollisionObject*>& Ordered() {
+        if (reorder_) {
+            std::sort(bodies_.begin(), bodies_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+                return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+            });
+            reorder_ = false;
+        }
+        return bodies_;
+    }
+
+private:
+    std::vector<btCollisionObject*> bodies_;
+    bool reorder_ = false;
+};
+
+// Bullet numbers the bodies into islands of touching ones at each step by looking at every object
+// in the world, marking the static ones as in none. Colliders are static for good (and their marks
+// are only ever read as "in no island"), so this numbers and marks the rigid bodies alone, in the
+// same order: the same islands, the same numbers.
+class BodyIslands : public btSimulationIslandManager {
+public:
+    explicit BodyIslands(WorldBodies& bodies) : bodies_(bodies) {}
+
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+        int index = 0;
+        for (btCollisionObject* body : bodies_.Ordered()) {
+            if (!body->isStaticOrKinematicObject())
+                body->setIslandTag(index++);
+            body->setCompanionId(-1);
+            body->setHitFraction(btScalar(1));
+        }
+        initUnionFind(index);
+        findUnions(dispatcher, world);
+    }
+
+    void storeIslandActivationState(btCollisionWorld*) override {
+        int index = 0;
+        for (btCollisionObject* body : bodies_.Ordered()) {
+            if (!body->isStaticOrKinematicObject()) {
+                body->setIslandTag(getUnionFind().find(index));
+                // Where the island's solver finds the body in the world's list.
+                getUnionFind().getElement(index).m_sz = body->getWorldArrayIndex();
+                body->setCompanionId(-1);
+                ++index;
+            } else {
+                body->setIslandTag(-1);
+                body->setCompanionId(-2);
+            }
+        }
+    }
+
+private:
+    WorldBodies& bodies_;
+};
+
+// Bullet's world, with the per-step passes that look at every object in it (a region's thousands
+// of colliders) looking at the rigid bodies alone. Bullet refreshes the boxes of the active objects
+// before each step: colliders stay asleep in Bullet's eyes (the sync moves their boxes, see
+// InsertObject), so only rigid bodies can be active; they are refreshed in the order of Bullet's
+// own list, since the order the boxes move in is the order new pairs are found in.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+        // Made and freed as Bullet makes and frees its own (the world frees it through its
+        // virtual destructor).
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        m_islandManager = new (btAlignedAlloc(sizeof(BodyIslands), 16)) BodyIslands(bodies_);
+    }
+
+    void addRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::addRigidBody(body);
+        bodies_.Add(body);
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        bodies_.Add(body);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+        bodies_.Removed(body);
+    }
+    void removeCollisionObject(btCollisionObject* object) override {
+        btDiscreteDynamicsWorld::removeCollisionObject(object);
+        bodies_.Removed(object);
+    }
+
+    void updateAabbs() override {
+        if (m_forceUpdateAllAabbs) {
+            btDiscreteDynamicsWorld::updateAabbs();
+            return;
+        }
+        for (btCollisionObject* body : bodies_.Ordered())
+            if (body->isActive())
+                updateSingleAabb(body);
+    }
+
+private:
+    WorldBodies bodies_;
+};
+
+// Adds to the pair cache the pairs of one leaf with the leaves of a tree, as Bullet's broadphase
+// does when it looks at a box that left its room.
+struct PairFinder : btDbvt::ICollide {
+    explicit PairFinder(btDbvtBroadphase& broadphase) : broadphase_(broadphase) {}
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+        if (a == b)
+            return;
+        auto* pa = static_cast<btDbvtProxy*>(a->data);
+        auto* pb = static_cast<btDbvtProxy*>(b->data);
+        if (pa->m_uniqueId > pb->m_uniqueId)
+            std::swap(pa, pb);
+        broadphase_.m_paircache->addOverlappingPair(pa, pb);
+        ++broadphase_.m_newpairs;
+    }
+    btDbvtBroadphase& broadphase_;
+};
+
 /// Colliders synced between two looks at whether the program was asked to stop.
 constexpr size_t kSyncsBetweenStopChecks = 256;
 
@@ -74,17 +376,35 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     boxSphere_->m_swapped = true;
     dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox_.get());
     dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere_.get());
+    // A body of one shape off its pivot against anything but another compound.
+    compoundOne_ = std::make_unique<OneChildCompoundCreate>(
+        config_->getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE), false);
+    oneCompound_ = std::make_unique<OneChildCompoundCreate>(
+        config_->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE), true);
+    for (int type = 0; type < MAX_BROADPHASE_COLLISION_TYPES; ++type) {
+        if (type == COMPOUND_SHAPE_PROXYTYPE)
+            continue;
+        dispatcher_->registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, type, compoundOne_.get());
+        dispatcher_->registerCollisionCreateFunc(type, COMPOUND_SHAPE_PROXYTYPE, oneCompound_.get());
+    }
     auto broadphase = std::make_unique<btDbvtBroadphase>();
-    // A moved collider only refreshes its box; new pairs are looked for once, in the step, rather
-    // than at every move (queries do not read the pair cache, and most frames have no step).
+    // New pairs are looked for where a box left the room the tree kept for it, against both of
+    // Bullet's trees: for a collider moved between steps, once, at the next step (queries do not
+    // read the pairs, and most frames have no step); for a body, at its move in the step. (Bullet's
+    // deferred mode instead walked the whole tree of recently moved boxes against the tree of
+    // still ones at every step: with a region's hopping frogs, a fifth of the physics.) Most moves
+    // stay inside that room (see below), so few moves look. Between steps the broadphase defers,
+    // and in the step, where it would walk, it does not (see Step and FindEscapedPairs).
     broadphase->m_deferedcollide = true;
+    // Every step drops the pairs whose boxes came apart, as the deferred walk's count of boxes
+    // met made it do: a pair kept longer keeps its contact algorithm and is tested in vain.
+    broadphase->m_cupdates = 100;
     // A moving collider's box in the tree is stretched ahead of it by its own size, so it is
     // re-sorted every few moves instead of at each; queries still test the exact shape.
     broadphase->setVelocityPrediction(2.0f);
     broadphase_ = std::move(broadphase);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
+    world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     filter_ = std::make_unique<DynamicsFilter>(*this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     // Colliders sleep in Bullet's eyes; the sync moves their bounds, so the step need not
@@ -310,7 +630,11 @@ void PhysicsWorld::InsertObject(Collider* collider) {
     btCollisionObject* object = collider->object_.get();
     // Static in Bullet's eyes: the step neither moves nor refreshes it (see the constructor).
     object->setActivationState(ISLAND_SLEEPING);
+    // Its pairs are found as it goes in.
+    auto& tree = static_cast<btDbvtBroadphase&>(*broadphase_);
+    tree.m_deferedcollide = false;
     world_->addCollisionObject(object, kColliderGroup, btBroadphaseProxy::AllFilter);
+    tree.m_deferedcollide = true;
     collider->inWorld_ = true;
     RefreshTrees(*collider);
 }
@@ -349,10 +673,44 @@ void PhysicsWorld::UpdateBounds(Collider& collider, bool turned) {
         proxy->m_aabbMax = max;
         return;
     }
+    const btDbvtNode* leaf = proxy->leaf;
+    const btDbvtVolume room = leaf->volume;
     tree->setAabb(proxy, min, max, dispatcher_.get());
+    if (proxy->leaf != leaf || NotEqual(proxy->leaf->volume, room))
+        LookForPairs(collider);
+}
+
+void PhysicsWorld::LookForPairs(Collider& collider) {
+    // Only a solid collider of no body pairs with a body (see DynamicsFilter); its new pairs are
+    // looked for at the next step (see the constructor).
+    if (collider.escaped_ || !collider.inWorld_ || collider.isTrigger_ || collider.body_)
+        return;
+    collider.escaped_ = true;
+    escaped_.push_back(&collider);
+}
+
+void PhysicsWorld::FindEscapedPairs() {
+    auto& tree = static_cast<btDbvtBroadphase&>(*broadphase_);
+    PairFinder finder(tree);
+    for (Collider* c : escaped_) {
+        c->escaped_ = false;
+        auto* proxy = static_cast<btDbvtProxy*>(c->object_->getBroadphaseHandle());
+        tree.m_sets[1].collideTTpersistentStack(tree.m_sets[1].m_root, proxy->leaf, finder);
+        tree.m_sets[0].collideTTpersistentStack(tree.m_sets[0].m_root, proxy->leaf, finder);
+        tree.m_needcleanup = true;
+    }
+    escaped_.clear();
+}
+
+void PhysicsWorld::DropEscaped(Collider& collider) {
+    if (!collider.escaped_)
+        return;
+    collider.escaped_ = false;
+    std::erase(escaped_, &collider);
 }
 
 void PhysicsWorld::RemoveObject(Collider* collider) {
+    DropEscaped(*collider);
     world_->removeCollisionObject(collider->object_.get());
     collider->inWorld_ = false;
     if (collider->leafTree_)
@@ -365,13 +723,19 @@ void PhysicsWorld::RefreshTrees(Collider& collider) {
         collider.leafTree_->Remove(collider);
     if (!home)
         return;
+    // A trigger made solid pairs with the bodies it meets from now on.
+    LookForPairs(collider);
     // The box Bullet's broadphase holds for it: the shape's, widened as the last sync left it.
     const btBroadphaseProxy* proxy = collider.object_->getBroadphaseHandle();
     home->Place(collider, proxy->m_aabbMin, proxy->m_aabbMax);
 }
 
 void PhysicsWorld::InsertBody(btRigidBody* body) {
+    auto& tree = static_cast<btDbvtBroadphase&>(*broadphase_);
+    const bool deferred = tree.m_deferedcollide;
+    tree.m_deferedcollide = false;
     world_->addRigidBody(body, kBodyGroup, btBroadphaseProxy::AllFilter);
+    tree.m_deferedcollide = deferred;
 }
 
 void PhysicsWorld::RemoveBody(btRigidBody* body) {
@@ -395,13 +759,26 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::Step(float dt) {
     ++steps_;
     SyncTransforms();
+    if (bodies_.empty()) {
+        // Colliders never pair with each other; a body that comes finds its pairs as it goes in.
+        for (Collider* c : escaped_)
+            c->escaped_ = false;
+        escaped_.clear();
+    }
     if (bodies_.empty() && selfMovers_.empty() && contacts_.TriggerPairCount() == 0 &&
         contacts_.ContactPairCount() == 0)
         return; // nothing moves by physics, so nothing to step and no pair to report
     for (size_t i = 0; i < bodies_.size(); ++i)
         bodies_[i]->PreStep();
-    if (!bodies_.empty())
+    if (!bodies_.empty()) {
+        FindEscapedPairs();
+        // In the step the bodies' moves look for their pairs at once, and no walk of the trees
+        // follows (see the constructor).
+        auto& tree = static_cast<btDbvtBroadphase&>(*broadphase_);
+        tree.m_deferedcollide = false;
         world_->stepSimulation(dt, 0);
+        tree.m_deferedcollide = true;
+    }
     for (size_t i = 0; i < bodies_.size(); ++i)
         bodies_[i]->PostStep();
     // Only the bodies' objects moved; their colliders follow.

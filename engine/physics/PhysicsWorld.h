@@ -104,6 +104,9 @@ public:
     /// Refreshes the broadphase box of a collider in the world after it moved (and `turned`).
     void UpdateBounds(Collider& collider, bool turned);
     void RemoveObject(Collider* collider);
+    /// A solid collider of no body may meet bodies it did not pair with: its pairs are looked for
+    /// at the next step.
+    void LookForPairs(Collider& collider);
     /// Puts the collider in the tree of its kind (solid or trigger) while it is in the world.
     void RefreshTrees(Collider& collider);
     /// The colliders in the world that are not triggers, and those that are (a walk brings the
@@ -128,6 +131,10 @@ private:
     void Queue(Collider* collider, uint8_t what);
     /// A watched transform moved: its colliders take the pose at the next sync.
     void TransformChanged(Transform& transform) override;
+    /// Adds the pairs of the colliders whose boxes left their room in the tree since the last step.
+    void FindEscapedPairs();
+    /// Forgets that the collider's box left its room (it leaves the world).
+    void DropEscaped(Collider& collider);
     /// Stops watching the collider's transform unless another collider of the object is here.
     void Unwatch(Collider* collider);
 
@@ -136,6 +143,9 @@ private:
     // Sphere against box, both ways round; kept while the dispatcher that uses them lives.
     std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox_;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> boxSphere_;
+    // A compound of one child against another shape, both ways round.
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> compoundOne_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> oneCompound_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btConstraintSolver> solver_;
@@ -145,6 +155,8 @@ private:
     // Colliders to sync, in the order they changed; null where one left the world meanwhile.
     std::vector<Collider*> queue_;
     std::vector<Collider*> selfMovers_;
+    // Colliders whose boxes left their room in Bullet's tree since the last step, in that order.
+    std::vector<Collider*> escaped_;
     std::vector<Rigidbody*> bodies_;
     std::array<uint32_t, 32> layerMatrix_{};
     Vector3 gravity_{0.0f, -9.81f, 0.0f};

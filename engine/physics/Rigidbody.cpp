@@ -61,8 +61,11 @@ void Rigidbody::OnDisable() {
     if (inWorld_)
         world_->RemoveBody(body_.get());
     inWorld_ = false;
-    for (Collider* c : members_)
+    for (Collider* c : members_) {
         c->SetBody(nullptr);
+        // Standing on its own now, it pairs with the other bodies.
+        world_->LookForPairs(*c);
+    }
     members_.clear();
     primary_ = nullptr;
     world_->Unregister(this);

@@ -2,9 +2,12 @@
 // sleeping, and layers that ignore each other.
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsScene.h"
+
+#include <algorithm>
 
 using namespace engine;
 
@@ -91,6 +94,86 @@ TEST_F(RigidbodyTest, FrozenRotationIgnoresTorque) {
     Seconds(0.5f);
     EXPECT_GT(std::abs(spinning->transform()->eulerAngles().y), 10.0f);
     EXPECT_NEAR(frozen->transform()->eulerAngles().y, 0.0f, 1e-3f);
+}
+
+TEST_F(RigidbodyTest, BodiesKeepLandingWhileTheWorldsListsChange) {
+    // The step refreshes the boxes of the bodies alone, and finds new pairs where a falling box
+    // leaves the room the tree kept for it: a body taken out and put back (a collider joined it),
+    // and bodies whose places in Bullet's lists moved (a body and a collider left), must still
+    // meet the ground.
+    Ground();
+    Rigidbody* first = Crate({-6, 3, 0});
+    Rigidbody* rebuilt = Crate({-2, 6, 0});
+    Rigidbody* high = Crate({2, 12, 0});
+    GameObject* post = Box("Post", {10, 1, 10}, {1, 2, 1});
+    Rigidbody* last = Crate({6, 9, 0});
+    Seconds(0.2f);
+    DestroyImmediate(first->gameObject());
+    DestroyImmediate(post);
+    rebuilt->gameObject()->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+    Seconds(4.0f);
+    for (Rigidbody* rb : {rebuilt, high, last})
+        EXPECT_NEAR(rb->transform()->position().y, 0.5f, 0.05f) << rb->transform()->position().x;
+}
+
+TEST_F(RigidbodyTest, ABallAboveItsPivotLandsAgainAfterLeavingTheGround) {
+    // A ball off the body's pivot collides through a compound of one child; its contacts go when
+    // the ball leaves whatever it stood on and come back at the next landing, on a box or a ball.
+    struct Case {
+        const char* ground;
+        bool ball;
+    } cases[] = {{"box", false}, {"ball", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ground);
+        MakeEngine({});
+        if (c.ball)
+            Sphere("Hill", {0, -20, 0}, 20, 8);
+        else
+            Ground();
+        GameObject* go = Sphere("Hopper", {0, 2, 0}, 0.25f);
+        go->GetComponent<SphereCollider>()->SetCenter({0, 0.25f, 0});
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->SetFreezeRotation(true);
+        Seconds(2.0f);
+        EXPECT_NEAR(go->transform()->position().y, 0.0f, 0.02f);
+        rb->SetVelocity({0, 6, 0});
+        Seconds(0.3f);
+        EXPECT_GT(go->transform()->position().y, 1.0f);
+        Seconds(2.5f);
+        EXPECT_NEAR(go->transform()->position().y, 0.0f, 0.02f);
+        EXPECT_NEAR(go->transform()->position().x, 0.0f, 0.02f);
+    }
+}
+
+TEST_F(RigidbodyTest, AWallThatAppearsBetweenStepsStopsABodyWithinItsRoom) {
+    // A body gliding inside the room the broadphase keeps ahead of it looks for no new pairs; a
+    // wall moved into its way between steps, or a trigger in its way made solid, must still be met.
+    struct Case {
+        const char* name;
+        bool moved;
+    } cases[] = {{"moved in by hand", true}, {"trigger made solid", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeEngine({});
+        GameObject* wall = Box("Wall", c.moved ? Vector3(50, 0, 0) : Vector3(1.6f, 0, 0), {0.4f, 3, 3}, 0, !c.moved);
+        Rigidbody* crate = Crate({0, 0, 0});
+        crate->useGravity = false;
+        Seconds(0.1f);
+        crate->SetVelocity({1, 0, 0});
+        Seconds(0.2f);
+        if (c.moved)
+            wall->transform()->SetPosition({1.6f, 0, 0});
+        else
+            wall->GetComponent<BoxCollider>()->SetIsTrigger(false);
+        // The crate touches the wall with its centre at 0.9; met late, it would go in first.
+        float furthest = 0.0f;
+        for (int frame = 0; frame < 90; ++frame) {
+            Seconds(1.0f / 60.0f);
+            furthest = std::max(furthest, crate->transform()->position().x);
+        }
+        EXPECT_LT(furthest, 0.95f);
+        EXPECT_GT(furthest, 0.85f);
+    }
 }
 
 TEST_F(RigidbodyTest, MovingTheObjectTeleportsTheBody) {

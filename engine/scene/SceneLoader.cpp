@@ -9,6 +9,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/DataError.h"
+#include "engine/scene/NodePlan.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneText.h"
@@ -137,58 +138,7 @@ private:
 };
 
 using Json = nlohmann::json;
-/// The values of an object node's own keys ("name", "tag", "layer", "active", "position",
-/// "rotation", "scale", "prefab", "components", "children"), found in one pass over its members:
-/// every object a load builds has them looked at, so each key is compared once, by its length
-/// first, instead of each being searched for in the node's map. A key given twice keeps its last
-/// value, as in a JSON object.
-class NodeKeys {
-public:
-    enum Key { kName, kTag, kLayer, kActive, kPosition, kRotation, kScale, kPrefab, kComponents, kChildren, kNone };
-
-    explicit NodeKeys(const DataValue& node) {
-        // A key given twice keeps its last value: the members as written, the last one last.
-        node.ForEachMemberAsWritten([this](std::string_view key, const DataValue& value) {
-            const Key k = Classify(key);
-            if (k == kNone) {
-                unknown = true;
-                return;
-            }
-            values_[k] = value;
-            given_[k] = true;
-        });
-    }
-    NodeKeys(const NodeKeys&) = delete;
-    NodeKeys& operator=(const NodeKeys&) = delete;
-
-    /// The value of one of the keys; null when the node does not give it.
-    const DataValue* operator[](Key k) const { return given_[k] ? &values_[k] : nullptr; }
-    /// A member that is none of them, reported once the object is named.
-    bool unknown = false;
-
-    static Key Classify(std::string_view key) {
-        switch (key.size()) {
-        case 3:
-            return key == "tag" ? kTag : kNone;
-        case 4:
-            return key == "name" ? kName : kNone;
-        case 5:
-            return key == "layer" ? kLayer : key == "scale" ? kScale : kNone;
-        case 6:
-            return key == "active" ? kActive : key == "prefab" ? kPrefab : kNone;
-        case 8:
-            return key == "position" ? kPosition : key == "rotation" ? kRotation : key == "children" ? kChildren : kNone;
-        case 10:
-            return key == "components" ? kComponents : kNone;
-        default:
-            return kNone;
-        }
-    }
-
-private:
-    DataValue values_[kNone];
-    bool given_[kNone] = {};
-};
+using Keys = NodePlan;
 
 template <class T>
 bool ReadNodeValue(const DataValue* value, const char* key, T& out, FileContext& ctx) {
@@ -220,8 +170,8 @@ void ReadPose(const DataValue* given, const char* key, Vector3& out, float bound
     ctx.component.clear();
 }
 
-GameObject* BuildNode(const DataValue& node, FileContext& ctx, Scene* scene, Transform* parent,
-                      const std::string& parentPath, int depth);
+GameObject* BuildNode(const NodePlan& plan, const NodePlan::Node& node, FileContext& ctx, Scene* scene,
+                      Transform* parent, const std::string& parentPath, int depth);
 
 /// Counts, per type, the components an override list has claimed on a placed prefab.
 using Claims = std::map<const TypeInfo*, int>;
@@ -234,25 +184,25 @@ Component* NthOfType(GameObject* object, const TypeInfo& type, int n) {
     return nullptr;
 }
 
-/// Reads one component entry; on a placed prefab (`claims` set) an entry of a type the prefab has
+/// Builds one component entry; on a placed prefab (`claims` set) an entry of a type the prefab has
 /// overrides that component's fields instead of adding another.
-void ReadComponent(const DataValue& data, GameObject* object, FileContext& ctx, Claims* claims) {
+void ReadComponent(const NodePlan& plan, const NodePlan::Component& entry, GameObject* object, FileContext& ctx,
+                   Claims* claims) {
+    using Kind = NodePlan::Component::Kind;
     ctx.component.clear();
-    DataValue typeKey;
-    if (!data.Find("type", typeKey) || !typeKey.IsString()) {
+    if (entry.kind == Kind::NoTypeName) {
         ctx.field = "type";
         ctx.Error("a component needs its type name as a string");
         ctx.field.clear();
         return;
     }
-    const std::string_view typeName = typeKey.AsString();
-    ctx.component = typeName;
-    const TypeInfo* type = TypeInfo::Find(typeName);
-    if (!type || !type->CanCreate()) {
+    ctx.component = entry.typeName;
+    if (entry.kind == Kind::UnknownType) {
         ctx.Error("unknown component type");
         ctx.component.clear();
         return;
     }
+    const TypeInfo* type = entry.type;
     Component* component = nullptr;
     if (type == &Transform::StaticType())
         component = object->transform();
@@ -277,50 +227,41 @@ void ReadComponent(const DataValue& data, GameObject* object, FileContext& ctx, 
         ctx.component.clear();
         return;
     }
-    data.ForEachMember([&](std::string_view name, const DataValue& value) {
-        if (name == "type")
-            return;
-        ctx.field = name;
-        if (name == "enabled") {
+    using Member = NodePlan::Member;
+    for (std::uint32_t i = 0; i < entry.memberCount; ++i) {
+        const Member& m = plan.MemberOf(entry, i);
+        ctx.field = m.key;
+        switch (m.kind) {
+        case Member::Kind::Enabled: {
             bool enabled = true;
-            if (FieldCodec<bool>::Read(value, enabled, ctx))
+            if (FieldCodec<bool>::Read(m.value, enabled, ctx))
                 component->SetEnabled(enabled);
-            return;
+            break;
         }
-        const FieldInfo* field = LookUpField(*type, name);
-        if (!field) {
+        case Member::Kind::Unknown:
             ctx.Error("unknown field");
-            return;
+            break;
+        case Member::Kind::Field:
+            m.field->read(m.value, *component, ctx);
+            break;
         }
-        field->read(value, *component, ctx);
-    });
+    }
     ctx.field.clear();
     ctx.component.clear();
 }
 
-void ApplyNode(const DataValue& node, const NodeKeys& keys, GameObject* object, FileContext& ctx,
+void ApplyNode(const NodePlan& plan, const NodePlan::Node& node, GameObject* object, FileContext& ctx,
                const std::string& path, int depth, bool placedPrefab) {
-    using Keys = NodeKeys;
-    if (keys.unknown) {
-        // Reported once a key and in the order of the keys, as a JSON object holds them.
-        std::vector<std::string> unknown;
-        node.ForEachMember([&unknown](std::string_view key, const DataValue&) {
-            if (Keys::Classify(key) == Keys::kNone)
-                unknown.emplace_back(key);
-        });
-        std::sort(unknown.begin(), unknown.end());
-        unknown.erase(std::unique(unknown.begin(), unknown.end()), unknown.end());
-        for (const std::string& key : unknown) {
-            ctx.field = key;
-            ctx.Error("unknown key of an object");
-        }
+    for (std::uint32_t i = 0; i < node.unknownKeyCount; ++i) {
+        ctx.field = plan.UnknownKey(node, i);
+        ctx.Error("unknown key of an object");
     }
     ctx.field.clear();
     std::string tag = object->tag();
-    ReadNodeValue(keys[Keys::kTag], "tag", tag, ctx);
+    ReadNodeValue(node[Keys::kTag], "tag", tag, ctx);
     object->SetTag(tag);
     int layer = object->layer();
-    if (ReadNodeValue(keys[Keys::kLayer], "layer", layer, ctx)) {
+    if (ReadNodeValue(node[Keys::kLayer], "layer", layer, ctx)) {
         if (layer >= 0 && layer <= 31)
             object->SetLayer(layer);
         else {
@@ -332,62 +273,57 @@ void ApplyNode(const DataValue& node, const NodeKeys& keys, GameObject* object, 
     }
     Transform* t = object->transform();
     Vector3 position = t->localPosition();
-    ReadPose(keys[Keys::kPosition], "position", position, kMaxPoseValue, ctx);
+    ReadPose(node[Keys::kPosition], "position", position, kMaxPoseValue, ctx);
     t->SetLocalPosition(position);
     Quaternion rotation = t->localRotation();
     ctx.component = "Transform";
-    if (ReadNodeValue(keys[Keys::kRotation], "rotation", rotation, ctx))
+    if (ReadNodeValue(node[Keys::kRotation], "rotation", rotation, ctx))
         t->SetLocalRotation(rotation);
     ctx.component.clear();
     Vector3 scale = t->localScale();
-    ReadPose(keys[Keys::kScale], "scale", scale, kMaxPoseValue, ctx);
+    ReadPose(node[Keys::kScale], "scale", scale, kMaxPoseValue, ctx);
     t->SetLocalScale(scale);
     bool active = object->activeSelf();
-    ReadNodeValue(keys[Keys::kActive], "active", active, ctx);
+    ReadNodeValue(node[Keys::kActive], "active", active, ctx);
     object->SetActive(active);
 
-    if (const DataValue* components = keys[Keys::kComponents]) {
-        if (!components->IsArray()) {
-            ctx.field = "components";
-            ctx.Error("expected an array of components");
-            ctx.field.clear();
-        } else {
-            Claims claims;
-            components->ForEachItem(
-                [&](const DataValue& c) { ReadComponent(c, object, ctx, placedPrefab ? &claims : nullptr); });
-        }
+    if (node.components == NodePlan::List::NotArray) {
+        ctx.field = "components";
+        ctx.Error("expected an array of components");
+        ctx.field.clear();
+    } else if (node.components == NodePlan::List::Array) {
+        Claims claims;
+        for (std::uint32_t i = 0; i < node.componentCount; ++i)
+            ReadComponent(plan, plan.ComponentOf(node, i), object, ctx, placedPrefab ? &claims : nullptr);
     }
-    if (const DataValue* children = keys[Keys::kChildren]) {
-        if (!children->IsArray()) {
-            ctx.field = "children";
-            ctx.Error("expected an array of objects");
-            ctx.field.clear();
-        } else {
-            children->ForEachItem(
-                [&](const DataValue& child) { BuildNode(child, ctx, object->scene(), t, path, depth + 1); });
-        }
+    if (node.children == NodePlan::List::NotArray) {
+        ctx.field = "children";
+        ctx.Error("expected an array of objects");
+        ctx.field.clear();
+    } else if (node.children == NodePlan::List::Array) {
+        for (std::uint32_t i = 0; i < node.childCount; ++i)
+            BuildNode(plan, plan.Child(node, i), ctx, object->scene(), t, path, depth + 1);
     }
 }
 
 GameObject* BuildPrefabTree(const Prefab& prefab, Scene* scene, Transform* parent, int depth,
                             BuildBudget& budget);
 
-GameObject* BuildNode(const DataValue& node, FileContext& ctx, Scene* scene, Transform* parent,
-                      const std::string& parentPath, int depth) {
-    if (depth > 64) {
+GameObject* BuildNode(const NodePlan& plan, const NodePlan::Node& node, FileContext& ctx, Scene* scene,
+                      Transform* parent, const std::string& parentPath, int depth) {
+    if (depth > NodePlan::kMaxDepth || node.tooDeep) {
         ctx.Error("objects are nested too deeply (or a prefab contains itself)");
         return nullptr;
     }
-    if (!node.IsObject()) {
+    if (!node.isObject) {
         ctx.objectPath = parentPath;
-        ctx.Error("an object must be a JSON object, got " + detail::JsonKind(node));
+        ctx.Error("an object must be a JSON object, got " + detail::JsonKind(node.data));
         return nullptr;
     }
     std::string name = "GameObject";
     GameObject* object = nullptr;
-    const NodeKeys keys(node);
-    const DataValue* prefabKey = keys[NodeKeys::kPrefab];
-    const DataValue* nameKey = keys[NodeKeys::kName];
+    const DataValue* prefabKey = node[Keys::kPrefab];
+    const DataValue* nameKey = node[Keys::kName];
     const bool placesPrefab = prefabKey != nullptr;
     if (placesPrefab) {
         // Errors name the object by the name the node gives it, when it gives one.
@@ -456,15 +392,21 @@ GameObject* BuildNode(const DataValue& node, FileContext& ctx, Scene* scene, Tra
     ctx.objectPath = path;
     if (!parent)
         ctx.roots.push_back(object);
-    ApplyNode(node, keys, object, ctx, path, depth, placesPrefab);
+    ApplyNode(plan, node, object, ctx, path, depth, placesPrefab);
     return object;
 }
 
 GameObject* BuildPrefabTree(const Prefab& prefab, Scene* scene, Transform* parent, int depth,
                             BuildBudget& budget) {
     FileContext ctx(prefab.File(), budget);
+    if (!prefab.Plan()) {
+        auto plan = std::make_shared<NodePlan>();
+        plan->Plan(prefab.Root());
+        prefab.KeepPlan(std::move(plan));
+    }
+    const NodePlan& plan = *prefab.Plan();
     budget.building.push_back(&prefab);
-    GameObject* root = BuildNode(prefab.Root(), ctx, scene, nullptr, "", depth);
+    GameObject* root = BuildNode(plan, plan.Root(), ctx, scene, nullptr, "", depth);
     budget.building.pop_back();
     if (!budget.stopped) // a stopped load goes whole; what it left out is not reported
         ctx.RunFixups();
@@ -546,8 +488,11 @@ std::vector<GameObject*> SceneLoader::BuildScene(const nlohmann::json& objects, 
         ctx.Error("expected an array of objects");
         return {};
     }
-    for (const auto& node : objects)
-        BuildNode(DataValue(node), ctx, scene, nullptr, "", 0);
+    NodePlan plan;
+    for (const auto& node : objects) {
+        plan.Plan(DataValue(node));
+        BuildNode(plan, plan.Root(), ctx, scene, nullptr, "", 0);
+    }
     if (EndStoppedLoad(budget, ctx, file))
         return {};
     ctx.RunFixups();
@@ -584,9 +529,14 @@ std::vector<GameObject*> SceneLoader::BuildSceneText(const std::string& text, co
     budget.mayStop = true;
     FileContext ctx(file, budget);
     SceneText::Shape shape;
+    // One plan serves each entry in turn: each is read once, built, and its plan's memory reused.
+    NodePlan plan;
+    auto build = [&](const DataValue& node) {
+        plan.Plan(node);
+        BuildNode(plan, plan.Root(), ctx, scene, nullptr, "", 0);
+    };
     std::string fault = SceneText::ForEachObject(
-        text, [&](const DataValue& node) { BuildNode(node, ctx, scene, nullptr, "", 0); },
-        [&](const Json& node) { BuildNode(DataValue(node), ctx, scene, nullptr, "", 0); }, shape);
+        text, build, [&](const Json& node) { build(DataValue(node)); }, shape);
     readable = fault.empty();
     if (!readable) {
         // A file that is not whole JSON loads nothing: what was built before the fault goes again,

@@ -1,6 +1,6 @@
 #include "engine/scene/NodePlan.h"
 
-#include "engine/core/Reflection.h"
+#include "engine/core/Component.h"
 #include "engine/core/TypeInfo.h"
 
 #include <algorithm>
@@ -108,26 +108,34 @@ void NodePlan::PlanNode(std::uint32_t at, const DataValue& data, int depth) {
 }
 
 void NodePlan::PlanComponent(std::uint32_t at, const DataValue& data) {
-    Component c{Component::Kind::NoTypeName, {}, nullptr, 0, 0};
+    Component c{Component::Kind::NoTypeName, {}, nullptr, static_cast<std::uint32_t>(members_.size()), 0};
+    // One pass over the members in the order of their keys: "type" among them (its last value when
+    // given twice), the others kept to be matched to the type's fields once it is known.
     DataValue typeKey;
-    if (data.Find("type", typeKey) && typeKey.IsString()) {
+    bool typed = false;
+    data.ForEachMember([this, &typeKey, &typed](std::string_view name, const DataValue& value) {
+        if (name == "type") {
+            typeKey = value;
+            typed = true;
+            return;
+        }
+        members_.push_back({Member::Kind::Unknown, name, nullptr, value});
+    });
+    if (typed && typeKey.IsString()) {
         c.typeName = typeKey.AsString();
         c.type = TypeInfo::Find(c.typeName);
         c.kind = c.type && c.type->CanCreate() ? Component::Kind::Known : Component::Kind::UnknownType;
     }
-    if (c.kind == Component::Kind::Known) {
-        c.firstMember = static_cast<std::uint32_t>(members_.size());
-        const TypeInfo& type = *c.type;
-        data.ForEachMember([this, &type](std::string_view name, const DataValue& value) {
-            if (name == "type")
-                return;
-            if (name == "enabled") {
-                members_.push_back({Member::Kind::Enabled, name, nullptr, value});
-                return;
-            }
-            const FieldInfo* field = LookUpField(type, name);
-            members_.push_back({field ? Member::Kind::Field : Member::Kind::Unknown, name, field, value});
-        });
+    if (c.kind != Component::Kind::Known) {
+        members_.resize(c.firstMember); // an entry without a type builds nothing, its members unread
+    } else {
+        for (size_t i = c.firstMember; i < members_.size(); ++i) {
+            Member& m = members_[i];
+            if (m.key == "enabled")
+                m.kind = Member::Kind::Enabled;
+            else if ((m.field = c.type->FieldNamed(m.key)))
+                m.kind = Member::Kind::Field;
+        }
         c.memberCount = static_cast<std::uint32_t>(members_.size()) - c.firstMember;
     }
     components_[at] = c;

@@ -83,10 +83,11 @@ public:
     /// Keeps a component built here for the check of its required fields.
     void NoteRequiredFields(Component* c) { budget.withRequiredFields.push_back({c, file_, objectPath}); }
     void Defer(std::function<void()> fixup) override {
-        // The references of one component share the names the errors give, kept once.
-        if (places_.empty() || places_.back().objectPath != objectPath || places_.back().component != component)
-            places_.push_back({objectPath, component});
-        fixups_.push_back({std::move(fixup), places_.size() - 1});
+        fixups_.push_back({std::move(fixup), {}, {}, PlaceNow()});
+    }
+    void DeferLookup(Lookup lookup) override {
+        // Kept as a record, with the field it names: most deferred work is references.
+        fixups_.push_back({{}, std::move(lookup), field, PlaceNow()});
     }
     GameObject* FindObject(std::string_view path) override {
         size_t slash = path.find('/');
@@ -107,31 +108,48 @@ public:
         for (auto& f : fixups_) {
             objectPath = places_[f.place].objectPath;
             component = places_[f.place].component;
-            f.run();
+            if (f.run) {
+                f.run();
+            } else {
+                field = f.field;
+                RunLookup(f.lookup);
+            }
         }
         fixups_.clear();
         places_.clear();
         objectPath.clear();
-        component.clear();
+        component = {};
         field.clear();
     }
 
     BuildBudget& budget;
     std::vector<GameObject*> roots;
     std::string objectPath;
-    std::string component;
+    /// A type's own name (or a name of the data, for an error told at once): views, as every
+    /// component read names one.
+    std::string_view component;
     int errors = 0;
 
 private:
     /// Where deferred work was asked for, named in its errors.
     struct Place {
         std::string objectPath;
-        std::string component;
+        std::string_view component; // a type's name, which outlives every load
     };
+    /// Either work of its own (`run`) or a reference to look up, with the field it is read for.
     struct Fixup {
         std::function<void()> run;
+        Lookup lookup;
+        std::string field;
         size_t place;
     };
+    /// The place deferred work is asked for now. The references of one component share the names
+    /// the errors give, kept once.
+    size_t PlaceNow() {
+        if (places_.empty() || places_.back().objectPath != objectPath || places_.back().component != component)
+            places_.push_back({objectPath, component});
+        return places_.size() - 1;
+    }
     std::string file_;
     std::vector<Place> places_;
     std::vector<Fixup> fixups_;
@@ -167,7 +185,7 @@ void ReadPose(const DataValue* given, const char* key, Vector3& out, float bound
             ctx.field.clear();
         }
     }
-    ctx.component.clear();
+    ctx.component = {};
 }
 
 GameObject* BuildNode(const NodePlan& plan, const NodePlan::Node& node, FileContext& ctx, Scene* scene,
@@ -189,17 +207,18 @@ Component* NthOfType(GameObject* object, const TypeInfo& type, int n) {
 void ReadComponent(const NodePlan& plan, const NodePlan::Component& entry, GameObject* object, FileContext& ctx,
                    Claims* claims) {
     using Kind = NodePlan::Component::Kind;
-    ctx.component.clear();
+    ctx.component = {};
     if (entry.kind == Kind::NoTypeName) {
         ctx.field = "type";
         ctx.Error("a component needs its type name as a string");
         ctx.field.clear();
         return;
     }
-    ctx.component = entry.typeName;
+    // Deferred work keeps the name: a known type's own, which outlives the data.
+    ctx.component = entry.kind == Kind::Known ? std::string_view(entry.type->Name()) : entry.typeName;
     if (entry.kind == Kind::UnknownType) {
         ctx.Error("unknown component type");
-        ctx.component.clear();
+        ctx.component = {};
         return;
     }
     const TypeInfo* type = entry.type;
@@ -215,7 +234,7 @@ void ReadComponent(const NodePlan& plan, const NodePlan::Component& entry, GameO
                 ctx.Error("more than " + std::to_string(objectLimit) +
                           " components in one load; the rest are not added");
             }
-            ctx.component.clear();
+            ctx.component = {};
             return;
         }
         ++ctx.budget.components;
@@ -224,7 +243,7 @@ void ReadComponent(const NodePlan& plan, const NodePlan::Component& entry, GameO
             ctx.NoteRequiredFields(component);
     }
     if (!component) {
-        ctx.component.clear();
+        ctx.component = {};
         return;
     }
     using Member = NodePlan::Member;
@@ -247,7 +266,7 @@ void ReadComponent(const NodePlan& plan, const NodePlan::Component& entry, GameO
         }
     }
     ctx.field.clear();
-    ctx.component.clear();
+    ctx.component = {};
 }
 
 void ApplyNode(const NodePlan& plan, const NodePlan::Node& node, GameObject* object, FileContext& ctx,
@@ -279,7 +298,7 @@ void ApplyNode(const NodePlan& plan, const NodePlan::Node& node, GameObject* obj
     ctx.component = "Transform";
     if (ReadNodeValue(node[Keys::kRotation], "rotation", rotation, ctx))
         t->SetLocalRotation(rotation);
-    ctx.component.clear();
+    ctx.component = {};
     Vector3 scale = t->localScale();
     ReadPose(node[Keys::kScale], "scale", scale, kMaxPoseValue, ctx);
     t->SetLocalScale(scale);
@@ -387,8 +406,16 @@ GameObject* BuildNode(const NodePlan& plan, const NodePlan::Node& node, FileCont
         else if (scene)
             scene->AddRoot(object);
     }
-    object->SetName(name);
-    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    if (placesPrefab) // an object made here has its name already
+        object->SetName(name);
+    // Made in one piece: every object of every load names its path.
+    std::string path;
+    path.reserve(parentPath.size() + 1 + name.size());
+    if (!parentPath.empty()) {
+        path += parentPath;
+        path += '/';
+    }
+    path += name;
     ctx.objectPath = path;
     if (!parent)
         ctx.roots.push_back(object);

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class NodePlan;
+
 class Prefab : public Asset {
 public:
     /// A tree made in code (tests, generated content).
@@ -26,11 +28,17 @@ public:
     const std::string& File() const { return file_; }
     const char* Kind() const override { return "Prefab"; }
 
+    /// The tree read once into what building it needs, made by the first build and replayed by
+    /// every other; null until then.
+    const NodePlan* Plan() const { return plan_.get(); }
+    void KeepPlan(std::shared_ptr<const NodePlan> plan) const { plan_ = std::move(plan); }
+
 private:
     nlohmann::json json_;
     std::shared_ptr<const DataDocument> document_;
     DataValue root_;
     std::string file_;
+    mutable std::shared_ptr<const NodePlan> plan_;
 };
 
 /// Makes "Prefab" records loadable; from RegisterEngineTypes.

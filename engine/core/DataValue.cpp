@@ -311,6 +311,45 @@ DataValue DataValue::Item(std::size_t index) const {
     return DataValue();
 }
 
+bool DataValue::ReadNumbers(double* out, std::size_t count) const {
+    if (json_) {
+        if (!json_->is_array() || json_->size() != count)
+            return false;
+        for (const Json& item : *json_) {
+            if (!item.is_number())
+                return false;
+            *out++ = item.get<double>();
+        }
+        return true;
+    }
+    if (!inText_)
+        return false;
+    const element e = DataValueAccess::Element(*this);
+    if (!e.is_array())
+        return false;
+    std::size_t n = 0;
+    const simdjson::dom::array array = e.get_array().value_unsafe();
+    for (element item : array) {
+        if (n == count)
+            return false;
+        switch (item.type()) {
+        case element_type::INT64:
+            out[n] = static_cast<double>(item.get_int64().value_unsafe());
+            break;
+        case element_type::UINT64:
+            out[n] = static_cast<double>(item.get_uint64().value_unsafe());
+            break;
+        case element_type::DOUBLE:
+            out[n] = item.get_double().value_unsafe();
+            break;
+        default:
+            return false;
+        }
+        ++n;
+    }
+    return n == count;
+}
+
 void DataValue::ForEachMember(MemberVisitor visit, void* context) const {
     if (json_) {
         if (!json_->is_object())

@@ -50,6 +50,9 @@ public:
     }
     /// Item `index` of an array (which must have it); simdjson's arrays walk the items before it.
     DataValue Item(std::size_t index) const;
+    /// For an array of exactly `count` numbers, each as AsNumber gives it, in one walk; false (and
+    /// `out` partly written) for anything else, which the caller then reads item by item.
+    bool ReadNumbers(double* out, std::size_t count) const;
 
     using MemberVisitor = void (*)(void* context, std::string_view key, const DataValue& value);
     using ItemVisitor = void (*)(void* context, const DataValue& item);

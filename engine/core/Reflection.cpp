@@ -30,6 +30,18 @@ void TypeError(ReadContext& ctx, const char* expected, const DataValue& j) {
 }
 
 bool ReadFloats(const DataValue& j, float* out, int n, ReadContext& ctx, const char* what) {
+    // Nearly always an array of as many numbers as asked, all within a float's range: read in one
+    // walk. Anything else goes the long way, which names what is wrong.
+    if (double numbers[16]; n <= 16 && j.ReadNumbers(numbers, static_cast<size_t>(n))) {
+        bool fit = true;
+        for (int i = 0; i < n; ++i)
+            fit = fit && std::abs(numbers[i]) <= std::numeric_limits<float>::max();
+        if (fit) {
+            for (int i = 0; i < n; ++i)
+                out[i] = static_cast<float>(numbers[i]);
+            return true;
+        }
+    }
     if (j.type() != JsonType::Array || static_cast<int>(j.size()) != n) {
         ctx.Error(std::string("expected ") + what + " as an array of " + std::to_string(n) +
                   " numbers, got " + JsonKind(j));
@@ -120,27 +132,31 @@ void DeferObjectLookup(ReadContext& ctx, const std::string& path, std::function<
     });
 }
 
+void DeferObjectLookup(ReadContext& ctx, std::string path, std::string component, void* out,
+                       ReadContext::FoundObject found) {
+    if (path.empty())
+        return;
+    ctx.DeferLookup({std::move(path), std::move(component), out, found});
+}
+
 } // namespace detail
 
-namespace {
-/// Hashes names given as any kind of string, so a key read in place is looked up without a copy.
-struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
-} // namespace
+void ReadContext::DeferLookup(Lookup lookup) {
+    Defer([this, lookup = std::move(lookup), at = field] {
+        field = at;
+        RunLookup(lookup);
+    });
+}
+
+void ReadContext::RunLookup(const Lookup& lookup) {
+    if (GameObject* g = FindObject(lookup.path))
+        lookup.found(*g, lookup, *this);
+    else
+        Error("reference to missing object '" + lookup.path + "'");
+}
 
 const FieldInfo* LookUpField(const TypeInfo& type, std::string_view name) {
-    using FieldMap = std::unordered_map<std::string, const FieldInfo*, NameHash, std::equal_to<>>;
-    static std::unordered_map<const TypeInfo*, FieldMap> maps;
-    auto [it, made] = maps.try_emplace(&type);
-    if (made) {
-        // Parents first, so a class's own field of a name hides its parent's, as in FindField.
-        for (const FieldInfo* f : type.AllFields())
-            it->second[f->name] = f;
-    }
-    auto f = it->second.find(name);
-    return f == it->second.end() ? nullptr : f->second;
+    return type.FieldNamed(name);
 }
 
 bool FieldCodec<Quaternion>::Read(const DataValue& j, Quaternion& out, ReadContext& ctx) {

@@ -54,6 +54,24 @@ public:
     /// An asset by path; null (with a warning) when absent.
     virtual std::shared_ptr<Asset> LoadAsset(std::string_view path) = 0;
 
+    /// A reference waiting for every object of the file: what `found` does with the object at
+    /// `path` once it exists (sets the field at `out`). A plain record, so that the many references
+    /// a load reads cost no callable made for each.
+    struct Lookup;
+    using FoundObject = void (*)(GameObject& found, const Lookup& lookup, ReadContext& ctx);
+    struct Lookup {
+        std::string path;
+        /// The component type the reference names; "" for the field's own type.
+        std::string component;
+        void* out = nullptr;
+        FoundObject found = nullptr;
+    };
+    /// Runs `lookup` after every object of the file exists, naming the field being read now in its
+    /// errors; by default through Defer.
+    virtual void DeferLookup(Lookup lookup);
+    /// The lookup itself: `found` with the object, or one error for a missing object.
+    void RunLookup(const Lookup& lookup);
+
     /// The field being read ("Items[2].Name"), kept for deferred errors.
     std::string field;
 };
@@ -109,6 +127,9 @@ bool ReadRefPath(const DataValue& j, std::string& path, std::string& component, 
 /// Once every object of the file exists, calls `found` with the object at `path` (nothing for an
 /// empty path); a missing object is one error naming the field being read now.
 void DeferObjectLookup(ReadContext& ctx, const std::string& path, std::function<void(GameObject&)> found);
+/// As above, as a plain record (see ReadContext::Lookup).
+void DeferObjectLookup(ReadContext& ctx, std::string path, std::string component, void* out,
+                       ReadContext::FoundObject found);
 /// Builds the value as nlohmann's and hands it to `read`.
 bool ReadBuiltJson(const DataValue& j, bool (*read)(void* context, const nlohmann::json& built), void* context);
 /// Calls `read` with the value as nlohmann's: itself, or built for a value read in place (the
@@ -369,7 +390,10 @@ struct FieldCodec<Ref<GameObject>> {
         if (!detail::ReadRefPath(j, path, component, ctx))
             return false;
         out.Reset();
-        detail::DeferObjectLookup(ctx, path, [&out](GameObject& g) { out = &g; });
+        detail::DeferObjectLookup(ctx, std::move(path), std::string(), &out,
+                                  [](GameObject& g, const ReadContext::Lookup& lookup, ReadContext&) {
+                                      *static_cast<Ref<GameObject>*>(lookup.out) = &g;
+                                  });
         return true;
     }
     static void Remap(Ref<GameObject>& ref, const RemapFn& fn) {
@@ -387,16 +411,18 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         if (!detail::ReadRefPath(j, path, component, ctx))
             return false;
         out.Reset();
-        detail::DeferObjectLookup(ctx, path, [&out, &ctx, path, component](GameObject& g) {
-            Component* c =
-                component.empty() ? g.GetComponent<T>() : detail::FindComponentByTypeName(&g, component);
-            T* typed = c ? dynamic_cast<T*>(c) : nullptr;
-            if (!typed)
-                ctx.Error("object '" + path + "' has no component " +
-                          (component.empty() ? "of the field's type" : component));
-            else
-                out = typed;
-        });
+        detail::DeferObjectLookup(
+            ctx, std::move(path), std::move(component), &out,
+            [](GameObject& g, const ReadContext::Lookup& lookup, ReadContext& at) {
+                Component* c = lookup.component.empty() ? g.GetComponent<T>()
+                                                        : detail::FindComponentByTypeName(&g, lookup.component);
+                T* typed = c ? dynamic_cast<T*>(c) : nullptr;
+                if (!typed)
+                    at.Error("object '" + lookup.path + "' has no component " +
+                             (lookup.component.empty() ? "of the field's type" : lookup.component));
+                else
+                    *static_cast<Ref<T>*>(lookup.out) = typed;
+            });
         return true;
     }
     static void Remap(Ref<T>& ref, const RemapFn& fn) {

@@ -3,16 +3,42 @@
 #include "engine/core/Component.h"
 #include "engine/base/Log.h"
 
+#include <cstring>
 #include <deque>
 #include <map>
+#include <unordered_map>
 #include <mutex>
 
 namespace engine {
 
+namespace {
+/// A hash of a type's or field's name from its length and its first and last eight bytes: names
+/// are short and seldom share both ends, and a name that does only costs a compare more.
+std::uint32_t NameHash(std::string_view name) {
+    const size_t n = name.size();
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    if (n >= 8) {
+        std::memcpy(&head, name.data(), 8);
+        std::memcpy(&tail, name.data() + n - 8, 8);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            head |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+    }
+    const std::uint64_t h = head * 0x9E3779B97F4A7C15ull ^ (tail + n) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<std::uint32_t>(h >> 32) ^ static_cast<std::uint32_t>(h);
+}
+} // namespace
+
 struct TypeStorage {
     std::mutex numbering;
     std::deque<TypeInfo> types; // records never move
-    std::map<std::string, const TypeInfo*, std::less<>> byName;
+    /// Looked up for every component a load reads: hashed, the name given as any kind of string.
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return NameHash(text); }
+    };
+    std::unordered_map<std::string, const TypeInfo*, Hash, std::equal_to<>> byName;
     static TypeStorage& Get() {
         static TypeStorage storage;
         return storage;
@@ -140,6 +166,37 @@ const FieldInfo* TypeInfo::FindField(std::string_view field) const {
             if (f.name == field)
                 return &f;
     return nullptr;
+}
+
+const FieldInfo* TypeInfo::FieldNamed(std::string_view field) const {
+    if (fieldTable_.empty()) {
+        const std::vector<const FieldInfo*> all = AllFields();
+        size_t size = 4;
+        while (size < all.size() * 2)
+            size *= 2;
+        std::vector<FieldSlot> table(size);
+        // Parents first, so a class's own field of a name takes the slot of its parent's, as in FindField.
+        for (const FieldInfo* f : all) {
+            const std::uint32_t hash = NameHash(f->name);
+            for (size_t at = hash & (size - 1);; at = (at + 1) & (size - 1)) {
+                FieldSlot& slot = table[at];
+                if (!slot.field || (slot.hash == hash && slot.field->name == f->name)) {
+                    slot = {hash, f};
+                    break;
+                }
+            }
+        }
+        fieldTable_ = std::move(table);
+    }
+    const std::uint32_t hash = NameHash(field);
+    const size_t mask = fieldTable_.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const FieldSlot& slot = fieldTable_[at];
+        if (!slot.field)
+            return nullptr;
+        if (slot.hash == hash && slot.field->name == field)
+            return slot.field;
+    }
 }
 
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {

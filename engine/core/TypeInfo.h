@@ -92,6 +92,9 @@ public:
     }
     /// The field of that name, this class's own first, then its parents'; null if none.
     const FieldInfo* FindField(std::string_view field) const;
+    /// As FindField, through a table of the fields by name made at the first look: loading a
+    /// scene looks up every field it reads.
+    const FieldInfo* FieldNamed(std::string_view field) const;
     /// Every field, parents' first.
     std::vector<const FieldInfo*> AllFields() const;
     /// The fields declared Required(), parents' first; empty for most classes.
@@ -135,6 +138,13 @@ private:
     static std::atomic<bool> numberingStale_;
     std::vector<FieldInfo> fields_;
     std::vector<const FieldInfo*> requiredFields_;
+    /// Every field by the hash of its name, open addressed (a power of two of slots, half empty
+    /// or more); made by the first FieldNamed.
+    struct FieldSlot {
+        std::uint32_t hash = 0;
+        const FieldInfo* field = nullptr;
+    };
+    mutable std::vector<FieldSlot> fieldTable_;
 };
 
 /// Makes each listed component type creatable by name from scene data, in the order listed; a

@@ -9,6 +9,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/DataError.h"
+#include "engine/scene/NodePlan.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneText.h"
@@ -82,10 +83,11 @@ public:
     /// Keeps a component built here for the check of its required fields.
     void NoteRequiredFields(Component* c) { budget.withRequiredFields.push_back({c, file_, objectPath}); }
     void Defer(std::function<void()> fixup) override {
-        // The references of one component share the names the errors give, kept once.
-        if (places_.empty() || places_.back().objectPath != objectPath || places_.back().component != component)
-            places_.push_back({objectPath, component});
-        fixups_.push_back({std::move(fixup), places_.size() - 1});
+        fixups_.push_back({std::move(fixup), {}, {}, PlaceNow()});
+    }
+    void DeferLookup(Lookup lookup) override {
+        // Kept as a record, with the field it names: most deferred work is references.
+        fixups_.push_back({{}, std::move(lookup), field, PlaceNow()});
     }
     GameObject* FindObject(std::string_view path) override {
         size_t slash = path.find('/');
@@ -106,89 +108,55 @@ public:
         for (auto& f : fixups_) {
             objectPath = places_[f.place].objectPath;
             component = places_[f.place].component;
-            f.run();
+            if (f.run) {
+                f.run();
+            } else {
+                field = f.field;
+                RunLookup(f.lookup);
+            }
         }
         fixups_.clear();
         places_.clear();
         objectPath.clear();
-        component.clear();
+        component = {};
         field.clear();
     }
 
     BuildBudget& budget;
     std::vector<GameObject*> roots;
     std::string objectPath;
-    std::string component;
+    /// A type's own name (or a name of the data, for an error told at once): views, as every
+    /// component read names one.
+    std::string_view component;
     int errors = 0;
 
 private:
     /// Where deferred work was asked for, named in its errors.
     struct Place {
         std::string objectPath;
-        std::string component;
+        std::string_view component; // a type's name, which outlives every load
     };
+    /// Either work of its own (`run`) or a reference to look up, with the field it is read for.
     struct Fixup {
         std::function<void()> run;
+        Lookup lookup;
+        std::string field;
         size_t place;
     };
+    /// The place deferred work is asked for now. The references of one component share the names
+    /// the errors give, kept once.
+    size_t PlaceNow() {
+        if (places_.empty() || places_.back().objectPath != objectPath || places_.back().component != component)
+            places_.push_back({objectPath, component});
+        return places_.size() - 1;
+    }
     std::string file_;
     std::vector<Place> places_;
     std::vector<Fixup> fixups_;
 };
 
 using Json = nlohmann::json;
-/// The values of an object node's own keys ("name", "tag", "layer", "active", "position",
-/// "rotation", "scale", "prefab", "components", "children"), found in one pass over its members:
-/// every object a load builds has them looked at, so each key is compared once, by its length
-/// first, instead of each being searched for in the node's map. A key given twice keeps its last
-/// value, as in a JSON object.
-class NodeKeys {
-public:
-    enum Key { kName, kTag, kLayer, kActive, kPosition, kRotation, kScale, kPrefab, kComponents, kChildren, kNone };
-
-    explicit NodeKeys(const DataValue& node) {
-        // A key given twice keeps its last value: the members as written, the last one last.
-        node.ForEachMemberAsWritten([this](std::string_view key, const DataValue& value) {
-            const Key k = Classify(key);
-            if (k == kNone) {
-                unknown = true;
-                return;
-            }
-            values_[k] = value;
-            given_[k] = true;
-        });
-    }
-    NodeKeys(const NodeKeys&) = delete;
-    NodeKeys& operator=(const NodeKeys&) = delete;
-
-    /// The value of one of the keys; null when the node does not give it.
-    const DataValue* operator[](Key k) const { return given_[k] ? &values_[k] : nullptr; }
-    /// A member that is none of them, reported once the object is named.
-    bool unknown = false;
-
-    static Key Classify(std::string_view key) {
-        switch (key.size()) {
-        case 3:
-            return key == "tag" ? kTag : kNone;
-        case 4:
-            return key == "name" ? kName : kNone;
-        case 5:
-            return key == "layer" ? kLayer : key == "scale" ? kScale : kNone;
-        case 6:
-            return key == "active" ? kActive : key == "prefab" ? kPrefab : kNone;
-        case 8:
-            return key == "position" ? kPosition : key == "rotation" ? kRotation : key == "children" ? kChildren : kNone;
-        case 10:
-            return key == "components" ? kComponents : kNone;
-        default:
-            return kNone;
-        }
-    }
-
-private:
-    DataValue values_[kNone];
-    bool given_[kNone] = {};
-};
+using Keys = NodePlan;
 
 template <class T>
 bool ReadNodeValue(const DataValue* value, const char* key, T& out, FileContext& ctx) {
@@ -217,11 +185,11 @@ void ReadPose(const DataValue* given, const char* key, Vector3& out, float bound
             ctx.field.clear();
         }
     }
-    ctx.component.clear();
+    ctx.component = {};
 }
 
-GameObject* BuildNode(const DataValue& node, FileContext& ctx, Scene* scene, Transform* parent,
-                      const std::string& parentPath, int depth);
+GameObject* BuildNode(const NodePlan& plan, const NodePlan::Node& node, FileContext& ctx, Scene* scene,
+                      Transform* parent, const std::string& parentPath, int depth);
 
 /// Counts, per type, the components an override list has claimed on a placed prefab.
 using Claims = std::map<const TypeInfo*, int>;
@@ -234,25 +202,26 @@ Component* NthOfType(GameObject* object, const TypeInfo& type, int n) {
     return nullptr;
 }
 
-/// Reads one component entry; on a placed prefab (`claims` set) an entry of a type the prefab has
+/// Builds one component entry; on a placed prefab (`claims` set) an entry of a type the prefab has
 /// overrides that component's fields instead of adding another.
-void ReadComponent(const DataValue& data, GameObject* object, FileContext& ctx, Claims* claims) {
-    ctx.component.clear();
-    DataValue typeKey;
-    if (!data.Find("type", typeKey) || !typeKey.IsString()) {
+void ReadComponent(const NodePlan& plan, const NodePlan::Component& entry, GameObject* object, FileContext& ctx,
+                   Claims* claims) {
+    using Kind = NodePlan::Component::Kind;
+    ctx.component = {};
+    if (entry.kind == Kind::NoTypeName) {
         ctx.field = "type";
         ctx.Error("a component needs its type name as a string");
         ctx.field.clear();
         return;
     }
-    const std::string_view typeName = typeKey.AsString();
-    ctx.component = typeName;
-    const TypeInfo* type = TypeInfo::Find(typeName);
-    if (!type || !type->CanCreate()) {
+    // Deferred work keeps the name: a known type's own, which outlives the data.
+    ctx.component = entry.kind == Kind::Known ? std::string_view(entry.type->Name()) : entry.typeName;
+    if (entry.kind == Kind::UnknownType) {
         ctx.Error("unknown component type");
-        ctx.component.clear();
+        ctx.component = {};
         return;
     }
+    const TypeInfo* type = entry.type;
     Component* component = nullptr;
     if (type == &Transform::StaticType())
         component = object->transform();
@@ -265,7 +234,7 @@ void ReadComponent(const DataValue& data, GameObject* object, FileContext& ctx, 
                 ctx.Error("more than " + std::to_string(objectLimit) +
                           " components in one load; the rest are not added");
             }
-            ctx.component.clear();
+            ctx.component = {};
             return;
         }
         ++ctx.budget.components;
@@ -274,53 +243,44 @@ void ReadComponent(const DataValue& data, GameObject* object, FileContext& ctx, 
             ctx.NoteRequiredFields(component);
     }
     if (!component) {
-        ctx.component.clear();
+        ctx.component = {};
         return;
     }
-    data.ForEachMember([&](std::string_view name, const DataValue& value) {
-        if (name == "type")
-            return;
-        ctx.field = name;
-        if (name == "enabled") {
+    using Member = NodePlan::Member;
+    for (std::uint32_t i = 0; i < entry.memberCount; ++i) {
+        const Member& m = plan.MemberOf(entry, i);
+        ctx.field = m.key;
+        switch (m.kind) {
+        case Member::Kind::Enabled: {
             bool enabled = true;
-            if (FieldCodec<bool>::Read(value, enabled, ctx))
+            if (FieldCodec<bool>::Read(m.value, enabled, ctx))
                 component->SetEnabled(enabled);
-            return;
+            break;
         }
-        const FieldInfo* field = LookUpField(*type, name);
-        if (!field) {
+        case Member::Kind::Unknown:
             ctx.Error("unknown field");
-            return;
+            break;
+        case Member::Kind::Field:
+            m.field->read(m.value, *component, ctx);
+            break;
         }
-        field->read(value, *component, ctx);
-    });
+    }
     ctx.field.clear();
-    ctx.component.clear();
+    ctx.component = {};
 }
 
-void ApplyNode(const DataValue& node, const NodeKeys& keys, GameObject* object, FileContext& ctx,
+void ApplyNode(const NodePlan& plan, const NodePlan::Node& node, GameObject* object, FileContext& ctx,
                const std::string& path, int depth, bool placedPrefab) {
-    using Keys = NodeKeys;
-    if (keys.unknown) {
-        // Reported once a key and in the order of the keys, as a JSON object holds them.
-        std::vector<std::string> unknown;
-        node.ForEachMember([&unknown](std::string_view key, const DataValue&) {
-            if (Keys::Classify(key) == Keys::kNone)
-                unknown.emplace_back(key);
-        });
-        std::sort(unknown.begin(), unknown.end());
-        unknown.erase(std::unique(unknown.begin(), unknown.end()), unknown.end());
-        for (const std::string& key : unknown) {
-            ctx.field = key;
-            ctx.Error("unknown key of an object");
-        }
+    for (std::uint32_t i = 0; i < node.unknownKeyCount; ++i) {
+        ctx.field = plan.UnknownKey(node, i);
+        ctx.Error("unknown key of an object");
     }
     ctx.field.clear();
     std::string tag = object->tag();
-    ReadNodeValue(keys[Keys::kTag], "tag", tag, ctx);
+    ReadNodeValue(node[Keys::kTag], "tag", tag, ctx);
     object->SetTag(tag);
     int layer = object->layer();
-    if (ReadNodeValue(keys[Keys::kLayer], "layer", layer, ctx)) {
+    if (ReadNodeValue(node[Keys::kLayer], "layer", layer, ctx)) {
         if (layer >= 0 && layer <= 31)
             object->SetLayer(layer);
         else {
@@ -332,62 +292,57 @@ void ApplyNode(const DataValue& node, const NodeKeys& keys, GameObject* object, 
     }
     Transform* t = object->transform();
     Vector3 position = t->localPosition();
-    ReadPose(keys[Keys::kPosition], "position", position, kMaxPoseValue, ctx);
+    ReadPose(node[Keys::kPosition], "position", position, kMaxPoseValue, ctx);
     t->SetLocalPosition(position);
     Quaternion rotation = t->localRotation();
     ctx.component = "Transform";
-    if (ReadNodeValue(keys[Keys::kRotation], "rotation", rotation, ctx))
+    if (ReadNodeValue(node[Keys::kRotation], "rotation", rotation, ctx))
         t->SetLocalRotation(rotation);
-    ctx.component.clear();
+    ctx.component = {};
     Vector3 scale = t->localScale();
-    ReadPose(keys[Keys::kScale], "scale", scale, kMaxPoseValue, ctx);
+    ReadPose(node[Keys::kScale], "scale", scale, kMaxPoseValue, ctx);
     t->SetLocalScale(scale);
     bool active = object->activeSelf();
-    ReadNodeValue(keys[Keys::kActive], "active", active, ctx);
+    ReadNodeValue(node[Keys::kActive], "active", active, ctx);
     object->SetActive(active);
 
-    if (const DataValue* components = keys[Keys::kComponents]) {
-        if (!components->IsArray()) {
-            ctx.field = "components";
-            ctx.Error("expected an array of components");
-            ctx.field.clear();
-        } else {
-            Claims claims;
-            components->ForEachItem(
-                [&](const DataValue& c) { ReadComponent(c, object, ctx, placedPrefab ? &claims : nullptr); });
-        }
+    if (node.components == NodePlan::List::NotArray) {
+        ctx.field = "components";
+        ctx.Error("expected an array of components");
+        ctx.field.clear();
+    } else if (node.components == NodePlan::List::Array) {
+        Claims claims;
+        for (std::uint32_t i = 0; i < node.componentCount; ++i)
+            ReadComponent(plan, plan.ComponentOf(node, i), object, ctx, placedPrefab ? &claims : nullptr);
     }
-    if (const DataValue* children = keys[Keys::kChildren]) {
-        if (!children->IsArray()) {
-            ctx.field = "children";
-            ctx.Error("expected an array of objects");
-            ctx.field.clear();
-        } else {
-            children->ForEachItem(
-                [&](const DataValue& child) { BuildNode(child, ctx, object->scene(), t, path, depth + 1); });
-        }
+    if (node.children == NodePlan::List::NotArray) {
+        ctx.field = "children";
+        ctx.Error("expected an array of objects");
+        ctx.field.clear();
+    } else if (node.children == NodePlan::List::Array) {
+        for (std::uint32_t i = 0; i < node.childCount; ++i)
+            BuildNode(plan, plan.Child(node, i), ctx, object->scene(), t, path, depth + 1);
     }
 }
 
 GameObject* BuildPrefabTree(const Prefab& prefab, Scene* scene, Transform* parent, int depth,
                             BuildBudget& budget);
 
-GameObject* BuildNode(const DataValue& node, FileContext& ctx, Scene* scene, Transform* parent,
-                      const std::string& parentPath, int depth) {
-    if (depth > 64) {
+GameObject* BuildNode(const NodePlan& plan, const NodePlan::Node& node, FileContext& ctx, Scene* scene,
+                      Transform* parent, const std::string& parentPath, int depth) {
+    if (depth > NodePlan::kMaxDepth || node.tooDeep) {
         ctx.Error("objects are nested too deeply (or a prefab contains itself)");
         return nullptr;
     }
-    if (!node.IsObject()) {
+    if (!node.isObject) {
         ctx.objectPath = parentPath;
-        ctx.Error("an object must be a JSON object, got " + detail::JsonKind(node));
+        ctx.Error("an object must be a JSON object, got " + detail::JsonKind(node.data));
         return nullptr;
     }
     std::string name = "GameObject";
     GameObject* object = nullptr;
-    const NodeKeys keys(node);
-    const DataValue* prefabKey = keys[NodeKeys::kPrefab];
-    const DataValue* nameKey = keys[NodeKeys::kName];
+    const DataValue* prefabKey = node[Keys::kPrefab];
+    const DataValue* nameKey = node[Keys::kName];
     const bool placesPrefab = prefabKey != nullptr;
     if (placesPrefab) {
         // Errors name the object by the name the node gives it, when it gives one.
@@ -451,20 +406,34 @@ GameObject* BuildNode(const DataValue& node, FileContext& ctx, Scene* scene, Tra
         else if (scene)
             scene->AddRoot(object);
     }
-    object->SetName(name);
-    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    if (placesPrefab) // an object made here has its name already
+        object->SetName(name);
+    // Made in one piece: every object of every load names its path.
+    std::string path;
+    path.reserve(parentPath.size() + 1 + name.size());
+    if (!parentPath.empty()) {
+        path += parentPath;
+        path += '/';
+    }
+    path += name;
     ctx.objectPath = path;
     if (!parent)
         ctx.roots.push_back(object);
-    ApplyNode(node, keys, object, ctx, path, depth, placesPrefab);
+    ApplyNode(plan, node, object, ctx, path, depth, placesPrefab);
     return object;
 }
 
 GameObject* BuildPrefabTree(const Prefab& prefab, Scene* scene, Transform* parent, int depth,
                             BuildBudget& budget) {
     FileContext ctx(prefab.File(), budget);
+    if (!prefab.Plan()) {
+        auto plan = std::make_shared<NodePlan>();
+        plan->Plan(prefab.Root());
+        prefab.KeepPlan(std::move(plan));
+    }
+    const NodePlan& plan = *prefab.Plan();
     budget.building.push_back(&prefab);
-    GameObject* root = BuildNode(prefab.Root(), ctx, scene, nullptr, "", depth);
+    GameObject* root = BuildNode(plan, plan.Root(), ctx, scene, nullptr, "", depth);
     budget.building.pop_back();
     if (!budget.stopped) // a stopped load goes whole; what it left out is not reported
         ctx.RunFixups();
@@ -546,8 +515,11 @@ std::vector<GameObject*> SceneLoader::BuildScene(const nlohmann::json& objects, 
         ctx.Error("expected an array of objects");
         return {};
     }
-    for (const auto& node : objects)
-        BuildNode(DataValue(node), ctx, scene, nullptr, "", 0);
+    NodePlan plan;
+    for (const auto& node : objects) {
+        plan.Plan(DataValue(node));
+        BuildNode(plan, plan.Root(), ctx, scene, nullptr, "", 0);
+    }
     if (EndStoppedLoad(budget, ctx, file))
         return {};
     ctx.RunFixups();
@@ -584,9 +556,14 @@ std::vector<GameObject*> SceneLoader::BuildSceneText(const std::string& text, co
     budget.mayStop = true;
     FileContext ctx(file, budget);
     SceneText::Shape shape;
+    // One plan serves each entry in turn: each is read once, built, and its plan's memory reused.
+    NodePlan plan;
+    auto build = [&](const DataValue& node) {
+        plan.Plan(node);
+        BuildNode(plan, plan.Root(), ctx, scene, nullptr, "", 0);
+    };
     std::string fault = SceneText::ForEachObject(
-        text, [&](const DataValue& node) { BuildNode(node, ctx, scene, nullptr, "", 0); },
-        [&](const Json& node) { BuildNode(DataValue(node), ctx, scene, nullptr, "", 0); }, shape);
+        text, build, [&](const Json& node) { build(DataValue(node)); }, shape);
     readable = fault.empty();
     if (!readable) {
         // A file that is not whole JSON loads nothing: what was built before the fault goes again,

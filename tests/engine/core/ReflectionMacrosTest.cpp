@@ -51,6 +51,21 @@ public:
 };
 ENGINE_REGISTER_COMPONENT(MacroProbe)
 
+/// A field hiding its parent's of the same name, and two whose names differ only in the middle.
+class MacroChild : public MacroProbe {
+    ENGINE_COMPONENT(MacroChild, MacroProbe)
+public:
+    int ownSpeed = 0;
+    int middleA = 0;
+    int middleB = 0;
+    static void Reflect(TypeBuilder<MacroChild>& t) {
+        t.Field("speed", &MacroChild::ownSpeed);
+        t.Field("abcdefgh_1_stuvwxyz", &MacroChild::middleA);
+        t.Field("abcdefgh_2_stuvwxyz", &MacroChild::middleB);
+    }
+};
+ENGINE_REGISTER_COMPONENT(MacroChild)
+
 } // namespace coretest
 
 namespace {
@@ -58,7 +73,7 @@ namespace {
 class ReflectionMacrosTest : public CoreTest {
 protected:
     void SetUp() override {
-        RegisterTypes<MacroProbe>();
+        RegisterTypes<MacroProbe, MacroChild>();
         CoreTest::SetUp();
     }
 };
@@ -74,6 +89,21 @@ TEST_F(ReflectionMacrosTest, TheMemberNameIsTheDataAndMessageName) {
     EXPECT_EQ(type.FindHandler(Name("Push"))->kind, ParamKind::Float);
     ASSERT_NE(type.FindHandler(Name("PushNone")), nullptr);
     EXPECT_EQ(type.FindHandler(Name("PushNone"))->kind, ParamKind::None);
+}
+
+// The table a load looks fields up in finds what FindField finds: a class's own field before its
+// parent's of the same name, names alike at both ends told apart, and nothing for other names.
+TEST_F(ReflectionMacrosTest, FieldsByNameFindWhatFindFieldFinds) {
+    const TypeInfo& child = MacroChild::StaticType();
+    for (const char* name : {"speed", "anchor", "slot", "Renamed", "abcdefgh_1_stuvwxyz", "abcdefgh_2_stuvwxyz",
+                             "abcdefgh_3_stuvwxyz", "", "spee", "speed "}) {
+        EXPECT_EQ(child.FieldNamed(name), child.FindField(name)) << name;
+        EXPECT_EQ(LookUpField(child, name), child.FindField(name)) << name;
+    }
+    ASSERT_NE(child.FieldNamed("speed"), nullptr);
+    EXPECT_NE(child.FieldNamed("speed"), MacroProbe::StaticType().FieldNamed("speed")) << "the child's own";
+    EXPECT_NE(child.FieldNamed("abcdefgh_1_stuvwxyz"), child.FieldNamed("abcdefgh_2_stuvwxyz"));
+    EXPECT_EQ(child.FieldNamed("abcdefgh_3_stuvwxyz"), nullptr);
 }
 
 TEST_F(ReflectionMacrosTest, TheTypedHandlerCallsItsOverload) {

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Prefab.h"
+#include "engine/core/DataValue.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -16,6 +17,7 @@
 using namespace engine;
 using namespace coretest;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 namespace {
@@ -170,6 +172,56 @@ TEST_F(InstantiateTest, ACopyDestroyingItselfWhileWakingGivesNull) {
             DestroyImmediate(r.gameObject());
     };
     EXPECT_EQ(Instantiate(tower), nullptr);
+}
+
+// A prefab is read once and every build replays what it read: each build reports the data's faults
+// again, in the same order, whether simdjson or nlohmann's parser read the text, and reads a key
+// given twice by its last value.
+TEST_F(InstantiateTest, EveryBuildOfAPrefabReadsAndReportsItsDataAlike) {
+    const std::string text = R"({"kind": "Prefab", "root": {"name": "Kit", "colour": 1,
+        "components": [
+          {"type": "CoreFields", "Count": 2, "Count": 5, "Bogus": 1, "Label": 7,
+           "Target": "Kit/Gone", "Partner": "Kit/Part"},
+          {"type": "NoSuchType", "Count": 1},
+          {"Count": 1}],
+        "children": [{"name": "Part", "components": [{"type": "CoreFields", "enabled": false, "Speed": [1]}]}]}})";
+    auto document = DataDocument::Read(text);
+    ASSERT_NE(document, nullptr);
+    DataValue root;
+    ASSERT_TRUE(document->Root().Find("root", root));
+    const Prefab inText(document, root, "kit.json");
+    const Prefab asJson(nlohmann::json::parse(text)["root"], "kit.json");
+    std::vector<std::vector<std::string>> builds;
+    for (const Prefab* prefab : {&inText, &asJson}) {
+        for (int build = 0; build < 2; ++build) {
+            const size_t before = log_.Lines().size();
+            GameObject* kit = Instantiate(*prefab);
+            ASSERT_NE(kit, nullptr);
+            auto* fields = kit->GetComponent<CoreFields>();
+            ASSERT_NE(fields, nullptr);
+            EXPECT_EQ(fields->Count, 5) << "the last value of a key given twice";
+            EXPECT_EQ(fields->Label, "default");
+            GameObject* part = kit->transform()->Find("Part")->gameObject();
+            EXPECT_EQ(fields->Partner.Get(), part->GetComponent<CoreFields>()) << "points into its own build";
+            EXPECT_FALSE(part->GetComponent<CoreFields>()->enabled());
+            std::vector<std::string> errors;
+            for (size_t i = before; i < log_.Lines().size(); ++i)
+                if (log_.Lines()[i].level == LogLevel::Error)
+                    errors.push_back(log_.Lines()[i].text);
+            builds.push_back(errors);
+        }
+    }
+    EXPECT_THAT(builds[0],
+                ElementsAre(HasSubstr("object 'Kit', field 'colour': unknown key of an object"),
+                            HasSubstr("component 'CoreFields', field 'Bogus': unknown field"),
+                            HasSubstr("component 'CoreFields', field 'Label': expected string, got int"),
+                            HasSubstr("component 'NoSuchType': unknown component type"),
+                            HasSubstr("field 'type': a component needs its type name as a string"),
+                            HasSubstr("object 'Kit/Part', component 'CoreFields', field 'Speed': expected float"),
+                            HasSubstr("object 'Kit', component 'CoreFields', field 'Target': reference to "
+                                      "missing object 'Kit/Gone'")));
+    for (size_t i = 1; i < builds.size(); ++i)
+        EXPECT_EQ(builds[i], builds[0]) << "build " << i;
 }
 
 } // namespace

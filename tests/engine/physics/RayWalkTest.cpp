@@ -55,7 +55,7 @@ protected:
         const btVector3 from = physics::ToBt(origin), to = physics::ToBt(origin + dir * maxDistance);
         Collider* best = nullptr;
         float bestFraction = 0.0f;
-        btVector3 bestNormal;
+        btVector3 bestNormal(0, 0, 0);
         for (Collider* c : world->Colliders()) {
             if (!c->InWorld() || !c->Registered() || c->IsDestroyRequested() || (c->isTrigger() && !triggers) ||
                 !((static_cast<uint32_t>(mask) >> c->gameObject()->layer()) & 1u) || c->ContainsPoint(origin))

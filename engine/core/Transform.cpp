@@ -289,22 +289,7 @@ Vector3 Transform::lossyScale() const {
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     // The same local values SetPosition then SetRotation give (neither reads this transform's own
     // pose), with the parent's kept values read once and the subtree forgotten and reported once.
-    const Vector3 position = parent_ ? parent_->InverseTransformPoint(p) : p;
-    const Quaternion rotation = Normalized(parent_ ? parent_->InverseRotation() * q : q);
-    const bool moves = position != localPosition_;
-    const bool turns = rotation != localRotation_;
-    if (!moves && !turns)
-        return;
-    localPosition_ = position;
-    if (turns)
-        AssignLocalRotation(rotation);
-    // What each setter alone would leave kept: a move keeps the rotation, a turn the position.
-    std::uint8_t keep = kScale;
-    if (!turns)
-        keep |= kRotation | kInverseRotation;
-    if (!moves)
-        keep |= kPosition;
-    ChangedKeeping(keep);
+    SetPose(PlanPosition(p), q);
 }
 
 Transform::PlannedMove Transform::PlanPosition(const Vector3& p) const {

@@ -147,7 +147,7 @@ private:
 
     template <class Visit>
     void RayWalk(const btDbvt& tree, const Ray& ray, Visit& visit) {
-        btScalar entry;
+        btScalar entry = 0;
         if (!tree.m_root || !ray.Meets(*tree.m_root, entry))
             return;
         rayStack_.clear();
@@ -161,7 +161,7 @@ private:
                 visit(*static_cast<Collider*>(step.node->data));
                 continue;
             }
-            btScalar entry0, entry1;
+            btScalar entry0 = 0, entry1 = 0;
             const bool in0 = ray.Meets(*step.node->childs[0], entry0);
             const bool in1 = ray.Meets(*step.node->childs[1], entry1);
             if (in0 && in1) {

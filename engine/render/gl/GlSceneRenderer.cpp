@@ -192,33 +192,15 @@ void GlSceneRenderer::SetLights(GlProgram& p, const Camera& camera, RenderWorld&
     p.Set("uAmbient", Rgb(settings.ambientLight) * settings.ambientIntensity);
     Vector3 direction(0.0f, -1.0f, 0.0f);
     Vector3 colour(0.0f);
-    int points = 0;
-    Vector3 pointPos[GlShaders::kPointLights];
-    Vector3 pointColour[GlShaders::kPointLights];
-    float pointRange[GlShaders::kPointLights];
-    bool haveSun = false;
-    for (Light* light : world.lights.Items()) {
+    // The point lights are each draw's own (those reaching its box), set in DrawItem.
+    for (Light* light : world.lights.Items())
         if (light->type == LightType::Directional) {
-            if (haveSun)
-                continue;
-            haveSun = true;
             direction = light->transform()->forward();
             colour = Rgb(light->color) * light->intensity;
-        } else if (points < GlShaders::kPointLights) {
-            pointPos[points] = light->transform()->position();
-            pointColour[points] = Rgb(light->color) * light->intensity;
-            pointRange[points] = light->range;
-            ++points;
+            break;
         }
-    }
     p.Set("uLightDir", direction);
     p.Set("uLightColor", colour);
-    p.Set("uPointCount", points);
-    if (points > 0) {
-        glUniform3fv(p.Uniform("uPointPos"), points, &pointPos[0].x);
-        glUniform3fv(p.Uniform("uPointColor"), points, &pointColour[0].x);
-        glUniform1fv(p.Uniform("uPointRange"), points, pointRange);
-    }
     int fog = 0;
     if (settings.fog)
         fog = settings.fogMode == FogMode::Linear ? 1 : settings.fogMode == FogMode::Exponential ? 2 : 3;

@@ -4,6 +4,8 @@
 #include "encounters/cinematics/CinematicTrigger.h"
 #include "encounters/cinematics/CinematicTriggerEnterMeadowsBeach.h"
 #include "encounters/jungle/CinematicTriggerEnterJungle3.h"
+#include "encounters/knitting/CinematicTriggerEnterKnittingMachine.h"
+#include "encounters/knitting/CinematicTriggerInKnittingMachine.h"
 #include "encounters/levelends/CinematicTriggerJustBeforeEnd.h"
 #include "encounters/setpieces/CinematicTriggerReduzeRagDoll.h"
 
@@ -24,7 +26,8 @@ void CinematicTrain::Reflect(engine::TypeBuilder<CinematicTrain>& t) {
 void CinematicTrain::Start() {
     if (!HasClosingMember())
         LogError("no member ends the chain (a volume with 'EndCinematic', a 'CinematicTriggerJustBeforeEnd' "
-                 "with 'AudioObject', a 'CinematicTriggerEnterJungle3' or a 'CinematicTriggerReduzeRagDoll'); "
+                 "with 'AudioObject', a knitting-machine volume with 'EndCinematic', a 'CinematicTriggerEnterJungle3' "
+                 "or a 'CinematicTriggerReduzeRagDoll'); "
                  "the chain is never saved");
 }
 
@@ -34,6 +37,13 @@ bool CinematicTrain::HasClosingMember() const {
         if (const auto* volume = member->GetComponent<CinematicTrigger>(); volume && volume->EndCinematic)
             return true;
         if (const auto* volume = member->GetComponent<CinematicTriggerEnterMeadowsBeach>();
+            volume && volume->EndCinematic)
+            return true;
+        // The knitting machine's two volumes save their chain at their end like the template does.
+        if (const auto* volume = member->GetComponent<CinematicTriggerEnterKnittingMachine>();
+            volume && volume->EndCinematic)
+            return true;
+        if (const auto* volume = member->GetComponent<CinematicTriggerInKnittingMachine>();
             volume && volume->EndCinematic)
             return true;
         if (const auto* volume = member->GetComponent<CinematicTriggerJustBeforeEnd>();

@@ -7,6 +7,8 @@
 #include "core/save/UniqueID.h"
 #include "encounters/cinematics/CinematicTrigger.h"
 #include "encounters/cinematics/CinematicTriggerNoSave.h"
+#include "encounters/knitting/CinematicTriggerEnterKnittingMachine.h"
+#include "encounters/knitting/CinematicTriggerInKnittingMachine.h"
 #include "encounters/setpieces/CinematicTriggerReduzeRagDoll.h"
 #include "tests/encounters/cinematics/CinematicFixture.h"
 
@@ -92,6 +94,30 @@ TEST_F(CinematicTrainTest, ReduzesFallClosesItsChain) {
     Volume<CinematicTriggerReduzeRagDoll>("Fall", {60, 0, 20}, chain_);
     Frames(1);
     EXPECT_FALSE(log_.Contains("no member ends the chain"));
+}
+
+// The knitting machine's volumes save their chain at their end: a chain they close is not reported,
+// and one they are only members of still is.
+TEST_F(CinematicTrainTest, AKnittingMachineVolumeWithEndCinematicClosesItsChain) {
+    struct Case {
+        const char* name;
+        bool endCinematic;
+        bool inMachine;
+    };
+    for (const Case& c : {Case{"EnterEnds", true, false}, Case{"InEnds", true, true},
+                          Case{"EnterOnly", false, false}, Case{"InOnly", false, true}}) {
+        SCOPED_TRACE(c.name);
+        log_.Clear();
+        Chain(false);
+        if (c.inMachine)
+            Volume<CinematicTriggerInKnittingMachine>(c.name, {60, 0, 20}, chain_)->EndCinematic = c.endCinematic;
+        else
+            Volume<CinematicTriggerEnterKnittingMachine>(c.name, {60, 0, 20}, chain_)->EndCinematic = c.endCinematic;
+        Frames(1);
+        EXPECT_EQ(log_.Contains("no member ends the chain"), !c.endCinematic);
+        engine::DestroyImmediate(chain_);
+        Frames(1);
+    }
 }
 
 } // namespace

@@ -19,7 +19,10 @@ void CanvasGroupOptimalisation::Start() {
         return;
     }
     // Both ends included.
-    InvokeRepeating("SlowUpdate", 0.0f, engine::Random::Global().Range(0.101f, 0.201f));
+    // The period is drawn from the object's own generator, so a screen group does not move the
+    // shared draws the creatures make.
+    engine::Random own(engine::Random::SeedFrom(gameObject()->name()));
+    InvokeRepeating("SlowUpdate", 0.0f, own.Range(0.101f, 0.201f));
 }
 
 void CanvasGroupOptimalisation::SlowUpdate() {

@@ -22,6 +22,10 @@ void AnimatorSFX_Event::Reflect(engine::TypeBuilder<AnimatorSFX_Event>& t) {
     t.Handler(kHandler, &AnimatorSFX_Event::OnPlaySFX);
 }
 
+void AnimatorSFX_Event::Awake() {
+    random_.SetSeed(engine::Random::SeedFrom(gameObject()->name()));
+}
+
 void AnimatorSFX_Event::OnSetup(const std::shared_ptr<engine::AudioClip>& _audio) {
     if (_audio && std::find(ThisAudio.begin(), ThisAudio.end(), _audio) == ThisAudio.end())
         ThisAudio.push_back(_audio);
@@ -31,9 +35,11 @@ void AnimatorSFX_Event::OnPlaySFX(const std::string& _name) {
     if (!AudioManager::Instance)
         return;
     for (const auto& clip : ThisAudio)
-        if (clip && clip->name() == _name)
-            AudioManager::Instance->OnPlaySFX(clip, engine::Random::Global().Range(0.2f, 0.5f),
-                                              transform()->position(), false, false, true, nullptr);
+        if (clip && clip->name() == _name) {
+            LogInfo("plays '{}'", _name);
+            AudioManager::Instance->OnPlaySFX(clip, random_.Range(0.2f, 0.5f), transform()->position(), false,
+                                              false, true, nullptr);
+        }
 }
 
 void AnimatorSFX_Behaviour::Reflect(engine::TypeBuilder<AnimatorSFX_Behaviour>& t) {

@@ -5,6 +5,7 @@
 // clip, so animators without a receiver also fire it; the engine drops such events silently.
 
 #include "engine/core/Component.h"
+#include "engine/math/Random.h"
 #include "engine/core/Object.h"
 
 #include <memory>
@@ -37,6 +38,14 @@ public:
     /// An animation event: every clip of ThisAudio named `_name` plays here at volume 0.2..0.5,
     /// pitch-shifted.
     void OnPlaySFX(const std::string& _name);
+
+protected:
+    void Awake() override;
+
+private:
+    /// The volumes' own draws, seeded from the object's name: a sound fired by a clip does not move
+    /// the draws the creatures make.
+    engine::Random random_;
 };
 
 class AnimatorSFX_Behaviour : public engine::Behaviour {

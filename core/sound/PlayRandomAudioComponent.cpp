@@ -17,11 +17,15 @@ void PlayRandomAudioComponent::Reflect(engine::TypeBuilder<PlayRandomAudioCompon
     ENGINE_FIELD(randomChangeFreq);
 }
 
+void PlayRandomAudioComponent::Start() {
+    random_.SetSeed(engine::Random::SeedFrom(gameObject()->name()));
+}
+
 void PlayRandomAudioComponent::Update() {
     currentUpdateFreq += engine::Time::deltaTime();
     if (currentUpdateFreq <= randomChangeFreq)
         return;
-    engine::Random& random = engine::Random::Global();
+    engine::Random& random = random_;
     randomChangeFreq = static_cast<float>(random.Range(4, 15));
     currentUpdateFreq = 0.0f;
     const int index = random.Range(0, kSlots);

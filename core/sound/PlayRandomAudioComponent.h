@@ -3,6 +3,7 @@
 // than six samples some turns stay silent and samples after the sixth never play.
 
 #include "engine/core/Component.h"
+#include "engine/math/Random.h"
 
 #include <memory>
 #include <vector>
@@ -32,7 +33,12 @@ public:
     static void Reflect(engine::TypeBuilder<PlayRandomAudioComponent>& t);
 
 protected:
+    void Start() override;
     void Update() override;
+
+private:
+    /// Its own draws, seeded from the object's name: a birdsong does not move the creatures' draws.
+    engine::Random random_;
 };
 
 } // namespace brisal

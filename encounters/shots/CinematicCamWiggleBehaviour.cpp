@@ -24,6 +24,7 @@ void CinematicCamWiggleBehaviour::Reflect(engine::TypeBuilder<CinematicCamWiggle
 }
 
 void CinematicCamWiggleBehaviour::Start() {
+    random_.SetSeed(engine::Random::SeedFrom(gameObject()->name()));
     if (!WiggleObject)
         return;
     startPos = WiggleObject->transform()->localPosition();
@@ -34,7 +35,7 @@ void CinematicCamWiggleBehaviour::Update() {
     if (!WiggleObject)
         return;
     const float dt = engine::Time::smoothDeltaTime();
-    engine::Random& random = engine::Random::Global();
+    engine::Random& random = random_;
     engine::Transform* wiggle = WiggleObject->transform();
     movementtimer += dt;
     if (movementtimer >= MovementTimer) {

@@ -3,6 +3,7 @@
 // turns by a random angle every 1 s, and the camera object trails it very slowly.
 
 #include "engine/core/Component.h"
+#include "engine/math/Random.h"
 #include "engine/core/Object.h"
 #include "engine/math/Types.h"
 
@@ -38,6 +39,10 @@ public:
 protected:
     void Start() override;
     void Update() override;
+
+private:
+    /// Its own draws, seeded from the object's name: a drifting camera does not move the others' draws.
+    engine::Random random_;
 };
 
 } // namespace brisal

@@ -26,6 +26,15 @@ Random::Random(std::uint32_t seed) {
     SetSeed(seed);
 }
 
+std::uint32_t Random::SeedFrom(std::string_view name) {
+    std::uint32_t hash = 2166136261u;
+    for (const char c : name) {
+        hash ^= static_cast<std::uint8_t>(c);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
 namespace {
 Random& ThreadGenerator() {
     thread_local Random own;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -36,6 +37,10 @@ public:
     static Random* MakeCurrent(Random* generator);
     /// Restarts the thread's own generator from kDefaultSeed.
     static void ResetThreadGenerator();
+
+    /// A seed made from a name (FNV-1a), for a generator of an object's own: cosmetic draws then
+    /// follow the object, and placing one does not move what the shared generator gives others.
+    static std::uint32_t SeedFrom(std::string_view name);
 
     /// Restarts this generator's sequence from `seed`.
     void SetSeed(std::uint32_t seed);

@@ -299,9 +299,10 @@ TEST_F(AudioManagerTest, RandomOneShotsFillOnlyTheTurnsOfTheirSamples) {
     hub_->SetEnabled(false);   // and so would the hub's idle narration
     for (int samples : {3, 7}) {
         SCOPED_TRACE(std::to_string(samples) + " samples");
-        constexpr int kSeed = 4711;
-        engine::Random::InitState(kSeed);
-        engine::Random mirror(kSeed);
+        // Its draws come from its own generator, seeded from its object's name, and leave the shared
+        // one as it was.
+        engine::Random mirror(engine::Random::SeedFrom("Tree"));
+        const engine::Random::State shared = engine::Random::Global().GetState();
         engine::GameObject* tree = engine::GameObject::Create("Tree");
         tree->transform()->SetPosition({1, 0, 1});
         auto* random = tree->AddComponent<PlayRandomAudioComponent>();
@@ -333,6 +334,7 @@ TEST_F(AudioManagerTest, RandomOneShotsFillOnlyTheTurnsOfTheirSamples) {
             EXPECT_EQ(newest->position(), engine::Vector3(1, 0, 1));
         }
         ASSERT_GT(turns, 100);
+        EXPECT_EQ(engine::Random::Global().GetState(), shared);
         for (int count : turnsPerSlot)
             EXPECT_GT(count, 0) << "every slot from 0 to 5 comes up";
         engine::DestroyImmediate(tree);

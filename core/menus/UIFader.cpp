@@ -19,10 +19,12 @@ void UIFader::Reflect(engine::TypeBuilder<UIFader>& t) {
 void UIFader::Update() {
     if (!Fade || !ThisCanvasGroup)
         return;
-    if (ThisCanvasGroup->alpha() > 0.0f)
+    if (ThisCanvasGroup->alpha() > 0.0f) {
         ThisCanvasGroup->SetAlpha(ThisCanvasGroup->alpha() - engine::Time::deltaTime() * Speed);
-    else
+    } else if (!FadeIn) {
         FadeIn = true;
+        LogInfo("faded out");
+    }
 }
 
 void CanvasGroupFadeIn::Reflect(engine::TypeBuilder<CanvasGroupFadeIn>& t) {
@@ -36,8 +38,11 @@ void CanvasGroupFadeIn::OnEnable() {
 
 void CanvasGroupFadeIn::Update() {
     // By frame time, like its siblings: the game time since start would show it within a frame.
-    if (thisGroup && thisGroup->alpha() < 1.0f)
-        thisGroup->SetAlpha(thisGroup->alpha() + engine::Time::deltaTime() * kRate);
+    if (!thisGroup || thisGroup->alpha() >= 1.0f)
+        return;
+    thisGroup->SetAlpha(thisGroup->alpha() + engine::Time::deltaTime() * kRate);
+    if (thisGroup->alpha() >= 1.0f)
+        LogInfo("faded in");
 }
 
 } // namespace brisal

@@ -18,8 +18,10 @@ void WaitForFadeIn::Start() {
 }
 
 void WaitForFadeIn::OnActivate() {
-    if (ThisCanvas)
-        ThisCanvas->SetActive(true);
+    if (!ThisCanvas)
+        return;
+    ThisCanvas->SetActive(true);
+    LogInfo("shows '{}'", ThisCanvas->name());
 }
 
 void HideOnAwake::Awake() {

@@ -20,8 +20,10 @@ void CinematicMusicTrigger::TriggerEnter() {
     // The pulse sends this once per entry; a new entry within the time asks for the action music
     // again (something else may have ended it), while the time still runs from the first entry.
     triggered = true;
-    if (MusicTrigger == E_MusicTypes::Action && MusicManager::Instance)
+    if (MusicTrigger == E_MusicTypes::Action && MusicManager::Instance) {
+        LogInfo("the action music plays for {} s", Time);
         MusicManager::Instance->OnActionMusic(true, 0.0f);
+    }
 }
 
 void CinematicMusicTrigger::Update() {
@@ -30,8 +32,10 @@ void CinematicMusicTrigger::Update() {
     timer += engine::Time::deltaTime();
     if (timer < Time)
         return;
-    if (MusicTrigger == E_MusicTypes::Action && MusicManager::Instance)
+    if (MusicTrigger == E_MusicTypes::Action && MusicManager::Instance) {
+        LogInfo("the action music ends");
         MusicManager::Instance->OnActionMusic(false, 0.0f);
+    }
     triggered = false;
     engine::Destroy(this);
 }

@@ -38,7 +38,9 @@ protected:
         row_->EggnutAnimation = TestAnimator(Place("Eggnut", {0, 0, 12}), {"ThrowFar"});
         row_->EggnutFar = Clip("EggnutFar");
         row_->ScanSpot = Place("EggnutScanSpot", {0, 0, 14});
+        // The empty place lies below the row, as in the hills, so that the row's disarm reaches it.
         spot_ = Marker("EmptySpot", E_ReduzeAbility::Noise, {0, 0, 10});
+        spot_->transform()->SetParent(row_->transform());
         spot_->gameObject()->AddComponent<Squirrel_EmptySpot>()->Squirrel_Puzzle_Script = row_;
     }
     bool Noised(int squirrel) const {
@@ -137,10 +139,9 @@ TEST_F(SquirrelPuzzleTest, ANoiseInTheWindowSolvesTheRowAtItsEndAndOneOutOfItSta
         }
         // The next case's row stands in the same place: its key is this one's.
         Serializer::DeleteKey(UniqueID::GetUniqueString(row_));
-        engine::DestroyImmediate(row_->gameObject());
+        engine::DestroyImmediate(row_->gameObject()); // the empty place with it
         for (Squirrel_Behaviour* squirrel : squirrels_)
             engine::DestroyImmediate(squirrel->gameObject());
-        engine::DestroyImmediate(spot_->gameObject());
         squirrels_.clear();
     }
 }
@@ -190,7 +191,6 @@ TEST_F(SquirrelPuzzleTest, AnEmptyPlaceLastKeepsTheWindowOpenUntilTheNextRowBegi
 
 TEST_F(SquirrelPuzzleTest, AnUncamouflagedReduzeNearbyMakesTheRowJumpAwayUntilHeLeaves) {
     MakeRow();
-    spot_->transform()->SetParent(row_->transform()); // the row disarms the spots below it
     Begin();
     RunTo(3.0);
     row_->gameObject()->SendMessage("TriggerEnter"); // no camouflage badge: never camouflaged
@@ -221,10 +221,9 @@ TEST_F(SquirrelPuzzleTest, EmptyPlacesThatCanNeverBeFilledAreReportedAndNeverOpe
         EXPECT_EQ(Errors(log, {"SquirrelRow", "'squirrelThatGivesRewardNumber'", "7"}), 1);
         RunTo(12.0);
         EXPECT_FALSE(row_->ReduzeMomentForNoise);
-        engine::DestroyImmediate(row_->gameObject());
+        engine::DestroyImmediate(row_->gameObject()); // the empty place with it
         for (Squirrel_Behaviour* squirrel : squirrels_)
             engine::DestroyImmediate(squirrel->gameObject());
-        engine::DestroyImmediate(spot_->gameObject());
         squirrels_.clear();
     }
 }

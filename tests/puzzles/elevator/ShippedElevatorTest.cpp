@@ -58,5 +58,26 @@ TEST_F(ShippedElevatorTest, EachStopSetsReduzeDownOnTheMeshAndTheTopLeadsOnToThe
     ExpectNoErrorsOrWarnings();
 }
 
+// The second run of the flow: off at the middle floor, before the deck moves on, and down that
+// floor's landing ramp back onto the tower hall's floor.
+TEST_F(ShippedElevatorTest, TheMiddleFloorLeadsDownItsRampToTheTowerHall) {
+    ASSERT_TRUE(StartScript("machineworld-elevator-middle.txt"));
+    float highest = 0.0f;
+    const bool quit = PlayUntil(60.0, [&] {
+        if (const engine::GameObject* root = PuzzleSteps::ReduzeRoot())
+            highest = std::max(highest, root->transform()->position().y);
+    });
+    EXPECT_TRUE(quit);
+    EXPECT_NEAR(highest, 4.0f, 0.6f); // the middle floor, never the top
+    EXPECT_EQ(Count("Reduze on board"), 1);
+    const engine::GameObject* root = PuzzleSteps::ReduzeRoot();
+    ASSERT_TRUE(root);
+    const engine::Vector3 end = root->transform()->position();
+    EXPECT_NEAR(end.y, 0.0f, 0.3f) << end.x << ", " << end.z;
+    EXPECT_GT(end.x, -14.0f) << end.x << ", " << end.z; // outside the tower, in its hall
+    EXPECT_LT(end.x, -3.0f) << end.x << ", " << end.z;
+    ExpectNoErrorsOrWarnings();
+}
+
 } // namespace
 } // namespace brisal::test

@@ -1,0 +1,332 @@
+#include "tests/data/ContentRegion.h"
+
+#include "abilities/responders/AbilityJump_Component.h"
+#include "puzzles/elevator/Puzzle_ElevatorRoom.h"
+#include "puzzles/rides/CartTrack.h"
+#include "puzzles/rides/Lift_Controller.h"
+#include "puzzles/rides/Puzzle_Turtle.h"
+#include "puzzles/train/Puzzle_TrainMovement.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/navigation/NavMeshSource.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+
+#include "DetourNavMesh.h"
+#include "DetourNavMeshQuery.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace brisal::test {
+
+namespace {
+
+constexpr float kFar = std::numeric_limits<float>::max();
+
+engine::NavigationWorld* Navigation() {
+    return engine::NavigationWorld::Find();
+}
+
+void Gather(engine::GameObject* object, std::vector<engine::GameObject*>& out) {
+    out.push_back(object);
+    engine::Transform* t = object->transform();
+    for (int i = 0; i < t->childCount(); ++i)
+        Gather(t->GetChild(i)->gameObject(), out);
+}
+
+engine::Bounds BoxOfCorners(const engine::Transform& t, const engine::Vector3& centre, const engine::Vector3& half) {
+    engine::Bounds box(t.TransformPoint(centre), engine::Vector3(0.0f));
+    for (int i = 0; i < 8; ++i) {
+        const engine::Vector3 corner = centre + engine::Vector3((i & 1) ? half.x : -half.x,
+                                                                (i & 2) ? half.y : -half.y,
+                                                                (i & 4) ? half.z : -half.z);
+        box.Encapsulate(t.TransformPoint(corner));
+    }
+    return box;
+}
+
+float MaxScale(const engine::Transform& t) {
+    const engine::Vector3 s = glm::abs(t.lossyScale());
+    return std::max({s.x, s.y, s.z});
+}
+
+// A collider's world box from its own fields: inactive objects' colliders are not in the physics
+// world, so the engine's bounds of them would be a point.
+engine::Bounds ColliderBox(const engine::Collider& collider) {
+    const engine::Transform& t = *collider.gameObject()->transform();
+    if (const auto* box = dynamic_cast<const engine::BoxCollider*>(&collider))
+        return BoxOfCorners(t, box->center(), box->size() * 0.5f);
+    if (const auto* sphere = dynamic_cast<const engine::SphereCollider*>(&collider)) {
+        const float r = sphere->radius() * MaxScale(t);
+        return engine::Bounds(t.TransformPoint(sphere->center()), engine::Vector3(2.0f * r));
+    }
+    if (const auto* capsule = dynamic_cast<const engine::CapsuleCollider*>(&collider)) {
+        engine::Vector3 half(capsule->radius());
+        half[capsule->direction()] = std::max(capsule->radius(), capsule->height() * 0.5f);
+        return BoxOfCorners(t, capsule->center(), half);
+    }
+    if (const auto* body = dynamic_cast<const engine::CharacterController*>(&collider)) {
+        const engine::Vector3 half(body->radius(), std::max(body->radius(), body->height() * 0.5f), body->radius());
+        return BoxOfCorners(t, body->center(), half);
+    }
+    // Meshes and terrains: the point they stand at (their shapes live in the physics world only).
+    return engine::Bounds(t.position(), engine::Vector3(0.0f));
+}
+
+float BoxDistance(const engine::Bounds& box, const engine::Vector3& p) {
+    const engine::Vector3 d = glm::max(glm::abs(p - box.center) - box.extents, engine::Vector3(0.0f));
+    return glm::length(d);
+}
+
+engine::Vector3 ClosestInBox(const engine::Bounds& box, const engine::Vector3& p) {
+    return glm::clamp(p, box.min(), box.max());
+}
+
+void Add(std::vector<ContentRide>& rides, engine::GameObject& owner, const char* kind, engine::GameObject* from,
+         std::vector<engine::GameObject*> to) {
+    std::erase(to, nullptr);
+    if (!from || to.empty())
+        return;
+    rides.push_back({PathOf(owner) + " (" + kind + ")", from, std::move(to)});
+}
+
+std::vector<engine::GameObject*> StopsOf(const std::vector<engine::Ref<engine::GameObject>>& refs) {
+    std::vector<engine::GameObject*> out;
+    for (const auto& r : refs)
+        if (r)
+            out.push_back(r.Get());
+    return out;
+}
+
+// Every stop of a ride to every other one.
+void AddStops(std::vector<ContentRide>& rides, engine::GameObject& owner, const char* kind,
+              const std::vector<engine::GameObject*>& stops) {
+    for (engine::GameObject* from : stops) {
+        std::vector<engine::GameObject*> others;
+        for (engine::GameObject* to : stops)
+            if (to != from)
+                others.push_back(to);
+        Add(rides, owner, kind, from, others);
+    }
+}
+
+// Detour's own test of a polygon's flags, which the system library builds out of line.
+bool Passes(const dtQueryFilter& filter, const dtPoly& poly) {
+    return (poly.flags & filter.getIncludeFlags()) != 0 && (poly.flags & filter.getExcludeFlags()) == 0;
+}
+
+} // namespace
+
+engine::Bounds ObjectBox(const engine::GameObject& object) {
+    bool any = false;
+    engine::Bounds box(object.transform()->position(), engine::Vector3(0.0f));
+    for (const auto& c : object.Components()) {
+        const auto* collider = dynamic_cast<const engine::Collider*>(c.get());
+        if (!collider)
+            continue;
+        const engine::Bounds b = ColliderBox(*collider);
+        if (!any) {
+            box = b;
+            any = true;
+        } else {
+            box.Encapsulate(b.min());
+            box.Encapsulate(b.max());
+        }
+    }
+    return box;
+}
+
+std::string PathOf(const engine::GameObject& object) {
+    std::string path = object.name();
+    for (engine::Transform* p = object.transform()->parent(); p; p = p->parent())
+        path = p->gameObject()->name() + "/" + path;
+    return path;
+}
+
+bool IsBelow(const engine::GameObject& object, const engine::GameObject& ancestor) {
+    for (const engine::Transform* t = object.transform(); t; t = t->parent())
+        if (t == ancestor.transform())
+            return true;
+    return false;
+}
+
+std::string ContentRegion::RegionName(const std::string& sceneName) {
+    const size_t dot = sceneName.find(". ");
+    return dot == std::string::npos ? sceneName : sceneName.substr(dot + 2);
+}
+
+bool ContentRegion::Load(int buildIndex) {
+    auto load = engine::SceneManager::LoadSceneAsync(buildIndex);
+    if (!load)
+        return false;
+    load->immediate = true;
+    engine::Engine::Current().Step();
+    if (!load->isDone())
+        return false;
+    engine::Scene* scene = engine::SceneManager::GetSceneByBuildIndex(buildIndex);
+    if (!scene)
+        return false;
+    name_ = RegionName(scene->name());
+    objects_.clear();
+    for (engine::GameObject* root : scene->GetRootGameObjects())
+        Gather(root, objects_);
+    for (engine::GameObject* o : objects_)
+        if (o->name() == "StartingLocation" && !o->transform()->parent())
+            start_ = o;
+    GatherGround();
+    GatherRides();
+    reached_.clear();
+    if (!start_ || !Navigation() || !Navigation()->HasMesh())
+        return true;
+    Flood(start_->transform()->position());
+    // Each ride whose boarding point lies on the walked mesh opens its other stops; again until
+    // no ride opens anything new.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const ContentRide& ride : rides_) {
+            if (ReachableDistance(ObjectBox(*ride.from), 0.0f, kStopReach) > kStopReach)
+                continue;
+            for (engine::GameObject* to : ride.to)
+                grew |= Flood(to->transform()->position());
+        }
+    }
+    return true;
+}
+
+void ContentRegion::GatherGround() {
+    ground_.clear();
+    for (engine::GameObject* o : objects_) {
+        const auto* source = o->GetComponent<engine::NavMeshSource>();
+        if (!source || source->area != "Walkable")
+            continue;
+        std::vector<engine::GameObject*> parts;
+        if (source->includeChildren)
+            Gather(o, parts);
+        else
+            parts.push_back(o);
+        for (engine::GameObject* part : parts)
+            if (part->GetComponent<engine::Collider>())
+                ground_.push_back(ObjectBox(*part));
+    }
+}
+
+bool ContentRegion::OverGround(const engine::Vector3& point, float margin) const {
+    return std::any_of(ground_.begin(), ground_.end(), [&](const engine::Bounds& g) {
+        return point.x >= g.min().x - margin && point.x <= g.max().x + margin && point.z >= g.min().z - margin &&
+               point.z <= g.max().z + margin;
+    });
+}
+
+void ContentRegion::GatherRides() {
+    rides_.clear();
+    for (engine::GameObject* o : objects_) {
+        if (auto* jump = o->GetComponent<AbilityJump_Component>())
+            Add(rides_, *o, "jump", jump->JumpStartPoint.Get(), {jump->JumpEndPoint.Get()});
+        if (auto* spot = o->GetComponent<TurtleJumpSpot>()) {
+            if (auto* ferry = dynamic_cast<Puzzle_Turtle2*>(spot)) {
+                // The ferry: from a bank's take-off to the other bank's, where the landing jumps ashore.
+                Puzzle_Turtle* turtle = ferry->PuzzleTurtleScript.Get();
+                for (engine::GameObject* other : objects_) {
+                    auto* bank = other->GetComponent<Puzzle_Turtle2>();
+                    if (bank && bank != ferry && turtle && bank->PuzzleTurtleScript.Get() == turtle)
+                        Add(rides_, *o, "ferry", ferry->JumpStartPoint.Get(), {bank->JumpStartPoint.Get()});
+                }
+            } else {
+                Add(rides_, *o, "jump", spot->JumpStartPoint.Get(), {spot->JumpEndPoint.Get()});
+            }
+        }
+        if (auto* lift = o->GetComponent<Lift_Controller>())
+            AddStops(rides_, *o, "lift", {lift->BottomLocation.Get(), lift->TopLocation.Get()});
+        if (auto* cart = o->GetComponent<CartTrack>())
+            AddStops(rides_, *o, "cart", {cart->StartTrigger.Get(), cart->EndTrigger.Get()});
+        if (auto* train = o->GetComponent<Puzzle_TrainMovement>())
+            AddStops(rides_, *o, "train", StopsOf(train->Stops));
+        if (auto* elevator = o->GetComponent<Puzzle_ElevatorRoom>())
+            AddStops(rides_, *o, "elevator", StopsOf(elevator->ElevatorLocations));
+    }
+}
+
+bool ContentRegion::Flood(const engine::Vector3& point) {
+    engine::NavigationWorld* nav = Navigation();
+    dtQueryFilter filter;
+    nav->MakeFilter(-1, filter);
+    engine::Vector3 nearest;
+    const uint32_t first = nav->FindNearest(point, engine::Vector3(kStopReach, kStopReach, kStopReach), filter, nearest);
+    if (!first || reached_.count(first))
+        return false;
+    const dtNavMesh* mesh = nav->Mesh();
+    std::vector<dtPolyRef> open{first};
+    reached_.insert(first);
+    while (!open.empty()) {
+        const dtPolyRef ref = open.back();
+        open.pop_back();
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        if (dtStatusFailed(mesh->getTileAndPolyByRef(ref, &tile, &poly)))
+            continue;
+        for (unsigned int l = poly->firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
+            const dtPolyRef next = tile->links[l].ref;
+            if (!next || reached_.count(next))
+                continue;
+            const dtMeshTile* nextTile = nullptr;
+            const dtPoly* nextPoly = nullptr;
+            if (dtStatusFailed(mesh->getTileAndPolyByRef(next, &nextTile, &nextPoly)) ||
+                !Passes(filter, *nextPoly))
+                continue;
+            reached_.insert(next);
+            open.push_back(next);
+        }
+    }
+    return true;
+}
+
+float ContentRegion::ReachableDistance(const engine::Bounds& box, float lift, float within) const {
+    return Distance(box, lift, within, true);
+}
+
+float ContentRegion::MeshDistance(const engine::Bounds& box, float lift, float within) const {
+    return Distance(box, lift, within, false);
+}
+
+float ContentRegion::Distance(const engine::Bounds& box, float lift, float within, bool reachableOnly) const {
+    engine::NavigationWorld* nav = Navigation();
+    if (!nav || !nav->HasMesh())
+        return kFar;
+    dtNavMeshQuery* query = nav->Query();
+    dtQueryFilter filter;
+    nav->MakeFilter(-1, filter);
+    const engine::Vector3 up(0.0f, lift, 0.0f);
+    const engine::Vector3 centre = box.center - up;
+    const engine::Vector3 half = box.extents + engine::Vector3(within, within + 2.0f, within);
+    std::array<dtPolyRef, 512> polys{};
+    int count = 0;
+    query->queryPolygons(&centre.x, &half.x, &filter, polys.data(), &count, static_cast<int>(polys.size()));
+    float best = kFar;
+    for (int i = 0; i < count; ++i) {
+        if (reachableOnly && !reached_.count(polys[static_cast<size_t>(i)]))
+            continue;
+        // Nearest to the box's centre, then nearest to the box's point nearest that: two steps
+        // find the closest pair well enough for boxes the size of volumes.
+        engine::Vector3 target = centre;
+        for (int step = 0; step < 3; ++step) {
+            engine::Vector3 onPoly;
+            if (dtStatusFailed(query->closestPointOnPoly(polys[static_cast<size_t>(i)], &target.x, &onPoly.x, nullptr)))
+                break;
+            best = std::min(best, BoxDistance(box, onPoly + up));
+            target = ClosestInBox(box, onPoly + up) - up;
+        }
+    }
+    return best;
+}
+
+} // namespace brisal::test

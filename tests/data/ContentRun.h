@@ -1,0 +1,29 @@
+#pragma once
+// Running the content checks: a fresh engine on a data folder with an empty save folder, one
+// region scene loaded in it, and every check's findings but those meant as they are.
+
+#include "tests/data/ContentChecks.h"
+#include "tests/data/ContentRegion.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/TempFolder.h"
+
+#include <string>
+
+namespace brisal::test {
+
+class ContentTest : public EngineTest {
+protected:
+    /// The build-list index of the region scene named `region` ("Beach") in `data`; -1 if none.
+    int SceneIndex(const std::string& data, const std::string& region);
+    /// A new engine on `data` from no saves, with scene `index` loaded into `region`.
+    bool LoadRegion(const std::string& data, int index, ContentRegion& region);
+    /// Every check's findings in check order, less those the list of things meant as they are names.
+    static ContentFindings RunChecks(const ContentRegion& region);
+
+    TempFolder saves_;
+
+private:
+    void Fresh(const std::string& data);
+};
+
+} // namespace brisal::test

@@ -1,0 +1,43 @@
+// The shipped regions' content, checked as a player meets it: each region scene of the build list
+// loaded as a new game loads it, its mesh walked from "StartingLocation" through its rides, and
+// every check of ContentChecks.h run over it. BRISAL_CONTENT_DATA names another data folder to
+// check (a worktree's), so a region's fixes can be checked before they merge:
+//   BRISAL_CONTENT_DATA=/path/to/data build/dev/tests/tests_data --gtest_filter='ShippedContent*'
+
+#include "tests/data/ContentRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace brisal::test {
+namespace {
+
+std::string ContentData() {
+    const char* data = std::getenv("BRISAL_CONTENT_DATA");
+    return data && *data ? std::string(data) : DataFolder();
+}
+
+class ShippedContentTest : public ContentTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ShippedContentTest, EveryPlacedPieceWorksWhereItStands) {
+    const int index = SceneIndex(ContentData(), GetParam());
+    ASSERT_GE(index, 0) << GetParam() << " is not in " << ContentData() << "/build.json";
+    ContentRegion region;
+    ASSERT_TRUE(LoadRegion(ContentData(), index, region));
+    ASSERT_NE(region.Start(), nullptr) << "no StartingLocation";
+    ASSERT_GT(region.ReachablePolygons(), 0u) << "no mesh under StartingLocation";
+    const ContentFindings findings = RunChecks(region);
+    for (const std::string& line : findings)
+        ADD_FAILURE() << line;
+    std::printf("[content] %s: %zu finding(s), %zu polygon(s) reached\n", region.Name().c_str(), findings.size(),
+                region.ReachablePolygons());
+}
+
+INSTANTIATE_TEST_SUITE_P(Regions, ShippedContentTest,
+                         ::testing::Values("Meadows", "PinkHills", "Beach", "Jungle", "Desert", "MachineWorld"),
+                         [](const ::testing::TestParamInfo<const char*>& scene) { return std::string(scene.param); });
+
+} // namespace
+} // namespace brisal::test

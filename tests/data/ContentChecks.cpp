@@ -35,7 +35,13 @@ struct Meant {
     const char* reason;
 };
 const Meant kMeantAsIs[] = {
-    {"", "", "", ""}, // placeholder keeping the table's shape while it is empty
+    {"ground", "*", "Atmosphere/Backdrop", "the horizon's painted planes, seen far beyond the ground"},
+    {"ground", "Meadows", "DistantHills", "hills on the horizon, a backdrop no one walks to"},
+    {"ground", "Meadows", "Scenery/DistantHillsLook", "the look of those hills"},
+    {"ground", "Beach", "Creatures/Whale/Sea", "the sea the whale swims in, off the shore"},
+    {"ground", "Beach", "Creatures/Whale/WhaleBody", "the whale, out at sea"},
+    {"ground", "Beach", "Creatures/Whale/BreachWhale", "the whale's breach, out at sea"},
+    {"ground", "Beach", "Creatures/Whale/SeaRock", "a rock in the sea the whale sounds against"},
 };
 
 std::string Pos(const engine::Vector3& p) {
@@ -117,6 +123,7 @@ constexpr float kBodyReach = 0.5f;
 constexpr float kWalkReach = 1.5f;
 // A ride's stop: the landing mark beside a platform, a track's or a station's carved edge.
 constexpr float kStopReach = ContentRegion::kStopReach;
+constexpr float kTakeOffReach = 3.0f;
 struct WalkTo {
     const char* type;
     const char* field;
@@ -231,23 +238,37 @@ const Broadcast kBroadcasts[] = {
 
 ContentFindings CheckBroadcastReceivers(const ContentRegion& region) {
     ContentFindings out;
+    // Who refers to whom: a piece names its puzzle as often as the puzzle names its pieces.
+    std::map<const engine::GameObject*, std::vector<engine::GameObject*>> namedBy;
+    for (engine::GameObject* o : region.Objects())
+        for (const auto& c : o->Components())
+            ForEachReferenced(*c, nullptr, [&](engine::GameObject* target) {
+                if (target && target != o)
+                    namedBy[target].push_back(o);
+            });
     for (const engine::GameObject* o : region.Objects())
         for (const Broadcast& b : kBroadcasts) {
             engine::Component* c = ComponentOf(*o, Type(b.type));
             if (!c)
                 continue;
+            std::vector<engine::GameObject*> pieces;
+            ForEachReferenced(*c, nullptr, [&](engine::GameObject* target) { pieces.push_back(target); });
+            if (auto it = namedBy.find(o); it != namedBy.end())
+                pieces.insert(pieces.end(), it->second.begin(), it->second.end());
             std::unordered_set<const engine::GameObject*> told;
-            ForEachReferenced(*c, nullptr, [&](engine::GameObject* target) {
-                if (!target || IsBelow(*target, *o) || !told.insert(target).second)
-                    return;
+            for (const engine::GameObject* target : pieces) {
+                // A partner of the same kind broadcasts to its own pieces.
+                if (!target || IsBelow(*target, *o) || IsBelow(*o, *target) || ComponentOf(*target, Type(b.type)) ||
+                    !told.insert(target).second)
+                    continue;
                 const engine::Component* receiver = Answering(*target, {b.message});
                 if (!receiver)
-                    return;
+                    continue;
                 out.push_back(Line(region, *target, receiver->GetType().Name(),
                                    fmt::format("answers \"{}\", which '{}' ({}) broadcasts to its own object and "
                                                "children only, but stands outside it",
                                                b.message, PathOf(*o), b.type)));
-            });
+            }
         }
     return out;
 }
@@ -451,6 +472,13 @@ ContentFindings CheckRideStops(const ContentRegion& region) {
                                fmt::format("stop at {} stands {} from any walkable mesh", Pos(p), Dist(d))));
     };
     for (const ContentRide& ride : region.Rides()) {
+        // A jump leaves from beside its marker: Reduze fires it there and walks to the take-off.
+        const float off = glm::distance(ride.owner->transform()->position(), ride.from->transform()->position());
+        if (ride.jump && off > kTakeOffReach)
+            out.push_back(Line(region, *ride.from, ride.what,
+                               fmt::format("take-off at {} lies {:.1f} from its marker '{}' at {} (at most {:.0f})",
+                                           Pos(ride.from->transform()->position()), off, PathOf(*ride.owner),
+                                           Pos(ride.owner->transform()->position()), kTakeOffReach)));
         check(*ride.from, ride.what);
         for (const engine::GameObject* to : ride.to)
             check(*to, ride.what);
@@ -474,7 +502,7 @@ const std::vector<ContentCheck>& ContentChecks() {
 bool MeantAsIs(std::string_view check, std::string_view region, std::string_view object) {
     for (const Meant& m : kMeantAsIs) {
         const std::string_view prefix = m.object;
-        if (prefix.empty() || check != m.check || region != m.region)
+        if (check != m.check || (region != m.region && std::string_view(m.region) != "*"))
             continue;
         if (object == prefix || (object.starts_with(prefix) && object.size() > prefix.size() && object[prefix.size()] == '/'))
             return true;

@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
@@ -97,7 +98,7 @@ void Add(std::vector<ContentRide>& rides, engine::GameObject& owner, const char*
     std::erase(to, nullptr);
     if (!from || to.empty())
         return;
-    rides.push_back({PathOf(owner) + " (" + kind + ")", from, std::move(to)});
+    rides.push_back({PathOf(owner) + " (" + kind + ")", &owner, std::string_view(kind) == "jump", from, std::move(to)});
 }
 
 std::vector<engine::GameObject*> StopsOf(const std::vector<engine::Ref<engine::GameObject>>& refs) {
@@ -188,6 +189,12 @@ bool ContentRegion::Load(int buildIndex) {
     reached_.clear();
     if (!start_ || !Navigation() || !Navigation()->HasMesh())
         return true;
+    // Doors, gates and blockers are obstacles that their puzzles take away: the walk goes through
+    // them, so what lies behind a door counts as reached once the door is solvable.
+    for (engine::GameObject* o : objects_)
+        for (auto* obstacle : o->GetComponents<engine::NavMeshObstacle>())
+            obstacle->SetEnabled(false);
+    Navigation()->Refresh();
     Flood(start_->transform()->position());
     // Each ride whose boarding point lies on the walked mesh opens its other stops; again until
     // no ride opens anything new.

@@ -22,7 +22,9 @@ namespace brisal::test {
 
 /// A way from one spot to others that the region offers besides walking.
 struct ContentRide {
-    std::string what;      // "JumpSpot/AbilityJump_Component": the object and the ride's kind
+    std::string what;      // "GapJump (jump)": the ride's object and its kind
+    engine::GameObject* owner = nullptr;
+    bool jump = false;     // a jump from a take-off beside its marker
     engine::GameObject* from = nullptr;
     std::vector<engine::GameObject*> to;
 };

@@ -2,6 +2,7 @@
 
 #include "abilities/lights/EmissionLightComponent.h"
 #include "abilities/pickups/AbilityResult_PickUp_Component.h"
+#include "encounters/cinematics/CinematicTrain.h"
 #include "puzzles/lights/LightLure.h"
 #include "tests/data/ContentRegion.h"
 
@@ -48,8 +49,9 @@ std::string Pos(const engine::Vector3& p) {
     return fmt::format("({:.1f}, {:.1f}, {:.1f})", p.x, p.y, p.z);
 }
 
-std::string Dist(float d) {
-    return d > 1e6f ? std::string("no mesh within range") : fmt::format("{:.1f}", d);
+// A distance, or how far was looked when nothing was found.
+std::string Dist(float d, float looked) {
+    return d > 1e6f ? fmt::format("more than {:.1f}", looked) : fmt::format("{:.1f}", d);
 }
 
 std::string Line(const ContentRegion& region, const engine::GameObject& object, std::string_view type,
@@ -124,6 +126,8 @@ constexpr float kWalkReach = 1.5f;
 // A ride's stop: the landing mark beside a platform, a track's or a station's carved edge.
 constexpr float kStopReach = ContentRegion::kStopReach;
 constexpr float kTakeOffReach = 3.0f;
+// Story volumes stand this far apart (box to box), so no step of Reduze's finds two at once.
+constexpr float kStoryGap = 5.0f;
 struct WalkTo {
     const char* type;
     const char* field;
@@ -166,7 +170,7 @@ struct ReachFinder {
         for (float lift = liftLow; lift <= liftHigh + 1e-3f; lift += 0.6f)
             any = std::min(any, region.MeshDistance(box, lift, reach + 8.0f));
         std::string line = fmt::format("{} at {} lies {} from the mesh walked from the start (reach {:.1f})", what,
-                                       Pos(box.center), Dist(best), reach);
+                                       Pos(box.center), Dist(best, reach + 8.0f), reach);
         if (any <= reach)
             line += ", on a part of the mesh the start does not lead to";
         if (!object.activeInHierarchy())
@@ -469,7 +473,7 @@ ContentFindings CheckRideStops(const ContentRegion& region) {
         const float d = region.MeshDistance(engine::Bounds(p, engine::Vector3(0.0f)), 0.0f, 4.0f);
         if (d > kStopReach)
             out.push_back(Line(region, stop, what,
-                               fmt::format("stop at {} stands {} from any walkable mesh", Pos(p), Dist(d))));
+                               fmt::format("stop at {} stands {} from any walkable mesh", Pos(p), Dist(d, 4.0f))));
     };
     for (const ContentRide& ride : region.Rides()) {
         // A jump leaves from beside its marker: Reduze fires it there and walks to the take-off.
@@ -495,6 +499,9 @@ const std::vector<ContentCheck>& ContentChecks() {
         {"ground", &CheckInsideGround},
         {"local", &CheckLocalPositions},
         {"stops", &CheckRideStops},
+        {"story", &CheckStoryVolumesApart},
+        {"teleport", &CheckTeleportsSaved},
+        {"answered", &CheckTriggersAnswered},
     };
     return checks;
 }
@@ -508,6 +515,140 @@ bool MeantAsIs(std::string_view check, std::string_view region, std::string_view
             return true;
     }
     return false;
+}
+
+} // namespace brisal::test
+
+// --- story volumes -------------------------------------------------------------------------------
+
+namespace brisal::test {
+
+namespace {
+// A volume that speaks when Reduze comes near: a story volume's narration, a spider's remark or its
+// domain's warning. Two of them that the pulse finds at once cut each other off.
+const char* const kSpeakers[] = {"NarrationTrigger", "Engagement_SpiderCatch_Triggers", "Engagement_SpiderCatchArea"};
+
+const engine::Component* Speaker(const engine::GameObject& object) {
+    if (!HasCollider(object))
+        return nullptr;
+    for (const auto& c : object.Components()) {
+        if (!c->GetType().FindHandler(engine::Name("TriggerEnter")))
+            continue;
+        const bool narrates = c->GetType().FindField("AudioObject") != nullptr;
+        if (narrates || std::any_of(std::begin(kSpeakers), std::end(kSpeakers),
+                                    [&](const char* t) { return c->GetType().Name() == t; }))
+            return c.get();
+    }
+    return nullptr;
+}
+
+// Members of one chain play in turn, the chain holding each until the one before has ended.
+bool SameChain(const engine::GameObject& a, const engine::GameObject& b) {
+    const engine::Transform* pa = a.transform()->parent();
+    return pa && pa == b.transform()->parent() && pa->gameObject()->GetComponent<CinematicTrain>();
+}
+
+float Gap(const engine::Bounds& a, const engine::Bounds& b) {
+    const engine::Vector3 d = glm::max(glm::max(a.min() - b.max(), b.min() - a.max()), engine::Vector3(0.0f));
+    return glm::length(d);
+}
+
+// The volume's mark, where it sends Reduze: a volume meant to lead into the next one.
+bool MarksInto(const engine::Component& volume, const engine::Bounds& other) {
+    const engine::FieldInfo* mark = volume.GetType().FindField("ReduzePosition");
+    bool into = false;
+    if (mark)
+        ForEachReferenced(const_cast<engine::Component&>(volume), mark, [&](engine::GameObject* at) {
+            into |= Gap(engine::Bounds(at->transform()->position(), engine::Vector3(0.0f)), other) <= kVolumeReach;
+        });
+    return into;
+}
+} // namespace
+
+ContentFindings CheckStoryVolumesApart(const ContentRegion& region) {
+    ContentFindings out;
+    std::vector<std::pair<const engine::GameObject*, const engine::Component*>> volumes;
+    for (const engine::GameObject* o : region.Objects())
+        if (const engine::Component* c = Speaker(*o))
+            volumes.emplace_back(o, c);
+    for (size_t i = 0; i < volumes.size(); ++i)
+        for (size_t j = i + 1; j < volumes.size(); ++j) {
+            const auto& [a, ca] = volumes[i];
+            const auto& [b, cb] = volumes[j];
+            const engine::Bounds boxA = ObjectBox(*a);
+            const engine::Bounds boxB = ObjectBox(*b);
+            const float gap = Gap(boxA, boxB);
+            if (gap >= kStoryGap || IsBelow(*a, *b) || IsBelow(*b, *a) || SameChain(*a, *b) || MarksInto(*ca, boxB) ||
+                MarksInto(*cb, boxA))
+                continue;
+            out.push_back(Line(region, *a, ca->GetType().Name(),
+                               fmt::format("lies {:.1f} from '{}' ({}): the pulse can find both at once (keep {:.0f} "
+                                           "apart)",
+                                           gap, PathOf(*b), cb->GetType().Name(), kStoryGap)));
+        }
+    return out;
+}
+
+} // namespace brisal::test
+
+// --- volumes that save through others, and triggers nothing answers -----------------------------
+
+namespace brisal::test {
+
+ContentFindings CheckTeleportsSaved(const ContentRegion& region) {
+    ContentFindings out;
+    const engine::TypeInfo* teleport = Type("CinematicTeleport");
+    for (const engine::GameObject* o : region.Objects()) {
+        if (!ComponentOf(*o, teleport))
+            continue;
+        // Removed at later loads with the first object up its tree that a chain or a saving volume
+        // of its own removes.
+        bool chained = false;
+        bool beside = false;
+        for (const engine::Transform* t = o->transform(); t && !chained && !beside; t = t->parent()) {
+            const engine::Transform* parent = t->parent();
+            chained = parent && parent->gameObject()->GetComponent<CinematicTrain>();
+            const auto& parts = t->gameObject()->Components();
+            beside = std::any_of(parts.begin(), parts.end(), [&](const auto& other) {
+                return other->GetType().FindHandler(engine::Name("TriggerEnter")) && !other->GetType().IsA(*teleport);
+            });
+        }
+        if (!chained && !beside)
+            out.push_back(Line(region, *o, "CinematicTeleport",
+                               "writes no flag and stands in no chain, beside no volume that saves: it is armed "
+                               "again at every load"));
+    }
+    return out;
+}
+
+ContentFindings CheckTriggersAnswered(const ContentRegion& region) {
+    ContentFindings out;
+    std::set<const engine::GameObject*> seen;
+    for (const engine::GameObject* o : region.Objects())
+        for (const auto& c : o->Components())
+            for (const engine::FieldInfo* field : c->GetType().AllFields()) {
+                if (field->name.find("Trigger") == std::string::npos || !field->remap)
+                    continue;
+                ForEachReferenced(*c, field, [&](engine::GameObject* target) {
+                    const auto* collider = target->GetComponent<engine::Collider>();
+                    if (!collider || !collider->isTrigger() || seen.count(target))
+                        return;
+                    // Anything on it, or below it, that the pulse or a contact speaks to.
+                    for (const engine::GameObject* part : region.Objects())
+                        if (IsBelow(*part, *target) &&
+                            (Answering(*part, {"TriggerEnter", "Trigger", "TriggerExit", "OnTriggerEnter",
+                                               "OnTriggerStay", "OnActivateAbility"}) ||
+                             ComponentOf(*part, Type("ReduzeAbility_Object")) ||
+                             ComponentOf(*part, Type("RovuzaAbility_Object"))))
+                            return;
+                    seen.insert(target);
+                    out.push_back(Line(region, *target, "Collider",
+                                       fmt::format("is '{}' ({}).{}, a trigger nothing answers: switching it on does "
+                                                   "nothing for the player",
+                                                   PathOf(*o), c->GetType().Name(), field->name)));
+                });
+            }
+    return out;
 }
 
 } // namespace brisal::test

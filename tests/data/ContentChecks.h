@@ -36,6 +36,16 @@ ContentFindings CheckLocalPositions(const ContentRegion& region);
 /// Every ride's stops stand on the region's ground and its mesh.
 ContentFindings CheckRideStops(const ContentRegion& region);
 
+/// Story volumes stand apart, so the pulse never finds two at once, unless one's mark leads into
+/// the other.
+ContentFindings CheckStoryVolumesApart(const ContentRegion& region);
+
+/// A teleport, which writes no flag, stands in a chain or beside a volume that saves.
+ContentFindings CheckTeleportsSaved(const ContentRegion& region);
+/// A trigger a puzzle switches on for the player ("...Trigger" fields) carries something that
+/// answers him.
+ContentFindings CheckTriggersAnswered(const ContentRegion& region);
+
 /// The checks in the order they are reported.
 const std::vector<ContentCheck>& ContentChecks();
 

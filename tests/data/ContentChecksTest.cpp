@@ -19,7 +19,7 @@ struct FaultCase {
 
 const FaultCase kFaults[] = {
     {"FarMarker", "FarMarker: 'IslandStamp' (ReduzeAbility_Object): Reduze's ability marker at (40.0, 0.5, 2.0) lies "
-                  "no mesh within range from the mesh walked from the start (reach 2.0), on a part of the mesh the "
+                  "more than 10.0 from the mesh walked from the start (reach 2.0), on a part of the mesh the "
                   "start does not lead to"},
     {"NoCollider", "NoCollider: 'Scan' (ScanableObject): scan target has no collider on its object"},
     {"FarVolume", "FarVolume: 'Volume' (NarrationTrigger): volume at (2.0, 6.0, 2.0) lies 4.2 from the mesh walked from "
@@ -37,7 +37,12 @@ const FaultCase kFaults[] = {
     {"FarTakeOff", "FarTakeOff: 'Jump/TakeOff' (Jump (jump)): take-off at (5.0, 0.0, 0.0) lies 5.0 from its marker 'Jump'"},
     {"LandingOffGround", "LandingOffGround: 'Jump/Landing' (Jump (jump)): stop at (33.0, 0.5, 0.0) stands 23.0 beyond the "
                          "region's ground",
-     "LandingOffGround: 'Jump/Landing' (Jump (jump)): ride stop at (33.0, 0.5, 0.0) lies no mesh within range"},
+     "LandingOffGround: 'Jump/Landing' (Jump (jump)): ride stop at (33.0, 0.5, 0.0) lies more than 10.5"},
+    {"TwoVoices", "TwoVoices: 'Remark' (NarrationTrigger): lies 2.0 from 'Warning' (NarrationTrigger): the pulse can find "
+                  "both at once (keep 5 apart)"},
+    {"StrayTeleport", "StrayTeleport: 'Thrown' (CinematicTeleport): writes no flag and stands in no chain"},
+    {"BareTrigger", "BareTrigger: 'MachineVolume' (Collider): is 'Owl' (Puzzle_OwlSing).BluePrintMachineTrigger, a "
+                    "trigger nothing answers"},
 };
 
 class ContentChecksTest : public ContentTest, public ::testing::WithParamInterface<FaultCase> {

@@ -7,6 +7,8 @@
 #include "puzzles/rides/Puzzle_Turtle.h"
 #include "puzzles/train/Puzzle_TrainMovement.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshObstacle.h"
@@ -22,6 +24,8 @@
 
 #include "DetourNavMesh.h"
 #include "DetourNavMeshQuery.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
@@ -124,6 +128,43 @@ void AddStops(std::vector<ContentRide>& rides, engine::GameObject& owner, const 
 // Detour's own test of a polygon's flags, which the system library builds out of line.
 bool Passes(const dtQueryFilter& filter, const dtPoly& poly) {
     return (poly.flags & filter.getIncludeFlags()) != 0 && (poly.flags & filter.getExcludeFlags()) == 0;
+}
+
+// The elevator's stops: its marks where they stand at load and where each of its animator's
+// clips leaves them. Each is a mark object of its own, made beside the animator, so a finding
+// names the clip ("Platform/Mark at Move1").
+std::vector<engine::GameObject*> ElevatorStops(Puzzle_ElevatorRoom& elevator) {
+    std::vector<engine::GameObject*> stops = StopsOf(elevator.ElevatorLocations);
+    engine::Animator* animator = elevator.ElevatorAnimator.Get();
+    if (!animator || !animator->runtimeAnimatorController())
+        return stops;
+    engine::Transform* root = animator->transform();
+    const std::vector<engine::GameObject*> marks = stops;
+    for (const auto& clip : animator->runtimeAnimatorController()->animationClips()) {
+        std::vector<std::pair<engine::Transform*, engine::Vector3>> moved;
+        for (const engine::ClipCurve& curve : clip->curves()) {
+            if (curve.target != engine::CurveTarget::LocalPosition)
+                continue;
+            engine::Transform* part = curve.path.empty() ? root : root->Find(curve.path);
+            if (!part)
+                continue;
+            moved.emplace_back(part, part->localPosition());
+            engine::Vector3 at = part->localPosition();
+            at[curve.axis] = curve.Evaluate(clip->length());
+            part->SetLocalPosition(at);
+        }
+        for (engine::GameObject* mark : marks) {
+            engine::GameObject* stop = engine::GameObject::Create(
+                fmt::format("{} at {}", PathOf(*mark).substr(PathOf(*root->gameObject()).size() + 1), clip->name()),
+                root->gameObject()->scene());
+            stop->transform()->SetParent(root, false);
+            stop->transform()->SetPosition(mark->transform()->position());
+            stops.push_back(stop);
+        }
+        for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+            it->first->SetLocalPosition(it->second);
+    }
+    return stops;
 }
 
 } // namespace
@@ -259,7 +300,7 @@ void ContentRegion::GatherRides() {
         if (auto* train = o->GetComponent<Puzzle_TrainMovement>())
             AddStops(rides_, *o, "train", StopsOf(train->Stops));
         if (auto* elevator = o->GetComponent<Puzzle_ElevatorRoom>())
-            AddStops(rides_, *o, "elevator", StopsOf(elevator->ElevatorLocations));
+            AddStops(rides_, *o, "elevator", ElevatorStops(*elevator));
     }
 }
 

@@ -478,7 +478,7 @@ ContentFindings CheckRideStops(const ContentRegion& region) {
     for (const ContentRide& ride : region.Rides()) {
         // A jump leaves from beside its marker: Reduze fires it there and walks to the take-off.
         const float off = glm::distance(ride.owner->transform()->position(), ride.from->transform()->position());
-        if (ride.jump && off > kTakeOffReach)
+        if (ride.kind == "jump" && off > kTakeOffReach)
             out.push_back(Line(region, *ride.from, ride.what,
                                fmt::format("take-off at {} lies {:.1f} from its marker '{}' at {} (at most {:.0f})",
                                            Pos(ride.from->transform()->position()), off, PathOf(*ride.owner),
@@ -502,6 +502,7 @@ const std::vector<ContentCheck>& ContentChecks() {
         {"story", &CheckStoryVolumesApart},
         {"teleport", &CheckTeleportsSaved},
         {"answered", &CheckTriggersAnswered},
+        {"waysin", &CheckWaysIn},
     };
     return checks;
 }
@@ -648,6 +649,53 @@ ContentFindings CheckTriggersAnswered(const ContentRegion& region) {
                                                    PathOf(*o), c->GetType().Name(), field->name)));
                 });
             }
+    return out;
+}
+
+} // namespace brisal::test
+
+// --- ways in -------------------------------------------------------------------------------------
+
+namespace brisal::test {
+
+namespace {
+// Places a ride is meant to be the only way into: a player must not walk there without it.
+struct OnlyBy {
+    const char* type;
+    const char* field; // the place the component names; null for its own object
+    const char* ride;
+    const char* what;
+};
+const OnlyBy kOnlyBy[] = {
+    {"Puzzle_EscapeRoom", "ReduzeCapturedLocation", "capture", "the escape room's cell"},
+    {"MoonMemoryMachineController", nullptr, "cart", "the moon's memory machine"},
+    {"CinematicTriggerEnterTheMoon", nullptr, "cart", "the moon's door volume"},
+};
+} // namespace
+
+ContentFindings CheckWaysIn(const ContentRegion& region) {
+    ContentFindings out;
+    for (const engine::GameObject* o : region.Objects())
+        for (const OnlyBy& only : kOnlyBy) {
+            engine::Component* c = ComponentOf(*o, Type(only.type));
+            if (!c)
+                continue;
+            std::vector<engine::GameObject*> places;
+            if (only.field)
+                ForEachReferenced(*c, c->GetType().FindField(only.field), [&](engine::GameObject* p) { places.push_back(p); });
+            else
+                places.push_back(const_cast<engine::GameObject*>(o));
+            for (const engine::GameObject* place : places) {
+                const engine::Bounds box = ObjectBox(*place);
+                const float d = region.ReachableWithout(only.ride, box, only.field ? 0.0f : kHead, kVolumeReach + 4.0f);
+                const float reach = only.field ? kWalkReach : kVolumeReach;
+                if (d <= reach)
+                    out.push_back(Line(region, *place, only.type,
+                                       fmt::format("{} at {} is walked to without the {} (the walk from the start comes "
+                                                   "within {:.1f})",
+                                                   only.what, Pos(box.center), only.ride, d)));
+            }
+        }
     return out;
 }
 

@@ -46,6 +46,10 @@ ContentFindings CheckTeleportsSaved(const ContentRegion& region);
 /// answers him.
 ContentFindings CheckTriggersAnswered(const ContentRegion& region);
 
+/// Places only a ride leads into (the escape room's cell by a capture, the moon's inside by the
+/// cart) are not walked to without it.
+ContentFindings CheckWaysIn(const ContentRegion& region);
+
 /// The checks in the order they are reported.
 const std::vector<ContentCheck>& ContentChecks();
 

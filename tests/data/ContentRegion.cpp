@@ -2,6 +2,7 @@
 
 #include "abilities/responders/AbilityJump_Component.h"
 #include "puzzles/elevator/Puzzle_ElevatorRoom.h"
+#include "puzzles/escape/Puzzle_EscapeRoom.h"
 #include "puzzles/rides/CartTrack.h"
 #include "puzzles/rides/Lift_Controller.h"
 #include "puzzles/rides/Puzzle_Turtle.h"
@@ -11,6 +12,7 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavigationWorld.h"
@@ -102,7 +104,7 @@ void Add(std::vector<ContentRide>& rides, engine::GameObject& owner, const char*
     std::erase(to, nullptr);
     if (!from || to.empty())
         return;
-    rides.push_back({PathOf(owner) + " (" + kind + ")", &owner, std::string_view(kind) == "jump", from, std::move(to)});
+    rides.push_back({PathOf(owner) + " (" + kind + ")", kind, &owner, from, std::move(to)});
 }
 
 std::vector<engine::GameObject*> StopsOf(const std::vector<engine::Ref<engine::GameObject>>& refs) {
@@ -228,27 +230,58 @@ bool ContentRegion::Load(int buildIndex) {
     GatherGround();
     GatherRides();
     reached_.clear();
+    reachedWithout_.clear();
     if (!start_ || !Navigation() || !Navigation()->HasMesh())
         return true;
-    // Doors, gates and blockers are obstacles that their puzzles take away: the walk goes through
-    // them, so what lies behind a door counts as reached once the door is solvable.
+    OpenDoors();
+    reached_ = Walk("");
+    for (const char* kind : {"capture", "cart"})
+        reachedWithout_.emplace_back(kind, Walk(kind));
+    return true;
+}
+
+// Doors, gates and blockers are obstacles a puzzle takes away: an obstacle that a component names
+// (its own object or one above it) opens for the walk, so what lies behind a door counts as
+// reached once its puzzle is. An obstacle nothing names is a wall.
+void ContentRegion::OpenDoors() {
+    std::unordered_set<const engine::GameObject*> named;
+    for (engine::GameObject* o : objects_)
+        for (const auto& c : o->Components())
+            for (const engine::FieldInfo* field : c->GetType().AllFields())
+                if (field->remap)
+                    field->remap(*c, [&](engine::Object* target) -> engine::Object* {
+                        if (auto* object = dynamic_cast<engine::GameObject*>(target))
+                            named.insert(object);
+                        else if (auto* component = dynamic_cast<engine::Component*>(target))
+                            named.insert(component->gameObject());
+                        return target;
+                    });
     for (engine::GameObject* o : objects_)
         for (auto* obstacle : o->GetComponents<engine::NavMeshObstacle>())
-            obstacle->SetEnabled(false);
+            for (const engine::Transform* t = o->transform(); t; t = t->parent())
+                if (named.count(t->gameObject())) {
+                    obstacle->SetEnabled(false);
+                    break;
+                }
     Navigation()->Refresh();
-    Flood(start_->transform()->position());
+}
+
+ContentRegion::Polygons ContentRegion::Walk(const std::string& without) const {
+    Polygons reached;
+    Flood(start_->transform()->position(), reached);
     // Each ride whose boarding point lies on the walked mesh opens its other stops; again until
     // no ride opens anything new.
     for (bool grew = true; grew;) {
         grew = false;
         for (const ContentRide& ride : rides_) {
-            if (ReachableDistance(ObjectBox(*ride.from), 0.0f, kStopReach) > kStopReach)
+            if (ride.kind == without ||
+                Distance(ObjectBox(*ride.from), 0.0f, kStopReach, &reached) > kStopReach)
                 continue;
             for (engine::GameObject* to : ride.to)
-                grew |= Flood(to->transform()->position());
+                grew |= Flood(to->transform()->position(), reached);
         }
     }
-    return true;
+    return reached;
 }
 
 void ContentRegion::GatherGround() {
@@ -275,8 +308,47 @@ bool ContentRegion::OverGround(const engine::Vector3& point, float margin) const
     });
 }
 
+// A capture: from the engagement's spots (its own volume, and every volume naming it) into the
+// escape room's cell.
+void ContentRegion::GatherCaptures() {
+    for (engine::GameObject* o : objects_)
+        for (const auto& c : o->Components()) {
+            const engine::FieldInfo* field = c->GetType().FindField("ThisEscapeRoom");
+            if (!field || !field->remap || c->GetType().IsA(Puzzle_EscapeRoom::StaticType()))
+                continue;
+            Puzzle_EscapeRoom* room = nullptr;
+            field->remap(*c, [&](engine::Object* target) -> engine::Object* {
+                if (auto* r = dynamic_cast<Puzzle_EscapeRoom*>(target))
+                    room = r;
+                return target;
+            });
+            if (!room || !room->ReduzeCapturedLocation)
+                continue;
+            std::vector<engine::GameObject*> spots;
+            if (o->GetComponent<engine::Collider>())
+                spots.push_back(o);
+            for (engine::GameObject* spot : objects_) {
+                if (spot == o || !spot->GetComponent<engine::Collider>())
+                    continue;
+                bool names = false;
+                for (const auto& sc : spot->Components())
+                    for (const engine::FieldInfo* f : sc->GetType().AllFields())
+                        if (f->remap)
+                            f->remap(*sc, [&](engine::Object* target) -> engine::Object* {
+                                names |= target == c.get() || target == o;
+                                return target;
+                            });
+                if (names)
+                    spots.push_back(spot);
+            }
+            for (engine::GameObject* spot : spots)
+                Add(rides_, *o, "capture", spot, {room->ReduzeCapturedLocation.Get()});
+        }
+}
+
 void ContentRegion::GatherRides() {
     rides_.clear();
+    GatherCaptures();
     for (engine::GameObject* o : objects_) {
         if (auto* jump = o->GetComponent<AbilityJump_Component>())
             Add(rides_, *o, "jump", jump->JumpStartPoint.Get(), {jump->JumpEndPoint.Get()});
@@ -299,22 +371,24 @@ void ContentRegion::GatherRides() {
             AddStops(rides_, *o, "cart", {cart->StartTrigger.Get(), cart->EndTrigger.Get()});
         if (auto* train = o->GetComponent<Puzzle_TrainMovement>())
             AddStops(rides_, *o, "train", StopsOf(train->Stops));
+        if (auto* room = o->GetComponent<Puzzle_EscapeRoom>())
+            Add(rides_, *o, "escape", room->ReduzeCapturedLocation.Get(), StopsOf(room->ReduzeEscapeLocation));
         if (auto* elevator = o->GetComponent<Puzzle_ElevatorRoom>())
             AddStops(rides_, *o, "elevator", ElevatorStops(*elevator));
     }
 }
 
-bool ContentRegion::Flood(const engine::Vector3& point) {
+bool ContentRegion::Flood(const engine::Vector3& point, Polygons& reached) {
     engine::NavigationWorld* nav = Navigation();
     dtQueryFilter filter;
     nav->MakeFilter(-1, filter);
     engine::Vector3 nearest;
     const uint32_t first = nav->FindNearest(point, engine::Vector3(kStopReach, kStopReach, kStopReach), filter, nearest);
-    if (!first || reached_.count(first))
+    if (!first || reached.count(first))
         return false;
     const dtNavMesh* mesh = nav->Mesh();
     std::vector<dtPolyRef> open{first};
-    reached_.insert(first);
+    reached.insert(first);
     while (!open.empty()) {
         const dtPolyRef ref = open.back();
         open.pop_back();
@@ -324,14 +398,14 @@ bool ContentRegion::Flood(const engine::Vector3& point) {
             continue;
         for (unsigned int l = poly->firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
             const dtPolyRef next = tile->links[l].ref;
-            if (!next || reached_.count(next))
+            if (!next || reached.count(next))
                 continue;
             const dtMeshTile* nextTile = nullptr;
             const dtPoly* nextPoly = nullptr;
             if (dtStatusFailed(mesh->getTileAndPolyByRef(next, &nextTile, &nextPoly)) ||
                 !Passes(filter, *nextPoly))
                 continue;
-            reached_.insert(next);
+            reached.insert(next);
             open.push_back(next);
         }
     }
@@ -339,14 +413,22 @@ bool ContentRegion::Flood(const engine::Vector3& point) {
 }
 
 float ContentRegion::ReachableDistance(const engine::Bounds& box, float lift, float within) const {
-    return Distance(box, lift, within, true);
+    return Distance(box, lift, within, &reached_);
+}
+
+float ContentRegion::ReachableWithout(const std::string& kind, const engine::Bounds& box, float lift,
+                                      float within) const {
+    for (const auto& [k, polygons] : reachedWithout_)
+        if (k == kind)
+            return Distance(box, lift, within, &polygons);
+    return Distance(box, lift, within, &reached_);
 }
 
 float ContentRegion::MeshDistance(const engine::Bounds& box, float lift, float within) const {
-    return Distance(box, lift, within, false);
+    return Distance(box, lift, within, nullptr);
 }
 
-float ContentRegion::Distance(const engine::Bounds& box, float lift, float within, bool reachableOnly) const {
+float ContentRegion::Distance(const engine::Bounds& box, float lift, float within, const Polygons* only) const {
     engine::NavigationWorld* nav = Navigation();
     if (!nav || !nav->HasMesh())
         return kFar;
@@ -361,7 +443,7 @@ float ContentRegion::Distance(const engine::Bounds& box, float lift, float withi
     query->queryPolygons(&centre.x, &half.x, &filter, polys.data(), &count, static_cast<int>(polys.size()));
     float best = kFar;
     for (int i = 0; i < count; ++i) {
-        if (reachableOnly && !reached_.count(polys[static_cast<size_t>(i)]))
+        if (only && !only->count(polys[static_cast<size_t>(i)]))
             continue;
         // Nearest to the box's centre, then nearest to the box's point nearest that: two steps
         // find the closest pair well enough for boxes the size of volumes.

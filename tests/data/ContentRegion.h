@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -23,8 +24,8 @@ namespace brisal::test {
 /// A way from one spot to others that the region offers besides walking.
 struct ContentRide {
     std::string what;      // "GapJump (jump)": the ride's object and its kind
+    std::string kind;      // "jump", "ferry", "lift", "cart", "train", "elevator", "capture", "escape"
     engine::GameObject* owner = nullptr;
-    bool jump = false;     // a jump from a take-off beside its marker
     engine::GameObject* from = nullptr;
     std::vector<engine::GameObject*> to;
 };
@@ -52,6 +53,9 @@ public:
     /// Distance from the box to the nearest point `lift` units above the reachable mesh (the feet
     /// when 0, the head at kHead), looked for up to `within` units; a huge number when none.
     float ReachableDistance(const engine::Bounds& box, float lift, float within) const;
+    /// The same over the mesh walked without the rides of `kind` ("capture", "cart"): what a player
+    /// reaches on foot where a ride is meant to be the only way in.
+    float ReachableWithout(const std::string& kind, const engine::Bounds& box, float lift, float within) const;
     /// The same from any polygon of the mesh, reachable or not.
     float MeshDistance(const engine::Bounds& box, float lift, float within) const;
     size_t ReachablePolygons() const { return reached_.size(); }
@@ -60,10 +64,15 @@ public:
     static std::string RegionName(const std::string& sceneName);
 
 private:
-    float Distance(const engine::Bounds& box, float lift, float within, bool reachableOnly) const;
-    /// Adds the polygon under `point` and all linked to it; true when anything was new.
-    bool Flood(const engine::Vector3& point);
+    using Polygons = std::unordered_set<uint64_t>;
+    float Distance(const engine::Bounds& box, float lift, float within, const Polygons* only) const;
+    /// The polygons walked from the start through every ride but those of `without`.
+    Polygons Walk(const std::string& without) const;
+    /// Adds the polygon under `point` and all linked to it to `reached`; true when anything was new.
+    static bool Flood(const engine::Vector3& point, Polygons& reached);
+    void OpenDoors();
     void GatherRides();
+    void GatherCaptures();
     void GatherGround();
 
     std::string name_;
@@ -71,7 +80,8 @@ private:
     std::vector<ContentRide> rides_;
     std::vector<engine::Bounds> ground_;
     engine::GameObject* start_ = nullptr;
-    std::unordered_set<uint64_t> reached_;
+    Polygons reached_;
+    std::vector<std::pair<std::string, Polygons>> reachedWithout_;
 };
 
 /// The world box of an object's colliders (triggers included, enabled or not); a point at its

@@ -33,6 +33,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 namespace brisal::test {
 
@@ -233,40 +234,101 @@ bool ContentRegion::Load(int buildIndex) {
     reachedWithout_.clear();
     if (!start_ || !Navigation() || !Navigation()->HasMesh())
         return true;
-    OpenDoors();
-    reached_ = Walk("");
+    FindDoors();
     for (const char* kind : {"capture", "cart"})
         reachedWithout_.emplace_back(kind, Walk(kind));
+    reached_ = Walk(""); // last: the mesh stays as the whole walk leaves it
     return true;
 }
 
+namespace {
+// How near Reduze's head must come to an object for it to act: its marker's pulse radius, a
+// volume's 3, the widest radius for a puzzle's object that has no collider of its own.
+float OpenerReach(const engine::GameObject& object) {
+    struct Reach {
+        const char* type;
+        float reach;
+    };
+    static const Reach kReaches[] = {{"ReduzeAbility_Object", 2.0f}, {"ScanableObject", 4.0f}, {"RovuzaAbility_Object", 5.0f}};
+    for (const Reach& r : kReaches)
+        if (const engine::TypeInfo* type = engine::TypeInfo::Find(r.type))
+            for (const auto& c : object.Components())
+                if (c->GetType().IsA(*type))
+                    return r.reach;
+    return object.GetComponent<engine::Collider>() ? 3.0f : ContentRegion::kOpenReach;
+}
+} // namespace
+
 // Doors, gates and blockers are obstacles a puzzle takes away: an obstacle that a component names
-// (its own object or one above it) opens for the walk, so what lies behind a door counts as
-// reached once its puzzle is. An obstacle nothing names is a wall.
-void ContentRegion::OpenDoors() {
-    std::unordered_set<const engine::GameObject*> named;
+// is a door, and that component's object is what opens it. A
+// door opens for the walk once its opener lies within reach of the walk, and the walk goes on
+// through it; an obstacle nothing names is a wall.
+void ContentRegion::FindDoors() {
+    doors_.clear();
+    std::unordered_map<const engine::GameObject*, std::vector<engine::GameObject*>> namedBy;
     for (engine::GameObject* o : objects_)
         for (const auto& c : o->Components())
             for (const engine::FieldInfo* field : c->GetType().AllFields())
                 if (field->remap)
                     field->remap(*c, [&](engine::Object* target) -> engine::Object* {
-                        if (auto* object = dynamic_cast<engine::GameObject*>(target))
-                            named.insert(object);
-                        else if (auto* component = dynamic_cast<engine::Component*>(target))
-                            named.insert(component->gameObject());
+                        engine::GameObject* named = dynamic_cast<engine::GameObject*>(target);
+                        if (auto* component = dynamic_cast<engine::Component*>(target))
+                            named = component->gameObject();
+                        if (named && named != o)
+                            namedBy[named].push_back(o);
                         return target;
                     });
     for (engine::GameObject* o : objects_)
-        for (auto* obstacle : o->GetComponents<engine::NavMeshObstacle>())
-            for (const engine::Transform* t = o->transform(); t; t = t->parent())
-                if (named.count(t->gameObject())) {
-                    obstacle->SetEnabled(false);
-                    break;
+        for (auto* obstacle : o->GetComponents<engine::NavMeshObstacle>()) {
+            Door door{obstacle, {}};
+            if (auto it = namedBy.find(o); it != namedBy.end())
+                for (engine::GameObject* namer : it->second) {
+                    if (IsBelow(*namer, *o))
+                        continue;
+                    // The door's own object names its obstacle: what names that door opens it, or
+                    // the door itself when nothing does (a puzzle that opens its own gate).
+                    std::vector<engine::GameObject*> outer;
+                    if (IsBelow(*o, *namer))
+                        if (auto up = namedBy.find(namer); up != namedBy.end())
+                            for (engine::GameObject* n : up->second)
+                                if (!IsBelow(*n, *namer))
+                                    outer.push_back(n);
+                    if (outer.empty())
+                        door.openers.push_back(namer);
+                    else
+                        door.openers.insert(door.openers.end(), outer.begin(), outer.end());
                 }
-    Navigation()->Refresh();
+            if (!door.openers.empty())
+                doors_.push_back(std::move(door));
+        }
 }
 
-ContentRegion::Polygons ContentRegion::Walk(const std::string& without) const {
+ContentRegion::Polygons ContentRegion::Walk(const std::string& without) {
+    for (Door& door : doors_)
+        door.obstacle->SetEnabled(true);
+    Navigation()->Refresh();
+    for (;;) {
+        bool opened = false;
+        Polygons reached = Ride(without);
+        for (Door& door : doors_) {
+            if (!door.obstacle->enabled())
+                continue;
+            const bool near = std::any_of(door.openers.begin(), door.openers.end(), [&](engine::GameObject* opener) {
+                const float reach = OpenerReach(*opener);
+                return Distance(ObjectBox(*opener), kHead, reach + 4.0f, &reached) <= reach;
+            });
+            if (near) {
+                door.obstacle->SetEnabled(false);
+                opened = true;
+            }
+        }
+        if (!opened)
+            return reached;
+        Navigation()->Refresh();
+    }
+}
+
+ContentRegion::Polygons ContentRegion::Ride(const std::string& without) const {
     Polygons reached;
     Flood(start_->transform()->position(), reached);
     // Each ride whose boarding point lies on the walked mesh opens its other stops; again until

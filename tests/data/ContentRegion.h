@@ -16,6 +16,7 @@
 
 namespace engine {
 class Component;
+class NavMeshObstacle;
 class GameObject;
 } // namespace engine
 
@@ -36,6 +37,9 @@ public:
     static constexpr float kHead = 1.2f;
     /// How near the mesh a ride's stop must lie for Reduze to board or leave there.
     static constexpr float kStopReach = 2.5f;
+    /// How near a door's opener without a collider of its own (a puzzle's object) the walk must come
+    /// for the door to open: the widest of the pulse's reaches.
+    static constexpr float kOpenReach = 5.0f;
 
     /// Loads the build list's scene `buildIndex` in the running engine and walks its mesh.
     bool Load(int buildIndex);
@@ -66,11 +70,15 @@ public:
 private:
     using Polygons = std::unordered_set<uint64_t>;
     float Distance(const engine::Bounds& box, float lift, float within, const Polygons* only) const;
-    /// The polygons walked from the start through every ride but those of `without`.
-    Polygons Walk(const std::string& without) const;
+    /// The polygons walked from the start through every ride but those of `without`, each door
+    /// opening once the walk reaches what opens it.
+    Polygons Walk(const std::string& without);
+    /// The same with the doors as they stand.
+    Polygons Ride(const std::string& without) const;
     /// Adds the polygon under `point` and all linked to it to `reached`; true when anything was new.
     static bool Flood(const engine::Vector3& point, Polygons& reached);
-    void OpenDoors();
+    /// Finds the doors: obstacles a component names, with the objects that open them.
+    void FindDoors();
     void GatherRides();
     void GatherCaptures();
     void GatherGround();
@@ -80,6 +88,11 @@ private:
     std::vector<ContentRide> rides_;
     std::vector<engine::Bounds> ground_;
     engine::GameObject* start_ = nullptr;
+    struct Door {
+        engine::NavMeshObstacle* obstacle;
+        std::vector<engine::GameObject*> openers;
+    };
+    std::vector<Door> doors_;
     Polygons reached_;
     std::vector<std::pair<std::string, Polygons>> reachedWithout_;
 };

@@ -43,6 +43,8 @@ const FaultCase kFaults[] = {
     {"StrayTeleport", "StrayTeleport: 'Thrown' (CinematicTeleport): writes no flag and stands in no chain"},
     {"BareTrigger", "BareTrigger: 'MachineVolume' (Collider): is 'Owl' (Puzzle_OwlSing).BluePrintMachineTrigger, a "
                     "trigger nothing answers"},
+    {"WalkIntoCell", "WalkIntoCell: 'Room/Cell' (Puzzle_EscapeRoom): the escape room's cell at (6.0, 0.0, -8.0) is walked "
+                     "to without the capture"},
 };
 
 class ContentChecksTest : public ContentTest, public ::testing::WithParamInterface<FaultCase> {

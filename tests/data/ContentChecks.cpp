@@ -43,6 +43,8 @@ const Meant kMeantAsIs[] = {
     {"ground", "Beach", "Creatures/Whale/WhaleBody", "the whale, out at sea"},
     {"ground", "Beach", "Creatures/Whale/BreachWhale", "the whale's breach, out at sea"},
     {"ground", "Beach", "Creatures/Whale/SeaRock", "a rock in the sea the whale sounds against"},
+    {"teleport", "Jungle", "Ending/ToTheDesert",
+     "the level's last step: the level ends right after it, so no later load of the Jungle meets it"},
 };
 
 std::string Pos(const engine::Vector3& p) {
@@ -530,7 +532,9 @@ namespace {
 const char* const kSpeakers[] = {"NarrationTrigger", "Engagement_SpiderCatch_Triggers", "Engagement_SpiderCatchArea"};
 
 const engine::Component* Speaker(const engine::GameObject& object) {
-    if (!HasCollider(object))
+    // An ability's result speaks when the ability fires, not as Reduze comes near.
+    if (!HasCollider(object) || ComponentOf(object, Type("ReduzeAbility_Object")) ||
+        ComponentOf(object, Type("RovuzaAbility_Object")))
         return nullptr;
     for (const auto& c : object.Components()) {
         if (!c->GetType().FindHandler(engine::Name("TriggerEnter")))

@@ -6,6 +6,8 @@
 
 #include "tests/data/ContentRun.h"
 
+#include "engine/base/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,8 +33,8 @@ TEST_P(ShippedContentTest, EveryPlacedPieceWorksWhereItStands) {
     const ContentFindings findings = RunChecks(region);
     for (const std::string& line : findings)
         ADD_FAILURE() << line;
-    std::printf("[content] %s: %zu finding(s), %zu polygon(s) reached\n", region.Name().c_str(), findings.size(),
-                region.ReachablePolygons());
+    engine::Log::Info("[content] {}: {} finding(s), {} polygon(s) reached", region.Name(), findings.size(),
+                      region.ReachablePolygons());
 }
 
 INSTANTIATE_TEST_SUITE_P(Regions, ShippedContentTest,

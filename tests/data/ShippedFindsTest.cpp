@@ -9,6 +9,7 @@
 #include "tests/data/ContentRun.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/base/Log.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Enum.h"
 #include "engine/core/GameObject.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -94,26 +94,26 @@ TEST_F(ShippedFindsTest, EachRegionOffersTheFindsItsCountersCount) {
         {c->CollectableDesertFabrics, c->CollectableDesertAnimals, c->CollectableDesertMemories, c->CollectableDesertCaves},
     }};
 
-    std::printf("[finds] %-12s %9s %9s %9s %9s %6s   (found / total)\n", "region", "fabrics", "animals", "memories",
-                "caves", "snakes");
+    engine::Log::Info("[finds] {:<12} {:>9} {:>9} {:>9} {:>9} {:>6}   (found / total)", "region", "fabrics", "animals",
+                      "memories", "caves", "snakes");
     int snakes = 0;
     for (size_t i = 0; i < regions.size(); ++i) {
         const Finds& f = finds[i];
         snakes += f.snakes;
         if (i >= totals.size()) {
-            std::printf("[finds] %-12s %9d %9d %9d %9d %6d   (no counters)\n", regions[i].c_str(), f.fabrics, f.animals,
-                        f.memories, f.caves, f.snakes);
+            engine::Log::Info("[finds] {:<12} {:>9} {:>9} {:>9} {:>9} {:>6}   (no counters)", regions[i], f.fabrics,
+                              f.animals, f.memories, f.caves, f.snakes);
             continue;
         }
         const Totals& t = totals[i];
-        std::printf("[finds] %-12s %4d / %-2d %4d / %-2d %4d / %-2d %4d / %-2d %6d\n", regions[i].c_str(), f.fabrics,
-                    t.fabrics, f.animals, t.animals, f.memories, t.memories, f.caves, t.caves, f.snakes);
+        engine::Log::Info("[finds] {:<12} {:>4} / {:<2} {:>4} / {:<2} {:>4} / {:<2} {:>4} / {:<2} {:>6}", regions[i], f.fabrics,
+                          t.fabrics, f.animals, t.animals, f.memories, t.memories, f.caves, t.caves, f.snakes);
         EXPECT_GE(f.fabrics, t.fabrics) << regions[i] << ": fabrics a scan offers first here";
         EXPECT_GE(f.animals, t.animals) << regions[i] << ": blueprint machines holding an animal";
         EXPECT_GE(f.memories, t.memories) << regions[i] << ": memory machines";
         EXPECT_GE(f.caves, t.caves) << regions[i] << ": caves";
     }
-    std::printf("[finds] snakes %d / %d\n", snakes, c->CollectableAllSnakes);
+    engine::Log::Info("[finds] snakes {} / {}", snakes, c->CollectableAllSnakes);
     EXPECT_GE(snakes, c->CollectableAllSnakes) << "snakes across the regions";
 }
 

@@ -13,8 +13,8 @@ namespace {
 
 struct FaultCase {
     const char* scene;
-    const char* finding; // what the scene's fault gives (the start of its line)
-    const char* also = nullptr; // a second line the same fault gives through another check
+    const char* finding;        // what the scene's fault gives (the start of its line)
+    const char* also = nullptr; // the start of further lines the same fault gives
 };
 
 const FaultCase kFaults[] = {
@@ -45,6 +45,10 @@ const FaultCase kFaults[] = {
                     "trigger nothing answers"},
     {"WalkIntoCell", "WalkIntoCell: 'Room/Cell' (Puzzle_EscapeRoom): the escape room's cell at (6.0, 0.0, -8.0) is walked "
                      "to without the capture"},
+    {"DoorOpenedFromBeyond", "DoorOpenedFromBeyond: 'Beyond' (NarrationTrigger): volume at (-4.0, 0.5, 7.0) lies",
+     "DoorOpenedFromBeyond: 'Lever' (Trigger_DeactivateObjects): volume at (4.0, 0.5, 6.0) lies"},
+    {"LiftToNowhere", "LiftToNowhere: 'Elevator/Platform/Mark at Move2' (Elevator (elevator)): ride stop at (5.0, 8.0, 5.0) lies",
+     "LiftToNowhere: 'Elevator/Platform/Mark at Move"},
 };
 
 class ContentChecksTest : public ContentTest, public ::testing::WithParamInterface<FaultCase> {
@@ -66,8 +70,14 @@ TEST_P(ContentChecksTest, FindsTheFaultOfItsScene) {
     const auto expected = [&](const std::string& line) {
         return line.starts_with(fault.finding) || (fault.also && line.starts_with(fault.also));
     };
-    EXPECT_EQ(std::count_if(findings.begin(), findings.end(), expected), fault.also ? 2 : 1)
-        << "expected: " << fault.finding << (fault.also ? std::string("\nand: ") + fault.also : "");
+    EXPECT_TRUE(std::any_of(findings.begin(), findings.end(),
+                            [&](const std::string& line) { return line.starts_with(fault.finding); }))
+        << "expected: " << fault.finding;
+    if (fault.also) {
+        EXPECT_TRUE(std::any_of(findings.begin(), findings.end(),
+                                [&](const std::string& line) { return line.starts_with(fault.also); }))
+            << "expected too: " << fault.also;
+    }
     for (const std::string& line : findings)
         if (!expected(line))
             ADD_FAILURE() << "another finding: " << line;
@@ -80,6 +90,12 @@ class ContentCleanTest : public ContentChecksTest {};
 
 TEST_F(ContentCleanTest, EveryPieceInItsPlaceGivesNoFinding) {
     for (const std::string& line : FindingsOf("Clean"))
+        ADD_FAILURE() << line;
+}
+
+// The walled-off door's twin: its lever on the walk's side opens it, and what lies beyond is reached.
+TEST_F(ContentCleanTest, ADoorOpensOnceTheWalkReachesItsLever) {
+    for (const std::string& line : FindingsOf("DoorOpenedFromHere"))
         ADD_FAILURE() << line;
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/PathAnimator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
@@ -133,16 +134,13 @@ bool Passes(const dtQueryFilter& filter, const dtPoly& poly) {
     return (poly.flags & filter.getIncludeFlags()) != 0 && (poly.flags & filter.getExcludeFlags()) == 0;
 }
 
-// The elevator's stops: its marks where they stand at load and where each of its animator's
-// clips leaves them. Each is a mark object of its own, made beside the animator, so a finding
-// names the clip ("Platform/Mark at Move1").
-std::vector<engine::GameObject*> ElevatorStops(Puzzle_ElevatorRoom& elevator) {
-    std::vector<engine::GameObject*> stops = StopsOf(elevator.ElevatorLocations);
-    engine::Animator* animator = elevator.ElevatorAnimator.Get();
+// Where an animator's clips leave `marks`: a mark object of its own for each clip's end, made
+// beside the animator, so a finding names the clip ("Platform/Mark at Move1").
+std::vector<engine::GameObject*> MarksAtClipEnds(engine::Animator* animator, const std::vector<engine::GameObject*>& marks) {
+    std::vector<engine::GameObject*> stops;
     if (!animator || !animator->runtimeAnimatorController())
         return stops;
     engine::Transform* root = animator->transform();
-    const std::vector<engine::GameObject*> marks = stops;
     for (const auto& clip : animator->runtimeAnimatorController()->animationClips()) {
         std::vector<std::pair<engine::Transform*, engine::Vector3>> moved;
         for (const engine::ClipCurve& curve : clip->curves()) {
@@ -156,18 +154,66 @@ std::vector<engine::GameObject*> ElevatorStops(Puzzle_ElevatorRoom& elevator) {
             at[curve.axis] = curve.Evaluate(clip->length());
             part->SetLocalPosition(at);
         }
-        for (engine::GameObject* mark : marks) {
-            engine::GameObject* stop = engine::GameObject::Create(
-                fmt::format("{} at {}", PathOf(*mark).substr(PathOf(*root->gameObject()).size() + 1), clip->name()),
-                root->gameObject()->scene());
-            stop->transform()->SetParent(root, false);
-            stop->transform()->SetPosition(mark->transform()->position());
-            stops.push_back(stop);
-        }
+        if (!moved.empty())
+            for (engine::GameObject* mark : marks) {
+                const std::string path = PathOf(*mark);
+                const std::string from = PathOf(*root->gameObject());
+                const std::string name = path.starts_with(from + "/") ? path.substr(from.size() + 1) : mark->name();
+                engine::GameObject* stop =
+                    engine::GameObject::Create(fmt::format("{} at {}", name, clip->name()), root->gameObject()->scene());
+                stop->transform()->SetParent(root, false);
+                stop->transform()->SetPosition(mark->transform()->position());
+                stops.push_back(stop);
+            }
         for (auto it = moved.rbegin(); it != moved.rend(); ++it)
             it->first->SetLocalPosition(it->second);
     }
     return stops;
+}
+
+// The elevator's stops: its marks where they stand at load and where each clip leaves them.
+std::vector<engine::GameObject*> ElevatorStops(Puzzle_ElevatorRoom& elevator) {
+    std::vector<engine::GameObject*> stops = StopsOf(elevator.ElevatorLocations);
+    const std::vector<engine::GameObject*> more = MarksAtClipEnds(elevator.ElevatorAnimator.Get(), stops);
+    stops.insert(stops.end(), more.begin(), more.end());
+    return stops;
+}
+
+// The object a component's field names (a component's own object for a component field).
+engine::GameObject* Named(engine::Component& component, const char* field) {
+    const engine::FieldInfo* info = component.GetType().FindField(field);
+    engine::GameObject* named = nullptr;
+    if (info && info->remap)
+        info->remap(component, [&](engine::Object* target) -> engine::Object* {
+            if (auto* object = dynamic_cast<engine::GameObject*>(target))
+                named = object;
+            else if (auto* c = dynamic_cast<engine::Component*>(target))
+                named = c->gameObject();
+            return target;
+        });
+    return named;
+}
+
+// A volume that seats Reduze in a cart and lets him go where the cart stops: at its path's end
+// when it rides one (CogsPath2), else where its cart's clips leave the seat.
+std::vector<engine::GameObject*> CartRideEnds(engine::Component& volume) {
+    engine::GameObject* seat = Named(volume, "ReduzeLocation");
+    if (!seat)
+        return {};
+    if (engine::GameObject* track = Named(volume, "CogsPath2"))
+        if (const auto* path = track->GetComponent<engine::PathAnimator>()) {
+            // The path's points are where the cart stands: the seat keeps its offset from it.
+            const engine::Vector3 carried = path->Evaluate(1.0f) - track->transform()->position();
+            engine::GameObject* end =
+                engine::GameObject::Create(fmt::format("{} at the path's end", seat->name()), seat->scene());
+            end->transform()->SetParent(track->transform(), false);
+            end->transform()->SetPosition(seat->transform()->position() + carried);
+            return {end};
+        }
+    engine::GameObject* cart = Named(volume, "MineCartAnimator");
+    if (!cart)
+        cart = Named(volume, "MinecartAnimator");
+    return cart ? MarksAtClipEnds(cart->GetComponent<engine::Animator>(), {seat}) : std::vector<engine::GameObject*>{};
 }
 
 } // namespace
@@ -433,6 +479,11 @@ void ContentRegion::GatherRides() {
             AddStops(rides_, *o, "cart", {cart->StartTrigger.Get(), cart->EndTrigger.Get()});
         if (auto* train = o->GetComponent<Puzzle_TrainMovement>())
             AddStops(rides_, *o, "train", StopsOf(train->Stops));
+        for (const auto& c : o->Components())
+            if (c->GetType().FindField("ReduzeLocation") &&
+                (c->GetType().FindField("CogsPath2") || c->GetType().FindField("MineCartAnimator") ||
+                 c->GetType().FindField("MinecartAnimator")))
+                Add(rides_, *o, "cart", o, CartRideEnds(*c));
         if (auto* room = o->GetComponent<Puzzle_EscapeRoom>())
             Add(rides_, *o, "escape", room->ReduzeCapturedLocation.Get(), StopsOf(room->ReduzeEscapeLocation));
         if (auto* elevator = o->GetComponent<Puzzle_ElevatorRoom>())

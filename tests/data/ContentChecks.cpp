@@ -43,6 +43,8 @@ const Meant kMeantAsIs[] = {
     {"ground", "Beach", "Creatures/Whale/WhaleBody", "the whale, out at sea"},
     {"ground", "Beach", "Creatures/Whale/BreachWhale", "the whale's breach, out at sea"},
     {"ground", "Beach", "Creatures/Whale/SeaRock", "a rock in the sea the whale sounds against"},
+    {"story", "Meadows", "Cinematics/MeadowsChain/ToTheBeach",
+     "the chain's end opens the waves' narration beside it, which is meant to follow at once"},
     {"teleport", "Jungle", "Ending/ToTheDesert",
      "the level's last step: the level ends right after it, so no later load of the Jungle meets it"},
 };

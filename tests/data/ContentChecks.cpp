@@ -2,8 +2,10 @@
 
 #include "abilities/lights/EmissionLightComponent.h"
 #include "abilities/pickups/AbilityResult_PickUp_Component.h"
+#include "abilities/wool/BallOfWoolDrop.h"
 #include "encounters/cinematics/CinematicTrain.h"
 #include "puzzles/lights/LightLure.h"
+#include "puzzles/wool/WoolTube.h"
 #include "tests/data/ContentRegion.h"
 
 #include "engine/core/Enum.h"
@@ -381,18 +383,29 @@ ContentFindings CheckLureLamps(const ContentRegion& region) {
 
 ContentFindings CheckPickupSources(const ContentRegion& region) {
     ContentFindings out;
+    // What the region gives: its pick-ups, and the balls of wool its dispensers shoot out.
     std::set<std::string> given;
-    for (const engine::GameObject* o : region.Objects())
+    for (const engine::GameObject* o : region.Objects()) {
         for (auto* p : o->GetComponents<AbilityResult_PickUp_Component>())
             if (!p->isDropLocation)
                 given.insert(engine::EnumName(p->Pickupable));
-    for (const engine::GameObject* o : region.Objects())
+        for (auto* dispenser : o->GetComponents<BallOfWoolDrop>())
+            given.insert(engine::EnumName(dispenser->Color));
+    }
+    for (const engine::GameObject* o : region.Objects()) {
         for (auto* p : o->GetComponents<AbilityResult_PickUp_Component>()) {
             const std::string kind = engine::EnumName(p->Pickupable);
             if (p->isDropLocation && !given.count(kind))
                 out.push_back(Line(region, *o, "AbilityResult_PickUp_Component",
                                    fmt::format("drop place asks for \"{}\", which nothing in the region gives", kind)));
         }
+        for (auto* tube : o->GetComponents<WoolTube>()) {
+            const std::string kind = engine::EnumName(tube->CorrectBallOfWool);
+            if (!given.count(kind))
+                out.push_back(Line(region, *o, "WoolTube",
+                                   fmt::format("tube opens its door for \"{}\", which nothing in the region gives", kind)));
+        }
+    }
     return out;
 }
 

@@ -27,7 +27,8 @@ ContentFindings CheckBroadcastReceivers(const ContentRegion& region);
 /// Each light lure's lamps lead its object, lamp by lamp within its attract distance, from where it
 /// rests to where the lure is solved.
 ContentFindings CheckLureLamps(const ContentRegion& region);
-/// Every kind a drop place asks for is given by a source in the region.
+/// Every kind a drop place or a wool tube asks for is given by a source in the region (a pick-up or
+/// a wool dispenser).
 ContentFindings CheckPickupSources(const ContentRegion& region);
 /// No placed object stands beyond the region's ground.
 ContentFindings CheckInsideGround(const ContentRegion& region);

@@ -49,6 +49,8 @@ const FaultCase kFaults[] = {
      "DoorOpenedFromBeyond: 'Lever' (Trigger_DeactivateObjects): volume at (4.0, 0.5, 6.0) lies"},
     {"LiftToNowhere", "LiftToNowhere: 'Elevator/Platform/Mark at Move2' (Elevator (elevator)): ride stop at (5.0, 8.0, 5.0) lies",
      "LiftToNowhere: 'Elevator/Platform/Mark at Move"},
+    {"TubeWithoutWool", "TubeWithoutWool: 'Tube' (WoolTube): tube opens its door for \"WoolBlue\", which nothing in the "
+                        "region gives"},
 };
 
 class ContentChecksTest : public ContentTest, public ::testing::WithParamInterface<FaultCase> {

@@ -416,8 +416,7 @@ bool Placed(const engine::GameObject& object) {
     return object.GetComponent<engine::Renderer>() || object.GetComponent<engine::Collider>();
 }
 
-bool PartOfGround(const ContentRegion& region, const engine::GameObject& object) {
-    (void)region;
+bool PartOfGround(const engine::GameObject& object) {
     for (const engine::Transform* t = object.transform(); t; t = t->parent())
         if (t->gameObject()->GetComponent<engine::NavMeshSource>())
             return true;
@@ -444,7 +443,7 @@ ContentFindings CheckInsideGround(const ContentRegion& region) {
             flagged.insert(o);
             continue;
         }
-        if (!Placed(*o) || PartOfGround(region, *o))
+        if (!Placed(*o) || PartOfGround(*o))
             continue;
         const engine::Vector3 p = o->transform()->position();
         const float by = OutsideBy(region, p);
@@ -507,39 +506,7 @@ ContentFindings CheckRideStops(const ContentRegion& region) {
     return out;
 }
 
-const std::vector<ContentCheck>& ContentChecks() {
-    static const std::vector<ContentCheck> checks = {
-        {"reach", &CheckReach},
-        {"broadcast", &CheckBroadcastReceivers},
-        {"lure", &CheckLureLamps},
-        {"pickups", &CheckPickupSources},
-        {"ground", &CheckInsideGround},
-        {"local", &CheckLocalPositions},
-        {"stops", &CheckRideStops},
-        {"story", &CheckStoryVolumesApart},
-        {"teleport", &CheckTeleportsSaved},
-        {"answered", &CheckTriggersAnswered},
-        {"waysin", &CheckWaysIn},
-    };
-    return checks;
-}
-
-bool MeantAsIs(std::string_view check, std::string_view region, std::string_view object) {
-    for (const Meant& m : kMeantAsIs) {
-        const std::string_view prefix = m.object;
-        if (check != m.check || (region != m.region && std::string_view(m.region) != "*"))
-            continue;
-        if (object == prefix || (object.starts_with(prefix) && object.size() > prefix.size() && object[prefix.size()] == '/'))
-            return true;
-    }
-    return false;
-}
-
-} // namespace brisal::test
-
 // --- story volumes -------------------------------------------------------------------------------
-
-namespace brisal::test {
 
 namespace {
 // A volume that speaks when Reduze comes near: a story volume's narration, a spider's remark or its
@@ -609,11 +576,7 @@ ContentFindings CheckStoryVolumesApart(const ContentRegion& region) {
     return out;
 }
 
-} // namespace brisal::test
-
 // --- volumes that save through others, and triggers nothing answers -----------------------------
-
-namespace brisal::test {
 
 ContentFindings CheckTeleportsSaved(const ContentRegion& region) {
     ContentFindings out;
@@ -671,11 +634,7 @@ ContentFindings CheckTriggersAnswered(const ContentRegion& region) {
     return out;
 }
 
-} // namespace brisal::test
-
 // --- ways in -------------------------------------------------------------------------------------
-
-namespace brisal::test {
 
 namespace {
 // Places a ride is meant to be the only way into: a player must not walk there without it.
@@ -716,6 +675,36 @@ ContentFindings CheckWaysIn(const ContentRegion& region) {
             }
         }
     return out;
+}
+
+// --- the table ------------------------------------------------------------------------------------
+
+const std::vector<ContentCheck>& ContentChecks() {
+    static const std::vector<ContentCheck> checks = {
+        {"reach", &CheckReach},
+        {"broadcast", &CheckBroadcastReceivers},
+        {"lure", &CheckLureLamps},
+        {"pickups", &CheckPickupSources},
+        {"ground", &CheckInsideGround},
+        {"local", &CheckLocalPositions},
+        {"stops", &CheckRideStops},
+        {"story", &CheckStoryVolumesApart},
+        {"teleport", &CheckTeleportsSaved},
+        {"answered", &CheckTriggersAnswered},
+        {"waysin", &CheckWaysIn},
+    };
+    return checks;
+}
+
+bool MeantAsIs(std::string_view check, std::string_view region, std::string_view object) {
+    for (const Meant& m : kMeantAsIs) {
+        const std::string_view prefix = m.object;
+        if (check != m.check || (region != m.region && std::string_view(m.region) != "*"))
+            continue;
+        if (object == prefix || (object.starts_with(prefix) && object.size() > prefix.size() && object[prefix.size()] == '/'))
+            return true;
+    }
+    return false;
 }
 
 } // namespace brisal::test

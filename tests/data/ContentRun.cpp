@@ -5,6 +5,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace brisal::test {
@@ -19,6 +20,11 @@ std::string_view ObjectOf(std::string_view line) {
     return line.substr(open + 3, close - open - 3);
 }
 } // namespace
+
+std::string ContentDataFolder() {
+    const char* data = std::getenv("BRISAL_CONTENT_DATA");
+    return data && *data ? std::string(data) : DataFolder();
+}
 
 void ContentTest::Fresh(const std::string& data) {
     engine_.reset();

@@ -11,6 +11,10 @@
 
 namespace brisal::test {
 
+/// The data folder the shipped-content tests check: BRISAL_CONTENT_DATA when set (a worktree's
+/// data/, checked before it merges), else the repository's data/.
+std::string ContentDataFolder();
+
 class ContentTest : public EngineTest {
 protected:
     /// The build-list index of the region scene named `region` ("Beach") in `data`; -1 if none.

@@ -10,24 +10,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace brisal::test {
 namespace {
 
-std::string ContentData() {
-    const char* data = std::getenv("BRISAL_CONTENT_DATA");
-    return data && *data ? std::string(data) : DataFolder();
-}
-
 class ShippedContentTest : public ContentTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ShippedContentTest, EveryPlacedPieceWorksWhereItStands) {
-    const int index = SceneIndex(ContentData(), GetParam());
-    ASSERT_GE(index, 0) << GetParam() << " is not in " << ContentData() << "/build.json";
+    const int index = SceneIndex(ContentDataFolder(), GetParam());
+    ASSERT_GE(index, 0) << GetParam() << " is not in " << ContentDataFolder() << "/build.json";
     ContentRegion region;
-    ASSERT_TRUE(LoadRegion(ContentData(), index, region));
+    ASSERT_TRUE(LoadRegion(ContentDataFolder(), index, region));
     ASSERT_NE(region.Start(), nullptr) << "no StartingLocation";
     ASSERT_GT(region.ReachablePolygons(), 0u) << "no mesh under StartingLocation";
     const ContentFindings findings = RunChecks(region);

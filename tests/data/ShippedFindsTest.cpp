@@ -19,18 +19,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace brisal::test {
 namespace {
-
-std::string ContentData() {
-    const char* data = std::getenv("BRISAL_CONTENT_DATA");
-    return data && *data ? std::string(data) : DataFolder();
-}
 
 struct Finds {
     int fabrics = 0, animals = 0, memories = 0, caves = 0, snakes = 0;
@@ -65,7 +59,7 @@ Finds Count(const ContentRegion& region, std::set<std::string>& offered) {
 class ShippedFindsTest : public ContentTest {};
 
 TEST_F(ShippedFindsTest, EachRegionOffersTheFindsItsCountersCount) {
-    const std::string data = ContentData();
+    const std::string data = ContentDataFolder();
     const std::vector<std::string> regions = {"Meadows", "PinkHills", "Beach", "Jungle", "Desert", "MachineWorld"};
     std::set<std::string> offered;
     std::vector<Finds> finds;

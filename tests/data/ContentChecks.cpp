@@ -47,8 +47,6 @@ const Meant kMeantAsIs[] = {
     {"ground", "Beach", "Creatures/Whale/SeaRock", "a rock in the sea the whale sounds against"},
     {"story", "Meadows", "Cinematics/MeadowsChain/ToTheBeach",
      "the chain's end opens the waves' narration beside it, which is meant to follow at once"},
-    {"teleport", "Jungle", "Ending/ToTheDesert",
-     "the level's last step: the level ends right after it, so no later load of the Jungle meets it"},
 };
 
 std::string Pos(const engine::Vector3& p) {
@@ -696,15 +694,23 @@ const std::vector<ContentCheck>& ContentChecks() {
     return checks;
 }
 
-bool MeantAsIs(std::string_view check, std::string_view region, std::string_view object) {
-    for (const Meant& m : kMeantAsIs) {
+int MeantAsIs(std::string_view check, std::string_view region, std::string_view object) {
+    for (size_t i = 0; i < std::size(kMeantAsIs); ++i) {
+        const Meant& m = kMeantAsIs[i];
         const std::string_view prefix = m.object;
         if (check != m.check || (region != m.region && std::string_view(m.region) != "*"))
             continue;
         if (object == prefix || (object.starts_with(prefix) && object.size() > prefix.size() && object[prefix.size()] == '/'))
-            return true;
+            return static_cast<int>(i);
     }
-    return false;
+    return -1;
+}
+
+std::vector<std::string> MeantEntries() {
+    std::vector<std::string> entries;
+    for (const Meant& m : kMeantAsIs)
+        entries.push_back(fmt::format("{} {} '{}': {}", m.check, m.region, m.object, m.reason));
+    return entries;
 }
 
 } // namespace brisal::test

@@ -54,7 +54,10 @@ ContentFindings CheckWaysIn(const ContentRegion& region);
 /// The checks in the order they are reported.
 const std::vector<ContentCheck>& ContentChecks();
 
-/// True when the list of things meant to break a rule names `object` of `region` for `check`.
-bool MeantAsIs(std::string_view check, std::string_view region, std::string_view object);
+/// The entry of the list of things meant to break a rule that names `object` of `region` for
+/// `check` (the object or an ancestor of it); -1 when none does.
+int MeantAsIs(std::string_view check, std::string_view region, std::string_view object);
+/// The list's entries in order, each "check region 'object': reason".
+std::vector<std::string> MeantEntries();
 
 } // namespace brisal::test

@@ -50,12 +50,16 @@ bool ContentTest::LoadRegion(const std::string& data, int index, ContentRegion& 
     return region.Load(index);
 }
 
-ContentFindings ContentTest::RunChecks(const ContentRegion& region) {
+ContentFindings ContentTest::RunChecks(const ContentRegion& region, std::set<int>* excused) {
     ContentFindings all;
     for (const ContentCheck& check : ContentChecks())
-        for (std::string& line : check.run(region))
-            if (!MeantAsIs(check.name, region.Name(), ObjectOf(line)))
+        for (std::string& line : check.run(region)) {
+            const int meant = MeantAsIs(check.name, region.Name(), ObjectOf(line));
+            if (meant < 0)
                 all.push_back(std::move(line));
+            else if (excused)
+                excused->insert(meant);
+        }
     return all;
 }
 

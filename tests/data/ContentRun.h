@@ -7,6 +7,7 @@
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempFolder.h"
 
+#include <set>
 #include <string>
 
 namespace brisal::test {
@@ -21,8 +22,9 @@ protected:
     int SceneIndex(const std::string& data, const std::string& region);
     /// A new engine on `data` from no saves, with scene `index` loaded into `region`.
     bool LoadRegion(const std::string& data, int index, ContentRegion& region);
-    /// Every check's findings in check order, less those the list of things meant as they are names.
-    static ContentFindings RunChecks(const ContentRegion& region);
+    /// Every check's findings in check order, less those the list of things meant as they are names
+    /// (the entries that excused one added to `excused`).
+    static ContentFindings RunChecks(const ContentRegion& region, std::set<int>* excused = nullptr);
 
     TempFolder saves_;
 

@@ -10,10 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 namespace brisal::test {
 namespace {
+
+const char* const kRegions[] = {"Meadows", "PinkHills", "Beach", "Jungle", "Desert", "MachineWorld"};
 
 class ShippedContentTest : public ContentTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -31,8 +35,23 @@ TEST_P(ShippedContentTest, EveryPlacedPieceWorksWhereItStands) {
                       region.ReachablePolygons());
 }
 
+// The list of things meant as they are stays true: each entry still excuses a finding somewhere.
+class ShippedMeantTest : public ContentTest {};
+
+TEST_F(ShippedMeantTest, EachEntryStillExcusesAFinding) {
+    std::set<int> excused;
+    for (const char* name : kRegions) {
+        ContentRegion region;
+        ASSERT_TRUE(LoadRegion(ContentDataFolder(), SceneIndex(ContentDataFolder(), name), region)) << name;
+        RunChecks(region, &excused);
+    }
+    const std::vector<std::string> entries = MeantEntries();
+    for (size_t i = 0; i < entries.size(); ++i)
+        EXPECT_TRUE(excused.count(static_cast<int>(i))) << "excuses nothing now, so it can go: " << entries[i];
+}
+
 INSTANTIATE_TEST_SUITE_P(Regions, ShippedContentTest,
-                         ::testing::Values("Meadows", "PinkHills", "Beach", "Jungle", "Desert", "MachineWorld"),
+                         ::testing::ValuesIn(kRegions),
                          [](const ::testing::TestParamInfo<const char*>& scene) { return std::string(scene.param); });
 
 } // namespace

@@ -1,6 +1,6 @@
 // The shipped regions' content, checked as a player meets it: each region scene of the build list
-// loaded alone from an empty save folder, as a new game first meets it, its mesh walked from "StartingLocation" through its rides, and
-// every check of ContentChecks.h run over it. BRISAL_CONTENT_DATA names another data folder to
+// loaded alone from an empty save folder, as a new game first meets it, its mesh walked from
+// "StartingLocation" through its rides, and every check of ContentChecks.h run over it. BRISAL_CONTENT_DATA names another data folder to
 // check (a worktree's), so a region's fixes can be checked before they merge:
 //   BRISAL_CONTENT_DATA=/path/to/data build/dev/tests/tests_data --gtest_filter='*ShippedContent*'
 

@@ -81,7 +81,8 @@ bool HasCollider(const engine::GameObject& object) {
 }
 
 // The first component of the object that answers one of `messages`, other than `skip`.
-const engine::Component* Answering(const engine::GameObject& object, std::initializer_list<const char*> messages) {
+const engine::Component* Answering(const engine::GameObject& object,
+                                   std::initializer_list<const char*> messages) {
     for (const auto& c : object.Components())
         for (const char* m : messages)
             if (c->GetType().FindHandler(engine::Name(m)))
@@ -160,8 +161,8 @@ struct ReachFinder {
     ContentFindings out;
     std::set<std::pair<const engine::GameObject*, std::string>> seen;
 
-    void Need(const engine::GameObject& object, std::string_view type, float reach, float liftLow, float liftHigh,
-              const char* what) {
+    void Need(const engine::GameObject& object, std::string_view type, float reach, float liftLow,
+              float liftHigh, const char* what) {
         if (!seen.insert({&object, std::string(type)}).second)
             return;
         const engine::Bounds box = ObjectBox(object);
@@ -173,8 +174,8 @@ struct ReachFinder {
         float any = 1e30f;
         for (float lift = liftLow; lift <= liftHigh + 1e-3f; lift += 0.6f)
             any = std::min(any, region.MeshDistance(box, lift, reach + 8.0f));
-        std::string line = fmt::format("{} at {} lies {} from the mesh walked from the start (reach {:.1f})", what,
-                                       Pos(box.center), Dist(best, reach + 8.0f), reach);
+        std::string line = fmt::format("{} at {} lies {} from the mesh walked from the start (reach {:.1f})",
+                                       what, Pos(box.center), Dist(best, reach + 8.0f), reach);
         if (any <= reach)
             line += ", on a part of the mesh the start does not lead to";
         if (!object.activeInHierarchy())
@@ -196,7 +197,8 @@ ContentFindings CheckReach(const ContentRegion& region) {
             if (!HasCollider(*o)) {
                 if (f.seen.insert({o, m.type}).second)
                     f.out.push_back(Line(region, *o, m.type,
-                                         std::string(m.what) + " has no collider on its object: the pulse never finds it"));
+                                         std::string(m.what) +
+                                             " has no collider on its object: the pulse never finds it"));
                 continue;
             }
             f.Need(*o, m.type, m.reach, kHead, kHead, m.what);
@@ -205,14 +207,16 @@ ContentFindings CheckReach(const ContentRegion& region) {
             if (const engine::Component* c = Answering(*o, {"TriggerEnter", "Trigger", "TriggerExit"}))
                 f.Need(*o, c->GetType().Name(), kVolumeReach, kHead, kHead, "volume");
         if (HasCollider(*o))
-            if (const engine::Component* c = Answering(*o, {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"}))
+            if (const engine::Component* c =
+                    Answering(*o, {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"}))
                 f.Need(*o, c->GetType().Name(), kBodyReach, 0.0f, kHead, "physics trigger");
         for (const WalkTo& w : kWalkTo) {
             engine::Component* c = ComponentOf(*o, Type(w.type));
             if (!c)
                 continue;
             ForEachReferenced(*c, c->GetType().FindField(w.field), [&](engine::GameObject* spot) {
-                f.Need(*spot, std::string(w.type) + "." + w.field, kWalkReach, 0.0f, 0.0f, "spot Reduze walks to");
+                f.Need(*spot, std::string(w.type) + "." + w.field, kWalkReach, 0.0f, 0.0f,
+                       "spot Reduze walks to");
             });
         }
     }
@@ -266,16 +270,17 @@ ContentFindings CheckBroadcastReceivers(const ContentRegion& region) {
             std::unordered_set<const engine::GameObject*> told;
             for (const engine::GameObject* target : pieces) {
                 // A partner of the same kind broadcasts to its own pieces.
-                if (!target || IsBelow(*target, *o) || IsBelow(*o, *target) || ComponentOf(*target, Type(b.type)) ||
-                    !told.insert(target).second)
+                if (!target || IsBelow(*target, *o) || IsBelow(*o, *target) ||
+                    ComponentOf(*target, Type(b.type)) || !told.insert(target).second)
                     continue;
                 const engine::Component* receiver = Answering(*target, {b.message});
                 if (!receiver)
                     continue;
-                out.push_back(Line(region, *target, receiver->GetType().Name(),
-                                   fmt::format("answers \"{}\", which '{}' ({}) broadcasts to its own object and "
-                                               "children only, but stands outside it",
-                                               b.message, PathOf(*o), b.type)));
+                out.push_back(
+                    Line(region, *target, receiver->GetType().Name(),
+                         fmt::format("answers \"{}\", which '{}' ({}) broadcasts to its own object and "
+                                     "children only, but stands outside it",
+                                     b.message, PathOf(*o), b.type)));
             }
         }
     return out;
@@ -317,7 +322,8 @@ ContentFindings CheckLureLamps(const ContentRegion& region) {
                 lamps.push_back(l);
         // Every place the object can be led: from where it rests, each lamp within the attract
         // distance of a place already reached, and the goal it drifts to from there.
-        std::vector<engine::Vector3> places{lured->transform()->position(), restAt(lured->transform()->position())};
+        std::vector<engine::Vector3> places{lured->transform()->position(),
+                                            restAt(lured->transform()->position())};
         std::vector<bool> lit(lamps.size(), false);
         for (bool grew = true; grew;) {
             grew = false;
@@ -338,10 +344,11 @@ ContentFindings CheckLureLamps(const ContentRegion& region) {
                 float nearest = 1e30f;
                 for (const engine::Vector3& p : places)
                     nearest = std::min(nearest, glm::distance(p, lamps[i]->transform()->position()));
-                out.push_back(Line(region, *lamps[i], "EmissionLightComponent",
-                                   fmt::format("lamp at {} is {:.1f} from anywhere '{}' can be led (attract distance "
-                                               "{:.1f}): it never draws it",
-                                               Pos(lamps[i]->transform()->position()), nearest, PathOf(*lured), step)));
+                out.push_back(
+                    Line(region, *lamps[i], "EmissionLightComponent",
+                         fmt::format("lamp at {} is {:.1f} from anywhere '{}' can be led (attract distance "
+                                     "{:.1f}): it never draws it",
+                                     Pos(lamps[i]->transform()->position()), nearest, PathOf(*lured), step)));
             }
         if (auto* path = dynamic_cast<Puzzle_LightPath*>(lure)) {
             engine::NavMeshAgent* frog = path->BullfrogAgent.Get();
@@ -354,10 +361,11 @@ ContentFindings CheckLureLamps(const ContentRegion& region) {
             for (const engine::Vector3& p : places)
                 nearest = std::min(nearest, glm::distance(p, at));
             if (nearest >= Puzzle_LightPath::kFollowDistance)
-                out.push_back(Line(region, *o, type,
-                                   fmt::format("the lamps lead the light no nearer than {:.1f} to the bullfrog at {} "
-                                               "(it follows within {:.0f}): never solved",
-                                               nearest, Pos(at), Puzzle_LightPath::kFollowDistance)));
+                out.push_back(
+                    Line(region, *o, type,
+                         fmt::format("the lamps lead the light no nearer than {:.1f} to the bullfrog at {} "
+                                     "(it follows within {:.0f}): never solved",
+                                     nearest, Pos(at), Puzzle_LightPath::kFollowDistance)));
         }
         if (auto* butterfly = dynamic_cast<Puzzle_LureMetalButterfly*>(lure)) {
             engine::GameObject* goal = butterfly->GoalLight.Get();
@@ -366,12 +374,14 @@ ContentFindings CheckLureLamps(const ContentRegion& region) {
                 continue;
             }
             const engine::Vector3 g = goal->transform()->position();
-            const bool reached = std::any_of(places.begin(), places.end(),
-                                             [&](const engine::Vector3& p) { return glm::distance(restAt(p), g) < 1e-3f; });
+            const bool reached = std::any_of(places.begin(), places.end(), [&](const engine::Vector3& p) {
+                return glm::distance(restAt(p), g) < 1e-3f;
+            });
             if (!reached)
-                out.push_back(Line(region, *o, type,
-                                   fmt::format("no lamp leads the butterfly to where it rests at its goal '{}' {}",
-                                               PathOf(*goal), Pos(g))));
+                out.push_back(
+                    Line(region, *o, type,
+                         fmt::format("no lamp leads the butterfly to where it rests at its goal '{}' {}",
+                                     PathOf(*goal), Pos(g))));
         }
     }
     return out;
@@ -394,14 +404,16 @@ ContentFindings CheckPickupSources(const ContentRegion& region) {
         for (auto* p : o->GetComponents<AbilityResult_PickUp_Component>()) {
             const std::string kind = engine::EnumName(p->Pickupable);
             if (p->isDropLocation && !given.count(kind))
-                out.push_back(Line(region, *o, "AbilityResult_PickUp_Component",
-                                   fmt::format("drop place asks for \"{}\", which nothing in the region gives", kind)));
+                out.push_back(
+                    Line(region, *o, "AbilityResult_PickUp_Component",
+                         fmt::format("drop place asks for \"{}\", which nothing in the region gives", kind)));
         }
         for (auto* tube : o->GetComponents<WoolTube>()) {
             const std::string kind = engine::EnumName(tube->CorrectBallOfWool);
             if (!given.count(kind))
-                out.push_back(Line(region, *o, "WoolTube",
-                                   fmt::format("tube opens its door for \"{}\", which nothing in the region gives", kind)));
+                out.push_back(Line(
+                    region, *o, "WoolTube",
+                    fmt::format("tube opens its door for \"{}\", which nothing in the region gives", kind)));
         }
     }
     return out;
@@ -464,10 +476,11 @@ ContentFindings CheckLocalPositions(const ContentRegion& region) {
         const engine::Vector3 local = o->transform()->localPosition();
         if (glm::length(at) < 5.0f || glm::length(local) < 5.0f || glm::distance(local, at) > 3.0f)
             continue;
-        out.push_back(Line(region, *o, "Transform",
-                           fmt::format("local position {} lies {:.1f} from its parent's world position {}: written as "
-                                       "a world position? it stands at {}",
-                                       Pos(local), glm::distance(local, at), Pos(at), Pos(o->transform()->position()))));
+        out.push_back(Line(
+            region, *o, "Transform",
+            fmt::format("local position {} lies {:.1f} from its parent's world position {}: written as "
+                        "a world position? it stands at {}",
+                        Pos(local), glm::distance(local, at), Pos(at), Pos(o->transform()->position()))));
     }
     return out;
 }
@@ -481,22 +494,27 @@ ContentFindings CheckRideStops(const ContentRegion& region) {
         const engine::Vector3 p = stop.transform()->position();
         const float by = OutsideBy(region, p);
         if (by > 0.0f) {
-            out.push_back(Line(region, stop, what, fmt::format("stop at {} stands {:.1f} beyond the region's ground", Pos(p), by)));
+            out.push_back(
+                Line(region, stop, what,
+                     fmt::format("stop at {} stands {:.1f} beyond the region's ground", Pos(p), by)));
             return;
         }
         const float d = region.MeshDistance(engine::Bounds(p, engine::Vector3(0.0f)), 0.0f, 4.0f);
         if (d > kStopReach)
-            out.push_back(Line(region, stop, what,
-                               fmt::format("stop at {} stands {} from any walkable mesh", Pos(p), Dist(d, 4.0f))));
+            out.push_back(
+                Line(region, stop, what,
+                     fmt::format("stop at {} stands {} from any walkable mesh", Pos(p), Dist(d, 4.0f))));
     };
     for (const ContentRide& ride : region.Rides()) {
         // A jump leaves from beside its marker: Reduze fires it there and walks to the take-off.
-        const float off = glm::distance(ride.owner->transform()->position(), ride.from->transform()->position());
+        const float off =
+            glm::distance(ride.owner->transform()->position(), ride.from->transform()->position());
         if (ride.kind == "jump" && off > kTakeOffReach)
-            out.push_back(Line(region, *ride.from, ride.what,
-                               fmt::format("take-off at {} lies {:.1f} from its marker '{}' at {} (at most {:.0f})",
-                                           Pos(ride.from->transform()->position()), off, PathOf(*ride.owner),
-                                           Pos(ride.owner->transform()->position()), kTakeOffReach)));
+            out.push_back(
+                Line(region, *ride.from, ride.what,
+                     fmt::format("take-off at {} lies {:.1f} from its marker '{}' at {} (at most {:.0f})",
+                                 Pos(ride.from->transform()->position()), off, PathOf(*ride.owner),
+                                 Pos(ride.owner->transform()->position()), kTakeOffReach)));
         check(*ride.from, ride.what);
         for (const engine::GameObject* to : ride.to)
             check(*to, ride.what);
@@ -509,7 +527,8 @@ ContentFindings CheckRideStops(const ContentRegion& region) {
 namespace {
 // A volume that speaks when Reduze comes near: a story volume's narration, a spider's remark or its
 // domain's warning. Two of them that the pulse finds at once cut each other off.
-const char* const kSpeakers[] = {"NarrationTrigger", "Engagement_SpiderCatch_Triggers", "Engagement_SpiderCatchArea"};
+const char* const kSpeakers[] = {"NarrationTrigger", "Engagement_SpiderCatch_Triggers",
+                                 "Engagement_SpiderCatchArea"};
 
 const engine::Component* Speaker(const engine::GameObject& object) {
     // An ability's result speaks when the ability fires, not as Reduze comes near.
@@ -544,7 +563,8 @@ bool MarksInto(const engine::Component& volume, const engine::Bounds& other) {
     bool into = false;
     if (mark)
         ForEachReferenced(const_cast<engine::Component&>(volume), mark, [&](engine::GameObject* at) {
-            into |= Gap(engine::Bounds(at->transform()->position(), engine::Vector3(0.0f)), other) <= kVolumeReach;
+            into |= Gap(engine::Bounds(at->transform()->position(), engine::Vector3(0.0f)), other) <=
+                    kVolumeReach;
         });
     return into;
 }
@@ -563,13 +583,14 @@ ContentFindings CheckStoryVolumesApart(const ContentRegion& region) {
             const engine::Bounds boxA = ObjectBox(*a);
             const engine::Bounds boxB = ObjectBox(*b);
             const float gap = Gap(boxA, boxB);
-            if (gap >= kStoryGap || IsBelow(*a, *b) || IsBelow(*b, *a) || SameChain(*a, *b) || MarksInto(*ca, boxB) ||
-                MarksInto(*cb, boxA))
+            if (gap >= kStoryGap || IsBelow(*a, *b) || IsBelow(*b, *a) || SameChain(*a, *b) ||
+                MarksInto(*ca, boxB) || MarksInto(*cb, boxA))
                 continue;
-            out.push_back(Line(region, *a, ca->GetType().Name(),
-                               fmt::format("lies {:.1f} from '{}' ({}): the pulse can find both at once (keep {:.0f} "
-                                           "apart)",
-                                           gap, PathOf(*b), cb->GetType().Name(), kStoryGap)));
+            out.push_back(
+                Line(region, *a, ca->GetType().Name(),
+                     fmt::format("lies {:.1f} from '{}' ({}): the pulse can find both at once (keep {:.0f} "
+                                 "apart)",
+                                 gap, PathOf(*b), cb->GetType().Name(), kStoryGap)));
         }
     return out;
 }
@@ -591,13 +612,15 @@ ContentFindings CheckTeleportsSaved(const ContentRegion& region) {
             chained = parent && parent->gameObject()->GetComponent<CinematicTrain>();
             const auto& parts = t->gameObject()->Components();
             beside = std::any_of(parts.begin(), parts.end(), [&](const auto& other) {
-                return other->GetType().FindHandler(engine::Name("TriggerEnter")) && !other->GetType().IsA(*teleport);
+                return other->GetType().FindHandler(engine::Name("TriggerEnter")) &&
+                       !other->GetType().IsA(*teleport);
             });
         }
         if (!chained && !beside)
-            out.push_back(Line(region, *o, "CinematicTeleport",
-                               "writes no flag and stands in no chain, beside no volume that saves: it is armed "
-                               "again at every load"));
+            out.push_back(
+                Line(region, *o, "CinematicTeleport",
+                     "writes no flag and stands in no chain, beside no volume that saves: it is armed "
+                     "again at every load"));
     }
     return out;
 }
@@ -623,10 +646,11 @@ ContentFindings CheckTriggersAnswered(const ContentRegion& region) {
                              ComponentOf(*part, Type("RovuzaAbility_Object"))))
                             return;
                     seen.insert(target);
-                    out.push_back(Line(region, *target, "Collider",
-                                       fmt::format("is '{}' ({}).{}, a trigger nothing answers: switching it on does "
-                                                   "nothing for the player",
-                                                   PathOf(*o), c->GetType().Name(), field->name)));
+                    out.push_back(
+                        Line(region, *target, "Collider",
+                             fmt::format("is '{}' ({}).{}, a trigger nothing answers: switching it on does "
+                                         "nothing for the player",
+                                         PathOf(*o), c->GetType().Name(), field->name)));
                 });
             }
     return out;
@@ -658,18 +682,21 @@ ContentFindings CheckWaysIn(const ContentRegion& region) {
                 continue;
             std::vector<engine::GameObject*> places;
             if (only.field)
-                ForEachReferenced(*c, c->GetType().FindField(only.field), [&](engine::GameObject* p) { places.push_back(p); });
+                ForEachReferenced(*c, c->GetType().FindField(only.field),
+                                  [&](engine::GameObject* p) { places.push_back(p); });
             else
                 places.push_back(const_cast<engine::GameObject*>(o));
             for (const engine::GameObject* place : places) {
                 const engine::Bounds box = ObjectBox(*place);
-                const float d = region.ReachableWithout(only.ride, box, only.field ? 0.0f : kHead, kVolumeReach + 4.0f);
+                const float d =
+                    region.ReachableWithout(only.ride, box, only.field ? 0.0f : kHead, kVolumeReach + 4.0f);
                 const float reach = only.field ? kWalkReach : kVolumeReach;
                 if (d <= reach)
-                    out.push_back(Line(region, *place, only.type,
-                                       fmt::format("{} at {} is walked to without the {} (the walk from the start comes "
-                                                   "within {:.1f})",
-                                                   only.what, Pos(box.center), only.ride, d)));
+                    out.push_back(Line(
+                        region, *place, only.type,
+                        fmt::format("{} at {} is walked to without the {} (the walk from the start comes "
+                                    "within {:.1f})",
+                                    only.what, Pos(box.center), only.ride, d)));
             }
         }
     return out;
@@ -700,7 +727,8 @@ int MeantAsIs(std::string_view check, std::string_view region, std::string_view 
         const std::string_view prefix = m.object;
         if (check != m.check || (region != m.region && std::string_view(m.region) != "*"))
             continue;
-        if (object == prefix || (object.starts_with(prefix) && object.size() > prefix.size() && object[prefix.size()] == '/'))
+        if (object == prefix ||
+            (object.starts_with(prefix) && object.size() > prefix.size() && object[prefix.size()] == '/'))
             return static_cast<int>(i);
     }
     return -1;

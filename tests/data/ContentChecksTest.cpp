@@ -18,39 +18,57 @@ struct FaultCase {
 };
 
 const FaultCase kFaults[] = {
-    {"FarMarker", "FarMarker: 'IslandStamp' (ReduzeAbility_Object): Reduze's ability marker at (40.0, 0.5, 2.0) lies "
-                  "more than 10.0 from the mesh walked from the start (reach 2.0), on a part of the mesh the "
-                  "start does not lead to"},
+    {"FarMarker",
+     "FarMarker: 'IslandStamp' (ReduzeAbility_Object): Reduze's ability marker at (40.0, 0.5, 2.0) lies "
+     "more than 10.0 from the mesh walked from the start (reach 2.0), on a part of the mesh the "
+     "start does not lead to"},
     {"NoCollider", "NoCollider: 'Scan' (ScanableObject): scan target has no collider on its object"},
-    {"FarVolume", "FarVolume: 'Volume' (NarrationTrigger): volume at (2.0, 6.0, 2.0) lies 4.2 from the mesh walked from "
-                  "the start (reach 3.0)"},
-    {"StrayEmptySpot", "StrayEmptySpot: 'EmptySpot' (ReduzeAbility_Object): answers \"OnSetIsReady\", which 'Row' "
-                       "(Squirrel_Puzzle) broadcasts to its own object and children only, but stands outside it"},
-    {"LampGap", "LampGap: 'Lure/Lamp2' (EmissionLightComponent): lamp at (5.0, 0.8, 0.0) is 8.0 from anywhere 'Butterfly' "
-                "can be led (attract distance 5.0): it never draws it",
-     "LampGap: 'Lure' (Puzzle_LureMetalButterfly): no lamp leads the butterfly to where it rests at its goal 'Flower'"},
-    {"NoGearSource", "NoGearSource: 'Socket' (AbilityResult_PickUp_Component): drop place asks for \"Gear\", which "
-                     "nothing in the region gives"},
-    {"BeyondGround", "BeyondGround: 'Crate' (Collider): stands at (13.0, 0.5, 0.0), 3.0 beyond the region's ground"},
-    {"WorldChild", "WorldChild: 'Parent/Child' (Transform): local position (5.0, 0.3, 4.0) lies 1.0 from its parent's "
-                   "world position (5.0, 0.0, 5.0): written as a world position? it stands at (10.0, 0.3, 9.0)"},
-    {"FarTakeOff", "FarTakeOff: 'Jump/TakeOff' (Jump (jump)): take-off at (5.0, 0.0, 0.0) lies 5.0 from its marker 'Jump'"},
-    {"LandingOffGround", "LandingOffGround: 'Jump/Landing' (Jump (jump)): stop at (33.0, 0.5, 0.0) stands 23.0 beyond the "
-                         "region's ground",
+    {"FarVolume",
+     "FarVolume: 'Volume' (NarrationTrigger): volume at (2.0, 6.0, 2.0) lies 4.2 from the mesh walked from "
+     "the start (reach 3.0)"},
+    {"StrayEmptySpot",
+     "StrayEmptySpot: 'EmptySpot' (ReduzeAbility_Object): answers \"OnSetIsReady\", which 'Row' "
+     "(Squirrel_Puzzle) broadcasts to its own object and children only, but stands outside it"},
+    {"LampGap",
+     "LampGap: 'Lure/Lamp2' (EmissionLightComponent): lamp at (5.0, 0.8, 0.0) is 8.0 from anywhere "
+     "'Butterfly' "
+     "can be led (attract distance 5.0): it never draws it",
+     "LampGap: 'Lure' (Puzzle_LureMetalButterfly): no lamp leads the butterfly to where it rests at its goal "
+     "'Flower'"},
+    {"NoGearSource",
+     "NoGearSource: 'Socket' (AbilityResult_PickUp_Component): drop place asks for \"Gear\", which "
+     "nothing in the region gives"},
+    {"BeyondGround",
+     "BeyondGround: 'Crate' (Collider): stands at (13.0, 0.5, 0.0), 3.0 beyond the region's ground"},
+    {"WorldChild",
+     "WorldChild: 'Parent/Child' (Transform): local position (5.0, 0.3, 4.0) lies 1.0 from its parent's "
+     "world position (5.0, 0.0, 5.0): written as a world position? it stands at (10.0, 0.3, 9.0)"},
+    {"FarTakeOff",
+     "FarTakeOff: 'Jump/TakeOff' (Jump (jump)): take-off at (5.0, 0.0, 0.0) lies 5.0 from its marker 'Jump'"},
+    {"LandingOffGround",
+     "LandingOffGround: 'Jump/Landing' (Jump (jump)): stop at (33.0, 0.5, 0.0) stands 23.0 beyond the "
+     "region's ground",
      "LandingOffGround: 'Jump/Landing' (Jump (jump)): ride stop at (33.0, 0.5, 0.0) lies more than 10.5"},
-    {"TwoVoices", "TwoVoices: 'Remark' (NarrationTrigger): lies 2.0 from 'Warning' (NarrationTrigger): the pulse can find "
-                  "both at once (keep 5 apart)"},
+    {"TwoVoices",
+     "TwoVoices: 'Remark' (NarrationTrigger): lies 2.0 from 'Warning' (NarrationTrigger): the pulse can find "
+     "both at once (keep 5 apart)"},
     {"StrayTeleport", "StrayTeleport: 'Thrown' (CinematicTeleport): writes no flag and stands in no chain"},
-    {"BareTrigger", "BareTrigger: 'MachineVolume' (Collider): is 'Owl' (Puzzle_OwlSing).BluePrintMachineTrigger, a "
-                    "trigger nothing answers"},
-    {"WalkIntoCell", "WalkIntoCell: 'Room/Cell' (Puzzle_EscapeRoom): the escape room's cell at (6.0, 0.0, -8.0) is walked "
-                     "to without the capture"},
-    {"DoorOpenedFromBeyond", "DoorOpenedFromBeyond: 'Beyond' (NarrationTrigger): volume at (-4.0, 0.5, 7.0) lies",
+    {"BareTrigger",
+     "BareTrigger: 'MachineVolume' (Collider): is 'Owl' (Puzzle_OwlSing).BluePrintMachineTrigger, a "
+     "trigger nothing answers"},
+    {"WalkIntoCell",
+     "WalkIntoCell: 'Room/Cell' (Puzzle_EscapeRoom): the escape room's cell at (6.0, 0.0, -8.0) is walked "
+     "to without the capture"},
+    {"DoorOpenedFromBeyond",
+     "DoorOpenedFromBeyond: 'Beyond' (NarrationTrigger): volume at (-4.0, 0.5, 7.0) lies",
      "DoorOpenedFromBeyond: 'Lever' (Trigger_DeactivateObjects): volume at (4.0, 0.5, 6.0) lies"},
-    {"LiftToNowhere", "LiftToNowhere: 'Elevator/Platform/Mark at Move2' (Elevator (elevator)): ride stop at (5.0, 8.0, 5.0) lies",
+    {"LiftToNowhere",
+     "LiftToNowhere: 'Elevator/Platform/Mark at Move2' (Elevator (elevator)): ride stop at (5.0, 8.0, 5.0) "
+     "lies",
      "LiftToNowhere: 'Elevator/Platform/Mark at Move"},
-    {"TubeWithoutWool", "TubeWithoutWool: 'Tube' (WoolTube): tube opens its door for \"WoolBlue\", which nothing in the "
-                        "region gives"},
+    {"TubeWithoutWool",
+     "TubeWithoutWool: 'Tube' (WoolTube): tube opens its door for \"WoolBlue\", which nothing in the "
+     "region gives"},
 };
 
 class ContentChecksTest : public ContentTest, public ::testing::WithParamInterface<FaultCase> {
@@ -86,7 +104,9 @@ TEST_P(ContentChecksTest, FindsTheFaultOfItsScene) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ContentChecksTest, ::testing::ValuesIn(kFaults),
-                         [](const ::testing::TestParamInfo<FaultCase>& c) { return std::string(c.param.scene); });
+                         [](const ::testing::TestParamInfo<FaultCase>& c) {
+                             return std::string(c.param.scene);
+                         });
 
 class ContentCleanTest : public ContentChecksTest {};
 

@@ -53,12 +53,13 @@ void Gather(engine::GameObject* object, std::vector<engine::GameObject*>& out) {
         Gather(t->GetChild(i)->gameObject(), out);
 }
 
-engine::Bounds BoxOfCorners(const engine::Transform& t, const engine::Vector3& centre, const engine::Vector3& half) {
+engine::Bounds BoxOfCorners(const engine::Transform& t, const engine::Vector3& centre,
+                            const engine::Vector3& half) {
     engine::Bounds box(t.TransformPoint(centre), engine::Vector3(0.0f));
     for (int i = 0; i < 8; ++i) {
-        const engine::Vector3 corner = centre + engine::Vector3((i & 1) ? half.x : -half.x,
-                                                                (i & 2) ? half.y : -half.y,
-                                                                (i & 4) ? half.z : -half.z);
+        const engine::Vector3 corner =
+            centre + engine::Vector3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
+                                     (i & 4) ? half.z : -half.z);
         box.Encapsulate(t.TransformPoint(corner));
     }
     return box;
@@ -85,7 +86,8 @@ engine::Bounds ColliderBox(const engine::Collider& collider) {
         return BoxOfCorners(t, capsule->center(), half);
     }
     if (const auto* body = dynamic_cast<const engine::CharacterController*>(&collider)) {
-        const engine::Vector3 half(body->radius(), std::max(body->radius(), body->height() * 0.5f), body->radius());
+        const engine::Vector3 half(body->radius(), std::max(body->radius(), body->height() * 0.5f),
+                                   body->radius());
         return BoxOfCorners(t, body->center(), half);
     }
     // Meshes and terrains: the point they stand at (their shapes live in the physics world only).
@@ -101,8 +103,8 @@ engine::Vector3 ClosestInBox(const engine::Bounds& box, const engine::Vector3& p
     return glm::clamp(p, box.min(), box.max());
 }
 
-void Add(std::vector<ContentRide>& rides, engine::GameObject& owner, const char* kind, engine::GameObject* from,
-         std::vector<engine::GameObject*> to) {
+void Add(std::vector<ContentRide>& rides, engine::GameObject& owner, const char* kind,
+         engine::GameObject* from, std::vector<engine::GameObject*> to) {
     std::erase(to, nullptr);
     if (!from || to.empty())
         return;
@@ -136,7 +138,8 @@ bool Passes(const dtQueryFilter& filter, const dtPoly& poly) {
 
 // Where an animator's clips leave `marks`: a mark object of its own for each clip's end, made
 // beside the animator, so a finding names the clip ("Platform/Mark at Move1").
-std::vector<engine::GameObject*> MarksAtClipEnds(engine::Animator* animator, const std::vector<engine::GameObject*>& marks) {
+std::vector<engine::GameObject*> MarksAtClipEnds(engine::Animator* animator,
+                                                 const std::vector<engine::GameObject*>& marks) {
     std::vector<engine::GameObject*> stops;
     if (!animator || !animator->runtimeAnimatorController())
         return stops;
@@ -158,9 +161,10 @@ std::vector<engine::GameObject*> MarksAtClipEnds(engine::Animator* animator, con
             for (engine::GameObject* mark : marks) {
                 const std::string path = PathOf(*mark);
                 const std::string from = PathOf(*root->gameObject());
-                const std::string name = path.starts_with(from + "/") ? path.substr(from.size() + 1) : mark->name();
-                engine::GameObject* stop =
-                    engine::GameObject::Create(fmt::format("{} at {}", name, clip->name()), root->gameObject()->scene());
+                const std::string name =
+                    path.starts_with(from + "/") ? path.substr(from.size() + 1) : mark->name();
+                engine::GameObject* stop = engine::GameObject::Create(
+                    fmt::format("{} at {}", name, clip->name()), root->gameObject()->scene());
                 stop->transform()->SetParent(root, false);
                 stop->transform()->SetPosition(mark->transform()->position());
                 stops.push_back(stop);
@@ -213,7 +217,8 @@ std::vector<engine::GameObject*> CartRideEnds(engine::Component& volume) {
     engine::GameObject* cart = Named(volume, "MineCartAnimator");
     if (!cart)
         cart = Named(volume, "MinecartAnimator");
-    return cart ? MarksAtClipEnds(cart->GetComponent<engine::Animator>(), {seat}) : std::vector<engine::GameObject*>{};
+    return cart ? MarksAtClipEnds(cart->GetComponent<engine::Animator>(), {seat})
+                : std::vector<engine::GameObject*>{};
 }
 
 } // namespace
@@ -295,7 +300,8 @@ float OpenerReach(const engine::GameObject& object) {
         const char* type;
         float reach;
     };
-    static const Reach kReaches[] = {{"ReduzeAbility_Object", 2.0f}, {"ScanableObject", 4.0f}, {"RovuzaAbility_Object", 5.0f}};
+    static const Reach kReaches[] = {
+        {"ReduzeAbility_Object", 2.0f}, {"ScanableObject", 4.0f}, {"RovuzaAbility_Object", 5.0f}};
     for (const Reach& r : kReaches)
         if (const engine::TypeInfo* type = engine::TypeInfo::Find(r.type))
             for (const auto& c : object.Components())
@@ -359,10 +365,11 @@ ContentRegion::Polygons ContentRegion::Walk(const std::string& without) {
         for (Door& door : doors_) {
             if (!door.obstacle->enabled())
                 continue;
-            const bool near = std::any_of(door.openers.begin(), door.openers.end(), [&](engine::GameObject* opener) {
-                const float reach = OpenerReach(*opener);
-                return Distance(ObjectBox(*opener), kHead, reach + 4.0f, &reached) <= reach;
-            });
+            const bool near =
+                std::any_of(door.openers.begin(), door.openers.end(), [&](engine::GameObject* opener) {
+                    const float reach = OpenerReach(*opener);
+                    return Distance(ObjectBox(*opener), kHead, reach + 4.0f, &reached) <= reach;
+                });
             if (near) {
                 door.obstacle->SetEnabled(false);
                 opened = true;
@@ -411,8 +418,8 @@ void ContentRegion::GatherGround() {
 
 bool ContentRegion::OverGround(const engine::Vector3& point, float margin) const {
     return std::any_of(ground_.begin(), ground_.end(), [&](const engine::Bounds& g) {
-        return point.x >= g.min().x - margin && point.x <= g.max().x + margin && point.z >= g.min().z - margin &&
-               point.z <= g.max().z + margin;
+        return point.x >= g.min().x - margin && point.x <= g.max().x + margin &&
+               point.z >= g.min().z - margin && point.z <= g.max().z + margin;
     });
 }
 
@@ -485,7 +492,8 @@ void ContentRegion::GatherRides() {
                  c->GetType().FindField("MinecartAnimator")))
                 Add(rides_, *o, "cart", o, CartRideEnds(*c));
         if (auto* room = o->GetComponent<Puzzle_EscapeRoom>())
-            Add(rides_, *o, "escape", room->ReduzeCapturedLocation.Get(), StopsOf(room->ReduzeEscapeLocation));
+            Add(rides_, *o, "escape", room->ReduzeCapturedLocation.Get(),
+                StopsOf(room->ReduzeEscapeLocation));
         if (auto* elevator = o->GetComponent<Puzzle_ElevatorRoom>())
             AddStops(rides_, *o, "elevator", ElevatorStops(*elevator));
     }
@@ -496,7 +504,8 @@ bool ContentRegion::Flood(const engine::Vector3& point, Polygons& reached) {
     dtQueryFilter filter;
     nav->MakeFilter(-1, filter);
     engine::Vector3 nearest;
-    const uint32_t first = nav->FindNearest(point, engine::Vector3(kStopReach, kStopReach, kStopReach), filter, nearest);
+    const uint32_t first =
+        nav->FindNearest(point, engine::Vector3(kStopReach, kStopReach, kStopReach), filter, nearest);
     if (!first || reached.count(first))
         return false;
     const dtNavMesh* mesh = nav->Mesh();
@@ -541,7 +550,8 @@ float ContentRegion::MeshDistance(const engine::Bounds& box, float lift, float w
     return Distance(box, lift, within, nullptr);
 }
 
-float ContentRegion::Distance(const engine::Bounds& box, float lift, float within, const Polygons* only) const {
+float ContentRegion::Distance(const engine::Bounds& box, float lift, float within,
+                              const Polygons* only) const {
     engine::NavigationWorld* nav = Navigation();
     if (!nav || !nav->HasMesh())
         return kFar;
@@ -563,7 +573,8 @@ float ContentRegion::Distance(const engine::Bounds& box, float lift, float withi
         engine::Vector3 target = centre;
         for (int step = 0; step < 3; ++step) {
             engine::Vector3 onPoly;
-            if (dtStatusFailed(query->closestPointOnPoly(polys[static_cast<size_t>(i)], &target.x, &onPoly.x, nullptr)))
+            if (dtStatusFailed(
+                    query->closestPointOnPoly(polys[static_cast<size_t>(i)], &target.x, &onPoly.x, nullptr)))
                 break;
             best = std::min(best, BoxDistance(box, onPoly + up));
             target = ClosestInBox(box, onPoly + up) - up;

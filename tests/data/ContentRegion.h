@@ -24,8 +24,8 @@ namespace brisal::test {
 
 /// A way from one spot to others that the region offers besides walking.
 struct ContentRide {
-    std::string what;      // "GapJump (jump)": the ride's object and its kind
-    std::string kind;      // "jump", "ferry", "lift", "cart", "train", "elevator", "capture", "escape"
+    std::string what; // "GapJump (jump)": the ride's object and its kind
+    std::string kind; // "jump", "ferry", "lift", "cart", "train", "elevator", "capture", "escape"
     engine::GameObject* owner = nullptr;
     engine::GameObject* from = nullptr;
     std::vector<engine::GameObject*> to;
@@ -59,7 +59,8 @@ public:
     float ReachableDistance(const engine::Bounds& box, float lift, float within) const;
     /// The same over the mesh walked without the rides of `kind` ("capture", "cart"): what a player
     /// reaches on foot where a ride is meant to be the only way in.
-    float ReachableWithout(const std::string& kind, const engine::Bounds& box, float lift, float within) const;
+    float ReachableWithout(const std::string& kind, const engine::Bounds& box, float lift,
+                           float within) const;
     /// The same from any polygon of the mesh, reachable or not.
     float MeshDistance(const engine::Bounds& box, float lift, float within) const;
     size_t ReachablePolygons() const { return reached_.size(); }

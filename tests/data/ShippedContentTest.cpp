@@ -1,7 +1,8 @@
 // The shipped regions' content, checked as a player meets it: each region scene of the build list
 // loaded alone from an empty save folder, as a new game first meets it, its mesh walked from
-// "StartingLocation" through its rides, and every check of ContentChecks.h run over it. BRISAL_CONTENT_DATA names another data folder to
-// check (a worktree's), so a region's fixes can be checked before they merge:
+// "StartingLocation" through its rides, and every check of ContentChecks.h run over it.
+// BRISAL_CONTENT_DATA names another data folder to check (a worktree's), so a region's fixes can
+// be checked before they merge:
 //   BRISAL_CONTENT_DATA=/path/to/data build/dev/tests/tests_data --gtest_filter='*ShippedContent*'
 
 #include "tests/data/ContentRun.h"
@@ -47,12 +48,14 @@ TEST_F(ShippedMeantTest, EachEntryStillExcusesAFinding) {
     }
     const std::vector<std::string> entries = MeantEntries();
     for (size_t i = 0; i < entries.size(); ++i)
-        EXPECT_TRUE(excused.count(static_cast<int>(i))) << "excuses nothing now, so it can go: " << entries[i];
+        EXPECT_TRUE(excused.count(static_cast<int>(i)))
+            << "excuses nothing now, so it can go: " << entries[i];
 }
 
-INSTANTIATE_TEST_SUITE_P(Regions, ShippedContentTest,
-                         ::testing::ValuesIn(kRegions),
-                         [](const ::testing::TestParamInfo<const char*>& scene) { return std::string(scene.param); });
+INSTANTIATE_TEST_SUITE_P(Regions, ShippedContentTest, ::testing::ValuesIn(kRegions),
+                         [](const ::testing::TestParamInfo<const char*>& scene) {
+                             return std::string(scene.param);
+                         });
 
 } // namespace
 } // namespace brisal::test

@@ -9,8 +9,8 @@
 #include "tests/data/ContentRun.h"
 
 #include "engine/assets/Assets.h"
-#include "engine/base/Log.h"
 #include "engine/assets/Prefab.h"
+#include "engine/base/Log.h"
 #include "engine/core/Enum.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeInfo.h"
@@ -50,7 +50,8 @@ Finds Count(const ContentRegion& region, std::set<std::string>& offered) {
         if (const auto* machine = o->GetComponent<BluePrintMachine>())
             f.animals += !machine->RewardAnimalName.empty();
         f.memories += Carries(*o, {"MemoryMachineController", "MoonMemoryMachineController"});
-        f.caves += Carries(*o, {"AbilityResult_CollectableCave_Component", "AbilityResult_CollectableCaveTutorial_Component"});
+        f.caves += Carries(*o, {"AbilityResult_CollectableCave_Component",
+                                "AbilityResult_CollectableCaveTutorial_Component"});
         f.snakes += Carries(*o, {"Puzzle_Snake_Generic", "Puzzle_Snake"});
     }
     return f;
@@ -60,7 +61,8 @@ class ShippedFindsTest : public ContentTest {};
 
 TEST_F(ShippedFindsTest, EachRegionOffersTheFindsItsCountersCount) {
     const std::string data = ContentDataFolder();
-    const std::vector<std::string> regions = {"Meadows", "PinkHills", "Beach", "Jungle", "Desert", "MachineWorld"};
+    const std::vector<std::string> regions = {"Meadows", "PinkHills", "Beach",
+                                              "Jungle",  "Desert",    "MachineWorld"};
     std::set<std::string> offered;
     std::vector<Finds> finds;
     for (const std::string& name : regions) {
@@ -80,28 +82,33 @@ TEST_F(ShippedFindsTest, EachRegionOffersTheFindsItsCountersCount) {
     const auto* c = made->GetComponentInChildren<FeedbackUIController>(true);
     ASSERT_NE(c, nullptr);
     const std::array<Totals, FeedbackUIController::kRegions> totals = {{
-        {c->CollectableMeadowsFabrics, c->CollectableMeadowsAnimals, c->CollectableMeadowsMemories, c->CollectableMeadowsCaves},
+        {c->CollectableMeadowsFabrics, c->CollectableMeadowsAnimals, c->CollectableMeadowsMemories,
+         c->CollectableMeadowsCaves},
         {c->CollectablePinkHillsFabrics, c->CollectablePinkHillsAnimals, c->CollectablePinkHillsMemories,
          c->CollectablePinkHillsCaves},
-        {c->CollectableBeachFabrics, c->CollectableBeachAnimals, c->CollectableBeachMemories, c->CollectableBeachCaves},
-        {c->CollectableJungleFabrics, c->CollectableJungleAnimals, c->CollectableJungleMemories, c->CollectableJungleCaves},
-        {c->CollectableDesertFabrics, c->CollectableDesertAnimals, c->CollectableDesertMemories, c->CollectableDesertCaves},
+        {c->CollectableBeachFabrics, c->CollectableBeachAnimals, c->CollectableBeachMemories,
+         c->CollectableBeachCaves},
+        {c->CollectableJungleFabrics, c->CollectableJungleAnimals, c->CollectableJungleMemories,
+         c->CollectableJungleCaves},
+        {c->CollectableDesertFabrics, c->CollectableDesertAnimals, c->CollectableDesertMemories,
+         c->CollectableDesertCaves},
     }};
 
-    engine::Log::Info("[finds] {:<12} {:>9} {:>9} {:>9} {:>9} {:>6}   (found / total)", "region", "fabrics", "animals",
-                      "memories", "caves", "snakes");
+    engine::Log::Info("[finds] {:<12} {:>9} {:>9} {:>9} {:>9} {:>6}   (found / total)", "region", "fabrics",
+                      "animals", "memories", "caves", "snakes");
     int snakes = 0;
     for (size_t i = 0; i < regions.size(); ++i) {
         const Finds& f = finds[i];
         snakes += f.snakes;
         if (i >= totals.size()) {
-            engine::Log::Info("[finds] {:<12} {:>9} {:>9} {:>9} {:>9} {:>6}   (no counters)", regions[i], f.fabrics,
-                              f.animals, f.memories, f.caves, f.snakes);
+            engine::Log::Info("[finds] {:<12} {:>9} {:>9} {:>9} {:>9} {:>6}   (no counters)", regions[i],
+                              f.fabrics, f.animals, f.memories, f.caves, f.snakes);
             continue;
         }
         const Totals& t = totals[i];
-        engine::Log::Info("[finds] {:<12} {:>4} / {:<2} {:>4} / {:<2} {:>4} / {:<2} {:>4} / {:<2} {:>6}", regions[i], f.fabrics,
-                          t.fabrics, f.animals, t.animals, f.memories, t.memories, f.caves, t.caves, f.snakes);
+        engine::Log::Info("[finds] {:<12} {:>4} / {:<2} {:>4} / {:<2} {:>4} / {:<2} {:>4} / {:<2} {:>6}",
+                          regions[i], f.fabrics, t.fabrics, f.animals, t.animals, f.memories, t.memories,
+                          f.caves, t.caves, f.snakes);
         EXPECT_GE(f.fabrics, t.fabrics) << regions[i] << ": fabrics a scan offers first here";
         EXPECT_GE(f.animals, t.animals) << regions[i] << ": blueprint machines holding an animal";
         EXPECT_GE(f.memories, t.memories) << regions[i] << ": memory machines";

@@ -541,6 +541,10 @@ void CharactersManager::SlowUpdate() {
     pulse_.Tick();
 }
 
+void CharactersManager::OnRefreshReduzeAbilityObjects() {
+    pulse_.GatherReduzeAbilityObjects();
+}
+
 void CharactersManager::OnUseAbility(E_ReduzeAbility _ability, int _singId) {
     sequences_.OnUseAbility(_ability, _singId);
 }

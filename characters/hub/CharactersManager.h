@@ -102,6 +102,8 @@ public:
     void LocationNotFound();
     /// Runs one of Reduze's abilities (`_singId` is the note of a sing).
     void OnUseAbility(E_ReduzeAbility _ability, int _singId);
+    /// Looks again at the ability objects around Reduze now, not at the next pulse.
+    void OnRefreshReduzeAbilityObjects();
     /// Runs one of Rovuza's abilities.
     void OnUseAbilityRovuza(E_RovuzaAbility _ability);
     /// Adds the HUD object's ability button to AllButtons; an object without one is skipped.

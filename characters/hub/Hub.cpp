@@ -205,8 +205,13 @@ void OnDisableCinematicEvent(engine::GameObject* reduzeLocation) {
 }
 
 void OnUseAbility(E_ReduzeAbility ability, int singId) {
-    if (CharactersManager* hub = Get())
-        hub->OnUseAbility(ability, singId);
+    CharactersManager* hub = Get();
+    if (!hub)
+        return;
+    // The world asks right after changing what stands near Reduze (a ride's landing shows its
+    // bank's jump spots): the pulse's list may be a whole cycle old and miss them.
+    hub->OnRefreshReduzeAbilityObjects();
+    hub->OnUseAbility(ability, singId);
 }
 
 void UpdateJumpingAtJumpSpot(engine::GameObject* jumpFrom, engine::GameObject* jumpTo) {

@@ -91,7 +91,8 @@ void OnEnableCinematicEvent(engine::GameObject* parentingObject);
 void OnDisableCinematicEvent(engine::GameObject* reduzeLocation);
 /// Starts flying, or lands.
 void OnToggleFly();
-/// Uses one of Reduze's abilities as the bar would (a ride's landing jumps off by it).
+/// Uses one of Reduze's abilities as the bar would (a ride's landing jumps off by it), on the
+/// ability objects standing near Reduze now rather than those of the last pulse.
 void OnUseAbility(E_ReduzeAbility ability, int singId);
 /// Reduze jumps from one jump-spot mark to the other.
 void UpdateJumpingAtJumpSpot(engine::GameObject* jumpFrom, engine::GameObject* jumpTo);

@@ -62,23 +62,9 @@ void ProximityPulse::Tick() {
             if (Carries<ReduzeLookAtComponent>(collider))
                 hub.LookatObjects.emplace_back(collider->transform());
         break;
-    case 3: {
-        hub.ReduzeAbilityObjects.clear();
-        hub._reduzeAbilityObjects = Query(centre, hub.ReduzeAbilityRadius);
-        for (const auto& collider : hub._reduzeAbilityObjects)
-            if (Carries<ReduzeAbility_Object>(collider)) {
-                hub._interactionObjects = true;
-                hub.ReduzeAbilityObjects.emplace_back(collider->transform());
-            }
-        engine::GameObject* front = hub.ReduzeLocation->Front.Get();
-        const engine::Vector3 from = front ? front->transform()->position() : centre;
-        std::stable_sort(
-            hub.ReduzeAbilityObjects.begin(), hub.ReduzeAbilityObjects.end(),
-            [&from](const engine::Ref<engine::Transform>& a, const engine::Ref<engine::Transform>& b) {
-                return glm::distance(from, a->position()) < glm::distance(from, b->position());
-            });
+    case 3:
+        GatherReduzeAbilityObjects(*head);
         break;
-    }
     case 4: {
         hub.ScanObjects.clear();
         hub._scanObjects = Query(centre, hub.ScanRadius);
@@ -126,6 +112,35 @@ void ProximityPulse::Tick() {
             MusicManager::Instance->OnInteractionMusic(hub._interactionObjects);
         hub._interactionObjects = false;
     }
+}
+
+void ProximityPulse::GatherReduzeAbilityObjects() {
+    CharactersManager& hub = hub_;
+    engine::GameObject* head = hub.ReduzeLocation ? hub.ReduzeLocation->Head.Get() : nullptr;
+    if (!head) {
+        hub.LogError("no head anchor on ReduzeLocation; the ability objects nearby stay as they were");
+        return;
+    }
+    GatherReduzeAbilityObjects(*head);
+}
+
+void ProximityPulse::GatherReduzeAbilityObjects(const engine::GameObject& head) {
+    CharactersManager& hub = hub_;
+    const engine::Vector3 centre = head.transform()->position();
+    hub.ReduzeAbilityObjects.clear();
+    hub._reduzeAbilityObjects = Query(centre, hub.ReduzeAbilityRadius);
+    for (const auto& collider : hub._reduzeAbilityObjects)
+        if (Carries<ReduzeAbility_Object>(collider)) {
+            hub._interactionObjects = true;
+            hub.ReduzeAbilityObjects.emplace_back(collider->transform());
+        }
+    engine::GameObject* front = hub.ReduzeLocation->Front.Get();
+    const engine::Vector3 from = front ? front->transform()->position() : centre;
+    std::stable_sort(
+        hub.ReduzeAbilityObjects.begin(), hub.ReduzeAbilityObjects.end(),
+        [&from](const engine::Ref<engine::Transform>& a, const engine::Ref<engine::Transform>& b) {
+            return glm::distance(from, a->position()) < glm::distance(from, b->position());
+        });
 }
 
 void ProximityPulse::SendTriggers() {

@@ -4,6 +4,10 @@
 // of look-at targets, ability objects and scan targets. The lists and the phase counter are the
 // hub's own fields; this helper only does the work.
 
+namespace engine {
+class GameObject;
+} // namespace engine
+
 namespace brisal {
 
 class CharactersManager;
@@ -19,7 +23,13 @@ public:
     /// play (the phase then stands still).
     void Tick();
 
+    /// Phase 3 out of turn: refills the hub's list of Reduze's ability objects around the head,
+    /// nearest to Reduze's front first. For a request the world makes right after changing what
+    /// stands near Reduze, which the last phase-3 tick, up to a cycle old, cannot know.
+    void GatherReduzeAbilityObjects();
+
 private:
+    void GatherReduzeAbilityObjects(const engine::GameObject& head);
     /// Phase 1: "TriggerEnter" (with Reduze's object), "Trigger" and "TriggerExit".
     void SendTriggers();
 

@@ -199,6 +199,7 @@ void Puzzle_WaterRad::TurnGear() {
     newRotation = oldRotation * engine::QuaternionMath::AngleAxis(90.0f, engine::Vector3(1, 0, 0));
     rotateSpeed = 0;
     rotating = true;
+    LogInfo("the wheel turns a quarter turn");
 }
 
 void Puzzle_WaterRad::Update() {

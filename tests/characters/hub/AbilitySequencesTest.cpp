@@ -1,7 +1,10 @@
 // Reduze's ability presses and their timed sequences: when each fires its markers and ends, the
 // watchdog, which markers a push, a use and a jump choose, and what noise and sing leave alone.
 
+#include "characters/hub/Hub.h"
 #include "tests/characters/hub/ReduzeAbilitiesFixture.h"
+
+#include "engine/physics/SphereCollider.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -208,6 +211,25 @@ TEST_F(AbilitySequencesTest, JumpFiresTheFarthestMarkerReduzeCanReach) {
     EXPECT_EQ(acrossTheWall->Count("OnActivateAbility"), 0);
     EXPECT_FALSE(hub_->jumping) << "the jump responder starts the jump on arrival";
     EXPECT_FALSE(Enabled(E_ReduzeAbility::Jump));
+}
+
+// The world's request (a ride's landing jumping Reduze ashore) looks around him again: a jump
+// spot shown since the pulse's last look is taken; a press on the bar keeps to the pulse's list.
+TEST_F(AbilitySequencesTest, AWorldRequestTakesAJumpMarkerShownSinceTheLastPulse) {
+    MarkerProbe* shore = Marker("Shore", E_ReduzeAbility::Jump, {-9, 0, -10});
+    auto* sphere = shore->gameObject()->AddComponent<engine::SphereCollider>();
+    sphere->SetRadius(0.5f);
+    sphere->SetIsTrigger(true);
+    Frames(2); // the mesh is built
+    List({});
+
+    hub_->OnUseAbility(E_ReduzeAbility::Jump, 0);
+    EXPECT_EQ(shore->Count("OnActivateAbility"), 0) << "the bar's press uses the pulse's list";
+    Frames(kSequenceFrames + 2); // the jump on the spot ends
+
+    hub::OnUseAbility(E_ReduzeAbility::Jump, 0);
+    EXPECT_EQ(shore->Count("OnActivateAbility"), 1);
+    EXPECT_FALSE(hub_->jumping) << "it walks to the spot instead of jumping where it stands";
 }
 
 TEST_F(AbilitySequencesTest, AJumpOnTheSpotTakesOffAtAFifthAndLandsAtFourFifths) {

@@ -626,6 +626,33 @@ void PhysicsWorld::Unregister(Rigidbody* body, bool objectAlive) {
         t->SetChangeObserver(nullptr);
 }
 
+bool PhysicsWorld::WithinReach(const btVector3& min, const btVector3& max) {
+    for (int axis = 0; axis < 3; ++axis)
+        if (!(min[axis] >= -kMaxReach && max[axis] <= kMaxReach))
+            return false;
+    return true;
+}
+
+void PhysicsWorld::ReportBeyondReach(const Component& component, bool& reported) {
+    if (reported)
+        return;
+    reported = true;
+    component.LogError("lies beyond the physics world's reach (+/-1e12 on each axis); it is left out of the "
+                       "world until it is back within");
+}
+
+bool PhysicsWorld::Admits(Collider& collider) {
+    btCollisionObject* object = collider.object_.get();
+    btVector3 min, max;
+    object->getCollisionShape()->getAabb(object->getWorldTransform(), min, max);
+    if (WithinReach(min, max)) {
+        collider.beyondReach_ = false;
+        return true;
+    }
+    ReportBeyondReach(collider, collider.beyondReach_);
+    return false;
+}
+
 void PhysicsWorld::InsertObject(Collider* collider) {
     btCollisionObject* object = collider->object_.get();
     // Static in Bullet's eyes: the step neither moves nor refreshes it (see the constructor).
@@ -656,6 +683,13 @@ void PhysicsWorld::UpdateBounds(Collider& collider, bool turned) {
     } else {
         min = origin + physics::ToBt(collider.boundsLow_);
         max = origin + physics::ToBt(collider.boundsHigh_);
+    }
+    if (!WithinReach(min, max)) {
+        RemoveObject(&collider);
+        ReportBeyondReach(collider, collider.beyondReach_);
+        if (collider.body_)
+            collider.body_->CollidersChanged();
+        return;
     }
     // Most moves stay inside the box the tree keeps for the collider (stretched ahead of it, see
     // the constructor). Bullet would then only note the new box and relink the proxy into the list

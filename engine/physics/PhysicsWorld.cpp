@@ -508,7 +508,9 @@ void PhysicsWorld::Sync() {
     queue_.clear();
     // Only the solid tree: rays cross it end to end and gain from the rebuild, while the small
     // boxes of the trigger search do as well in a tree grown by inserts (measured in Meadows).
-    solids_.Settle();
+    // A rebuild after a large load takes seconds in one call: none once a stop is asked.
+    if (solids_.SettleDue() && !engine_.StopRequested())
+        solids_.Settle();
 }
 
 void PhysicsWorld::SyncForQuery() {
@@ -726,7 +728,15 @@ void PhysicsWorld::LookForPairs(Collider& collider) {
 void PhysicsWorld::FindEscapedPairs() {
     auto& tree = static_cast<btDbvtBroadphase&>(*broadphase_);
     PairFinder finder(tree);
-    for (Collider* c : escaped_) {
+    for (size_t i = 0; i < escaped_.size(); ++i) {
+        // A large load leaves every new collider here, each a walk of both sets of Bullet's tree:
+        // a stop asked meanwhile keeps the rest for the next step (the step that needs them is
+        // skipped).
+        if (i % kSyncsBetweenStopChecks == kSyncsBetweenStopChecks - 1 && engine_.StopRequested()) {
+            escaped_.erase(escaped_.begin(), escaped_.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+        Collider* c = escaped_[i];
         c->escaped_ = false;
         auto* proxy = static_cast<btDbvtProxy*>(c->object_->getBroadphaseHandle());
         tree.m_sets[1].collideTTpersistentStack(tree.m_sets[1].m_root, proxy->leaf, finder);
@@ -806,6 +816,8 @@ void PhysicsWorld::Step(float dt) {
         bodies_[i]->PreStep();
     if (!bodies_.empty()) {
         FindEscapedPairs();
+        if (engine_.StopRequested())
+            return; // the program ends after this frame: no step of the bodies, no messages
         // In the step the bodies' moves look for their pairs at once, and no walk of the trees
         // follows (see the constructor).
         auto& tree = static_cast<btDbvtBroadphase&>(*broadphase_);

@@ -362,6 +362,9 @@ struct PairFinder : btDbvt::ICollide {
 /// Colliders synced between two looks at whether the program was asked to stop.
 constexpr size_t kSyncsBetweenStopChecks = 256;
 
+/// Colliders from which a scene's unload first balances Bullet's tree (see OnSceneUnloading).
+constexpr size_t kBalanceBeforeUnload = 20'000;
+
 } // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
@@ -784,6 +787,18 @@ void PhysicsWorld::InsertBody(btRigidBody* body) {
 
 void PhysicsWorld::RemoveBody(btRigidBody* body) {
     world_->removeRigidBody(body);
+}
+
+void PhysicsWorld::OnSceneUnloading(Scene&) {
+    // Each collider that goes is taken out of Bullet's tree, which refits every node above its
+    // leaf. Grown by a large load's inserts, the tree is lopsided and thousands of nodes deep: the
+    // unload of 250,000 colliders spent seconds refitting. Balanced once, a removal climbs a few
+    // dozen. Shipped regions hold far fewer colliders, and their trees are left as they grew.
+    if (colliders_.size() < kBalanceBeforeUnload)
+        return;
+    auto& tree = static_cast<btDbvtBroadphase&>(*broadphase_);
+    tree.m_sets[0].optimizeTopDown(8);
+    tree.m_sets[1].optimizeTopDown(8);
 }
 
 void PhysicsWorld::FixedStep(float dt) {

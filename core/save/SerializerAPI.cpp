@@ -294,6 +294,10 @@ std::vector<std::string_view> SplitVector(std::string_view text) {
 
 const engine::Vector3 kNoVector(-9999.0f, -9999.0f, -9999.0f);
 
+// A stored vector is a place or a turn in a level. Scene data places nothing beyond this, and a
+// place far past it (1e37) is none the physics world can hold: read as no value at all.
+constexpr float kMaxVectorValue = 1e9f;
+
 } // namespace
 
 std::shared_ptr<SerializerAPI>
@@ -505,12 +509,12 @@ engine::Vector3 SerializerAPI::OnLoadVector3(std::string_view key) const {
         return kNoVector;
     std::vector<std::string_view> parts = SplitVector(*text);
     engine::Vector3 value;
-    auto finite = [](std::string_view part, float& out) {
-        return engine::ParseFloat(part, out) && std::isfinite(out);
+    auto bounded = [](std::string_view part, float& out) {
+        return engine::ParseFloat(part, out) && std::abs(out) <= kMaxVectorValue; // NaN fails too
     };
-    if (parts.size() != 3 || !finite(parts[0], value.x) || !finite(parts[1], value.y) ||
-        !finite(parts[2], value.z)) {
-        ReportBadValue(key, *text, "three finite numbers joined by '+'");
+    if (parts.size() != 3 || !bounded(parts[0], value.x) || !bounded(parts[1], value.y) ||
+        !bounded(parts[2], value.z)) {
+        ReportBadValue(key, *text, "three finite numbers within +/-1e9 joined by '+'");
         return kNoVector;
     }
     return value;

@@ -188,7 +188,8 @@ public:
     float OnLoadFloat(std::string_view key) const;
     /// True only when the value is the integer 1.
     bool OnLoadBool(std::string_view key) const;
-    /// Three finite reals joined by '+'; (-9999, -9999, -9999) when absent or malformed.
+    /// Three reals within +/-1e9 joined by '+'; (-9999, -9999, -9999) when absent, malformed or
+    /// beyond those bounds.
     engine::Vector3 OnLoadVector3(std::string_view key) const;
     /// Saves the empty text under the key: the entry stays, loads give their defaults.
     void DeleteKey(std::string_view key);

@@ -670,6 +670,23 @@ public:
             };
             return builder_;
         }
+        /// A value read from data that `accepts` refuses is one error naming the field, saying it
+        /// must be `what`, and the field keeps what it had (its default, unless set before): data
+        /// cannot give a shape or a place the engine cannot hold.
+        TypeBuilder& Accepting(bool (*accepts)(const M&), const char* what) {
+            field_.read = [member = member_, accepts, what](const DataValue& j, Component& c, ReadContext& ctx) {
+                M value = static_cast<const T&>(c).*member;
+                if (!FieldCodec<M>::Read(j, value, ctx))
+                    return false;
+                if (!accepts(value)) {
+                    ctx.Error(std::string("must be ") + what + "; the value is not used");
+                    return false;
+                }
+                static_cast<T&>(c).*member = value;
+                return true;
+            };
+            return builder_;
+        }
 
     private:
         TypeBuilder& builder_;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/ShapeBounds.h"
 #include "engine/physics/TriangleSoup.h"
 
 #include <btBulletCollisionCommon.h>
@@ -13,8 +14,8 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(BoxCollider)
 
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
-    t.Field("center", &BoxCollider::center_);
-    t.Field("size", &BoxCollider::size_);
+    t.Field("center", &BoxCollider::center_).Accepting(physics::IsShapeOffset, physics::kShapeOffsetText);
+    t.Field("size", &BoxCollider::size_).Accepting(physics::IsShapeSize, physics::kShapeSizeText);
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const Vector3& scale, btTransform& offset) {

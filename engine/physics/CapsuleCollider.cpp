@@ -4,6 +4,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/CapsuleShape.h"
+#include "engine/physics/ShapeBounds.h"
 
 #include <btBulletCollisionCommon.h>
 
@@ -32,9 +33,9 @@ Vector3 Axis(int direction) {
 } // namespace
 
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
-    t.Field("center", &CapsuleCollider::center_);
-    t.Field("radius", &CapsuleCollider::radius_);
-    t.Field("height", &CapsuleCollider::height_);
+    t.Field("center", &CapsuleCollider::center_).Accepting(physics::IsShapeOffset, physics::kShapeOffsetText);
+    t.Field("radius", &CapsuleCollider::radius_).Accepting(physics::IsShapeLength, physics::kShapeLengthText);
+    t.Field("height", &CapsuleCollider::height_).Accepting(physics::IsShapeLength, physics::kShapeLengthText);
     t.Field("direction", &CapsuleCollider::direction_);
 }
 

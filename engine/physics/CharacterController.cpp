@@ -7,6 +7,7 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/CapsuleShape.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/ShapeBounds.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -108,9 +109,12 @@ private:
 } // namespace
 
 void CharacterController::Reflect(TypeBuilder<CharacterController>& t) {
-    t.Field("center", &CharacterController::center_);
-    t.Field("radius", &CharacterController::radius_);
-    t.Field("height", &CharacterController::height_);
+    t.Field("center", &CharacterController::center_)
+        .Accepting(physics::IsShapeOffset, physics::kShapeOffsetText);
+    t.Field("radius", &CharacterController::radius_)
+        .Accepting(physics::IsShapeLength, physics::kShapeLengthText);
+    t.Field("height", &CharacterController::height_)
+        .Accepting(physics::IsShapeLength, physics::kShapeLengthText);
     ENGINE_FIELD(slopeLimit);
     ENGINE_FIELD(stepOffset);
     ENGINE_FIELD(skinWidth);

@@ -105,8 +105,21 @@ void Collider::ApplyPose() {
         CheckShape();
         return;
     }
-    if (!inWorld_ || !moved)
+    if (!moved)
         return;
+    if (!inWorld_) {
+        // Left out while beyond the world's reach: it goes back in from a place within it.
+        if (beyondReach_ && shape_) {
+            object_->setWorldTransform(WorldPose());
+            if (world_->Admits(*this)) {
+                boundsKnown_ = false;
+                world_->InsertObject(this);
+                if (body_)
+                    body_->CollidersChanged();
+            }
+        }
+        return;
+    }
     if (turned || offsetTurns_) {
         object_->setWorldTransform(WorldPose());
     } else {
@@ -178,7 +191,8 @@ std::unique_ptr<btCollisionShape> Collider::Rebuild() {
     wasTrigger_ = isTrigger_;
     object_->setCollisionFlags(flags);
     object_->setWorldTransform(WorldPose());
-    world_->InsertObject(this);
+    if (world_->Admits(*this))
+        world_->InsertObject(this);
     return old;
 }
 

@@ -145,6 +145,8 @@ private:
     size_t queueSlot_ = 0;
     // Whether the world's list of colliders whose boxes left their room holds this one.
     bool escaped_ = false;
+    // Left out of the world since its box went beyond the world's reach (said once, until back).
+    bool beyondReach_ = false;
 };
 
 } // namespace engine

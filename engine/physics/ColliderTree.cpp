@@ -70,7 +70,7 @@ void ColliderTree::Place(Collider& collider, const btVector3& min, const btVecto
 }
 
 void ColliderTree::Settle() {
-    if (inserted_ < 8 || inserted_ * 2 < Count())
+    if (!SettleDue())
         return;
     // The rebuild splits the leaves by their boxes, which must be the current ones.
     CatchUp();

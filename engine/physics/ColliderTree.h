@@ -52,6 +52,8 @@ public:
     /// Leaves added one by one make a lopsided tree (a scene load adds them all so): rebuilds it
     /// whole once the additions since the last rebuild reach half of it. Called after a sync.
     void Settle();
+    /// True when Settle would rebuild.
+    bool SettleDue() const { return inserted_ >= 8 && inserted_ * 2 >= Count(); }
     /// Number of colliders in the tree.
     size_t Count() const { return static_cast<size_t>(tree_.m_leaves + wide_.m_leaves); }
 

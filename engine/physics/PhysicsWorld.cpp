@@ -362,6 +362,9 @@ struct PairFinder : btDbvt::ICollide {
 /// Colliders synced between two looks at whether the program was asked to stop.
 constexpr size_t kSyncsBetweenStopChecks = 256;
 
+/// Colliders from which a scene's unload first balances Bullet's tree (see OnSceneUnloading).
+constexpr size_t kBalanceBeforeUnload = 20'000;
+
 } // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
@@ -508,7 +511,9 @@ void PhysicsWorld::Sync() {
     queue_.clear();
     // Only the solid tree: rays cross it end to end and gain from the rebuild, while the small
     // boxes of the trigger search do as well in a tree grown by inserts (measured in Meadows).
-    solids_.Settle();
+    // A rebuild after a large load takes seconds in one call: none once a stop is asked.
+    if (solids_.SettleDue() && !engine_.StopRequested())
+        solids_.Settle();
 }
 
 void PhysicsWorld::SyncForQuery() {
@@ -626,6 +631,33 @@ void PhysicsWorld::Unregister(Rigidbody* body, bool objectAlive) {
         t->SetChangeObserver(nullptr);
 }
 
+bool PhysicsWorld::WithinReach(const btVector3& min, const btVector3& max) {
+    for (int axis = 0; axis < 3; ++axis)
+        if (!(min[axis] >= -kMaxReach && max[axis] <= kMaxReach))
+            return false;
+    return true;
+}
+
+void PhysicsWorld::ReportBeyondReach(const Component& component, bool& reported) {
+    if (reported)
+        return;
+    reported = true;
+    component.LogError("lies beyond the physics world's reach (+/-1e12 on each axis); it is left out of the "
+                       "world until it is back within");
+}
+
+bool PhysicsWorld::Admits(Collider& collider) {
+    btCollisionObject* object = collider.object_.get();
+    btVector3 min, max;
+    object->getCollisionShape()->getAabb(object->getWorldTransform(), min, max);
+    if (WithinReach(min, max)) {
+        collider.beyondReach_ = false;
+        return true;
+    }
+    ReportBeyondReach(collider, collider.beyondReach_);
+    return false;
+}
+
 void PhysicsWorld::InsertObject(Collider* collider) {
     btCollisionObject* object = collider->object_.get();
     // Static in Bullet's eyes: the step neither moves nor refreshes it (see the constructor).
@@ -656,6 +688,13 @@ void PhysicsWorld::UpdateBounds(Collider& collider, bool turned) {
     } else {
         min = origin + physics::ToBt(collider.boundsLow_);
         max = origin + physics::ToBt(collider.boundsHigh_);
+    }
+    if (!WithinReach(min, max)) {
+        RemoveObject(&collider);
+        ReportBeyondReach(collider, collider.beyondReach_);
+        if (collider.body_)
+            collider.body_->CollidersChanged();
+        return;
     }
     // Most moves stay inside the box the tree keeps for the collider (stretched ahead of it, see
     // the constructor). Bullet would then only note the new box and relink the proxy into the list
@@ -692,7 +731,15 @@ void PhysicsWorld::LookForPairs(Collider& collider) {
 void PhysicsWorld::FindEscapedPairs() {
     auto& tree = static_cast<btDbvtBroadphase&>(*broadphase_);
     PairFinder finder(tree);
-    for (Collider* c : escaped_) {
+    for (size_t i = 0; i < escaped_.size(); ++i) {
+        // A large load leaves every new collider here, each a walk of both sets of Bullet's tree:
+        // a stop asked meanwhile keeps the rest for the next step (the step that needs them is
+        // skipped).
+        if (i % kSyncsBetweenStopChecks == kSyncsBetweenStopChecks - 1 && engine_.StopRequested()) {
+            escaped_.erase(escaped_.begin(), escaped_.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+        Collider* c = escaped_[i];
         c->escaped_ = false;
         auto* proxy = static_cast<btDbvtProxy*>(c->object_->getBroadphaseHandle());
         tree.m_sets[1].collideTTpersistentStack(tree.m_sets[1].m_root, proxy->leaf, finder);
@@ -742,6 +789,18 @@ void PhysicsWorld::RemoveBody(btRigidBody* body) {
     world_->removeRigidBody(body);
 }
 
+void PhysicsWorld::OnSceneUnloading(Scene&) {
+    // Each collider that goes is taken out of Bullet's tree, which refits every node above its
+    // leaf. Grown by a large load's inserts, the tree is lopsided and thousands of nodes deep: the
+    // unload of 250,000 colliders spent seconds refitting. Balanced once, a removal climbs a few
+    // dozen. Shipped regions hold far fewer colliders, and their trees are left as they grew.
+    if (colliders_.size() < kBalanceBeforeUnload)
+        return;
+    auto& tree = static_cast<btDbvtBroadphase&>(*broadphase_);
+    tree.m_sets[0].optimizeTopDown(8);
+    tree.m_sets[1].optimizeTopDown(8);
+}
+
 void PhysicsWorld::FixedStep(float dt) {
     if (!measuring_) [[likely]] {
         Step(dt);
@@ -772,6 +831,8 @@ void PhysicsWorld::Step(float dt) {
         bodies_[i]->PreStep();
     if (!bodies_.empty()) {
         FindEscapedPairs();
+        if (engine_.StopRequested())
+            return; // the program ends after this frame: no step of the bodies, no messages
         // In the step the bodies' moves look for their pairs at once, and no walk of the trees
         // follows (see the constructor).
         auto& tree = static_cast<btDbvtBroadphase&>(*broadphase_);

@@ -49,6 +49,8 @@ public:
 
     /// Frame step 2: sync, step the bodies, write poses back, send trigger and contact messages.
     void FixedStep(float dt) override;
+    /// Before a scene's objects go one by one: balances Bullet's tree when it holds many colliders.
+    void OnSceneUnloading(Scene& scene) override;
 
     /// Acceleration applied to bodies that use gravity; (0, -9.81, 0) by default.
     const Vector3& gravity() const { return gravity_; }
@@ -100,6 +102,19 @@ public:
     const std::vector<Rigidbody*>& Bodies() const { return bodies_; }
 
     btDiscreteDynamicsWorld& Bullet() { return *world_; }
+    /// How far from the origin, on each axis, every point of a box in the world must lie. Bullet's
+    /// box trees add boxes' corners and multiply their sides: a box near the largest floats (a
+    /// place of 1e37, a size of 1e30) overflows those sums to infinity and NaN, and rebuilding the
+    /// tree then corrupts memory. Within this reach a box's volume (2e12 cubed) is still a float,
+    /// and a body one step past it is far from any overflow.
+    static constexpr float kMaxReach = 1e12f;
+    /// True when the box lies within kMaxReach on every axis (NaN does not).
+    static bool WithinReach(const btVector3& min, const btVector3& max);
+    /// Says, once until it is back within reach, that the component's object is left out.
+    static void ReportBeyondReach(const Component& component, bool& reported);
+    /// True when the collider's shape at its Bullet pose lies within reach; else notes it as left
+    /// out, with one error. Called before it goes into the world.
+    bool Admits(Collider& collider);
     void InsertObject(Collider* collider);
     /// Refreshes the broadphase box of a collider in the world after it moved (and `turned`).
     void UpdateBounds(Collider& collider, bool turned);

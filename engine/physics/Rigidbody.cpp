@@ -116,6 +116,11 @@ void Rigidbody::Rebuild(const std::vector<Collider*>& candidates) {
                                    : flags | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     shapeChanged_ = true;
     TakeObjectPose();
+    if (!WithinReach()) {
+        PhysicsWorld::ReportBeyondReach(*this, beyondReach_);
+        return;
+    }
+    beyondReach_ = false;
     ApplySettings();
     world_->InsertBody(body_.get());
     inWorld_ = true;
@@ -221,16 +226,55 @@ void Rigidbody::TakeObjectPose() {
 }
 
 void Rigidbody::PreStep() {
-    if (!inWorld_)
+    if (!inWorld_) {
+        // Left out beyond the world's reach: a move of its object may bring it back.
+        if (beyondReach_ && poseChanged_)
+            CollidersChanged();
         return;
+    }
     ApplySettings();
-    if (poseChanged_)
-        TakeObjectPose();
+    if (!poseChanged_)
+        return;
+    TakeObjectPose();
+    if (!WithinReach()) {
+        world_->RemoveBody(body_.get());
+        inWorld_ = false;
+        PhysicsWorld::ReportBeyondReach(*this, beyondReach_);
+    }
+}
+
+void Rigidbody::Hold() {
+    if (!beyondReach_)
+        LogError(
+            "a step would carry it farther than the physics world follows; it is held where it was, at rest");
+    beyondReach_ = true;
+    body_->setLinearVelocity(btVector3(0, 0, 0));
+    body_->setAngularVelocity(btVector3(0, 0, 0));
+    body_->clearForces();
+    body_->forceActivationState(ACTIVE_TAG);
+    TakeObjectPose();
+    world_->Bullet().updateSingleAabb(body_.get());
+}
+
+bool Rigidbody::WithinReach() const {
+    btVector3 min, max;
+    body_->getAabb(min, max);
+    return PhysicsWorld::WithinReach(min, max);
 }
 
 void Rigidbody::PostStep() {
-    if (!inWorld_ || isKinematic || !body_->isActive())
+    if (!inWorld_ || isKinematic)
         return;
+    // Bullet leaves a body out of the step when its box over the step is a million metres long
+    // (it would be carried that far at once), and never steps it again. Carried past the world's
+    // reach (far more steps of less), its box would go into Bullet's trees at the next step.
+    if (body_->getActivationState() == DISABLE_SIMULATION || (body_->isActive() && !WithinReach())) {
+        Hold();
+        return;
+    }
+    if (!body_->isActive())
+        return;
+    beyondReach_ = false;
     const btTransform& pose = body_->getWorldTransform();
     transform()->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
     // The body's own move is not news to it; the colliders it queued still follow (SyncMembers).

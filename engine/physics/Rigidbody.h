@@ -105,6 +105,10 @@ private:
     /// The shape Bullet collides: the compound of the members' shapes, or its one child.
     btCollisionShape* BodyShape() const;
     void TakeObjectPose();
+    /// True when the body's box at its Bullet pose lies within the physics world's reach.
+    bool WithinReach() const;
+    /// Puts the body back at its object's pose, at rest, after a step it must not take (one error).
+    void Hold();
     float AppliedMass() const;
 
     std::unique_ptr<btRigidBody> body_;
@@ -127,6 +131,9 @@ private:
     int appliedGravity_ = -1;
     Vector3 appliedWorldGravity_{0.0f, 0.0f, 0.0f};
     bool inWorld_ = false;
+    // Left out of the world, or held by it, since its box went beyond the world's reach (said
+    // once, until it is back within).
+    bool beyondReach_ = false;
 };
 
 } // namespace engine

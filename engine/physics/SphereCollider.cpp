@@ -3,6 +3,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/ShapeBounds.h"
 #include "engine/physics/TriangleSoup.h"
 
 #include <btBulletCollisionCommon.h>
@@ -21,8 +22,8 @@ float LargestAxis(const Vector3& s) {
 } // namespace
 
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) {
-    t.Field("center", &SphereCollider::center_);
-    t.Field("radius", &SphereCollider::radius_);
+    t.Field("center", &SphereCollider::center_).Accepting(physics::IsShapeOffset, physics::kShapeOffsetText);
+    t.Field("radius", &SphereCollider::radius_).Accepting(physics::IsShapeLength, physics::kShapeLengthText);
 }
 
 float SphereCollider::WorldRadius() const {

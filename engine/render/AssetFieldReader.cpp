@@ -12,7 +12,12 @@ void AssetFieldReader::Error(std::string_view message) {
 }
 
 std::shared_ptr<Asset> AssetFieldReader::LoadAsset(std::string_view path) {
-    return Assets::LoadRaw(path);
+    std::shared_ptr<Asset> asset = Assets::LoadRaw(path);
+    // The field is left empty (a material draws without the texture): said here, with the asset
+    // and the field that name it, as the field readers of scenes cannot tell where it was asked.
+    if (!asset)
+        Error("no asset '" + std::string(path) + "' could be loaded; the field stays empty");
+    return asset;
 }
 
 } // namespace engine

@@ -30,6 +30,7 @@ public:
     /// Assets hold no object references, so there is nothing to wait for.
     void Defer(std::function<void()> fixup) override { fixup(); }
     GameObject* FindObject(std::string_view) override { return nullptr; }
+    /// The asset at `path`; null, after one error naming the field, when none can be loaded.
     std::shared_ptr<Asset> LoadAsset(std::string_view path) override;
 
     /// Errors logged so far.

@@ -15,9 +15,9 @@ void ParticleMainModule::Reflect(StructBuilder<ParticleMainModule>& s) {
     ENGINE_STRUCT_FIELD(duration);
     ENGINE_STRUCT_FIELD(loop);
     ENGINE_STRUCT_FIELD(playOnAwake);
-    ENGINE_STRUCT_FIELD(startLifetime);
+    ENGINE_STRUCT_FIELD(startLifetime).Within(0.0f, kMaxLifetime);
     ENGINE_STRUCT_FIELD(startSpeed);
-    ENGINE_STRUCT_FIELD(startSize);
+    ENGINE_STRUCT_FIELD(startSize).Within(0.0f, kMaxLength);
     ENGINE_STRUCT_FIELD(startColor);
     ENGINE_STRUCT_FIELD(maxParticles).Within(0, kMaxParticles);
     ENGINE_STRUCT_FIELD(simulationSpeed).Within(0.0f, kMaxSimulationSpeed);
@@ -31,7 +31,7 @@ void ParticleEmissionModule::Reflect(StructBuilder<ParticleEmissionModule>& s) {
 void ParticleShapeModule::Reflect(StructBuilder<ParticleShapeModule>& s) {
     ENGINE_STRUCT_FIELD(enabled);
     ENGINE_STRUCT_FIELD(shapeType);
-    ENGINE_STRUCT_FIELD(radius);
+    ENGINE_STRUCT_FIELD(radius).Within(0.0f, ParticleMainModule::kMaxLength);
     ENGINE_STRUCT_FIELD(angle);
 }
 

@@ -2,8 +2,8 @@
 // A particle effect as a counter model: while playing and emitting it adds `rateOverTime`
 // particles per second (plus Emit bursts), each lives `startLifetime` seconds, and the count is
 // capped at `maxParticles`. It advances at the render step (frame step 7); nothing is drawn.
-// Scene data is held to kMaxParticles particles and kMaxRateOverTime a second, and a step spawns
-// no more than there is room for whatever code sets.
+// Scene data is held to kMaxParticles particles and kMaxRateOverTime a second, lifetimes, sizes
+// and radii to 0..1e9, and a step spawns no more than there is room for whatever code sets.
 
 #include "engine/core/Component.h"
 #include "engine/core/Enum.h"
@@ -25,6 +25,10 @@ struct ParticleMainModule {
     static constexpr int kMaxParticles = 100'000;
     /// The fastest a system's time may run, in multiples of the frame time.
     static constexpr float kMaxSimulationSpeed = 100.0f;
+    /// The longest a particle may live, in seconds, and the largest a size or radius may be (as
+    /// far as a level reaches): scene data asking for more, or for less than zero, gets the bound.
+    static constexpr float kMaxLifetime = 1e9f;
+    static constexpr float kMaxLength = 1e9f;
     /// Seconds of one cycle; a system that does not loop stops emitting after it.
     float duration = 5.0f;
     bool loop = true;

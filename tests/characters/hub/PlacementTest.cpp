@@ -3,9 +3,11 @@
 
 #include "tests/characters/hub/HubFixture.h"
 
+#include "engine/base/Log.h"
 #include "engine/math/QuaternionMath.h"
 #include "engine/render/Camera.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace brisal::test {
@@ -74,6 +76,32 @@ TEST_F(PlacementTest, TheSavedLocationWinsUnlessEveryCoordinateIsBelowTheMark) {
         } else {
             ExpectNear(Serializer::OnLoadVector3("PlayerLocation"), c.saved);
         }
+    }
+}
+
+// A store holding a location no level has (as far off as a float goes, or NaN) is read as none:
+// Reduze starts at the starting location, which replaces it in the store, and one error says why.
+// Left in place, such a location bricked the save: the region's unload crashed at every Continue.
+TEST_F(PlacementTest, ALocationBeyondTheLevelBoundsIsNoneAndTheStartReplacesIt) {
+    for (const char* stored : {"0+1e37+0", "0+1e36+0", "0+-1e36+0", "1e37+0+0", "1.2e38+0+0", "3.4e38+0+0",
+                               "3e38+3e38+3e38", "1e30+0+0", "1.5e9+0+0", "nan+0+0"}) {
+        SCOPED_TRACE(stored);
+        Serializer::OnSave("PlayerLocation", std::string_view(stored));
+        Serializer::OnSave("PlayerRotation", engine::Vector3(0, 45, 0));
+        holder_->transform()->SetPosition({1, 1, 1});
+        engine::GameObject* start = Start({6, 0, -3}, 90);
+        engine::LogCapture log;
+
+        hub_->OnPlayerPosition();
+        ExpectNear(holder_->transform()->position(), {6, 0, -3});
+        ExpectNear(Serializer::OnLoadVector3("PlayerLocation"), {6, 0, -3});
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, fmt::format("the value '{}' of key 'PlayerLocation' is not "
+                                                                 "three finite numbers within +/-1e9 joined by "
+                                                                 "'+'; using the default",
+                                                                 stored)),
+                  1);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+        engine::DestroyImmediate(start);
     }
 }
 

@@ -364,7 +364,7 @@ TEST_F(SaveStoreHostile, NonFiniteNumbersInAStoreAreRefusedOnceAndGiveTheDefault
     EXPECT_EQ(log_.Count(engine::LogLevel::Error), 4);
     EXPECT_EQ(log_.Count(engine::LogLevel::Error,
                          "the value 'nan+nan+nan' of key 'PlayerLocation' is not three "
-                         "finite numbers joined by '+'; using the default"),
+                         "finite numbers within +/-1e9 joined by '+'; using the default"),
               1);
     EXPECT_EQ(log_.Count(engine::LogLevel::Error,
                          "the value 'NaN' of key 'currentBrightness' is not a finite number"),

@@ -176,7 +176,17 @@ TEST(SaveStoreLoads, VectorsAndTheirDefault) {
         {"1+2+3", {1, 2, 3}},
         {"-9999+-9999+-9999", kNoLocation},
         {"0.5+-1.25+1E-05", {0.5f, -1.25f, 1e-5f}},
-        {"1E+10+-2.5+0", {1e10f, -2.5f, 0}}, // the exponent's sign is no separator
+        {"1E+08+-2.5+0", {1e8f, -2.5f, 0}}, // the exponent's sign is no separator
+        {"1e9+-1e9+0", {1e9f, -1e9f, 0}},
+        {"1e30+0+0", kNoLocation}, // no place a level has, nor one the physics world can hold
+        {"0+1e36+0", kNoLocation},
+        {"0+-1e36+0", kNoLocation},
+        {"0+1e37+0", kNoLocation},
+        {"1e37+0+0", kNoLocation},
+        {"1.2e38+0+0", kNoLocation},
+        {"3.4e38+0+0", kNoLocation},
+        {"3e38+3e38+3e38", kNoLocation},
+        {"1E+10+-2.5+0", kNoLocation},
         {"nan+nan+nan", kNoLocation},
         {"1e999+0+0", kNoLocation},
         {"0+-Infinity+0", kNoLocation},

@@ -234,4 +234,56 @@ TEST_F(SceneDataTest, ParticleCountsAndRatesOutsideTheirBoundsAreHeldToThemWithA
         << "the cap is reached, not passed";
 }
 
+// A lifetime, size or radius below zero describes no particle: each is one error and held at 0.
+TEST_F(SceneDataTest, NegativeParticleLifetimesSizesAndRadiiAreOneErrorEachAndHeldAtZero) {
+    struct Case {
+        const char* object;
+        const char* modules;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"Stillborn", R"("main": {"startLifetime": -1})", "main.startLifetime"},
+        {"Shrunk", R"("main": {"startSize": -0.5})", "main.startSize"},
+        {"Pinched", R"("shape": {"radius": -3})", "shape.radius"},
+        {"Endless", R"("main": {"startLifetime": 1e30})", "main.startLifetime"},
+    };
+    std::string objects;
+    for (const Case& c : cases)
+        objects += std::string(objects.empty() ? "" : ",\n") + "{\"name\": \"" + c.object +
+                   "\", \"components\": [{\"type\": \"ParticleSystem\", " + c.modules + "}]}";
+    Load("[" + objects + "]");
+    Frames(10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        EXPECT_EQ(brisal::test::Errors(log_, {"Render.json", std::string("object '") + c.object + "'",
+                                              std::string("field '") + c.field + "'", "is outside"}),
+                  1);
+    }
+    EXPECT_EQ(log_.Count(LogLevel::Error), static_cast<int>(std::size(cases))) << "nothing else";
+    auto system = [](const char* name) { return GameObject::Find(name)->GetComponent<ParticleSystem>(); };
+    EXPECT_EQ(system("Stillborn")->main.startLifetime, 0.0f);
+    EXPECT_EQ(system("Shrunk")->main.startSize, 0.0f);
+    EXPECT_EQ(system("Pinched")->shape.radius, 0.0f);
+    EXPECT_EQ(system("Endless")->main.startLifetime, ParticleMainModule::kMaxLifetime);
+    EXPECT_LE(system("Stillborn")->particleCount(), 1) << "those spawned last frame at most";
+}
+
+// A material's texture naming a picture that does not exist is one error naming the material and
+// the property; the material still loads and draws without it.
+TEST_F(SceneDataTest, AMaterialTextureThatDoesNotExistIsOneErrorAndTheMaterialLoads) {
+    Write("assets/Bark.json", R"({"kind": "Material", "color": [0.5, 0.3, 0.1],
+        "textures": {"_MainTex": {"texture": "Textures/Missing", "scale": [2, 2]}, "_BumpMap": "Textures/Gone"}})");
+    auto bark = Assets::Load<Material>("Bark");
+    ASSERT_NE(bark, nullptr);
+    EXPECT_EQ(bark->GetTexture("_MainTex"), nullptr);
+    EXPECT_EQ(bark->GetTexture("_BumpMap"), nullptr);
+    for (const char* property : {"_MainTex", "_BumpMap"}) {
+        SCOPED_TRACE(property);
+        EXPECT_EQ(brisal::test::Errors(log_, {"Bark.json", std::string("field 'textures.") + property + "'",
+                                              "could be loaded"}),
+                  1);
+    }
+    EXPECT_EQ(log_.Count(LogLevel::Error), 2) << "nothing else";
+}
+
 } // namespace

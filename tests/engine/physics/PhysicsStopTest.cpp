@@ -1,0 +1,41 @@
+// A stop asked of the program while the physics world catches up with a large load: the fixed
+// step looks at it between colliders, moves no body once it is asked, and what it left undone
+// (colliders to sync, pairs to find) waits for a step without a stop.
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "tests/engine/physics/PhysicsScene.h"
+
+using namespace engine;
+
+namespace {
+
+class PhysicsStopTest : public brisal::test::PhysicsTest {
+protected:
+    void SetUp() override {
+        EngineConfig config;
+        config.stopRequested = [this] { return stop_; };
+        MakeEngine(config);
+    }
+    bool stop_ = false;
+};
+
+TEST_F(PhysicsStopTest, AStopLeavesTheBodiesWhereTheyAreAndTheRestOfTheWorkForLater) {
+    // Many colliders joining at once, each to be synced and paired with the falling crate.
+    for (int i = 0; i < 2000; ++i)
+        Box("Tile" + std::to_string(i), {float(i % 50) - 25.0f, -0.5f, float(i / 50) - 20.0f}, {1, 1, 1});
+    GameObject* crate = Box("Crate", {0.5f, 3, 0.5f}, {1, 1, 1});
+    crate->AddComponent<Rigidbody>();
+    stop_ = true;
+    Frames(10);
+    EXPECT_EQ(crate->transform()->position().y, 3.0f) << "no body moves once a stop is asked";
+    EXPECT_GT(PhysicsWorld::Find()->StepCount(), 0u);
+
+    // Asked no more (a test's engine plays on), the world finishes what it left: the crate lands
+    // on the tiles, whose pairs with it were found late.
+    stop_ = false;
+    Eng().RunSeconds(3.0f);
+    EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.05f);
+}
+
+} // namespace

@@ -1,10 +1,13 @@
 // The finds each shipped region offers a player, beside the totals its counters ask for: fabrics
 // that a scan offers first there (in travel order), memory machines, blueprint machines holding an
-// animal, caves, and the snakes across the regions. A counter a player cannot complete fails. The
-// totals are FeedbackUIController's, as the reward panel (data/assets/UI/RewardPanel.json) sets them.
+// animal met nowhere before, caves, and the snakes across the regions. A total other than what a
+// player can find fails. The totals are FeedbackUIController's, as the reward panel
+// (data/assets/UI/RewardPanel.json) sets them.
 
 #include "abilities/scan/ScanableObject.h"
 #include "creature/blueprint/BluePrintMachine.h"
+#include "creature/fabrics/Fabric.h"
+#include "creature/fabrics/FabricDatabase.h"
 #include "creature/feedback/FeedbackUIController.h"
 #include "tests/data/ContentRun.h"
 
@@ -42,13 +45,18 @@ bool Carries(const engine::GameObject& object, std::initializer_list<const char*
     return false;
 }
 
-Finds Count(const ContentRegion& region, std::set<std::string>& offered) {
+/// What the regions before offered already: a fabric or an animal met earlier is no find here.
+struct Offered {
+    std::set<std::string> fabrics, animals;
+};
+
+Finds Count(const ContentRegion& region, Offered& offered) {
     Finds f;
     for (const engine::GameObject* o : region.Objects()) {
         if (const auto* scan = o->GetComponent<ScanableObject>())
-            f.fabrics += offered.insert(engine::EnumName(scan->FabricReward)).second;
-        if (const auto* machine = o->GetComponent<BluePrintMachine>())
-            f.animals += !machine->RewardAnimalName.empty();
+            f.fabrics += offered.fabrics.insert(engine::EnumName(scan->FabricReward)).second;
+        if (const auto* machine = o->GetComponent<BluePrintMachine>(); machine && !machine->RewardAnimalName.empty())
+            f.animals += offered.animals.insert(machine->RewardAnimalName).second;
         f.memories += Carries(*o, {"MemoryMachineController", "MoonMemoryMachineController"});
         f.caves += Carries(*o, {"AbilityResult_CollectableCave_Component",
                                 "AbilityResult_CollectableCaveTutorial_Component"});
@@ -63,7 +71,7 @@ TEST_F(ShippedFindsTest, EachRegionOffersTheFindsItsCountersCount) {
     const std::string data = ContentDataFolder();
     const std::vector<std::string> regions = {"Meadows", "PinkHills", "Beach",
                                               "Jungle",  "Desert",    "MachineWorld"};
-    std::set<std::string> offered;
+    Offered offered;
     std::vector<Finds> finds;
     for (const std::string& name : regions) {
         const int index = SceneIndex(data, name);
@@ -109,13 +117,25 @@ TEST_F(ShippedFindsTest, EachRegionOffersTheFindsItsCountersCount) {
         engine::Log::Info("[finds] {:<12} {:>4} / {:<2} {:>4} / {:<2} {:>4} / {:<2} {:>4} / {:<2} {:>6}",
                           regions[i], f.fabrics, t.fabrics, f.animals, t.animals, f.memories, t.memories,
                           f.caves, t.caves, f.snakes);
-        EXPECT_GE(f.fabrics, t.fabrics) << regions[i] << ": fabrics a scan offers first here";
-        EXPECT_GE(f.animals, t.animals) << regions[i] << ": blueprint machines holding an animal";
-        EXPECT_GE(f.memories, t.memories) << regions[i] << ": memory machines";
-        EXPECT_GE(f.caves, t.caves) << regions[i] << ": caves";
+        EXPECT_EQ(f.fabrics, t.fabrics) << regions[i] << ": fabrics a scan offers first here";
+        EXPECT_EQ(f.animals, t.animals) << regions[i] << ": blueprint machines holding an animal";
+        EXPECT_EQ(f.memories, t.memories) << regions[i] << ": memory machines";
+        EXPECT_EQ(f.caves, t.caves) << regions[i] << ": caves";
     }
     engine::Log::Info("[finds] snakes {} / {}", snakes, c->CollectableAllSnakes);
-    EXPECT_GE(snakes, c->CollectableAllSnakes) << "snakes across the regions";
+    EXPECT_EQ(snakes, c->CollectableAllSnakes) << "snakes across the regions";
+
+    // Every fabric a scan teaches has its record in the catalogue the persistent root carries:
+    // without one the scan would teach a fabric the knitting screen cannot show.
+    auto root = engine::Assets::Load<engine::Prefab>("DontDestroyOnLoad");
+    ASSERT_TRUE(root);
+    engine::GameObject* rootMade = engine::Instantiate(*root);
+    ASSERT_NE(rootMade, nullptr);
+    const auto* catalogue = rootMade->GetComponentInChildren<FabricDatabase>(true);
+    ASSERT_NE(catalogue, nullptr);
+    for (const std::string& fabric : offered.fabrics)
+        EXPECT_TRUE(catalogue->OnReturnFabric(fabric).Fabric)
+            << "a scan offers " << fabric << ", which the catalogue does not hold";
 }
 
 } // namespace

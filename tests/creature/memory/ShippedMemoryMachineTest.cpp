@@ -57,12 +57,12 @@ TEST_F(ShippedMemoryMachineTest, RovuzaActivatesTheMachineWhichNarratesLetsReduz
     EXPECT_EQ(Serializer::OnLoadInt("memoriesFoundMeadows"), 1);
     EXPECT_TRUE(Serializer::OnLoadBool("3. Meadows_MemoryMachine_(6.0, 0.0, 28.0)"));
 
-    // The reward panel in the HUD showed the find in the current language.
+    // The reward panel in the HUD showed the find in the current language, against the region's total.
     ASSERT_TRUE(UIManager::Instance && UIManager::Instance->FeedbackController);
     const FeedbackUIController& panel = *UIManager::Instance->FeedbackController;
     ASSERT_TRUE(panel.CollectableType && panel.CollectableCount);
     EXPECT_EQ(panel.CollectableType->text, "New memory");
-    EXPECT_EQ(panel.CollectableCount->text, "1 of 5");
+    EXPECT_EQ(panel.CollectableCount->text, "1 of 1"); // Meadows holds one memory machine
 
     ExpectNoErrorsOrWarnings();
 }

@@ -45,6 +45,8 @@ const Meant kMeantAsIs[] = {
     {"ground", "Beach", "Creatures/Whale/WhaleBody", "the whale, out at sea"},
     {"ground", "Beach", "Creatures/Whale/BreachWhale", "the whale's breach, out at sea"},
     {"ground", "Beach", "Creatures/Whale/SeaRock", "a rock in the sea the whale sounds against"},
+    {"ground", "Beach", "EscapeBird/PerchRock", "the escape bird's rock in the sea, where it waits to be called"},
+    {"ground", "Beach", "EscapeBird/BeachBird", "the escape bird, perched on its rock in the sea"},
     {"story", "Meadows", "Cinematics/MeadowsChain/ToTheBeach",
      "the chain's end opens the waves' narration beside it, which is meant to follow at once"},
 };

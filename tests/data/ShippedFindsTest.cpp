@@ -8,6 +8,7 @@
 #include "creature/blueprint/BluePrintMachine.h"
 #include "creature/fabrics/Fabric.h"
 #include "creature/fabrics/FabricDatabase.h"
+#include "creature/parts/BodyPartDatabase.h"
 #include "creature/feedback/FeedbackUIController.h"
 #include "tests/data/ContentRun.h"
 
@@ -31,6 +32,8 @@ namespace {
 
 struct Finds {
     int fabrics = 0, animals = 0, memories = 0, caves = 0, snakes = 0;
+    /// The animals its blueprint machines hold, counted once the animals known from the start are known.
+    std::vector<std::string> machineAnimals;
 };
 
 struct Totals {
@@ -56,7 +59,7 @@ Finds Count(const ContentRegion& region, Offered& offered) {
         if (const auto* scan = o->GetComponent<ScanableObject>())
             f.fabrics += offered.fabrics.insert(engine::EnumName(scan->FabricReward)).second;
         if (const auto* machine = o->GetComponent<BluePrintMachine>(); machine && !machine->RewardAnimalName.empty())
-            f.animals += offered.animals.insert(machine->RewardAnimalName).second;
+            f.machineAnimals.push_back(machine->RewardAnimalName);
         f.memories += Carries(*o, {"MemoryMachineController", "MoonMemoryMachineController"});
         f.caves += Carries(*o, {"AbilityResult_CollectableCave_Component",
                                 "AbilityResult_CollectableCaveTutorial_Component"});
@@ -102,6 +105,19 @@ TEST_F(ShippedFindsTest, EachRegionOffersTheFindsItsCountersCount) {
          c->CollectableDesertCaves},
     }};
 
+    // Reduze knows his start and default animals from the first start: their machines hold no find,
+    // and an animal counts only in the first region that offers it.
+    auto root = engine::Assets::Load<engine::Prefab>("DontDestroyOnLoad");
+    ASSERT_TRUE(root);
+    engine::GameObject* rootMade = engine::Instantiate(*root);
+    ASSERT_NE(rootMade, nullptr);
+    const auto* bodyParts = rootMade->GetComponentInChildren<BodyPartDatabase>(true);
+    ASSERT_NE(bodyParts, nullptr);
+    offered.animals = {bodyParts->StartCreature, bodyParts->DefaultCreature};
+    for (Finds& f : finds)
+        for (const std::string& animal : f.machineAnimals)
+            f.animals += offered.animals.insert(animal).second;
+
     engine::Log::Info("[finds] {:<12} {:>9} {:>9} {:>9} {:>9} {:>6}   (found / total)", "region", "fabrics",
                       "animals", "memories", "caves", "snakes");
     int snakes = 0;
@@ -127,10 +143,6 @@ TEST_F(ShippedFindsTest, EachRegionOffersTheFindsItsCountersCount) {
 
     // Every fabric a scan teaches has its record in the catalogue the persistent root carries:
     // without one the scan would teach a fabric the knitting screen cannot show.
-    auto root = engine::Assets::Load<engine::Prefab>("DontDestroyOnLoad");
-    ASSERT_TRUE(root);
-    engine::GameObject* rootMade = engine::Instantiate(*root);
-    ASSERT_NE(rootMade, nullptr);
     const auto* catalogue = rootMade->GetComponentInChildren<FabricDatabase>(true);
     ASSERT_NE(catalogue, nullptr);
     for (const std::string& fabric : offered.fabrics)

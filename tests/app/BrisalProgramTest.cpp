@@ -449,6 +449,49 @@ TEST_F(BrisalProgramTest, AStopSignalEndsTheProgramWhileItWaitsOnAFullPipe) {
     EXPECT_EQ(next.output.find("[error]"), std::string::npos) << next.output;
 }
 
+// One game at a time on a save folder: a second one started while the first plays says so in one
+// line and exits 2 without touching the stores; once the first has ended, a game plays there again.
+TEST_F(BrisalProgramTest, ASecondGameOnASaveFolderInUseIsRefused) {
+    SaveFolder saves;
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t first = StartChild(
+        {"--data", brisal::test::DataFolder(), "--save-dir", saves.Path(), "--frames", "100000000"}, out[1]);
+    ::close(out[1]);
+    // The first game holds the lock from before its first line; once it has gone into the
+    // Introduction it has saved its settings.
+    const std::string saved = "OnLoadCurrentLevel() Introduction";
+    std::string output;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (output.find(saved) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        char buffer[4096];
+        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        output.append(buffer, static_cast<std::size_t>(n));
+    }
+    ASSERT_NE(output.find(saved), std::string::npos) << output;
+    const std::filesystem::path settings = std::filesystem::path(saves.Path()) / "SerializerSystem" / "Profile";
+
+    const ProgramRun second = Start(Shipped(saves.Path(), "--frames 5"));
+    EXPECT_EQ(second.exitCode, 2) << second.output;
+    EXPECT_EQ(second.output, "brisal: the save folder '" + saves.Path() +
+                                 "' is in use by another game; one game at a time plays on it\n");
+
+    ::kill(first, SIGTERM);
+    // The first game's output is read to its end, so that it never waits on a full pipe.
+    for (char buffer[4096]; ::read(out[0], buffer, sizeof buffer) > 0;) {
+    }
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(first, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string kept = ReadFile(settings);
+    EXPECT_NE(kept.find("gameOptions%1#"), std::string::npos) << kept;
+    const ProgramRun third = Start(Shipped(saves.Path(), "--frames 5"));
+    EXPECT_EQ(third.exitCode, 0) << third.output;
+}
+
 } // namespace
 
 // --strict fails a run whose script has a malformed line; without it the run ends as before.

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstring>
 
 #include <poll.h>
@@ -18,7 +17,9 @@ namespace {
 // Interrupts a call the main thread waits in; ignored by default, so a late one does nothing.
 const int kNudge = SIGURG;
 
-volatile std::sig_atomic_t received = 0;
+// Lock-free atomics: the handler may set them, and the watch thread reads them.
+static_assert(std::atomic<int>::is_always_lock_free);
+std::atomic<int> received{0};
 std::atomic<bool> seen{false};
 std::atomic<bool> closing{false};
 sem_t wake; // posted by the handler (sem_post may be called from one) and by the destructor
@@ -34,9 +35,9 @@ void EndAsTheDefaultActionWould(int signal) {
     ::kill(::getpid(), signal);
 }
 
-// Only async-signal-safe calls: sigaction, kill and sem_post.
+// Only async-signal-safe calls: sigaction, kill, sem_post and lock-free atomics.
 extern "C" void OnStopSignal(int signal) {
-    if (received != 0) {
+    if (received.load() != 0) {
         // Blocked while this handler runs; it ends the process as soon as the handler returns.
         EndAsTheDefaultActionWould(signal);
         return;
@@ -72,8 +73,8 @@ void Watch(pthread_t main) {
         const auto waited = std::chrono::steady_clock::now() - start;
         if (waited > (seen.load() ? std::chrono::milliseconds(StopSignals::kFinishMilliseconds)
                                   : std::chrono::milliseconds(StopSignals::kAnswerMilliseconds))) {
-            SayWhyItEnds(received);
-            EndAsTheDefaultActionWould(received);
+            SayWhyItEnds(received.load());
+            EndAsTheDefaultActionWould(received.load());
             return;
         }
         ::pthread_kill(main, kNudge);

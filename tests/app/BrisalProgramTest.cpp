@@ -406,47 +406,50 @@ TEST_F(BrisalProgramTest, ASpecialFileGivenByNameIsRefusedAtOnce) {
 // a pipe that is full and that nobody reads, so each line it writes waits, the lines of its stop
 // too. The stores it leaves are whole: the next game on the folder reads them without an error.
 TEST_F(BrisalProgramTest, AStopSignalEndsTheProgramWhileItWaitsOnAFullPipe) {
-    SaveFolder saves;
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    const int capacity = ::fcntl(out[0], F_SETPIPE_SZ, 4096);
-    ASSERT_GT(capacity, 0);
-    const pid_t child = StartChild({"--data", brisal::test::DataFolder(), "--save-dir", saves.Path(), "--frames",
-                                    "100000000", "--log-level", "debug"},
-                                   out[1]);
-    ::close(out[1]);
-    const auto waitFor = [](std::chrono::seconds limit, auto done) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline)
-            if (done())
-                return true;
-        return false;
-    };
-    // The game logs all the time at the debug level: a pipe that holds the same for a while is full.
-    int pending = 0;
-    EXPECT_TRUE(waitFor(std::chrono::seconds(60), [&] {
-        int before = 0;
-        ::ioctl(out[0], FIONREAD, &before);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return ::ioctl(out[0], FIONREAD, &pending) == 0 && pending == before && pending > capacity / 2;
-    })) << "the log never filled its pipe";
-    ASSERT_EQ(::kill(child, SIGTERM), 0);
-    int status = 0;
-    const bool ended = waitFor(std::chrono::seconds(20), [&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return ::waitpid(child, &status, WNOHANG) == child;
-    });
-    if (!ended) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        SaveFolder saves;
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        const int capacity = ::fcntl(out[0], F_SETPIPE_SZ, 4096);
+        ASSERT_GT(capacity, 0);
+        const pid_t child = StartChild({"--data", brisal::test::DataFolder(), "--save-dir", saves.Path(), "--frames",
+                                        "100000000", "--log-level", "debug"},
+                                       out[1]);
+        ::close(out[1]);
+        const auto waitFor = [](std::chrono::seconds limit, auto done) {
+            const auto deadline = std::chrono::steady_clock::now() + limit;
+            while (std::chrono::steady_clock::now() < deadline)
+                if (done())
+                    return true;
+            return false;
+        };
+        // The game logs all the time at the debug level: a pipe that holds the same for a while is full.
+        int pending = 0;
+        EXPECT_TRUE(waitFor(std::chrono::seconds(60), [&] {
+            int before = 0;
+            ::ioctl(out[0], FIONREAD, &before);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return ::ioctl(out[0], FIONREAD, &pending) == 0 && pending == before && pending > capacity / 2;
+        })) << "the log never filled its pipe";
+        ASSERT_EQ(::kill(child, signal), 0);
+        int status = 0;
+        const bool ended = waitFor(std::chrono::seconds(20), [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return ::waitpid(child, &status, WNOHANG) == child;
+        });
+        if (!ended) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+        }
+        ::close(out[0]);
+        ASSERT_TRUE(ended) << "one stop signal left the program waiting";
+        EXPECT_TRUE((WIFEXITED(status) && WEXITSTATUS(status) == 0) || (WIFSIGNALED(status) && WTERMSIG(status) == signal))
+            << status;
+        const ProgramRun next = Start(Shipped(saves.Path(), "--frames 2 --log-level warning"));
+        EXPECT_EQ(next.exitCode, 0) << next.output;
+        EXPECT_EQ(next.output.find("[error]"), std::string::npos) << next.output;
     }
-    ::close(out[0]);
-    ASSERT_TRUE(ended) << "one SIGTERM left the program waiting";
-    EXPECT_TRUE((WIFEXITED(status) && WEXITSTATUS(status) == 0) || (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM))
-        << status;
-    const ProgramRun next = Start(Shipped(saves.Path(), "--frames 2 --log-level warning"));
-    EXPECT_EQ(next.exitCode, 0) << next.output;
-    EXPECT_EQ(next.output.find("[error]"), std::string::npos) << next.output;
 }
 
 // One game at a time on a save folder: a second one started while the first plays says so in one

@@ -108,12 +108,15 @@ int GameRun::PlayFrames() {
     case FolderLock::Outcome::Taken:
         break;
     case FolderLock::Outcome::InUse:
-        std::fprintf(stderr, "brisal: the save folder '%s' is in use by another game; one game at a time plays on it\n",
-                     Platform::persistentDataPath().c_str());
+        std::fprintf(
+            stderr,
+            "brisal: the save folder '%s' is in use by another game; one game at a time plays on it\n",
+            Platform::persistentDataPath().c_str());
         return kFolderInUse;
     case FolderLock::Outcome::Failed:
-        Log::Warning("[brisal] The save folder could not be locked, so a second game on it would not be refused: {}",
-                     lockError.message);
+        Log::Warning(
+            "[brisal] The save folder could not be locked, so a second game on it would not be refused: {}",
+            lockError.message);
         break;
     }
 

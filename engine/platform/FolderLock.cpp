@@ -39,8 +39,8 @@ FolderLock::Outcome FolderLock::Take(const std::filesystem::path& folder, FileEr
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        error = {FileErrorKind::NotRegular, fmt::format("cannot lock '{}': it is not a regular file", file.string()),
-                 0};
+        error = {FileErrorKind::NotRegular,
+                 fmt::format("cannot lock '{}': it is not a regular file", file.string()), 0};
         return Outcome::Failed;
     }
     int locked = 0;

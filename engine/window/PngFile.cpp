@@ -35,7 +35,8 @@ bool PngFile::Write(const std::string& path, const PngImage& image, std::string&
     const bool written = png_image_write_to_stdio(&png, file, 0, image.rgba.data(), 0, nullptr) != 0;
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed) {
-        error = fmt::format("cannot write '{}': {}", path, written ? "the file could not be closed" : png.message);
+        error = fmt::format("cannot write '{}': {}", path,
+                            written ? "the file could not be closed" : png.message);
         std::remove(path.c_str()); // a regular file of ours: no half picture stays behind
         return false;
     }

@@ -12,10 +12,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/TestPaths.h"
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,7 +25,6 @@
 #include <system_error>
 #include <thread>
 #include <vector>
-#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -413,8 +413,8 @@ TEST_F(BrisalProgramTest, AStopSignalEndsTheProgramWhileItWaitsOnAFullPipe) {
         ASSERT_EQ(::pipe(out), 0);
         const int capacity = ::fcntl(out[0], F_SETPIPE_SZ, 4096);
         ASSERT_GT(capacity, 0);
-        const pid_t child = StartChild({"--data", brisal::test::DataFolder(), "--save-dir", saves.Path(), "--frames",
-                                        "100000000", "--log-level", "debug"},
+        const pid_t child = StartChild({"--data", brisal::test::DataFolder(), "--save-dir", saves.Path(),
+                                        "--frames", "100000000", "--log-level", "debug"},
                                        out[1]);
         ::close(out[1]);
         const auto waitFor = [](std::chrono::seconds limit, auto done) {
@@ -444,7 +444,8 @@ TEST_F(BrisalProgramTest, AStopSignalEndsTheProgramWhileItWaitsOnAFullPipe) {
         }
         ::close(out[0]);
         ASSERT_TRUE(ended) << "one stop signal left the program waiting";
-        EXPECT_TRUE((WIFEXITED(status) && WEXITSTATUS(status) == 0) || (WIFSIGNALED(status) && WTERMSIG(status) == signal))
+        EXPECT_TRUE((WIFEXITED(status) && WEXITSTATUS(status) == 0) ||
+                    (WIFSIGNALED(status) && WTERMSIG(status) == signal))
             << status;
         const ProgramRun next = Start(Shipped(saves.Path(), "--frames 2 --log-level warning"));
         EXPECT_EQ(next.exitCode, 0) << next.output;
@@ -474,7 +475,8 @@ TEST_F(BrisalProgramTest, ASecondGameOnASaveFolderInUseIsRefused) {
         output.append(buffer, static_cast<std::size_t>(n));
     }
     ASSERT_NE(output.find(saved), std::string::npos) << output;
-    const std::filesystem::path settings = std::filesystem::path(saves.Path()) / "SerializerSystem" / "Profile";
+    const std::filesystem::path settings =
+        std::filesystem::path(saves.Path()) / "SerializerSystem" / "Profile";
 
     const ProgramRun second = Start(Shipped(saves.Path(), "--frames 5"));
     EXPECT_EQ(second.exitCode, 2) << second.output;

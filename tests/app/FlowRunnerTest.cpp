@@ -84,7 +84,8 @@ TEST(FlowTest, OnlyARegularFileUpToTheBoundIsReadAsAFlow) {
     for (const auto& c : refused) {
         const Flow flow = Flow::Load(c.path);
         ASSERT_EQ(flow.Errors().size(), 1u) << c.path;
-        EXPECT_TRUE(flow.Errors()[0].starts_with(c.path + ": cannot read '" + c.path + "'")) << flow.Errors()[0];
+        EXPECT_TRUE(flow.Errors()[0].starts_with(c.path + ": cannot read '" + c.path + "'"))
+            << flow.Errors()[0];
         EXPECT_NE(flow.Errors()[0].find(c.reason), std::string::npos) << flow.Errors()[0];
         EXPECT_TRUE(flow.Runs().empty());
     }

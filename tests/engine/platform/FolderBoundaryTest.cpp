@@ -47,9 +47,9 @@ TEST(FolderBoundaryTest, ANameLeadingOutOfTheFolderIsRefused) {
                 continue;
             EXPECT_EQ(status.error().kind, FileErrorKind::NotRegular);
             const std::string real = std::filesystem::canonical(root / "outside/Elsewhere.json").string();
-            EXPECT_EQ(status.error().message,
-                      "cannot read '" + c.path.string() + "': it leads to '" + real + "', outside the folder '" +
-                          std::filesystem::canonical(data).string() + "'");
+            EXPECT_EQ(status.error().message, "cannot read '" + c.path.string() + "': it leads to '" + real +
+                                                  "', outside the folder '" +
+                                                  std::filesystem::canonical(data).string() + "'");
         }
     }
 }

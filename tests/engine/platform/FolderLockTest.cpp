@@ -37,10 +37,12 @@ TEST(FolderLockTest, OneHolderAtATimeAndTheLockGoesWithIt) {
 TEST(FolderLockTest, ALockNameThatIsNoRegularFileIsAFailureNamingIt) {
     const struct {
         const char* what;
-        std::function<void(const std::filesystem::path&, const std::filesystem::path&)> make; // (lock, elsewhere)
+        std::function<void(const std::filesystem::path&, const std::filesystem::path&)>
+            make; // (lock, elsewhere)
         const char* reason;
     } cases[] = {
-        {"a link", [](const auto& lock, const auto& elsewhere) { std::filesystem::create_symlink(elsewhere, lock); },
+        {"a link",
+         [](const auto& lock, const auto& elsewhere) { std::filesystem::create_symlink(elsewhere, lock); },
          "cannot open the lock"},
         {"a named pipe", [](const auto& lock, const auto&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); },
          "it is not a regular file"},

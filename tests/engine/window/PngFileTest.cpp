@@ -52,7 +52,8 @@ TEST(PngFileTest, APipeAFolderOrADeviceIsRefusedAtOnce) {
     ASSERT_EQ(::mkfifo(read.c_str(), 0600), 0);
     const int reader = ::open(read.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    for (const std::string& path : {alone.string(), read.string(), folder.Path().string(), std::string("/dev/null")}) {
+    for (const std::string& path :
+         {alone.string(), read.string(), folder.Path().string(), std::string("/dev/null")}) {
         std::string error;
         EXPECT_FALSE(PngFile::Write(path, TwoPixels(), error)) << path;
         EXPECT_EQ(error, "cannot write '" + path + "': it is not a regular file");

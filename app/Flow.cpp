@@ -64,7 +64,8 @@ bool InsideFolder(std::string_view name) {
 } // namespace
 
 Flow Flow::Load(const std::string& path) {
-    auto text = engine::Files::ReadBounded(path, kMaxBytes);
+    // A pipe with no writer would hold the open, and so the program, before its first run.
+    auto text = engine::Files::ReadRegularFile(path, kMaxBytes);
     if (!text.ok()) {
         Flow flow;
         flow.source_ = path;

@@ -59,8 +59,8 @@ public:
     /// The longest flow file read (flows are a few dozen lines).
     static constexpr std::size_t kMaxBytes = 16u * 1024u * 1024u;
 
-    /// Reads the file (a pipe too); a file that cannot be read, or one beyond kMaxBytes (a device
-    /// that never ends), is one error.
+    /// Reads the file; a file that cannot be read, one beyond kMaxBytes, or what is not a regular
+    /// file (a pipe, a device, a folder: refused without waiting on it) is one error.
     static Flow Load(const std::string& path);
     /// `source` names the text in errors ("FILE:LINE: reason").
     static Flow Parse(std::string_view text, std::string source);

@@ -7,6 +7,7 @@
 #include "engine/input/InputModule.h"
 #include "engine/input/InputScript.h"
 #include "engine/navigation/NavigationWorld.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/window/Window.h"
@@ -15,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 
 using namespace engine;
 
@@ -98,6 +100,25 @@ int GameRun::PlayFrames() {
     Platform::SetDataPath(dataDir);
     if (!cl.saveDir.empty())
         Platform::SetPersistentDataPath(cl.saveDir);
+    // One game at a time on a save folder: two would replace each other's stores under their feet.
+    // Held until the stores' last writes are done (it goes after them).
+    FolderLock saveFolderLock;
+    FileError lockError;
+    switch (saveFolderLock.Take(Platform::persistentDataPath(), lockError)) {
+    case FolderLock::Outcome::Taken:
+        break;
+    case FolderLock::Outcome::InUse:
+        std::fprintf(
+            stderr,
+            "brisal: the save folder '%s' is in use by another game; one game at a time plays on it\n",
+            Platform::persistentDataPath().c_str());
+        return kFolderInUse;
+    case FolderLock::Outcome::Failed:
+        Log::Warning(
+            "[brisal] The save folder could not be locked, so a second game on it would not be refused: {}",
+            lockError.message);
+        break;
+    }
 
     InputScript script;
     if (!cl.inputFile.empty())

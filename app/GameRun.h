@@ -11,8 +11,12 @@ class GameRun {
 public:
     explicit GameRun(const CommandLine& options) : options_(options) {}
 
-    /// Plays on the data folder the options name, and gives the exit status: 0 done, 1 the game could not run (or, strict, a malformed
-    /// input-script line or an error line). The process-wide services are set from the options
+    /// The exit status of a game whose save folder another game is playing on.
+    static constexpr int kFolderInUse = 2;
+
+    /// Plays on the data folder the options name, and gives the exit status: 0 done, 1 the game could not run
+    /// (or, strict, a malformed input-script line or an error line), kFolderInUse when another game holds the
+    /// save folder (said in one line, nothing played). The process-wide services are set from the options
     /// first; the caller resets them between two runs.
     int Play();
 

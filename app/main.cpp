@@ -35,6 +35,14 @@ bool FreshFolder(const std::string& path) {
     return std::filesystem::is_directory(path, error) && std::filesystem::is_empty(path, error);
 }
 
+// The picture is written when the run ends: a pipe, a device or a folder at its name (a pipe
+// without a reader would hold the program there) is refused before the first frame instead.
+bool NoPlaceForAPicture(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
 int PlayFlow(const brisal::CommandLine& cl) {
     brisal::Flow flow = brisal::Flow::Load(cl.flowFile);
     brisal::FlowOptions options;
@@ -64,6 +72,8 @@ int main(int argc, char** argv) {
     engine::RuntimePlatform platform;
     if (!cl.platform.empty() && !engine::ParsePlatform(cl.platform, platform))
         cl.errors.push_back("unknown platform '" + cl.platform + "'");
+    if (!cl.screenshotPath.empty() && NoPlaceForAPicture(cl.screenshotPath))
+        cl.errors.push_back("--screenshot '" + cl.screenshotPath + "': it is not a regular file");
     // The window's libraries are loaded only for a run that shows or takes a picture.
     if (std::string why; (cl.window || !cl.screenshotPath.empty()) && !engine::Window::Load(why))
         cl.errors.push_back("--window and --screenshot are not available: " + why);

@@ -85,7 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int frame = 1; frame <= 64 && script.PendingCount() + waits.size() > script.WaitsMet(); ++frame)
         take(frame * frame * frame, frame * frame * 1.0, frame % 2 == 0);
     // Then far beyond any time a line may name, each round past the one before by more than that.
-    for (std::int64_t round = 1; round <= static_cast<std::int64_t>(waits.size()) + 2; ++round)
+    // A wait costs two rounds at most: the one that notices it met, from whose clock the lines below
+    // count, and the next, when those lines fall due; one more gives the lines above the first wait
+    // when none fell due in the coarse steps.
+    const auto rounds = 2 * static_cast<std::int64_t>(waits.size()) + 1;
+    for (std::int64_t round = 1; round <= rounds && script.PendingCount() + waits.size() > script.WaitsMet();
+         ++round)
         take(round << 32, static_cast<double>(round) * 4 * InputScript::kMaxSeconds, true);
     if (taken != script.Events().size() || script.PendingCount() != 0)
         Fail("an event was lost or given twice");

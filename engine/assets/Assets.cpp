@@ -72,7 +72,7 @@ void AssetCache::RegisterExtension(std::string extension, FileAssetLoader loader
     ExtensionLoaders()[std::move(extension)] = std::move(loader);
 }
 
-AssetCache::AssetCache(std::string dataPath) : root_(std::move(dataPath) + "/assets") {}
+AssetCache::AssetCache(std::string dataPath) : root_(dataPath + "/assets"), dataFolder_(dataPath) {}
 
 std::string AssetCache::Resolve(std::string_view path, std::string& extension) const {
     if (path.empty() || LeavesAssetsFolder(path))
@@ -147,6 +147,11 @@ std::shared_ptr<Asset> AssetCache::Load(std::string_view path) {
     std::string file = Resolve(path, extension);
     if (file.empty()) {
         Log::Warning("Asset not found: '{}'", path);
+        return nullptr;
+    }
+    // The name stays inside the folder; a link on the way must not lead out of it either.
+    if (Status inside = dataFolder_.Check(file); !inside) {
+        Log::Error("Asset '{}': {}", file, inside.error().message);
         return nullptr;
     }
     AssetSource source{std::string(path), file};

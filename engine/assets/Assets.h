@@ -6,6 +6,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/DataValue.h"
+#include "engine/platform/FolderBoundary.h"
 #include "engine/platform/FolderIndex.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -71,6 +72,9 @@ public:
     void Add(std::string path, std::shared_ptr<Asset> asset);
     bool Exists(std::string_view path) const;
     std::string AssetsFolder() const { return root_; }
+    /// The data folder the assets (and the scenes) are read from: a file whose real path leaves it
+    /// is refused.
+    const FolderBoundary& DataFolder() const { return dataFolder_; }
     /// Step 9: pending asynchronous loads finish, higher priority first.
     void EndOfFrame();
 
@@ -82,6 +86,7 @@ private:
     std::string Resolve(std::string_view path, std::string& extension) const;
 
     std::string root_;
+    FolderBoundary dataFolder_;
     // Which files the asset folders hold, so that a path tried with each extension costs one
     // listing of its folder instead of a failed look for each.
     mutable FolderIndex folders_;

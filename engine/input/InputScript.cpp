@@ -232,7 +232,8 @@ bool InputScript::ParseWait(std::string_view line, int number, std::string& why)
 }
 
 InputScript InputScript::Load(const std::string& path) {
-    auto text = Files::ReadBounded(path, kMaxBytes);
+    // A pipe with no writer would hold the open, and so the program, before its first frame.
+    auto text = Files::ReadRegularFile(path, kMaxBytes);
     if (!text.ok()) {
         Log::Error("Input script '{}': {}", path, text.error().message);
         return {};

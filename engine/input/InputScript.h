@@ -113,8 +113,8 @@ public:
     /// The latest time an event may name: about 115 days, far beyond any run, so a larger time is
     /// a typing mistake (or an overflow) rather than a plan.
     static constexpr double kMaxSeconds = 1e7;
-    /// The longest script file read (a million lines and more); a longer one, or a device that
-    /// never ends, is one error and no script.
+    /// The longest script file read (a million lines and more); a longer one is one error and no
+    /// script.
     static constexpr size_t kMaxBytes = 64u * 1024u * 1024u;
 
     InputScript();
@@ -124,8 +124,9 @@ public:
 
     /// Parses the text; `source` names it in error messages.
     static InputScript Parse(std::string_view text, std::string_view source = "input script");
-    /// Reads and parses a file (a pipe too); an unreadable file, or one beyond kMaxBytes, is logged
-    /// and gives an empty script.
+    /// Reads and parses a regular file; an unreadable one, one beyond kMaxBytes, or anything else at
+    /// the path (a pipe, a device, a folder: refused without waiting on it) is one logged error and
+    /// gives an empty script.
     static InputScript Load(const std::string& path);
 
     /// Every event read, in written order (taken ones too).

@@ -184,14 +184,6 @@ public:
         return ReadToEnd(file.Get(), path, maxBytes, text);
     }
 
-    Result<std::string> ReadBounded(const std::filesystem::path& path, std::size_t maxBytes) override {
-        FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-        if (file.Get() < 0)
-            return MakeError(errno, "open for reading", path);
-        std::string text;
-        return ReadToEnd(file.Get(), path, maxBytes, text);
-    }
-
     Status WriteAllText(const std::filesystem::path& path, std::string_view text) override {
         return Write(path, text, true, O_TRUNC);
     }
@@ -295,13 +287,6 @@ private:
 
 } // namespace
 
-Result<std::string> IFileSystem::ReadBounded(const std::filesystem::path& path, std::size_t maxBytes) {
-    Result<std::string> text = ReadAllText(path);
-    if (text && text.value().size() > maxBytes)
-        return TooLarge(path, maxBytes);
-    return text;
-}
-
 IFileSystem& Files::Real() {
     static RealFileSystem real;
     return real;
@@ -331,6 +316,41 @@ bool Files::OpenBinary(const std::filesystem::path& path, std::ifstream& in, std
         return false;
     }
     return true;
+}
+
+std::FILE* Files::CreateBinary(const std::filesystem::path& path, std::string& error) {
+    auto notRegular = [&] {
+        error = fmt::format("cannot write '{}': it is not a regular file", path.string());
+        return nullptr;
+    };
+    // O_NONBLOCK: a pipe without a reader fails the open (ENXIO) instead of waiting for one. No
+    // O_TRUNC: a device that opens is refused untouched, and only a regular file is emptied.
+    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
+    struct stat info {};
+    if (file.Get() < 0) {
+        const int openError = errno;
+        if (StatPath(path, info) && !S_ISREG(info.st_mode))
+            return notRegular();
+        error = MakeError(openError, "open for writing", path).message;
+        return nullptr;
+    }
+    if (::fstat(file.Get(), &info) != 0) {
+        error = MakeError(errno, "examine", path).message;
+        return nullptr;
+    }
+    if (!S_ISREG(info.st_mode))
+        return notRegular();
+    if (::ftruncate(file.Get(), 0) != 0) {
+        error = MakeError(errno, "empty", path).message;
+        return nullptr;
+    }
+    std::FILE* out = ::fdopen(file.Get(), "wb");
+    if (!out) {
+        error = MakeError(errno, "open for writing", path).message;
+        return nullptr;
+    }
+    file.Release();
+    return out;
 }
 
 } // namespace engine

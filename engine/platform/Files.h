@@ -3,6 +3,7 @@
 // input/output failures (a full or read-only disk, a busy file) apart from a missing file or a refusal.
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -106,10 +107,6 @@ public:
     /// (NotRegular) instead of followed.
     virtual Result<std::string> ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes,
                                                 Links links) = 0;
-    /// Like ReadAllText, for a file the user names that may be a pipe (`--input <(...)`): read as it
-    /// comes, and refused once it passes `maxBytes`, so a device that never ends cannot exhaust
-    /// memory. The default reads the whole file and then checks its size.
-    virtual Result<std::string> ReadBounded(const std::filesystem::path& path, std::size_t maxBytes);
     /// Creates or truncates the file and writes `text`; flushed to the disk (fsync) before it closes.
     virtual Status WriteAllText(const std::filesystem::path& path, std::string_view text) = 0;
     /// Writes `text` as a new file of this program's own: whatever stands at `path` goes first (a
@@ -155,10 +152,6 @@ public:
                                                Links links = Links::Follow) {
         return Real().ReadRegularFile(path, maxBytes, links);
     }
-    /// See IFileSystem::ReadBounded.
-    static Result<std::string> ReadBounded(const std::filesystem::path& path, std::size_t maxBytes) {
-        return Real().ReadBounded(path, maxBytes);
-    }
     /// See IFileSystem::WriteAllText.
     static Status WriteAllText(const std::filesystem::path& path, std::string_view text) {
         return Real().WriteAllText(path, text);
@@ -185,6 +178,11 @@ public:
     /// Opens a regular file for binary reading from the real disk; false with `error` set ("file not
     /// found", "not a regular file", "cannot be opened: <reason>") when it cannot.
     static bool OpenBinary(const std::filesystem::path& path, std::ifstream& in, std::string& error);
+    /// Opens a file of the real disk for binary writing, created or emptied, when what stands at
+    /// the path is a regular file or nothing: a pipe, a device or a folder is refused ("cannot
+    /// write 'PATH': it is not a regular file") without waiting on it, as ReadRegularFile refuses
+    /// them. Null with `error` set when it cannot; the caller closes the file.
+    static std::FILE* CreateBinary(const std::filesystem::path& path, std::string& error);
 };
 
 } // namespace engine

@@ -224,9 +224,11 @@ Status Preferences::Save() {
     Status status = Files::CreateDirectory(path.parent_path());
     if (status.ok())
         // A text set from code may hold bytes that are not UTF-8; they are written as U+FFFD rather
-        // than failing the whole save.
-        status = Files::WriteAllText(
-            temporary, document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+        // than failing the whole save. The temporary file is made afresh: a pipe left at its name
+        // would hold the save for good, and a link there would be written through.
+        status = Files::WriteFreshFile(
+            temporary, document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+            Flush::ToDisk);
     if (status.ok())
         status = Files::Rename(temporary, path);
     if (!status.ok())

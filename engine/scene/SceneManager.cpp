@@ -1,10 +1,12 @@
 #include "engine/scene/SceneManager.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LifeCycle.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/scene/DataError.h"
 #include "engine/scene/SceneLoader.h"
 
 #include <nlohmann/json.hpp>
@@ -242,10 +244,16 @@ void SceneManagerState::EndOfFrame() {
         if (!op->parsed) {
             op->parsed = true;
             auto text = std::make_shared<std::string>();
-            if (SceneLoader::ReadSceneText(engine_.Config().dataPath + "/" + op->scenePath, *text))
-                op->parsedData = text;
-            else
+            const std::string file = engine_.Config().dataPath + "/" + op->scenePath;
+            // A link in the data folder must not lead a scene's read out of it.
+            if (Status inside = engine_.Assets().DataFolder().Check(file); !inside) {
+                Log::Error(DataErrorText("Scene data", file, {}, inside.error().message));
                 op->failed = true;
+            } else if (SceneLoader::ReadSceneText(file, *text)) {
+                op->parsedData = text;
+            } else {
+                op->failed = true;
+            }
             op->Advance(op->immediate ? 0.9f : 0.5f);
             if (!op->immediate) {
                 first = false;

@@ -1,8 +1,12 @@
 #include "engine/window/PngFile.h"
 
+#include "engine/platform/Files.h"
+
 #include <png.h>
 
 #include <fmt/format.h>
+
+#include <cstdio>
 
 namespace engine {
 
@@ -24,8 +28,16 @@ bool PngFile::Write(const std::string& path, const PngImage& image, std::string&
         error = "the picture has no pixels";
         return false;
     }
-    if (!png_image_write_to_file(&png, path.c_str(), 0, image.rgba.data(), 0, nullptr)) {
-        error = fmt::format("cannot write '{}': {}", path, png.message);
+    // Opened here rather than by libpng, which would wait on a pipe at the name for a reader.
+    std::FILE* file = Files::CreateBinary(path, error);
+    if (!file)
+        return false;
+    const bool written = png_image_write_to_stdio(&png, file, 0, image.rgba.data(), 0, nullptr) != 0;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        error = fmt::format("cannot write '{}': {}", path,
+                            written ? "the file could not be closed" : png.message);
+        std::remove(path.c_str()); // a regular file of ours: no half picture stays behind
         return false;
     }
     return true;

@@ -1,25 +1,30 @@
 // The built brisal program on the shipped data: a short headless run, --help, a bad option, the
-// saves at the end of a run, and a stop by signal (while it plays, and while a huge load runs).
+// saves at the end of a run, special files given by name, and a stop by signal (while it plays,
+// while a huge load runs, and while it waits on a full pipe).
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/TestPaths.h"
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
-#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -246,24 +251,21 @@ TEST_F(BrisalProgramTest, TheMushroomAndHerdTracesArePrintedAtTheDebugLevelOnly)
     }
 }
 
-/// A child brisal that gets `signal` once its output holds `trigger`; its exit status and output.
+/// A child brisal that gets `signal` once its output holds `trigger` (never when it is empty); its
+/// exit status and output. One still running at the deadline is killed, with `ended` false.
 struct SignalledRun {
     bool signalled = false;
+    bool ended = true;
     int status = 0; // as waitpid gives it
     std::string output;
 };
 
-SignalledRun RunAndSignal(const std::vector<std::string>& args, const std::string& trigger, int signal) {
-    SignalledRun run;
-    int out[2];
-    if (::pipe(out) != 0)
-        return run;
+pid_t StartChild(const std::vector<std::string>& args, int out) {
     pid_t child = ::fork();
     if (child == 0) {
-        ::dup2(out[1], 1);
-        ::dup2(out[1], 2);
-        ::close(out[0]);
-        ::close(out[1]);
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+        ::closefrom(3);
         std::string program = Program();
         std::vector<char*> argv{program.data()};
         std::vector<std::string> copies = args;
@@ -273,8 +275,18 @@ SignalledRun RunAndSignal(const std::vector<std::string>& args, const std::strin
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
+    return child;
+}
+
+SignalledRun RunAndSignal(const std::vector<std::string>& args, const std::string& trigger, int signal,
+                          std::chrono::seconds limit = std::chrono::seconds(120)) {
+    SignalledRun run;
+    int out[2];
+    if (::pipe(out) != 0)
+        return run;
+    const pid_t child = StartChild(args, out[1]);
     ::close(out[1]);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
         pollfd wait{out[0], POLLIN, 0};
         if (::poll(&wait, 1, 100) > 0) {
@@ -284,12 +296,13 @@ SignalledRun RunAndSignal(const std::vector<std::string>& args, const std::strin
                 break;
             run.output.append(buffer, static_cast<std::size_t>(n));
         }
-        if (!run.signalled && run.output.find(trigger) != std::string::npos) {
+        if (!run.signalled && !trigger.empty() && run.output.find(trigger) != std::string::npos) {
             ::kill(child, signal);
             run.signalled = true;
         }
         if (std::chrono::steady_clock::now() > deadline) {
             ::kill(child, SIGKILL);
+            run.ended = false;
             break;
         }
     }
@@ -343,6 +356,145 @@ TEST_F(BrisalProgramTest, AStopSignalDuringAHugeLoadEndsTheLoadAndTheRun) {
         << run.output.substr(0, 2000);
     EXPECT_NE(run.output.find("[brisal] Stopping on SIGTERM"), std::string::npos)
         << run.output.substr(0, 2000);
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// What the program reads or writes by a name it is given is a regular file: a named pipe with no
+// writer (its open waited, and one stop signal did not end the wait), a folder or a device is
+// refused at once, with one error naming it. A refused script leaves the run to play on without
+// it; a refused flow fails; a refused picture is a bad option, refused before the first frame.
+TEST_F(BrisalProgramTest, ASpecialFileGivenByNameIsRefusedAtOnce) {
+    SaveFolder folder;
+    const std::string pipe = folder.Path() + "/named-pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        const char* option;
+        int exitCode;
+        std::string refusal; // PATH stands for the file's name
+    } options[] = {
+        {"--input", 0, "Input script 'PATH': cannot read 'PATH': it is not a regular file"},
+        {"--flow", 1, "PATH: cannot read 'PATH': it is not a regular file"},
+        {"--screenshot", 2, "brisal: --screenshot 'PATH': it is not a regular file"},
+    };
+    for (const auto& option : options) {
+        for (const std::string& path : {pipe, folder.Path(), std::string("/dev/null")}) {
+            SCOPED_TRACE(std::string(option.option) + " " + path);
+            SaveFolder saves;
+            std::vector<std::string> args{"--data", brisal::test::DataFolder(), option.option, path};
+            if (std::string_view(option.option) != "--flow")
+                args.insert(args.end(), {"--save-dir", saves.Path(), "--frames", "3"});
+            const SignalledRun run = RunAndSignal(args, "", 0, std::chrono::seconds(60));
+            ASSERT_TRUE(run.ended) << "still waiting on " << path << "\n" << run.output;
+            ASSERT_TRUE(WIFEXITED(run.status)) << run.output;
+            EXPECT_EQ(WEXITSTATUS(run.status), option.exitCode) << run.output;
+            std::string refusal = option.refusal;
+            for (size_t at = refusal.find("PATH"); at != std::string::npos; at = refusal.find("PATH", at))
+                refusal.replace(at, 4, path);
+            EXPECT_EQ(Occurrences(run.output, refusal), 1u) << run.output;
+            EXPECT_EQ(Occurrences(run.output, "not a regular file"), 1u) << run.output;
+        }
+    }
+}
+
+// A stop signal ends the program within half a second whatever it waits on. Here its log goes to
+// a pipe that is full and that nobody reads, so each line it writes waits, the lines of its stop
+// too. The stores it leaves are whole: the next game on the folder reads them without an error.
+TEST_F(BrisalProgramTest, AStopSignalEndsTheProgramWhileItWaitsOnAFullPipe) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        SaveFolder saves;
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        const int capacity = ::fcntl(out[0], F_SETPIPE_SZ, 4096);
+        ASSERT_GT(capacity, 0);
+        const pid_t child = StartChild({"--data", brisal::test::DataFolder(), "--save-dir", saves.Path(),
+                                        "--frames", "100000000", "--log-level", "debug"},
+                                       out[1]);
+        ::close(out[1]);
+        const auto waitFor = [](std::chrono::seconds limit, auto done) {
+            const auto deadline = std::chrono::steady_clock::now() + limit;
+            while (std::chrono::steady_clock::now() < deadline)
+                if (done())
+                    return true;
+            return false;
+        };
+        // The game logs all the time at the debug level: a pipe that holds the same for a while is full.
+        int pending = 0;
+        EXPECT_TRUE(waitFor(std::chrono::seconds(60), [&] {
+            int before = 0;
+            ::ioctl(out[0], FIONREAD, &before);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return ::ioctl(out[0], FIONREAD, &pending) == 0 && pending == before && pending > capacity / 2;
+        })) << "the log never filled its pipe";
+        ASSERT_EQ(::kill(child, signal), 0);
+        int status = 0;
+        const bool ended = waitFor(std::chrono::seconds(20), [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return ::waitpid(child, &status, WNOHANG) == child;
+        });
+        if (!ended) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+        }
+        ::close(out[0]);
+        ASSERT_TRUE(ended) << "one stop signal left the program waiting";
+        EXPECT_TRUE((WIFEXITED(status) && WEXITSTATUS(status) == 0) ||
+                    (WIFSIGNALED(status) && WTERMSIG(status) == signal))
+            << status;
+        const ProgramRun next = Start(Shipped(saves.Path(), "--frames 2 --log-level warning"));
+        EXPECT_EQ(next.exitCode, 0) << next.output;
+        EXPECT_EQ(next.output.find("[error]"), std::string::npos) << next.output;
+    }
+}
+
+// One game at a time on a save folder: a second one started while the first plays says so in one
+// line and exits 2 without touching the stores; once the first has ended, a game plays there again.
+TEST_F(BrisalProgramTest, ASecondGameOnASaveFolderInUseIsRefused) {
+    SaveFolder saves;
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t first = StartChild(
+        {"--data", brisal::test::DataFolder(), "--save-dir", saves.Path(), "--frames", "100000000"}, out[1]);
+    ::close(out[1]);
+    // The first game holds the lock from before its first line; once it has gone into the
+    // Introduction it has saved its settings.
+    const std::string saved = "OnLoadCurrentLevel() Introduction";
+    std::string output;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (output.find(saved) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        char buffer[4096];
+        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        output.append(buffer, static_cast<std::size_t>(n));
+    }
+    ASSERT_NE(output.find(saved), std::string::npos) << output;
+    const std::filesystem::path settings =
+        std::filesystem::path(saves.Path()) / "SerializerSystem" / "Profile";
+
+    const ProgramRun second = Start(Shipped(saves.Path(), "--frames 5"));
+    EXPECT_EQ(second.exitCode, 2) << second.output;
+    EXPECT_EQ(second.output, "brisal: the save folder '" + saves.Path() +
+                                 "' is in use by another game; one game at a time plays on it\n");
+
+    ::kill(first, SIGTERM);
+    // The first game's output is read to its end, so that it never waits on a full pipe.
+    for (char buffer[4096]; ::read(out[0], buffer, sizeof buffer) > 0;) {
+    }
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(first, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string kept = ReadFile(settings);
+    EXPECT_NE(kept.find("gameOptions%1#"), std::string::npos) << kept;
+    const ProgramRun third = Start(Shipped(saves.Path(), "--frames 5"));
+    EXPECT_EQ(third.exitCode, 0) << third.output;
 }
 
 } // namespace

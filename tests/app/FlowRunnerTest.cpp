@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -63,23 +62,33 @@ TEST(FlowTest, ReadsStoresRunsAndTheChecksOfEachRun) {
     EXPECT_EQ(second.checks[0].text, "[GameManager] OnLoadNextLevel()");
 }
 
-// A flow file is read up to its bound: a device that never ends is one error (it was read until
-// memory ran out), and a pipe (`--flow <(...)`) still reads.
-TEST(FlowTest, AFlowFileIsReadUpToItsBoundAndAPipeStillReads) {
-    const Flow endless = Flow::Load("/dev/zero");
-    ASSERT_EQ(endless.Errors().size(), 1u);
-    EXPECT_NE(endless.Errors()[0].find("larger than " + std::to_string(Flow::kMaxBytes) + " bytes"),
-              std::string::npos)
-        << endless.Errors()[0];
-    EXPECT_TRUE(endless.Runs().empty());
-
+// A flow file is read up to its bound, and only a regular file is: a file beyond the bound, a
+// device (one that never ends was read until memory ran out), a folder and a named pipe (its open
+// waited for a writer) are one error each, naming the path.
+TEST(FlowTest, OnlyARegularFileUpToTheBoundIsReadAsAFlow) {
     TempFolder folder;
+    const std::filesystem::path huge = folder / "huge.flow";
+    std::ofstream(huge) << "run first-start.txt 2\n";
+    std::filesystem::resize_file(huge, Flow::kMaxBytes + 1);
     const std::filesystem::path pipe = folder / "piped.flow";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    std::jthread writer([&pipe] { std::ofstream(pipe) << "run first-start.txt 2\n"; });
-    const Flow piped = Flow::Load(pipe.string());
-    EXPECT_TRUE(piped.Errors().empty());
-    EXPECT_EQ(piped.Runs().size(), 1u);
+    const struct {
+        std::string path;
+        std::string reason;
+    } refused[] = {
+        {huge.string(), "larger than " + std::to_string(Flow::kMaxBytes) + " bytes"},
+        {"/dev/zero", "it is not a regular file"},
+        {folder.Path().string(), "it is not a regular file"},
+        {pipe.string(), "it is not a regular file"},
+    };
+    for (const auto& c : refused) {
+        const Flow flow = Flow::Load(c.path);
+        ASSERT_EQ(flow.Errors().size(), 1u) << c.path;
+        EXPECT_TRUE(flow.Errors()[0].starts_with(c.path + ": cannot read '" + c.path + "'"))
+            << flow.Errors()[0];
+        EXPECT_NE(flow.Errors()[0].find(c.reason), std::string::npos) << flow.Errors()[0];
+        EXPECT_TRUE(flow.Runs().empty());
+    }
 }
 
 TEST(FlowTest, AMalformedDirectiveIsAnErrorNamingItsLine) {

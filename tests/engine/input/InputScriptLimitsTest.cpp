@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace engine;
@@ -161,36 +161,51 @@ TEST(InputScriptLimitsTest, ControlBytesOfABadLineAreLoggedAsTheirCodes) {
     }
 }
 
-// A script file is read up to its bound: a device that never ends (it was read until memory ran
-// out) or a file beyond the bound is one error and no script; a pipe (`--input <(...)`) still reads.
-TEST(InputScriptLimitsTest, AScriptFileIsReadUpToItsBoundAndAPipeStillReads) {
+// A script file is read up to its bound, and only a regular file is read: a file beyond the bound,
+// a device (one that never ends was read until memory ran out), a folder, a pipe with a writer and
+// a named pipe without one (its open waited for a writer, holding the program before its first
+// frame) are one error each, naming the path, and no script. A link to a script still reads.
+TEST(InputScriptLimitsTest, OnlyARegularFileUpToTheBoundIsReadAsAScript) {
     brisal::test::TempFolder folder;
     const std::filesystem::path huge = folder / "huge.txt";
     std::ofstream(huge) << "f1 key down A\n";
     std::filesystem::resize_file(huge, InputScript::kMaxBytes + 1);
-    for (const std::string& path : {std::string("/dev/zero"), huge.string()}) {
-        LogCapture log;
-        InputScript script = InputScript::Load(path);
-        EXPECT_TRUE(script.Events().empty()) << path;
-        EXPECT_EQ(log.Count(LogLevel::Error, "Input script '" + path + "'"), 1) << path;
-        EXPECT_EQ(
-            log.Count(LogLevel::Error, "larger than " + std::to_string(InputScript::kMaxBytes) + " bytes"), 1)
-            << path;
-    }
-
+    const std::filesystem::path named = folder / "named-pipe.txt";
+    ASSERT_EQ(::mkfifo(named.c_str(), 0600), 0);
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
-    std::jthread writer([&ends] {
-        const std::string text = "f1 key down A\nf2 key up A\n";
-        EXPECT_EQ(::write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
-        ::close(ends[1]);
-    });
-    LogCapture log;
-    InputScript piped = InputScript::Load("/dev/fd/" + std::to_string(ends[0]));
-    writer.join();
+    const std::string text = "f1 key down A\nf2 key up A\n";
+    ASSERT_EQ(::write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    const std::string larger = "larger than " + std::to_string(InputScript::kMaxBytes) + " bytes";
+    const struct {
+        std::string path;
+        std::string reason;
+    } refused[] = {
+        {huge.string(), larger},
+        {"/dev/zero", "it is not a regular file"},
+        {folder.Path().string(), "it is not a regular file"},
+        {"/dev/fd/" + std::to_string(ends[0]), "it is not a regular file"},
+        {named.string(), "it is not a regular file"},
+    };
+    for (const auto& c : refused) {
+        LogCapture log;
+        InputScript script = InputScript::Load(c.path);
+        EXPECT_TRUE(script.Events().empty()) << c.path;
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << c.path;
+        EXPECT_EQ(log.Count(LogLevel::Error, "Input script '" + c.path + "'"), 1) << c.path;
+        EXPECT_EQ(log.Count(LogLevel::Error, c.reason), 1) << c.path;
+    }
     ::close(ends[0]);
+    ::close(ends[1]);
+
+    const std::filesystem::path script = folder / "script.txt";
+    const std::filesystem::path link = folder / "link.txt";
+    std::ofstream(script) << text;
+    std::filesystem::create_symlink(script, link);
+    LogCapture log;
+    InputScript linked = InputScript::Load(link.string());
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
-    EXPECT_THAT(Lines(piped.Events()), ElementsAre("A@1", "A@2"));
+    EXPECT_THAT(Lines(linked.Events()), ElementsAre("A@1", "A@2"));
 }
 
 TEST(InputScriptLimitsTest, ALongTimelineIsTakenFrameByFrameInWrittenOrder) {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <sys/stat.h>
@@ -151,6 +152,30 @@ TEST_F(PreferencesTest, AFileThatIsNoRegularFileIsOneErrorAndTheNextSaveReplaces
         ASSERT_TRUE(Preferences::Save().ok());
         Restart();
         EXPECT_EQ(Preferences::GetInt("Quality"), 2);
+    }
+}
+
+// Whatever stands at the save's temporary name goes first: a pipe there held the save (and the
+// game) for good, and a link there was written through to its target.
+TEST_F(PreferencesTest, TheTemporaryNameIsMadeAfreshWhateverStandsThere) {
+    auto path = Preferences::FilePath();
+    ASSERT_TRUE(Files::CreateDirectory(path.parent_path()).ok());
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    const std::filesystem::path target = path.parent_path() / "target.txt";
+    for (bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "pipe" : "link");
+        std::ofstream(target) << "kept";
+        std::filesystem::remove(temporary);
+        if (pipe)
+            ASSERT_EQ(::mkfifo(temporary.c_str(), 0600), 0);
+        else
+            std::filesystem::create_symlink(target, temporary);
+        Preferences::SetInt("Quality", pipe ? 3 : 4);
+        ASSERT_TRUE(Preferences::Save().ok());
+        Restart();
+        EXPECT_EQ(Preferences::GetInt("Quality"), pipe ? 3 : 4);
+        EXPECT_EQ(std::filesystem::file_size(target), 4u) << "the link's target is untouched";
     }
 }
 

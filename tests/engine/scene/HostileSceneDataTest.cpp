@@ -1,6 +1,6 @@
 // Scene data made to break the game: numbers beyond range, values a float cannot hold, prefabs
 // that multiply or place themselves, files that are devices, pipes or huge, build-list entries
-// that leave the data folder. Each is one clear error and play goes on.
+// and links that leave the data folder. Each is one clear error and play goes on.
 
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
@@ -320,11 +320,13 @@ TEST_F(HostileSceneDataTest, ScenesAndAssetsThatAreNoRegularFileOrTooLargeAreOne
         Hostile kind;
         const char* reason;
     };
+    // The device is a link to /dev/zero, which leads out of the data folder: refused before it
+    // is opened.
     const Case cases[] = {
-        {"scenes/Zero.json", Hostile::EndlessDevice, "it is not a regular file"},
+        {"scenes/Zero.json", Hostile::EndlessDevice, "it leads to '/dev/zero', outside the folder"},
         {"scenes/Pipe.json", Hostile::Pipe, "it is not a regular file"},
         {"scenes/Huge.json", Hostile::Huge, "it is larger than"},
-        {"assets/Prefabs/Zero.json", Hostile::EndlessDevice, "it is not a regular file"},
+        {"assets/Prefabs/Zero.json", Hostile::EndlessDevice, "it leads to '/dev/zero', outside the folder"},
         {"assets/Prefabs/Pipe.json", Hostile::Pipe, "it is not a regular file"},
         {"assets/Prefabs/Huge.json", Hostile::Huge, "it is larger than"},
         {"assets/Notes.txt", Hostile::Pipe, "it is not a regular file"},
@@ -366,6 +368,34 @@ TEST_F(HostileSceneDataTest, ABuildListEntryThatLeavesTheDataFolderIsOneErrorAnd
     EXPECT_EQ(GameObject::Find("InsideRoot"), nullptr);
     Load("Fine");
     EXPECT_NE(GameObject::Find("FineRoot"), nullptr);
+}
+
+// A scene or an asset whose name is a link leading out of the data folder is one error naming the
+// file and where it leads, and is not read, as a name with ".." is refused; a link that stays
+// inside the folder reads.
+TEST_F(HostileSceneDataTest, AScenesOrAssetsLinkOutOfTheDataFolderIsOneErrorAndNotRead) {
+    brisal::test::TempFolder outside;
+    std::ofstream(outside / "Scene.json") << R"({"objects": [{"name": "OutsideRoot"}]})";
+    std::ofstream(outside / "Note.txt") << "from elsewhere";
+    std::filesystem::create_directories(data_ / "assets/Texts");
+    Write("assets/Texts/Inside.txt", "from inside");
+    std::filesystem::create_symlink(outside / "Scene.json", data_ / "scenes/Outside.json");
+    std::filesystem::create_symlink(outside / "Note.txt", data_ / "assets/Texts/Outside.txt");
+    std::filesystem::create_symlink("Inside.txt", data_ / "assets/Texts/Linked.txt");
+    Start({"Outside"});
+    Load("Outside");
+    EXPECT_EQ(GameObject::Find("OutsideRoot"), nullptr);
+    EXPECT_EQ(Assets::LoadRaw("Texts/Outside"), nullptr);
+    for (const char* file : {"scenes/Outside.json", "assets/Texts/Outside.txt"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(Errors(log_, {(data_ / file).string(), "it leads to '", "outside the folder"}), 1);
+    }
+    EXPECT_EQ(log_.Count(LogLevel::Error), 2);
+    auto linked = std::dynamic_pointer_cast<TextAsset>(Assets::LoadRaw("Texts/Linked"));
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(linked->text(), "from inside");
+    Load("Fine");
+    EXPECT_NE(GameObject::Find("FineRoot"), nullptr) << "the game goes on";
 }
 
 } // namespace

@@ -725,6 +725,7 @@ void PhysicsWorld::LookForPairs(Collider& collider) {
     if (collider.escaped_ || !collider.inWorld_ || collider.isTrigger_ || collider.body_)
         return;
     collider.escaped_ = true;
+    collider.escapeSlot_ = escaped_.size();
     escaped_.push_back(&collider);
 }
 
@@ -736,10 +737,12 @@ void PhysicsWorld::FindEscapedPairs() {
         // a stop asked meanwhile keeps the rest for the next step (the step that needs them is
         // skipped).
         if (i % kSyncsBetweenStopChecks == kSyncsBetweenStopChecks - 1 && engine_.StopRequested()) {
-            escaped_.erase(escaped_.begin(), escaped_.begin() + static_cast<std::ptrdiff_t>(i));
+            KeepEscapedFrom(i);
             return;
         }
         Collider* c = escaped_[i];
+        if (!c)
+            continue;
         c->escaped_ = false;
         auto* proxy = static_cast<btDbvtProxy*>(c->object_->getBroadphaseHandle());
         tree.m_sets[1].collideTTpersistentStack(tree.m_sets[1].m_root, proxy->leaf, finder);
@@ -749,11 +752,21 @@ void PhysicsWorld::FindEscapedPairs() {
     escaped_.clear();
 }
 
+void PhysicsWorld::KeepEscapedFrom(size_t first) {
+    size_t out = 0;
+    for (size_t i = first; i < escaped_.size(); ++i)
+        if (Collider* c = escaped_[i]) {
+            c->escapeSlot_ = out;
+            escaped_[out++] = c;
+        }
+    escaped_.resize(out);
+}
+
 void PhysicsWorld::DropEscaped(Collider& collider) {
     if (!collider.escaped_)
         return;
     collider.escaped_ = false;
-    std::erase(escaped_, &collider);
+    escaped_[collider.escapeSlot_] = nullptr;
 }
 
 void PhysicsWorld::RemoveObject(Collider* collider) {
@@ -821,7 +834,8 @@ void PhysicsWorld::Step(float dt) {
     if (bodies_.empty()) {
         // Colliders never pair with each other; a body that comes finds its pairs as it goes in.
         for (Collider* c : escaped_)
-            c->escaped_ = false;
+            if (c)
+                c->escaped_ = false;
         escaped_.clear();
     }
     if (bodies_.empty() && selfMovers_.empty() && contacts_.TriggerPairCount() == 0 &&

@@ -487,12 +487,16 @@ void PhysicsWorld::Sync() {
     // but a collider may still join the end of the list and is then synced too.
     for (size_t i = 0; i < queue_.size(); ++i) {
         // A loaded scene can queue a million colliders, each one insert into Bullet's tree, for
-        // minutes: a stop asked meanwhile ends the sync, and the rest stay queued.
-        if (i % kSyncsBetweenStopChecks == kSyncsBetweenStopChecks - 1 && engine_.StopRequested()) {
-            queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(i));
-            for (size_t slot = 0; slot < queue_.size(); ++slot)
-                if (queue_[slot])
-                    queue_[slot]->queueSlot_ = slot;
+        // minutes: a stop asked meanwhile ends the sync, and the rest stay queued. Looked at before
+        // the first one too: once a stop is asked, every query of the frame that is left (a
+        // crowd of creatures probing the ground) would otherwise sync a few hundred more.
+        if (i % kSyncsBetweenStopChecks == 0 && engine_.StopRequested()) {
+            if (i > 0) {
+                queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(i));
+                for (size_t slot = 0; slot < queue_.size(); ++slot)
+                    if (queue_[slot])
+                        queue_[slot]->queueSlot_ = slot;
+            }
             return;
         }
         Collider* c = queue_[i];

@@ -389,8 +389,10 @@ GameObject* FindInTree(GameObject* g, std::string_view name) {
     return nullptr;
 }
 
+/// Visits every object of the searchable scenes, scene by scene, each root's tree depth first,
+/// until `visit` answers true.
 template <class Visit>
-void VisitAll(Visit&& visit) {
+void VisitUntil(Visit&& visit) {
     SceneHost& host = Engine::Current().Host();
     for (Scene* scene : host.SearchableScenes()) {
         for (GameObject* root : std::vector<GameObject*>(host.Roots(*scene))) {
@@ -398,14 +400,22 @@ void VisitAll(Visit&& visit) {
             while (!stack.empty()) {
                 GameObject* g = stack.back();
                 stack.pop_back();
-                if (!g->IsDestroyRequested())
-                    visit(g);
+                if (!g->IsDestroyRequested() && visit(g))
+                    return;
                 auto& children = g->transform()->Children();
                 for (auto it = children.rbegin(); it != children.rend(); ++it)
                     stack.push_back((*it)->gameObject());
             }
         }
     }
+}
+
+template <class Visit>
+void VisitAll(Visit&& visit) {
+    VisitUntil([&](GameObject* g) {
+        visit(g);
+        return false;
+    });
 }
 } // namespace
 
@@ -509,6 +519,21 @@ std::vector<Component*> FindObjectsOfType(const TypeInfo& type, bool includeInac
                 out.push_back(c.get());
     });
     return out;
+}
+
+Component* FindFirstObjectOfType(const TypeInfo& type, bool includeInactive) {
+    Component* found = nullptr;
+    VisitUntil([&](GameObject* g) {
+        if (!includeInactive && !g->activeInHierarchy())
+            return false;
+        for (auto& c : g->Components())
+            if (c->TypeOf().IsA(type) && !c->IsDestroyRequested()) {
+                found = c.get();
+                return true;
+            }
+        return false;
+    });
+    return found;
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {

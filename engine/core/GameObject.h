@@ -239,6 +239,8 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 template <class T>
 T* FindObjectOfType(bool includeInactive = false);
 std::vector<Component*> FindObjectsOfType(const TypeInfo& type, bool includeInactive);
+/// The first of FindObjectsOfType(type, includeInactive), or null; the search ends where it is found.
+Component* FindFirstObjectOfType(const TypeInfo& type, bool includeInactive);
 
 } // namespace engine
 

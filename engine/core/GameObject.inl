@@ -167,8 +167,14 @@ std::vector<T*> FindObjectsOfType(bool includeInactive) {
 
 template <class T>
 T* FindObjectOfType(bool includeInactive) {
-    auto all = FindObjectsOfType<T>(includeInactive);
-    return all.empty() ? nullptr : all.front();
+    // A component class is looked for only as far as its first: the game's Starts ask for the
+    // region's few managers, which come long before the bulk of a large scene.
+    if constexpr (std::is_base_of_v<Component, T>) {
+        return static_cast<T*>(FindFirstObjectOfType(T::StaticType(), includeInactive));
+    } else {
+        auto all = FindObjectsOfType<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
 }
 
 } // namespace engine

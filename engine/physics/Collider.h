@@ -143,8 +143,9 @@ private:
     uint8_t dirty_ = 0;
     bool queued_ = false;
     size_t queueSlot_ = 0;
-    // Whether the world's list of colliders whose boxes left their room holds this one.
+    // Whether the world's list of colliders whose boxes left their room holds this one, and where.
     bool escaped_ = false;
+    size_t escapeSlot_ = 0;
     // Left out of the world since its box went beyond the world's reach (said once, until back).
     bool beyondReach_ = false;
 };

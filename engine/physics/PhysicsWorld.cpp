@@ -487,12 +487,16 @@ void PhysicsWorld::Sync() {
     // but a collider may still join the end of the list and is then synced too.
     for (size_t i = 0; i < queue_.size(); ++i) {
         // A loaded scene can queue a million colliders, each one insert into Bullet's tree, for
-        // minutes: a stop asked meanwhile ends the sync, and the rest stay queued.
-        if (i % kSyncsBetweenStopChecks == kSyncsBetweenStopChecks - 1 && engine_.StopRequested()) {
-            queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(i));
-            for (size_t slot = 0; slot < queue_.size(); ++slot)
-                if (queue_[slot])
-                    queue_[slot]->queueSlot_ = slot;
+        // minutes: a stop asked meanwhile ends the sync, and the rest stay queued. Looked at before
+        // the first one too: once a stop is asked, every query of the frame that is left (a
+        // crowd of creatures probing the ground) would otherwise sync a few hundred more.
+        if (i % kSyncsBetweenStopChecks == 0 && engine_.StopRequested()) {
+            if (i > 0) {
+                queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(i));
+                for (size_t slot = 0; slot < queue_.size(); ++slot)
+                    if (queue_[slot])
+                        queue_[slot]->queueSlot_ = slot;
+            }
             return;
         }
         Collider* c = queue_[i];
@@ -725,6 +729,7 @@ void PhysicsWorld::LookForPairs(Collider& collider) {
     if (collider.escaped_ || !collider.inWorld_ || collider.isTrigger_ || collider.body_)
         return;
     collider.escaped_ = true;
+    collider.escapeSlot_ = escaped_.size();
     escaped_.push_back(&collider);
 }
 
@@ -736,10 +741,12 @@ void PhysicsWorld::FindEscapedPairs() {
         // a stop asked meanwhile keeps the rest for the next step (the step that needs them is
         // skipped).
         if (i % kSyncsBetweenStopChecks == kSyncsBetweenStopChecks - 1 && engine_.StopRequested()) {
-            escaped_.erase(escaped_.begin(), escaped_.begin() + static_cast<std::ptrdiff_t>(i));
+            KeepEscapedFrom(i);
             return;
         }
         Collider* c = escaped_[i];
+        if (!c)
+            continue;
         c->escaped_ = false;
         auto* proxy = static_cast<btDbvtProxy*>(c->object_->getBroadphaseHandle());
         tree.m_sets[1].collideTTpersistentStack(tree.m_sets[1].m_root, proxy->leaf, finder);
@@ -749,11 +756,21 @@ void PhysicsWorld::FindEscapedPairs() {
     escaped_.clear();
 }
 
+void PhysicsWorld::KeepEscapedFrom(size_t first) {
+    size_t out = 0;
+    for (size_t i = first; i < escaped_.size(); ++i)
+        if (Collider* c = escaped_[i]) {
+            c->escapeSlot_ = out;
+            escaped_[out++] = c;
+        }
+    escaped_.resize(out);
+}
+
 void PhysicsWorld::DropEscaped(Collider& collider) {
     if (!collider.escaped_)
         return;
     collider.escaped_ = false;
-    std::erase(escaped_, &collider);
+    escaped_[collider.escapeSlot_] = nullptr;
 }
 
 void PhysicsWorld::RemoveObject(Collider* collider) {
@@ -821,7 +838,8 @@ void PhysicsWorld::Step(float dt) {
     if (bodies_.empty()) {
         // Colliders never pair with each other; a body that comes finds its pairs as it goes in.
         for (Collider* c : escaped_)
-            c->escaped_ = false;
+            if (c)
+                c->escaped_ = false;
         escaped_.clear();
     }
     if (bodies_.empty() && selfMovers_.empty() && contacts_.TriggerPairCount() == 0 &&

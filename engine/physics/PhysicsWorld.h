@@ -148,6 +148,8 @@ private:
     void TransformChanged(Transform& transform) override;
     /// Adds the pairs of the colliders whose boxes left their room in the tree since the last step.
     void FindEscapedPairs();
+    /// Keeps the escaped colliders from `first` on, in their order, without the nulls.
+    void KeepEscapedFrom(size_t first);
     /// Forgets that the collider's box left its room (it leaves the world).
     void DropEscaped(Collider& collider);
     /// Stops watching the collider's transform unless another collider of the object is here.
@@ -170,7 +172,9 @@ private:
     // Colliders to sync, in the order they changed; null where one left the world meanwhile.
     std::vector<Collider*> queue_;
     std::vector<Collider*> selfMovers_;
-    // Colliders whose boxes left their room in Bullet's tree since the last step, in that order.
+    // Colliders whose boxes left their room in Bullet's tree since the last step, in that order;
+    // null where one left the world meanwhile (a stop during a large load leaves them all here,
+    // and the unload takes each out at the cost of one write).
     std::vector<Collider*> escaped_;
     std::vector<Rigidbody*> bodies_;
     std::array<uint32_t, 32> layerMatrix_{};

@@ -313,6 +313,14 @@ TEST_F(TransformTest, FindObjectsOfTypeActiveOnlyUnlessAsked) {
     EXPECT_EQ(FindObjectOfType<CoreReceiver>(), a);
     Destroy(a);
     EXPECT_EQ(FindObjectOfType<CoreReceiver>(), c);
+    // The first alone answers the same as the first of the whole list, whatever it passes by.
+    EXPECT_EQ(FindObjectOfType<CoreReceiver>(true), b);
+    EXPECT_EQ(FindObjectOfType<CoreDerivedReceiver>(), c);
+    Destroy(c);
+    EXPECT_EQ(FindObjectOfType<CoreReceiver>(), disabled);
+    Destroy(disabled);
+    EXPECT_EQ(FindObjectOfType<CoreReceiver>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<CoreReceiver>(true), b);
 }
 
 TEST_F(TransformTest, ReparentingUnderAnInactiveParentDisables) {

@@ -39,3 +39,38 @@ TEST_F(PhysicsStopTest, AStopLeavesTheBodiesWhereTheyAreAndTheRestOfTheWorkForLa
 }
 
 } // namespace
+
+TEST_F(PhysicsStopTest, CollidersThatGoBeforeTheirPairsAreFoundAreLeftOutAndTheRestStillPair) {
+    // The unload after a stop takes out colliders whose pairs were never looked for; the ones left
+    // pair as before when the world plays on. The crate stands on tiles 1025/1026 and 1075/1076.
+    struct Case {
+        const char* name;
+        bool (*goes)(int tile);
+        bool lands;
+    };
+    const Case cases[] = {
+        {"every odd tile goes", [](int tile) { return tile % 2 == 1; }, true},
+        {"every tile goes", [](int) { return true; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        std::vector<GameObject*> tiles;
+        for (int i = 0; i < 2000; ++i)
+            tiles.push_back(
+                Box("Tile" + std::to_string(i), {float(i % 50) - 25.0f, -0.5f, float(i / 50) - 20.0f}, {1, 1, 1}));
+        GameObject* crate = Box("Crate", {0.5f, 3, 0.5f}, {1, 1, 1});
+        crate->AddComponent<Rigidbody>();
+        stop_ = true;
+        Frames(10);
+        for (int i = 0; i < 2000; ++i)
+            if (c.goes(i))
+                DestroyImmediate(tiles[static_cast<size_t>(i)]);
+        stop_ = false;
+        Eng().RunSeconds(3.0f);
+        if (c.lands)
+            EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.05f);
+        else
+            EXPECT_LT(crate->transform()->position().y, -1.0f);
+    }
+}

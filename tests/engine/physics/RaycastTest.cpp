@@ -166,11 +166,13 @@ TEST_F(RaycastTest, MovedAndResizedCollidersAreSeenByTheNextQuery) {
 
 // A loaded scene can queue a million colliders, each one insert into Bullet's tree: a stop asked
 // meanwhile ends the sync early (the program can then stop), and the rest wait in the queue for
-// the next sync.
+// a sync without a stop. A sync begun after the stop syncs none: the queries of the frame that is
+// left each sync, and would add up to seconds.
 TEST_F(RaycastTest, ASyncThatMeetsAStopLeavesTheRestQueuedForTheNext) {
-    bool stop = false;
+    int looks = 0;
+    bool asked = true;
     EngineConfig config;
-    config.stopRequested = [&stop] { return stop; };
+    config.stopRequested = [&] { return asked && ++looks > 2; }; // asked during the first sync
     MakeEngine(config);
     constexpr int kBoxes = 3000;
     std::vector<Collider*> boxes;
@@ -180,14 +182,13 @@ TEST_F(RaycastTest, ASyncThatMeetsAStopLeavesTheRestQueuedForTheNext) {
     auto inWorld = [&boxes] {
         return std::count_if(boxes.begin(), boxes.end(), [](Collider* c) { return c->InWorld(); });
     };
-    stop = true;
     Physics::SyncTransforms();
     const auto synced = inWorld();
     EXPECT_GT(synced, 0);
     EXPECT_LT(synced, kBoxes) << "the sync went on through the stop";
     Physics::SyncTransforms();
-    EXPECT_GT(inWorld(), synced) << "the next sync goes on where the last one stopped";
-    stop = false;
+    EXPECT_EQ(inWorld(), synced) << "a sync under a stop syncs nothing more";
+    asked = false;
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({2.0f * (kBoxes - 1), 10, 0}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.collider.Get(), boxes.back());

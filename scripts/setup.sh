@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
-  nlohmann-json3-dev libglm-dev libssl-dev
+  nlohmann-json3-dev libglm-dev libmd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev librecast-dev libfmt-dev libsimdjson-dev zlib1g-dev
   # The window (--window, --screenshot): SDL2 with OpenGL, text, PNG, video frames, a font, and

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-/// MD5 (RFC 1321) of `bytes` as 32 lower-case hexadecimal digits; "" if the digest is unavailable.
+/// MD5 (RFC 1321) of `bytes` as 32 lower-case hexadecimal digits.
 std::string Md5Hex(std::string_view bytes);
 
 } // namespace engine

@@ -119,7 +119,7 @@ void OwlFollowBehaviour::Fire(const char* trigger) const {
 
 void OwlFollowBehaviour::PlayAtOwl(const std::shared_ptr<engine::AudioClip>& clip) const {
     if (clip && Owl && AudioManager::Instance)
-        AudioManager::Instance->OnPlaySFX(clip, 1.0f, PositionOf(Owl), false, false, false, nullptr);
+        AudioManager::Instance->OnPlaySFX(clip, 1.0f, PositionOf(Owl));
 }
 
 const std::string& OwlFollowBehaviour::SaveKey() {

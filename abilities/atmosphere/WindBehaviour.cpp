@@ -155,8 +155,8 @@ void WindBehaviour::PlaySound(float dt) {
     TimerEnd = random.Range(length, length + 10.0f);
     timer = 0.0f;
     if (clip && thisEmitter && thisEmitter->enabled && AudioManager::Instance)
-        AudioManager::Instance->OnPlaySFX(clip, random.Range(0.05f, 0.25f), transform()->position(), false, true,
-                                          true, nullptr);
+        AudioManager::Instance->OnPlaySFX(clip, random.Range(0.05f, 0.25f), transform()->position(),
+                                          {.alwaysPlay = true, .pitchShift = true});
 }
 
 void WindBehaviour::WriteTint(bool scaleEmission) {

@@ -35,7 +35,7 @@ void FlockSoundFX::Update() {
     if (!clip || !*clip || !AudioManager::Instance)
         return;
     const float volume = random.Range(0.2f, 0.8f);
-    AudioManager::Instance->OnPlaySFX(*clip, volume, transform()->position(), false, false, true, nullptr);
+    AudioManager::Instance->OnPlaySFX(*clip, volume, transform()->position(), {.pitchShift = true});
 }
 
 } // namespace brisal

@@ -71,7 +71,7 @@ bool RandomChatter(engine::Random& random, int n, const std::vector<std::shared_
 
 void PlayAt(const std::shared_ptr<engine::AudioClip>& clip, float volume, const engine::Vector3& position) {
     if (clip && AudioManager::Instance)
-        AudioManager::Instance->OnPlaySFX(clip, volume, position, false, false, false, nullptr);
+        AudioManager::Instance->OnPlaySFX(clip, volume, position);
 }
 
 void PutOnLayer(engine::GameObject& object, int layer) {

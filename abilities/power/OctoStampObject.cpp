@@ -124,8 +124,7 @@ void OctoStampObject::OnActivateAbility() {
         const engine::Transform* root = reduze->Root->transform();
         ReduzeHolder->transform()->SetPositionAndRotation(root->position(), root->rotation());
         if (RotateAudio && AudioManager::Instance)
-            AudioManager::Instance->OnPlaySFX(RotateAudio, 1.0f, ReduzeHolder->transform()->position(), false,
-                                              false, false, nullptr);
+            AudioManager::Instance->OnPlaySFX(RotateAudio, 1.0f, ReduzeHolder->transform()->position());
         hub->OnEnableCinematicEvent(ReduzeHolder.Get());
     } else if (!ReduzeHolder) {
         LogError("field 'ReduzeHolder' is not set; Reduze does not ride along");

@@ -45,8 +45,8 @@ void Coral_Tubes_RandomColor::TriggerEnter() {
     // No retreat sounds, or no sound manager: the coral closes silently.
     const std::shared_ptr<engine::AudioClip>* clip = engine::Random::Global().PickOrNull(CoralRetreatAudio);
     if (clip && *clip && AudioManager::Instance)
-        AudioManager::Instance->OnPlaySFX(*clip, kRetreatVolume, transform()->position(), false, false, true,
-                                          nullptr);
+        AudioManager::Instance->OnPlaySFX(*clip, kRetreatVolume, transform()->position(),
+                                          {.pitchShift = true});
 }
 
 void Coral_Tubes_RandomColor::TriggerExit() {

@@ -39,8 +39,7 @@ void PushForSymbolChange::OnTriggerAbility() {
     if (PanelAnimator)
         PanelAnimator->SetTrigger("Push");
     if (LeverPush && AudioManager::Instance)
-        AudioManager::Instance->OnPlaySFX(LeverPush, 1.0f, transform()->position(), false, false, false,
-                                          nullptr);
+        AudioManager::Instance->OnPlaySFX(LeverPush, 1.0f, transform()->position());
 }
 
 void PushForSymbolChange::OnActivateAbility(engine::Component*) {

@@ -20,7 +20,7 @@ namespace {
 
 void PlayAt(const std::shared_ptr<engine::AudioClip>& clip, const engine::Vector3& position) {
     if (clip && AudioManager::Instance)
-        AudioManager::Instance->OnPlaySFX(clip, 1.0f, position, false, false, false, nullptr);
+        AudioManager::Instance->OnPlaySFX(clip, 1.0f, position);
 }
 
 void Tell(const engine::Component& self, const engine::Ref<engine::GameObject>& target, const char* message) {

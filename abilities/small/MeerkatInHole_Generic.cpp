@@ -149,7 +149,7 @@ void MeerkatInHole_Generic::SetScannable(bool value) {
 
 void MeerkatInHole_Generic::Sound(const std::shared_ptr<engine::AudioClip>& clip) {
     if (clip && AudioManager::Instance)
-        AudioManager::Instance->OnPlaySFX(clip, volume, transform()->position(), false, false, true, nullptr);
+        AudioManager::Instance->OnPlaySFX(clip, volume, transform()->position(), {.pitchShift = true});
 }
 
 } // namespace brisal

@@ -51,8 +51,8 @@ engine::Routine Random_SandWorm::Shows() {
         co_await engine::WaitForSeconds(5.5f);
         Shake(); // the shake starts over with the roar
         if (ThisAudioClip && AudioManager::Instance && ThisAnimator)
-            AudioManager::Instance->OnPlaySFX(ThisAudioClip, 1.0f, ThisAnimator->transform()->position(), false, true,
-                                              false, nullptr);
+            AudioManager::Instance->OnPlaySFX(ThisAudioClip, 1.0f, ThisAnimator->transform()->position(),
+                                              {.alwaysPlay = true});
         co_await engine::WaitForSeconds(Pause());
     }
 }

@@ -120,8 +120,7 @@ engine::Routine AbilityResult_EncounterRovuza_Component::Encounter() {
     if (RovuzaPlaceholder) {
         RovuzaPlaceholder->SetTrigger("Fall");
         if (AudioManager* audio = AudioManager::Instance.Get())
-            audio->OnPlaySFX(RovuzaUnscrew, 1.0f, RovuzaPlaceholder->transform()->position(), false, false,
-                             false, nullptr);
+            audio->OnPlaySFX(RovuzaUnscrew, 1.0f, RovuzaPlaceholder->transform()->position());
     } else {
         LogError("field 'RovuzaPlaceholder' is not set; no figure falls");
     }

@@ -95,8 +95,7 @@ void BallOfWoolDrop::Update() {
     ballDropped = true;
     LogInfo("the ball of {} has landed", engine::EnumName(Color));
     if (WoolBallLand && AudioManager::Instance)
-        AudioManager::Instance->OnPlaySFX(WoolBallLand, 1.0f, transform()->position(), false, false, false,
-                                          nullptr);
+        AudioManager::Instance->OnPlaySFX(WoolBallLand, 1.0f, transform()->position());
 }
 
 void BallOfWoolDrop::OnPickedUp() {

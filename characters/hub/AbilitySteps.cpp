@@ -15,7 +15,7 @@ void PlaySoundAt(const std::shared_ptr<engine::AudioClip>& clip, const engine::G
     AudioManager* audio = AudioManager::Instance.Get();
     if (!audio || !clip || !anchor)
         return;
-    audio->OnPlaySFX(clip, volume, anchor->transform()->position(), false, false, pitchShift, nullptr);
+    audio->OnPlaySFX(clip, volume, anchor->transform()->position(), {.pitchShift = pitchShift});
 }
 
 void CreateEffectAt(const engine::Ref<engine::GameObject>& effect, const engine::GameObject* anchor,

@@ -69,7 +69,7 @@ void FootstepsFX::PlayOneOf(const std::vector<std::shared_ptr<engine::AudioClip>
         return;
     engine::GameObject* root = hub->ReduzeLocation ? hub->ReduzeLocation->Root.Get() : nullptr;
     const engine::Vector3 at = root ? root->transform()->position() : transform()->position();
-    audio->OnPlaySFX(clip, 0.1f, at, false, false, true, nullptr);
+    audio->OnPlaySFX(clip, 0.1f, at, {.pitchShift = true});
 }
 
 void FootstepsFX::OnWalkFootstepsFX() {

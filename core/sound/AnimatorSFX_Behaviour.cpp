@@ -37,8 +37,8 @@ void AnimatorSFX_Event::OnPlaySFX(const std::string& _name) {
     for (const auto& clip : ThisAudio)
         if (clip && clip->name() == _name) {
             LogInfo("plays '{}'", _name);
-            AudioManager::Instance->OnPlaySFX(clip, random_.Range(0.2f, 0.5f), transform()->position(), false,
-                                              false, true, nullptr);
+            AudioManager::Instance->OnPlaySFX(clip, random_.Range(0.2f, 0.5f), transform()->position(),
+                                              {.pitchShift = true});
         }
 }
 

@@ -62,8 +62,8 @@ void AudioManager::OnPlaySFX(const std::shared_ptr<engine::AudioClip>& clip, flo
 }
 
 engine::AudioSource* AudioManager::OnPlaySFX(const std::shared_ptr<engine::AudioClip>& clip, float volume,
-                                             const engine::Vector3& position, bool echo, bool alwaysPlay,
-                                             bool pitchShift, engine::Transform* parent) {
+                                             const engine::Vector3& position, SfxOptions options) {
+    const auto [echo, alwaysPlay, pitchShift, parent] = options;
     if (!clip)
         return nullptr;
     if (!SoundSFX3DSource)

@@ -21,6 +21,19 @@ class TypeBuilder;
 
 namespace brisal {
 
+/// How `AudioManager::OnPlaySFX` plays a positional sound; a call names only
+/// what differs, e.g. `{.pitchShift = true}`.
+struct SfxOptions {
+    /// The echo filter on, and the copy kept twice as long for its tail.
+    bool echo = false;
+    /// Played even beyond the audible range from the characters.
+    bool alwaysPlay = false;
+    /// Pitch 1 ± 0.15 at random.
+    bool pitchShift = false;
+    /// The copy follows this transform when given.
+    engine::Transform* parent = nullptr;
+};
+
 class AudioManager : public engine::Behaviour {
     ENGINE_COMPONENT(AudioManager, engine::Behaviour)
 public:
@@ -69,8 +82,7 @@ public:
     /// `pitchShift`, following `parent` when given. The copy destroys itself after clip length / pitch
     /// (twice that with echo). Returns the copy's source, or null when nothing was played.
     engine::AudioSource* OnPlaySFX(const std::shared_ptr<engine::AudioClip>& clip, float volume,
-                                   const engine::Vector3& position, bool echo, bool alwaysPlay,
-                                   bool pitchShift, engine::Transform* parent);
+                                   const engine::Vector3& position, SfxOptions options = {});
     /// Stops any narration, plays `clip` on the narration source at a slightly low random pitch and
     /// halves the music for the clip's length.
     void OnStartNarration(const std::shared_ptr<engine::AudioClip>& clip);

@@ -31,7 +31,7 @@ void PlayRandomAudioComponent::Update() {
     const int index = random.Range(0, kSlots);
     if (static_cast<size_t>(index) < AudioSamples.size() && AudioManager::Instance)
         AudioManager::Instance->OnPlaySFX(AudioSamples[static_cast<size_t>(index)], 1.0f,
-                                          transform()->position(), false, false, false, nullptr);
+                                          transform()->position());
 }
 
 } // namespace brisal

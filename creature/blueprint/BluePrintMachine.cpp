@@ -264,7 +264,7 @@ void BluePrintMachine::TriggerSideArms(engine::Name trigger) const {
 
 void BluePrintMachine::PlayAt(const std::shared_ptr<engine::AudioClip>& clip, float volume) const {
     if (clip && AudioManager::Instance)
-        AudioManager::Instance->OnPlaySFX(clip, volume, transform()->position(), false, false, false, nullptr);
+        AudioManager::Instance->OnPlaySFX(clip, volume, transform()->position());
 }
 
 void BluePrintMachine::OnActivateBluePrintMachine() {

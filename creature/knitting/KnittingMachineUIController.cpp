@@ -103,8 +103,8 @@ engine::Routine WaitForClip(engine::Ref<engine::Animator> animator, std::string 
 void PlaySwish(KnittingMachineController* machine, const std::shared_ptr<engine::AudioClip>& clip) {
     engine::GameObject* swish = machine ? machine->ParticleSystemSwish.Get() : nullptr;
     if (swish && clip && AudioManager::Instance)
-        AudioManager::Instance->OnPlaySFX(clip, 0.4f, swish->transform()->position(), false, false, true,
-                                          swish->transform());
+        AudioManager::Instance->OnPlaySFX(clip, 0.4f, swish->transform()->position(),
+                                          {.pitchShift = true, .parent = swish->transform()});
 }
 
 engine::GameObject* WornPart(const CreatureController& creature, E_BodyPart slot) {

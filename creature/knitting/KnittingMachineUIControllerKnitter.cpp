@@ -84,8 +84,8 @@ void PlayAt(const std::shared_ptr<engine::AudioClip>& clip, float volume, engine
             bool follow) {
     if (!clip || !at || !AudioManager::Instance)
         return;
-    AudioManager::Instance->OnPlaySFX(clip, volume, at->transform()->position(), false, false, true,
-                                      follow ? at->transform() : nullptr);
+    AudioManager::Instance->OnPlaySFX(clip, volume, at->transform()->position(),
+                                      {.pitchShift = true, .parent = follow ? at->transform() : nullptr});
 }
 
 std::string CurrentClip(const engine::Animator& animator) {

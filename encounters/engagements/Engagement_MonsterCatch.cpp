@@ -118,7 +118,7 @@ engine::Routine Engagement_MonsterCatch::CaptureSequence() {
         const engine::Vector3 root = CaptureSteps::ReduzeRoot();
         worm->SetPosition({root.x, height, root.z});
         if (AudioManager* audio = AudioManager::Instance.Get(); audio && OutOfGround)
-            audio->OnPlaySFX(OutOfGround, 1.0f, worm->position(), false, false, true, nullptr);
+            audio->OnPlaySFX(OutOfGround, 1.0f, worm->position(), {.pitchShift = true});
     }
     CaptureSteps::ShakeCamera(CaptureSteps::Shake::Normal, 5.0f);
     if (WormAnimator)

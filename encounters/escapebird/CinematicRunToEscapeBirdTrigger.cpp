@@ -109,8 +109,7 @@ void CinematicRunToEscapeBirdTrigger::Shake() const {
 
 void CinematicRunToEscapeBirdTrigger::Scream(const engine::Animator* figure) const {
     if (AudioManager* audio = AudioManager::Instance.Get(); audio && SpiderScream && figure)
-        audio->OnPlaySFX(SpiderScream, kScreamVolume, figure->transform()->position(), false, false, false,
-                         nullptr);
+        audio->OnPlaySFX(SpiderScream, kScreamVolume, figure->transform()->position());
 }
 
 engine::Routine CinematicRunToEscapeBirdTrigger::Chase() {

@@ -97,8 +97,8 @@ engine::Routine CinematicTriggerJustBeforeEnd::WaitForEnd(float t) {
     if (Door && DoorEnd) {
         LogInfo("the door shuts");
         if (DoorSFX && AudioManager::Instance)
-            AudioManager::Instance->OnPlaySFX(DoorSFX, 1.0f, Door->transform()->position(), false, false,
-                                              true, Door->transform());
+            AudioManager::Instance->OnPlaySFX(DoorSFX, 1.0f, Door->transform()->position(),
+                                              {.pitchShift = true, .parent = Door->transform()});
         // Each frame blends from where the door stands now, so it covers most of the way at once
         // and creeps onto its closed place, which it reaches when d does.
         float d = 0.0f;

@@ -126,11 +126,11 @@ void CinematicTriggerReduzeRagDoll::HitSounds() {
         return;
     const engine::Vector3 at = ReduzeRagdoll->transform()->position();
     if (HitRock)
-        AudioManager::Instance->OnPlaySFX(HitRock, 1.0f, at, false, false, true, nullptr);
+        AudioManager::Instance->OnPlaySFX(HitRock, 1.0f, at, {.pitchShift = true});
     if (ReduzeMakeNoise.size() >= kNoises) {
         const auto& noise = ReduzeMakeNoise[static_cast<size_t>(engine::Random::Global().Range(0, kNoises))];
         if (noise)
-            AudioManager::Instance->OnPlaySFX(noise, 0.05f, at, false, false, true, nullptr);
+            AudioManager::Instance->OnPlaySFX(noise, 0.05f, at, {.pitchShift = true});
     }
 }
 

@@ -38,8 +38,7 @@ void CinematicTriggerSpiderScare::TriggerEnter(engine::GameObject*) {
     }
     Invoke("DelayTrigger", kGlideDelay);
     if (SpiderHorn && AudioManager::Instance)
-        AudioManager::Instance->OnPlaySFX(SpiderHorn, 0.3f, transform()->position(), false, false, false,
-                                          nullptr);
+        AudioManager::Instance->OnPlaySFX(SpiderHorn, 0.3f, transform()->position());
     if (CameraController* camera = CinematicSteps::Camera())
         camera->OnScare(15.0f);
 }

@@ -32,8 +32,7 @@ engine::NavMeshAgent* ReduzeAgent(CharactersManager& hub) {
 
 void Sound(const std::shared_ptr<engine::AudioClip>& clip, const engine::GameObject* at) {
     if (clip && at && AudioManager::Instance)
-        AudioManager::Instance->OnPlaySFX(clip, 1.0f, at->transform()->position(), false, false, false,
-                                          nullptr);
+        AudioManager::Instance->OnPlaySFX(clip, 1.0f, at->transform()->position());
 }
 } // namespace
 

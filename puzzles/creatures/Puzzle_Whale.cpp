@@ -73,7 +73,7 @@ engine::Vector3 Puzzle_Whale::At(const engine::GameObject* object) const {
 void Puzzle_Whale::Sound(const std::shared_ptr<engine::AudioClip>& clip, const engine::GameObject* at,
                          float volume, bool echo, bool always) const {
     if (clip && AudioManager::Instance)
-        AudioManager::Instance->OnPlaySFX(clip, volume, At(at), echo, always, false, nullptr);
+        AudioManager::Instance->OnPlaySFX(clip, volume, At(at), {.echo = echo, .alwaysPlay = always});
 }
 
 void Puzzle_Whale::OnActivateAbility() {

@@ -161,8 +161,7 @@ engine::Routine Puzzle_EscapeRoom::Escape(engine::Ref<Puzzle_EscapeRoom> self) {
     TriggerAll(self->EscapeHatchAnimation, "Close");
     if (self->CloseHatchAudio && AudioManager::Instance)
         if (engine::GameObject* root = hub::ReduzeLocation() ? hub::ReduzeLocation()->Root.Get() : nullptr)
-            AudioManager::Instance->OnPlaySFX(self->CloseHatchAudio, 1.0f, root->transform()->position(),
-                                              false, false, false, nullptr);
+            AudioManager::Instance->OnPlaySFX(self->CloseHatchAudio, 1.0f, root->transform()->position());
     co_await engine::WaitForSeconds(3.0f);
     if (!self)
         co_return;

@@ -40,8 +40,7 @@ void MelodyVoice::Sing(const Clips& clips, const Particles& particles, int note,
 void MelodyVoice::PlayAt(const std::shared_ptr<engine::AudioClip>& clip, const engine::GameObject* at,
                          float volume) {
     if (clip && at && AudioManager::Instance)
-        AudioManager::Instance->OnPlaySFX(clip, volume, at->transform()->position(), false, false, false,
-                                          nullptr);
+        AudioManager::Instance->OnPlaySFX(clip, volume, at->transform()->position());
 }
 
 } // namespace brisal

@@ -35,8 +35,7 @@ void Trigger(const engine::GameObject* mole, const char* trigger) {
 
 void PlayAt(const std::shared_ptr<engine::AudioClip>& clip, const engine::GameObject* at) {
     if (clip && at && AudioManager::Instance)
-        AudioManager::Instance->OnPlaySFX(clip, 1.0f, at->transform()->position(), false, false, false,
-                                          nullptr);
+        AudioManager::Instance->OnPlaySFX(clip, 1.0f, at->transform()->position());
 }
 
 } // namespace
@@ -133,8 +132,8 @@ void Puzzle_Mole::Success() {
 
 void Puzzle_Mole::AudioDelay() {
     if (EggnutFar && AudioManager::Instance && EggNutScanObject)
-        AudioManager::Instance->OnPlaySFX(EggnutFar, kEggnutVolume, EggNutScanObject->transform()->position(),
-                                          false, false, false, nullptr);
+        AudioManager::Instance->OnPlaySFX(EggnutFar, kEggnutVolume,
+                                          EggNutScanObject->transform()->position());
     engine::Destroy(this);
 }
 

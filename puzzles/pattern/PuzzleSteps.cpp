@@ -60,7 +60,7 @@ void PuzzleSteps::Switch(engine::Collider* collider, bool on) {
 void PuzzleSteps::PlayAt(const std::shared_ptr<engine::AudioClip>& clip, const engine::Vector3& position,
                          float volume, bool pitchShift) {
     if (clip && AudioManager::Instance)
-        AudioManager::Instance->OnPlaySFX(clip, volume, position, false, false, pitchShift, nullptr);
+        AudioManager::Instance->OnPlaySFX(clip, volume, position, {.pitchShift = pitchShift});
 }
 
 void PuzzleSteps::Play2D(const std::shared_ptr<engine::AudioClip>& clip, float volume) {

@@ -60,8 +60,7 @@ void Puzzle_PowerConnect::OnGivePower() {
 
 void Puzzle_PowerConnect::OnCompleted() {
     if (GotPowerAudio && AudioManager::Instance)
-        AudioManager::Instance->OnPlaySFX(GotPowerAudio, 1.0f, transform()->position(), false, false, false,
-                                          nullptr);
+        AudioManager::Instance->OnPlaySFX(GotPowerAudio, 1.0f, transform()->position());
     Serializer::OnSave(UniqueID::GetUniqueString(this), true);
     if (!isComplete)
         Completed(false);

@@ -112,7 +112,7 @@ void AphidWoolTransport::ChangeSpeedAndLocation() {
     if (sample < static_cast<int>(AudioSamples.size()) && AudioSamples[static_cast<size_t>(sample)] &&
         AudioManager::Instance)
         AudioManager::Instance->OnPlaySFX(AudioSamples[static_cast<size_t>(sample)], 0.3f,
-                                          transform()->position(), false, false, false, nullptr);
+                                          transform()->position());
     if (AphidAnimator)
         AphidAnimator->speed = randomSpeed;
     Trigger("Collecting");
@@ -208,8 +208,7 @@ void AphidWoolTransport::PlaceBallOfWool() {
     CurrentState = AphidState::Insert;
     Trigger("Place");
     if (InsertWool && AudioManager::Instance)
-        AudioManager::Instance->OnPlaySFX(InsertWool, 1.0f, transform()->position(), false, false, false,
-                                          nullptr);
+        AudioManager::Instance->OnPlaySFX(InsertWool, 1.0f, transform()->position());
     Invoke("BallInserted", kInsertTime);
 }
 

@@ -128,7 +128,7 @@ void TubeComponent::Shoot() {
         ball->transform()->SetRotation(FakeBalls.back()->transform()->rotation());
     ball->SetActive(true);
     if (WoolDrop && AudioManager::Instance)
-        AudioManager::Instance->OnPlaySFX(WoolDrop, 0.1f, mouth->position(), false, false, true, nullptr);
+        AudioManager::Instance->OnPlaySFX(WoolDrop, 0.1f, mouth->position(), {.pitchShift = true});
     Tint(FirstChild(ball), ThisColor);
     if (auto* body = ball->GetComponent<engine::Rigidbody>())
         body->AddForce(ball->transform()->forward() * kShotForce);

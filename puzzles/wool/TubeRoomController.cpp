@@ -26,8 +26,7 @@ engine::Routine TubeRoomController::Cycle() {
     for (;;) {
         co_await engine::WaitForSeconds(kPeriod);
         if (HatchOpenClose && AudioManager::Instance)
-            AudioManager::Instance->OnPlaySFX(HatchOpenClose, 5.0f, transform()->position(), false, false,
-                                              false, nullptr);
+            AudioManager::Instance->OnPlaySFX(HatchOpenClose, 5.0f, transform()->position());
         if (Hatch)
             Hatch->SetTrigger("Open");
     }

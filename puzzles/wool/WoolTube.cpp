@@ -124,7 +124,7 @@ void WoolTube::OnWoolBallColorEnum(E_PickUpable color) {
 
 void WoolTube::Play(const std::shared_ptr<engine::AudioClip>& clip) const {
     if (clip && AudioManager::Instance)
-        AudioManager::Instance->OnPlaySFX(clip, 1.0f, transform()->position(), false, false, false, nullptr);
+        AudioManager::Instance->OnPlaySFX(clip, 1.0f, transform()->position());
 }
 
 } // namespace brisal

@@ -31,7 +31,9 @@ protected:
     }
     engine::AudioSource* PlayAt(const engine::Vector3& position, bool alwaysPlay = false, bool echo = false,
                                 bool pitchShift = false, engine::Transform* parent = nullptr) {
-        return audio_->OnPlaySFX(clip_, 0.5f, position, echo, alwaysPlay, pitchShift, parent);
+        return audio_->OnPlaySFX(
+            clip_, 0.5f, position,
+            {.echo = echo, .alwaysPlay = alwaysPlay, .pitchShift = pitchShift, .parent = parent});
     }
     /// Positional sounds alive under the 2D source.
     int LiveSounds() const { return sfx_->transform()->childCount(); }
@@ -137,7 +139,7 @@ TEST_F(AudioManagerTest, WithoutATemplateNothingPlays) {
     audio_->SoundSFX3DSource.Reset();
     EXPECT_EQ(PlayAt({0, 0, 0}), nullptr);
     EXPECT_EQ(log_.Count(engine::LogLevel::Error, "SoundSFX3DSource"), 0);
-    EXPECT_EQ(audio_->OnPlaySFX(nullptr, 1, {0, 0, 0}, false, true, false, nullptr), nullptr);
+    EXPECT_EQ(audio_->OnPlaySFX(nullptr, 1, {0, 0, 0}, {.alwaysPlay = true}), nullptr);
 }
 
 TEST_F(AudioManagerTest, SourcesGlideToTheOptionVolumesOnceEnabled) {

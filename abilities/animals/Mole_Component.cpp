@@ -4,6 +4,7 @@
 #include "characters/hub/ReduzeLocations.h"
 #include "puzzles/moles/Puzzle_Mole.h"
 
+#include "core/common/Layers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
@@ -17,18 +18,13 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(Mole_Component)
 ENGINE_REGISTER_COMPONENT(Mole_Advanced_Component)
 
-namespace {
-// Proximity answers live on layer 2, which the default ray tests skip.
-constexpr int kAnswerLayer = 2;
-} // namespace
-
 void Mole_Component::Reflect(engine::TypeBuilder<Mole_Component>& t) {
     ENGINE_FIELD(PuzzleController);
     ENGINE_HANDLER(TriggerEnter);
 }
 
 void Mole_Component::Start() {
-    gameObject()->SetLayer(kAnswerLayer);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
 }
 
 void Mole_Component::TriggerEnter(engine::GameObject* /*_other*/) {
@@ -48,7 +44,7 @@ void Mole_Advanced_Component::Reflect(engine::TypeBuilder<Mole_Advanced_Componen
 }
 
 void Mole_Advanced_Component::Start() {
-    gameObject()->SetLayer(kAnswerLayer);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     currentCheckFreq = 0.0f;
     if (!PuzzleAdvancedController)
         LogError("field 'PuzzleAdvancedController' is not set; the mole does not react");

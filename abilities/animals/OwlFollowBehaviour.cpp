@@ -8,6 +8,7 @@
 #include "core/save/UniqueID.h"
 #include "core/sound/AudioManager.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/Prefab.h"
 #include "engine/audio/AudioClip.h"
@@ -50,7 +51,6 @@ constexpr float kMonkeyReach = 4.0f;
 constexpr float kMonkeyLeave = 6.0f;
 constexpr float kEndReach = 0.1f;
 constexpr float kMonkeyResend = 0.5f;
-constexpr int kAnswerLayer = 2;
 
 engine::Vector3 PositionOf(const engine::GameObject* object) {
     return object->transform()->position();
@@ -133,7 +133,7 @@ const std::string& OwlFollowBehaviour::SaveKey() {
 // --- First frame -----------------------------------------------------------------------------------
 
 void OwlFollowBehaviour::Start() {
-    gameObject()->SetLayer(kAnswerLayer);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     const struct {
         const char* name;
         bool set;

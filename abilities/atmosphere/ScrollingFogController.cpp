@@ -3,6 +3,7 @@
 #include "abilities/atmosphere/WindFXManager.h"
 #include "core/flow/GameManager.h"
 
+#include "core/common/Layers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
@@ -52,7 +53,7 @@ bool ScrollingFogController::TryPlace(engine::ParticleSystem& system, const Laye
     if (!engine::Physics::Raycast(start, engine::Vector3(0.0f, -1.0f, 0.0f), hit))
         return false;
     const engine::Collider* ground = hit.collider.Get();
-    if (!ground || ground->gameObject()->layer() != kGroundLayer || !(hit.point.y > layer.minimumHeight))
+    if (!ground || ground->gameObject()->layer() != layers::kTerrain || !(hit.point.y > layer.minimumHeight))
         return false;
     place->SetPosition(hit.point + engine::Vector3(0.0f, layer.lift, 0.0f));
     system.Emit(1);

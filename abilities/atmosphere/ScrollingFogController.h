@@ -23,9 +23,6 @@ namespace brisal {
 class ScrollingFogController : public engine::Behaviour {
     ENGINE_COMPONENT(ScrollingFogController, engine::Behaviour)
 public:
-    /// The scene's ground layer: fog settles only there.
-    static constexpr int kGroundLayer = 8;
-
     /// Set in the scene.
     engine::Ref<engine::ParticleSystem> FogSuperBig;
     engine::Ref<engine::ParticleSystem> FogBig;

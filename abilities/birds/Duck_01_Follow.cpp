@@ -2,6 +2,7 @@
 
 #include "abilities/critters/WandererRules.h"
 
+#include "core/common/Layers.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -27,7 +28,7 @@ void Duck_01_Follow::Reflect(engine::TypeBuilder<Duck_01_Follow>& t) {
 }
 
 void Duck_01_Follow::Start() {
-    gameObject()->SetLayer(12);
+    gameObject()->SetLayer(layers::kCritters);
     if (!DuckTarget)
         LogError("field DuckTarget: no target set; the duck stays where it is");
     CurrentLandingSpot = 0;

@@ -1,5 +1,6 @@
 #include "abilities/birds/Woodpecker_Behaviour.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -19,12 +20,6 @@ namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(Woodpecker_Behaviour)
 
-namespace {
-
-constexpr int kCreatureLayer = 12;
-
-} // namespace
-
 void Woodpecker_Behaviour::Reflect(engine::TypeBuilder<Woodpecker_Behaviour>& t) {
     ENGINE_FIELD(DrumAudioClips);
     ENGINE_FIELD(LandingSpots);
@@ -36,7 +31,7 @@ void Woodpecker_Behaviour::Reflect(engine::TypeBuilder<Woodpecker_Behaviour>& t)
 }
 
 void Woodpecker_Behaviour::Start() {
-    gameObject()->SetLayer(kCreatureLayer);
+    gameObject()->SetLayer(layers::kCritters);
     thisAnimator = GetComponent<engine::Animator>();
     view_.Find(*gameObject());
     thisRenderer = view_.renderer();

@@ -5,6 +5,7 @@
 #include "abilities/herds/HerdSteps.h"
 #include "characters/hub/Hub.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
@@ -24,7 +25,6 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(GeneralCritter_Behaviour)
 
 namespace {
-constexpr int kCreatureLayer = 12;
 constexpr int kGroundMask = 1 << 8;
 constexpr float kFarFromReduze = 200.0f;
 constexpr int kChatterDraws = 6;
@@ -46,7 +46,7 @@ void GeneralCritter_Behaviour::Reflect(engine::TypeBuilder<GeneralCritter_Behavi
 
 void GeneralCritter_Behaviour::AttachController(GeneralCritter_Controller* controller) {
     myController = controller;
-    wander::PutOnLayer(*gameObject(), kCreatureLayer);
+    wander::PutOnLayer(*gameObject(), layers::kCritters);
     ThisAnimator = GetComponentInChildren<engine::Animator>();
     ThisAgent = GetComponentInChildren<engine::NavMeshAgent>();
     thisRenderer = GetComponentInChildren<engine::Renderer>();

@@ -5,6 +5,7 @@
 #include "abilities/herds/Sheep_Controller.h"
 #include "characters/hub/Hub.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -19,7 +20,6 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(Sheep_Behaviour)
 
 namespace {
-constexpr int kCreatureLayer = 12;
 /// Beyond this from Reduze a sheep keeps its last destination.
 constexpr float kFarFromReduze = 200.0f;
 /// One sound in ten draws, at most.
@@ -45,7 +45,7 @@ void Sheep_Behaviour::AttachControllerToSheep(Sheep_Controller* controller) {
 void Sheep_Behaviour::Start() {
     randomChangeFreq = engine::Time::time();
     currentUpdateFreq = engine::Random::Global().Range(0.0f, updateFreq);
-    wander::PutOnLayer(*gameObject(), kCreatureLayer);
+    wander::PutOnLayer(*gameObject(), layers::kCritters);
     thisRenderer = GetComponentInChildren<engine::Renderer>();
 }
 

@@ -4,6 +4,7 @@
 #include "characters/hub/Hub.h"
 #include "core/common/E_RovuzaCharacterStates.h"
 
+#include "core/common/Layers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
@@ -38,7 +39,7 @@ void EmissionLightComponent::Reflect(engine::TypeBuilder<EmissionLightComponent>
 }
 
 void EmissionLightComponent::Start() {
-    gameObject()->SetLayer(kIgnoreRaycastLayer);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     // No two mushrooms fill up to quite the same brightness.
     engine::Random& random = engine::Random::Global();
     BigLightCharge = random.Range(BigLightCharge * 0.9f, BigLightCharge * 1.1f);
@@ -47,7 +48,7 @@ void EmissionLightComponent::Start() {
     thisLight = GetComponentInChildren<engine::Light>(true);
     thisRenderer = GetComponentInChildren<engine::Renderer>(true);
     if (thisRenderer) {
-        thisRenderer->gameObject()->SetLayer(kRendererLayer);
+        thisRenderer->gameObject()->SetLayer(layers::kMushrooms);
         thisMat = thisRenderer->material();
     }
 
@@ -57,13 +58,13 @@ void EmissionLightComponent::Start() {
         if (collider->gameObject() == gameObject())
             continue;
         mushroomCollider = collider;
-        collider->gameObject()->SetLayer(kBodyLayer);
+        collider->gameObject()->SetLayer(layers::kTerrain);
     }
     if (!mushroomCollider)
         LogError("Glowing Mushrooms require a collider and its missing one!");
     // A body collider on the renderer's own object has just moved it to the ground layer.
     if (thisRenderer)
-        thisRenderer->gameObject()->SetLayer(kRendererLayer);
+        thisRenderer->gameObject()->SetLayer(layers::kMushrooms);
 
     if (thisLight) {
         thisLight->range = Range;

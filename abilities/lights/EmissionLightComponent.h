@@ -23,11 +23,6 @@ namespace brisal {
 class EmissionLightComponent : public engine::Behaviour {
     ENGINE_COMPONENT(EmissionLightComponent, engine::Behaviour)
 public:
-    /// Layers by number: ray tests skip 2, the mushroom's body sits on the ground layer 8 (so the
-    /// line from Rovuza ignores it), its renderer on 21.
-    static constexpr int kIgnoreRaycastLayer = 2;
-    static constexpr int kBodyLayer = 8;
-    static constexpr int kRendererLayer = 21;
     /// Every layer but 2 and 8: what may stand between Rovuza and the mushroom.
     static constexpr int kBlockingLayers = -261;
     /// Length of Rovuza's pointing ray.

@@ -1,5 +1,6 @@
 #include "abilities/lights/LightComponent.h"
 
+#include "core/common/Layers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
@@ -11,7 +12,6 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(LightComponent)
 
 namespace {
-constexpr int kIgnoreRaycastLayer = 2;
 // Below this the lamp counts as out.
 constexpr float kOffIntensity = 0.1f;
 } // namespace
@@ -22,7 +22,7 @@ void LightComponent::Reflect(engine::TypeBuilder<LightComponent>& t) {
 }
 
 void LightComponent::Start() {
-    gameObject()->SetLayer(kIgnoreRaycastLayer);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     thisLight = GetComponentInChildren<engine::Light>(true);
     if (!thisLight) {
         LogError("no Light on the object or its children; the lamp has nothing to fade");

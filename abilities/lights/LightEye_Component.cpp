@@ -3,6 +3,7 @@
 #include "abilities/markers/RovuzaLocations.h"
 #include "characters/hub/Hub.h"
 
+#include "core/common/Layers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
@@ -19,7 +20,6 @@ ENGINE_REGISTER_COMPONENT(LightEye_Component)
 
 namespace {
 const engine::Name kEmissionColor("_EmissionColor");
-constexpr int kIgnoreRaycastLayer = 2;
 } // namespace
 
 void LightEye_Component::Reflect(engine::TypeBuilder<LightEye_Component>& t) {
@@ -34,7 +34,7 @@ void LightEye_Component::Reflect(engine::TypeBuilder<LightEye_Component>& t) {
 
 void LightEye_Component::Start() {
     SpotLightCharge = engine::Random::Global().Range(SpotLightCharge * 0.9f, SpotLightCharge * 1.1f);
-    gameObject()->SetLayer(kIgnoreRaycastLayer);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     if (LensRenderer)
         LensMat = LensRenderer->material();
     if (FrameRenderer)

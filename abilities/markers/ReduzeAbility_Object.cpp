@@ -1,16 +1,12 @@
 #include "abilities/markers/ReduzeAbility_Object.h"
 
+#include "core/common/Layers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 
 namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(ReduzeAbility_Object)
-
-namespace {
-/// The layer ray queries skip by default; the hub's sphere queries still find the marker there.
-constexpr int kIgnoreRaycastLayer = 2;
-} // namespace
 
 void ReduzeAbility_Object::Reflect(engine::TypeBuilder<ReduzeAbility_Object>& t) {
     ENGINE_FIELD(AbilityNeeded);
@@ -23,7 +19,7 @@ void ReduzeAbility_Object::Reflect(engine::TypeBuilder<ReduzeAbility_Object>& t)
 }
 
 void ReduzeAbility_Object::Start() {
-    gameObject()->SetLayer(kIgnoreRaycastLayer);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
 }
 
 void ReduzeAbility_Object::GoTo(E_ReduzeAbility _ability) {

@@ -4,17 +4,13 @@
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
 
+#include "core/common/Layers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 
 namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(RovuzaAbility_Object)
-
-namespace {
-/// The layer ray queries skip by default; the hub's sphere queries still find the marker there.
-constexpr int kIgnoreRaycastLayer = 2;
-} // namespace
 
 void RovuzaAbility_Object::Reflect(engine::TypeBuilder<RovuzaAbility_Object>& t) {
     ENGINE_FIELD(AbilityNeeded);
@@ -28,7 +24,7 @@ void RovuzaAbility_Object::Reflect(engine::TypeBuilder<RovuzaAbility_Object>& t)
 }
 
 void RovuzaAbility_Object::Start() {
-    gameObject()->SetLayer(kIgnoreRaycastLayer);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     if (AutoReset || !Serializer::OnLoadBool(UniqueID::GetUniqueString(this)))
         return;
     // Fired before the last save: the responders replay their end state.

@@ -3,6 +3,7 @@
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
 
+#include "core/common/Layers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 
@@ -10,18 +11,13 @@ namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(RovuzaOnlyPath)
 
-namespace {
-/// The layer ray queries skip by default; the hub's sphere queries still find the path there.
-constexpr int kIgnoreRaycastLayer = 2;
-} // namespace
-
 void RovuzaOnlyPath::Reflect(engine::TypeBuilder<RovuzaOnlyPath>& t) {
     ENGINE_FIELD(NavmeshObstacle);
     ENGINE_HANDLER(TriggerEnter);
 }
 
 void RovuzaOnlyPath::Start() {
-    gameObject()->SetLayer(kIgnoreRaycastLayer);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     if (!NavmeshObstacle)
         LogError("field 'NavmeshObstacle' is empty: the path never closes");
     isComplete = Serializer::OnLoadBool(UniqueID::GetUniqueString(this));

@@ -1,5 +1,6 @@
 #include "abilities/props/AnimationSwitch.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
@@ -19,8 +20,6 @@ using engine::Random;
 using engine::Time;
 
 namespace {
-/// The layer ray and line tests skip by default.
-constexpr int kIgnoreRaycastLayer = 2;
 /// How long the animation runs on after Reduze has gone.
 constexpr float kSleepDelay = 5.0f;
 } // namespace
@@ -157,7 +156,7 @@ void AutoAnimateComponent::Start() {
 }
 
 void AutoAnimateComponent::LateStart() {
-    gameObject()->SetLayer(kIgnoreRaycastLayer);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     if (MyAnimator)
         MyAnimator->SetEnabled(false);
 }

@@ -4,6 +4,7 @@
 #include "characters/hub/CharactersManager.h"
 #include "core/common/E_ReduzeAbility.h"
 
+#include "core/common/Layers.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -11,11 +12,6 @@
 namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(ToggleRovuza)
-
-namespace {
-/// The layer ray and line tests skip by default.
-constexpr int kIgnoreRaycastLayer = 2;
-} // namespace
 
 void ToggleRovuza::Reflect(engine::TypeBuilder<ToggleRovuza>& t) {
     ENGINE_FIELD(ToggleOn);
@@ -26,7 +22,7 @@ void ToggleRovuza::Reflect(engine::TypeBuilder<ToggleRovuza>& t) {
 }
 
 void ToggleRovuza::Awake() {
-    gameObject()->SetLayer(kIgnoreRaycastLayer);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     thisCollider = GetComponent<engine::Collider>();
     if (!thisCollider)
         LogError("the object has no collider; Reduze's nearness never reaches it");

@@ -1,5 +1,6 @@
 #include "abilities/push/Piranha_Trigger.h"
 
+#include "core/common/Layers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/navigation/NavMeshObstacle.h"
@@ -8,18 +9,13 @@ namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(Piranha_Trigger)
 
-namespace {
-/// The layer ray queries skip by default, as for the ability markers.
-constexpr int kIgnoreRaycastLayer = 2;
-} // namespace
-
 void Piranha_Trigger::Reflect(engine::TypeBuilder<Piranha_Trigger>& t) {
     ENGINE_FIELD(AllObstacles);
     ENGINE_HANDLER(TriggerEnter);
 }
 
 void Piranha_Trigger::Start() {
-    gameObject()->SetLayer(kIgnoreRaycastLayer);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
 }
 
 void Piranha_Trigger::TriggerEnter(engine::GameObject*) {

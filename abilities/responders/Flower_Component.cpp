@@ -6,6 +6,7 @@
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -14,11 +15,6 @@
 namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(Flower_Component)
-
-namespace {
-/// The layer ray queries skip by default, as for the ability markers.
-constexpr int kIgnoreRaycastLayer = 2;
-} // namespace
 
 void Flower_Component::Reflect(engine::TypeBuilder<Flower_Component>& t) {
     ENGINE_FIELD(MyAnimator);
@@ -34,7 +30,7 @@ void Flower_Component::Reflect(engine::TypeBuilder<Flower_Component>& t) {
 
 void Flower_Component::Start() {
     source = GetComponent<ReduzeAbility_Object>();
-    gameObject()->SetLayer(kIgnoreRaycastLayer);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     SetScanable(false);
     if (!MyAnimator)
         LogError("field 'MyAnimator' is not set; the flower does not move");

@@ -3,6 +3,7 @@
 #include "abilities/critters/WandererRules.h"
 #include "abilities/small/FrogController.h"
 
+#include "core/common/Layers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
@@ -39,7 +40,7 @@ void FrogComponent::SetHome(FrogController* _frogController, engine::GameObject*
     distanceFromHomeMin = _distanceFromHomeMin;
     distanceFromHomeMax = _distanceFromHomeMax;
     timerSelect = engine::Random::Global().Range(timerMin, timerMax);
-    engine::Physics::IgnoreLayerCollision(kCreatureLayer, kWaterLayer, true);
+    engine::Physics::IgnoreLayerCollision(layers::kCritters, layers::kRovuza, true);
 }
 
 void FrogComponent::Update() {

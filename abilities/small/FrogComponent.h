@@ -43,10 +43,6 @@ public:
     float bugTime = 0.0f;
     engine::RaycastHit hit;
 
-    /// Layer of the ambient creatures, and of water, which frogs pass through.
-    static constexpr int kCreatureLayer = 12;
-    static constexpr int kWaterLayer = 4;
-
     static void Reflect(engine::TypeBuilder<FrogComponent>& t);
 
     /// The frog's home and ring; its first pause is drawn here. A frog without a home sits still.

@@ -2,6 +2,7 @@
 
 #include "abilities/small/MeerkatInHole_Generic.h"
 
+#include "core/common/Layers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
@@ -17,7 +18,7 @@ void MeerkatInHole_Generic_Controller::Reflect(engine::TypeBuilder<MeerkatInHole
 }
 
 void MeerkatInHole_Generic_Controller::Start() {
-    gameObject()->SetLayer(kIgnoreRaycastLayer);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     allMeerkats.clear();
     const engine::Transform* self = transform();
     for (int i = 0; i < self->childCount(); ++i)

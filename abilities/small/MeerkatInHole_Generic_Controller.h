@@ -23,9 +23,6 @@ public:
     /// The meerkats among the group's direct children, found at the first frame.
     std::vector<engine::Ref<MeerkatInHole_Generic>> allMeerkats;
 
-    /// Layer of objects that answer the proximity pulse but stay out of default ray tests.
-    static constexpr int kIgnoreRaycastLayer = 2;
-
     static void Reflect(engine::TypeBuilder<MeerkatInHole_Generic_Controller>& t);
 
     /// Reduze came near.

@@ -9,6 +9,7 @@
 #include "core/sound/AudioFileObjectClass.h"
 #include "core/sound/AudioManager.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
@@ -39,7 +40,7 @@ void AbilityPush_Tutorial01_Component::Reflect(engine::TypeBuilder<AbilityPush_T
 }
 
 void AbilityPush_Tutorial01_Component::Start() {
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     isComplete = Serializer::OnLoadBool(UniqueID::GetUniqueString(this));
     if (isComplete)
         PuzzleSolved();

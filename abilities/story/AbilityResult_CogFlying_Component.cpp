@@ -7,6 +7,7 @@
 #include "core/sound/AudioFileObjectClass.h"
 #include "core/sound/MusicManager.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/PathAnimator.h"
 #include "engine/core/GameObject.h"
@@ -53,7 +54,7 @@ void AbilityResult_CogFlying_Component::Reflect(engine::TypeBuilder<AbilityResul
 }
 
 void AbilityResult_CogFlying_Component::Start() {
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
 }
 
 void AbilityResult_CogFlying_Component::OnActivateAbility(engine::Component*) {

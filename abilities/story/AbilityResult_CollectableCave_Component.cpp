@@ -7,6 +7,7 @@
 #include "core/save/UniqueID.h"
 #include "core/sound/AudioFileObjectClass.h"
 
+#include "core/common/Layers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
@@ -37,7 +38,7 @@ void AbilityResult_CollectableCave_Component::Reflect(
 }
 
 void AbilityResult_CollectableCave_Component::Start() {
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     ApplyGlow(0.0f);
     isComplete = Serializer::OnLoadBool(UniqueID::GetUniqueString(this));
 }

@@ -11,6 +11,7 @@
 #include "core/sound/AudioFileObjectClass.h"
 #include "core/sound/AudioManager.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
@@ -61,7 +62,7 @@ void AbilityResult_EncounterRovuza_Component::Reflect(
 }
 
 void AbilityResult_EncounterRovuza_Component::Start() {
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     thisCollider = GetComponent<engine::Collider>();
     // Placed from its own file, the encounter cannot name the region's tutorial; it takes the scene's.
     if (!ThisTutorialController)

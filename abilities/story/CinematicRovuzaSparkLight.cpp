@@ -6,6 +6,7 @@
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
 
+#include "core/common/Layers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/Collider.h"
@@ -28,7 +29,7 @@ void CinematicRovuzaSparkLight::Reflect(engine::TypeBuilder<CinematicRovuzaSpark
 }
 
 void CinematicRovuzaSparkLight::Awake() {
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     thisCollider = GetComponent<engine::Collider>();
     isComplete = Serializer::OnLoadBool(UniqueID::GetUniqueString(this));
     if (!isComplete)

@@ -2,24 +2,23 @@
 
 #include "characters/hub/Hub.h"
 
-#include "engine/core/GameObject.h"
+#include "core/common/Layers.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 
 namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(AutoSaveLocation)
 
-namespace {
-constexpr int kIgnoreRaycastLayer = 2;
-}
+namespace {}
 
 void AutoSaveLocation::Reflect(engine::TypeBuilder<AutoSaveLocation>& t) {
     ENGINE_HANDLER(TriggerEnter);
 }
 
 void AutoSaveLocation::Start() {
-    gameObject()->SetLayer(kIgnoreRaycastLayer);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
 }
 
 void AutoSaveLocation::TriggerEnter() {

@@ -2,10 +2,11 @@
 
 #include "core/sound/AudioManager.h"
 
+#include "core/common/Layers.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
@@ -24,7 +25,7 @@ void LoopingAudioArea::Reflect(engine::TypeBuilder<LoopingAudioArea>& t) {
 }
 
 void LoopingAudioArea::Awake() {
-    gameObject()->SetLayer(kIgnoreRaycastLayer);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     if (!ThisAudioSource)
         return;
     ThisAudioSource->SetEnabled(false);

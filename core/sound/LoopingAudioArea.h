@@ -18,9 +18,6 @@ namespace brisal {
 class LoopingAudioArea : public engine::Behaviour {
     ENGINE_COMPONENT(LoopingAudioArea, engine::Behaviour)
 public:
-    /// Layer that keeps the large sphere out of ray queries and movement.
-    static constexpr int kIgnoreRaycastLayer = 2;
-
     /// The looping source.
     engine::Ref<engine::AudioSource> ThisAudioSource;
     /// The area's share of the effect volume.

@@ -8,6 +8,7 @@
 #include "creature/parts/BodyPart.h"
 #include "creature/parts/BodyPartDatabase.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -53,7 +54,6 @@ const engine::Name kEmissionColor("_EmissionColor");
 constexpr float kActivateDelay = 0.2f;
 constexpr float kLateStartDelay = 1.0f;
 constexpr float kExitDelay = 3.0f;
-constexpr int kMachineLayer = 2;
 constexpr float kWheelDegrees = 120.0f;
 constexpr float kGearDegrees = 80.0f;
 constexpr float kSheetRow = -0.29f;
@@ -148,7 +148,7 @@ void BluePrintMachine::Start() {
     if (ThisCanvas)
         if (engine::Camera* camera = engine::Camera::main())
             ThisCanvas->worldCamera = camera;
-    gameObject()->SetLayer(kMachineLayer);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
 
     lanesComplete_ = LanesComplete();
     if (!lanesComplete_)

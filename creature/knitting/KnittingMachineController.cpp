@@ -6,6 +6,7 @@
 #include "creature/assembly/CreatureController.h"
 #include "creature/parts/BodyPart.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -44,8 +45,6 @@ void KnittingMachineController::Reflect(engine::TypeBuilder<KnittingMachineContr
 
 namespace {
 
-constexpr int kMachineLayer = 2;
-
 // Keeps only the heading of a mark, so Reduze stands upright whatever the mark's tilt.
 void KeepHeading(engine::GameObject* mark) {
     if (!mark)
@@ -61,7 +60,7 @@ void KeepHeading(engine::GameObject* mark) {
 void KnittingMachineController::Start() {
     if (KnittingMachineAnimator)
         KnittingMachineAnimator->SetEnabled(false);
-    gameObject()->SetLayer(kMachineLayer);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     KeepHeading(ReduzeEnterObject);
     KeepHeading(ReduzeExitObject);
 }

@@ -1,5 +1,6 @@
 #include "creature/magnet/MagnetMachineController.h"
 
+#include "core/common/Layers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
@@ -23,7 +24,7 @@ void MagnetMachineController::Reflect(engine::TypeBuilder<MagnetMachineControlle
 // Out of the pointer's ray queries; the marks keep their heading alone, so Reduze stands upright
 // whatever their tilt.
 void MagnetMachineController::Start() {
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     for (engine::GameObject* mark : {ReduzeEnterObject.Get(), ReduzeExitObject.Get()}) {
         if (!mark)
             continue;

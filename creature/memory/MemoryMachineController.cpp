@@ -8,6 +8,7 @@
 #include "core/sound/AudioManager.h"
 #include "creature/memory/NarrationLength.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -29,7 +30,6 @@ ENGINE_REGISTER_COMPONENT(MemoryMachineController)
 
 namespace {
 
-constexpr int kMachineLayer = 2;
 constexpr float kLateStartDelay = 1.0f;
 constexpr float kSoundFadeRate = 0.5f;
 constexpr float kPulseLength = 3.0f;
@@ -69,7 +69,7 @@ void MemoryMachineController::SetArmsEnabled(bool value) {
 }
 
 void MemoryMachineController::Start() {
-    gameObject()->SetLayer(kMachineLayer);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     if (LightReward1) {
         glow_ = LightReward1->GetComponent<engine::Renderer>();
         if (!glow_)

@@ -8,6 +8,7 @@
 #include "core/sound/AudioManager.h"
 #include "creature/memory/NarrationLength.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -26,7 +27,6 @@ ENGINE_REGISTER_COMPONENT(MoonMemoryMachineController)
 
 namespace {
 
-constexpr int kMachineLayer = 2;
 constexpr float kSoundFadeRate = 0.5f;
 constexpr float kColourDelay = 3.0f;
 constexpr float kColourRate = 0.5f;
@@ -77,7 +77,7 @@ void MoonMemoryMachineController::LogState(const char* state) const {
 void MoonMemoryMachineController::Start() {
     for (engine::Renderer* renderer : materials)
         SetColours(renderer, ColorOff, ColorOff);
-    gameObject()->SetLayer(kMachineLayer);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     ThisCollider = GetComponent<engine::Collider>();
     isComplete = Serializer::OnLoadBool(UniqueID::GetUniqueString(this));
     if (!isComplete) {

@@ -13,6 +13,7 @@
 #include "encounters/cinematics/CinematicSteps.h"
 #include "encounters/cinematics/CinematicTrain.h"
 
+#include "core/common/Layers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -35,7 +36,7 @@ struct TemplateRules {
 /// flag is set (the caller then removes its object, after what it replays).
 template <class V>
 bool TemplateLoad(V& v) {
-    v.gameObject()->SetLayer(2);
+    v.gameObject()->SetLayer(layers::kIgnoreRaycast);
     v.thisCollider = v.template GetComponent<engine::Collider>();
     if (v.LerpLocation && !v.FixedCameraPosition)
         v.LogError(

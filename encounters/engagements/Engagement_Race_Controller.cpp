@@ -7,6 +7,7 @@
 #include "core/sound/MusicManager.h"
 #include "puzzles/pattern/PuzzleSteps.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Reflection.h"
@@ -61,7 +62,7 @@ void Engagement_Race_Controller::Reflect(engine::TypeBuilder<Engagement_Race_Con
 }
 
 void Engagement_Race_Controller::Start() {
-    gameObject()->SetLayer(kLayer);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     ThisAbilityObject = GetComponent<ReduzeAbility_Object>();
     thisCollider = GetComponent<engine::Collider>();
     if (!ThisAbilityObject)
@@ -257,7 +258,7 @@ void Engagement_Race_TriggerComponent::Reflect(engine::TypeBuilder<Engagement_Ra
 }
 
 void Engagement_Race_TriggerComponent::Start() {
-    gameObject()->SetLayer(Engagement_Race_Controller::kLayer);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     if (!ThisController)
         LogError("field 'ThisController' is not set; the nest answers no race");
 }

@@ -37,7 +37,6 @@ class ReduzeAbility_Object;
 class Engagement_Race_Controller : public engine::Behaviour {
     ENGINE_COMPONENT(Engagement_Race_Controller, engine::Behaviour)
 public:
-    static constexpr int kLayer = 2;
     /// Seconds from the start to the take-off.
     static constexpr float kTakeOffDelay = 1.0f;
     /// Seconds the take-off, the return and the scare-away are watched.

@@ -11,6 +11,7 @@
 #include "puzzles/escape/Puzzle_EscapeRoom.h"
 #include "puzzles/guards/Camouflage.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
@@ -64,7 +65,7 @@ void Engagement_SpiderCatch::Reflect(engine::TypeBuilder<Engagement_SpiderCatch>
 
 void Engagement_SpiderCatch::Start() {
     key_ = UniqueID::GetUniqueString(this);
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     Invoke("LateStart", kLateStart);
     if (!ThisEscapeRoom)
         LogError("field 'ThisEscapeRoom' is not set; a capture leaves Reduze where he was caught");

@@ -6,6 +6,7 @@
 #include "puzzles/guards/Camouflage.h"
 #include "puzzles/rides/Lift_Controller.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
@@ -159,7 +160,7 @@ void Engagement_SuperSpider::Reflect(engine::TypeBuilder<Engagement_SuperSpider>
 }
 
 void Engagement_SuperSpider::Start() {
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     ReportWatchWiring(*this);
     if (!CaptureLift)
         LogError("field 'CaptureLift' is not set; a capture leaves the lift where it is");
@@ -210,7 +211,7 @@ void Engagement_SuperSpiderDesert::Reflect(engine::TypeBuilder<Engagement_SuperS
 }
 
 void Engagement_SuperSpiderDesert::Start() {
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     ReportWatchWiring(*this);
     if (SpiderLocations.size() <= kFirstTarget)
         LogError("field 'SpiderLocations' lists {} waypoints, fewer than {}; the watch starts from none",
@@ -247,7 +248,7 @@ void Engagment_SuperSpider_Triggers::Reflect(engine::TypeBuilder<Engagment_Super
 }
 
 void Engagment_SuperSpider_Triggers::Start() {
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     SpotStart(*this);
 }
 
@@ -272,7 +273,7 @@ void Engagement_SuperSpiderDesert_Triggers::Reflect(engine::TypeBuilder<Engageme
 }
 
 void Engagement_SuperSpiderDesert_Triggers::Start() {
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     SpotStart(*this);
 }
 

@@ -3,6 +3,7 @@
 #include "abilities/markers/ReduzeAbility_Object.h"
 #include "puzzles/pattern/PuzzleSteps.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
@@ -41,7 +42,7 @@ void Engagement_TurtleCrossing_Controller::Reflect(engine::TypeBuilder<Engagemen
 }
 
 void Engagement_TurtleCrossing_Controller::Start() {
-    gameObject()->SetLayer(kLayer);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     if (Turtles.empty())
         LogError("field 'Turtles' is empty; an ability here startles nothing");
 }

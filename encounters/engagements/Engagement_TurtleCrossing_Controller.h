@@ -29,8 +29,6 @@ class Engagement_TurtleCrossing_Component;
 class Engagement_TurtleCrossing_Controller : public engine::Behaviour {
     ENGINE_COMPONENT(Engagement_TurtleCrossing_Controller, engine::Behaviour)
 public:
-    static constexpr int kLayer = 2;
-
     std::vector<engine::Ref<Engagement_TurtleCrossing_Component>> Turtles;
 
     static void Reflect(engine::TypeBuilder<Engagement_TurtleCrossing_Controller>& t);

@@ -11,6 +11,7 @@
 #include "encounters/engagements/Engagement_SuperSpider.h"
 #include "encounters/escapebird/EscapeBirdController.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
@@ -66,7 +67,7 @@ void CinematicRunToEscapeBirdTrigger::Reflect(engine::TypeBuilder<CinematicRunTo
 }
 
 void CinematicRunToEscapeBirdTrigger::Awake() {
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
 }
 
 void CinematicRunToEscapeBirdTrigger::Start() {

@@ -9,8 +9,9 @@
 #include "core/sound/MusicManager.h"
 #include "encounters/cinematics/CinematicSteps.h"
 
-#include "engine/animation/Animator.h"
+#include "core/common/Layers.h"
 #include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
 #include "engine/animation/PathAnimator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -53,7 +54,7 @@ void CinematicEscapeBirdTrigger::Reflect(engine::TypeBuilder<CinematicEscapeBird
 }
 
 void CinematicEscapeBirdTrigger::Awake() {
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
 }
 
 void CinematicEscapeBirdTrigger::Start() {

@@ -6,6 +6,7 @@
 #include "characters/hud/UIManager.h"
 #include "core/sound/AudioFileObjectClass.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -37,7 +38,7 @@ void CinematicTriggerEnterJungle::Reflect(engine::TypeBuilder<CinematicTriggerEn
 }
 
 void CinematicTriggerEnterJungle::Start() {
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     thisCollider = GetComponent<engine::Collider>();
     if (!AudioObject)
         LogError("field 'AudioObject' is not set; the arrival plays without its narration");

@@ -7,6 +7,7 @@
 #include "core/sound/AudioManager.h"
 #include "core/sound/MusicManager.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
@@ -47,7 +48,7 @@ void CinematicTriggerEnterJungle2::Reflect(engine::TypeBuilder<CinematicTriggerE
 }
 
 void CinematicTriggerEnterJungle2::Start() {
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     thisCollider = GetComponent<engine::Collider>();
     Trigger(TransportBeetjeAnimator.Get(), "Idle");
     isComplete = flag.Load(*this);

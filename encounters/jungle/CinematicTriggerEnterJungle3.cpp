@@ -5,6 +5,7 @@
 #include "core/sound/AudioFileObjectClass.h"
 #include "encounters/cinematics/CinematicTrain.h"
 
+#include "core/common/Layers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/BoxCollider.h"
@@ -29,7 +30,7 @@ void CinematicTriggerEnterJungle3::OpenMachine(bool open) {
 }
 
 void CinematicTriggerEnterJungle3::Start() {
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     thisCollider = GetComponent<engine::Collider>();
     isComplete = flag.Load(*this);
     OpenMachine(false);

@@ -4,6 +4,7 @@
 #include "core/flow/GameManager.h"
 #include "core/sound/AudioFileObjectClass.h"
 
+#include "core/common/Layers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
@@ -31,7 +32,7 @@ void CinematicEndLevelTrigger::Reflect(engine::TypeBuilder<CinematicEndLevelTrig
 }
 
 void CinematicEndLevelTrigger::Start() {
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     thisCollider = GetComponent<engine::Collider>();
     isComplete = flag.Load(*this);
     if (!EndCinematic)

@@ -7,6 +7,7 @@
 #include "core/sound/AudioFileObjectClass.h"
 #include "core/sound/MusicManager.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -70,7 +71,7 @@ void CinematicTriggerEndGame::Start() {
         CinematicAnimator1->SetTrigger("On");
     if (CinematicAnimator2)
         CinematicAnimator2->SetTrigger("Open");
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     thisCollider = GetComponent<engine::Collider>();
 }
 

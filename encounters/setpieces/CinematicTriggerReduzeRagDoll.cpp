@@ -12,6 +12,7 @@
 #include "encounters/cinematics/CinematicSteps.h"
 #include "encounters/cinematics/CinematicTrain.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
@@ -62,7 +63,7 @@ void CinematicTriggerReduzeRagDoll::Reflect(engine::TypeBuilder<CinematicTrigger
 }
 
 void CinematicTriggerReduzeRagDoll::Start() {
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     thisCollider = GetComponent<engine::Collider>();
     Invoke("LateStart", kDressDelay);
     isComplete = Serializer::OnLoadBool(UniqueID::GetUniqueString(this));

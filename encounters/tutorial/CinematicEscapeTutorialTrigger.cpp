@@ -9,6 +9,7 @@
 #include "puzzles/rides/PumpkinPush_Controller.h"
 #include "puzzles/rides/RideSteps.h"
 
+#include "core/common/Layers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/Collider.h"
@@ -41,7 +42,7 @@ void CinematicEscapeTutorialTrigger::Reflect(engine::TypeBuilder<CinematicEscape
 }
 
 void CinematicEscapeTutorialTrigger::Start() {
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     thisCollider = GetComponent<engine::Collider>();
     isComplete = Serializer::OnLoadBool(UniqueID::GetUniqueString(this));
     if (isComplete) {
@@ -89,7 +90,7 @@ void CinematicEscapeTutorialEndingTrigger::Reflect(
 }
 
 void CinematicEscapeTutorialEndingTrigger::Start() {
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     thisCollider = GetComponent<engine::Collider>();
     if (!BoatController)
         LogError("field 'BoatController' is not set; no boat is stopped");

@@ -3,6 +3,7 @@
 #include "characters/hub/CharactersManager.h"
 #include "characters/hub/ReduzeLocations.h"
 
+#include "core/common/Layers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
@@ -20,7 +21,7 @@ void CinematicTeleport::Reflect(engine::TypeBuilder<CinematicTeleport>& t) {
 }
 
 void CinematicTeleport::Start() {
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     isComplete = flag.Load(*this);
     if (isComplete)
         engine::Destroy(gameObject());

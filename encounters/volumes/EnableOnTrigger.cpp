@@ -1,5 +1,6 @@
 #include "encounters/volumes/EnableOnTrigger.h"
 
+#include "core/common/Layers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/Collider.h"
@@ -18,7 +19,7 @@ void EnableOnTrigger::Reflect(engine::TypeBuilder<EnableOnTrigger>& t) {
 }
 
 void EnableOnTrigger::Start() {
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     thisCollider = GetComponent<engine::Collider>();
     isComplete = flag.Load(*this);
     if (!isComplete)

@@ -2,6 +2,7 @@
 
 #include "core/sound/AudioFileObjectClass.h"
 
+#include "core/common/Layers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/Collider.h"
@@ -17,7 +18,7 @@ void NarrationTrigger::Reflect(engine::TypeBuilder<NarrationTrigger>& t) {
 }
 
 void NarrationTrigger::Start() {
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     thisCollider = GetComponent<engine::Collider>();
     isComplete = flag.Load(*this);
     if (!isComplete)

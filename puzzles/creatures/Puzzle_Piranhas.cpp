@@ -2,6 +2,7 @@
 
 #include "puzzles/pattern/PuzzleSteps.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Reflection.h"
@@ -25,7 +26,7 @@ void Puzzle_Piranhas::Reflect(engine::TypeBuilder<Puzzle_Piranhas>& t) {
 }
 
 void Puzzle_Piranhas::Start() {
-    gameObject()->SetLayer(kLayer);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     Invoke("RandomJump", static_cast<float>(engine::Random::Global().RangeInclusive(1, 2)));
 }
 

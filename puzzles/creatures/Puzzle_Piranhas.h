@@ -21,7 +21,6 @@ namespace brisal {
 class Puzzle_Piranhas : public engine::Behaviour {
     ENGINE_COMPONENT(Puzzle_Piranhas, engine::Behaviour)
 public:
-    static constexpr int kLayer = 2;
     static constexpr float kJumpEvery = 2.0f;
     static constexpr float kGoneAfter = 3.0f;
 

@@ -6,6 +6,7 @@
 #include "characters/movement/PlayerMovementController.h"
 #include "puzzles/pattern/PuzzleSteps.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -49,7 +50,7 @@ void Puzzle_Woodpecker::Reflect(engine::TypeBuilder<Puzzle_Woodpecker>& t) {
 }
 
 void Puzzle_Woodpecker::Start() {
-    gameObject()->SetLayer(kLayer);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     triggerCollider = GetComponent<engine::Collider>();
     if (!ThisWoodPecker)
         LogError("field 'ThisWoodPecker' is not set; no bird leads the way back to the rock");

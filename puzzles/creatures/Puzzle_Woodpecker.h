@@ -31,7 +31,6 @@ class ReduzeAbility_Object;
 class Puzzle_Woodpecker : public engine::Behaviour {
     ENGINE_COMPONENT(Puzzle_Woodpecker, engine::Behaviour)
 public:
-    static constexpr int kLayer = 2;
     /// The arrival: the bird leaves the shaking rock, the rock settles, the camera comes back.
     static constexpr float kFlyAwayAfter = 6.0f;
     static constexpr float kStopShakeAfter = 0.5f;

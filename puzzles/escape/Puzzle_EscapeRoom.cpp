@@ -12,6 +12,7 @@
 #include "core/sound/AudioFileObjectClass.h"
 #include "core/sound/AudioManager.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
@@ -183,7 +184,7 @@ void Puzzle_EscapeRoomExit::Reflect(engine::TypeBuilder<Puzzle_EscapeRoomExit>& 
 }
 
 void Puzzle_EscapeRoomExit::Start() {
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     if (!ThisEscapeRoom)
         LogError("field 'ThisEscapeRoom' is not set; the exit leads nowhere");
 }

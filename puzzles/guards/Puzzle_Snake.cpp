@@ -8,6 +8,7 @@
 #include "puzzles/guards/Camouflage.h"
 #include "puzzles/pattern/PuzzleSteps.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
@@ -41,7 +42,7 @@ void Puzzle_Snake::Reflect(engine::TypeBuilder<Puzzle_Snake>& t) {
 }
 
 void Puzzle_Snake::Start() {
-    gameObject()->SetLayer(kLayer);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     fabric = Camouflage::Lookup(*this, FabricNeeded);
     Dress(SnakeRender.Get(), 1, "SnakeRender");
     if (PuzzleSteps::Load(*this)) {

@@ -27,7 +27,6 @@ class AudioFileObjectClass;
 class Puzzle_Snake : public engine::Behaviour {
     ENGINE_COMPONENT(Puzzle_Snake, engine::Behaviour)
 public:
-    static constexpr int kLayer = 2;
     static constexpr float kFailedShot = 7.0f;
     static constexpr float kGlossScale = 0.1f;
 

@@ -3,6 +3,7 @@
 #include "core/sound/MusicManager.h"
 #include "puzzles/pattern/PuzzleSteps.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/PathAnimator.h"
 #include "engine/audio/AudioClip.h"
@@ -37,7 +38,7 @@ void Apple_Puzzle::Reflect(engine::TypeBuilder<Apple_Puzzle>& t) {
 }
 
 void Apple_Puzzle::Start() {
-    gameObject()->SetLayer(kLayer);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     if (!thisNavMeshAgent)
         LogError("field 'thisNavMeshAgent' is not set; the boar does not move");
 }

@@ -25,7 +25,6 @@ namespace brisal {
 class Apple_Puzzle : public engine::Behaviour {
     ENGINE_COMPONENT(Apple_Puzzle, engine::Behaviour)
 public:
-    static constexpr int kLayer = 2;
     static constexpr float kSniffAt = 2.0f;
     static constexpr float kAppleAt = 4.0f;
     static constexpr float kRunAt = 6.0f;

@@ -3,6 +3,7 @@
 #include "abilities/markers/ReduzeAbility_Object.h"
 #include "puzzles/pattern/PuzzleSteps.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
@@ -38,7 +39,7 @@ void Puzzle_SleepingBoars::Agents(bool on) {
 }
 
 void Puzzle_SleepingBoars::Start() {
-    gameObject()->SetLayer(kLayer);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     thisCollider = GetComponent<engine::Collider>();
     if (AllBoars.size() != AllBoarsNavmesh.size())
         LogError("fields 'AllBoars' and 'AllBoarsNavmesh' hold {} and {}; only the first {} boars take part",

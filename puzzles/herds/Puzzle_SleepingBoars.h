@@ -26,7 +26,6 @@ class ReduzeAbility_Object;
 class Puzzle_SleepingBoars : public engine::Behaviour {
     ENGINE_COMPONENT(Puzzle_SleepingBoars, engine::Behaviour)
 public:
-    static constexpr int kLayer = 2;
     static constexpr float kLateStart = 1.0f;
 
     std::vector<engine::Ref<engine::Animator>> AllBoars;

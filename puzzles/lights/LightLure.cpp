@@ -5,6 +5,7 @@
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -216,7 +217,7 @@ void Puzzle_LightPathFix::Reflect(engine::TypeBuilder<Puzzle_LightPathFix>& t) {
 }
 
 void Puzzle_LightPathFix::Start() {
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
 }
 
 void Puzzle_LightPathFix::TriggerEnter(engine::GameObject*) {

@@ -5,6 +5,7 @@
 #include "core/sound/AudioManager.h"
 #include "puzzles/melody/MelodyVoice.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/PathAnimator.h"
 #include "engine/audio/AudioClip.h"
@@ -168,7 +169,7 @@ void ActivateCartTrigger::Reflect(engine::TypeBuilder<ActivateCartTrigger>& t) {
 }
 
 void ActivateCartTrigger::Start() {
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
 }
 
 void ActivateCartTrigger::TriggerEnter(engine::GameObject*) {

@@ -4,6 +4,7 @@
 #include "characters/hub/Hub.h"
 #include "puzzles/melody/MelodyVoice.h"
 
+#include "core/common/Layers.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -61,7 +62,7 @@ void Lift_Controller::Start() {
         LogError(
             "fields 'Platform', 'TopLocation' and 'BottomLocation' must all be set; the lift cannot ride");
     if (Platform)
-        Platform->SetLayer(kPlatformLayer);
+        Platform->SetLayer(layers::kTerrain);
     LiftState = key_.LoadInt(*this);
     if (LiftState == 1 || LiftState == 2) {
         PlaceAt(LiftState);

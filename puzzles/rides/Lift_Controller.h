@@ -28,7 +28,6 @@ class Lift_Controller : public engine::Behaviour {
 public:
     /// Units a second of a ride.
     static constexpr float kRideSpeed = 3.0f;
-    static constexpr int kPlatformLayer = 8;
 
     /// With nothing saved: at the bottom when true, at the top when false.
     bool StartDown = false;

@@ -7,6 +7,7 @@
 #include "core/save/UniqueID.h"
 #include "puzzles/wool/AphidWoolTransport.h"
 
+#include "core/common/Layers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
@@ -27,7 +28,7 @@ void Puzzle_AphidFirstEncounter::Reflect(engine::TypeBuilder<Puzzle_AphidFirstEn
 }
 
 void Puzzle_AphidFirstEncounter::Start() {
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     if (!AphidBlockingWay)
         LogError("field 'AphidBlockingWay' is not set; no aphid leaves the way");
     isComplete = Serializer::OnLoadBool(UniqueID::GetUniqueString(this));

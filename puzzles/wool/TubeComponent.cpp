@@ -2,6 +2,7 @@
 
 #include "core/sound/AudioManager.h"
 
+#include "core/common/Layers.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -43,7 +44,7 @@ void TubeComponent::Reflect(engine::TypeBuilder<TubeComponent>& t) {
 }
 
 void TubeComponent::Start() {
-    gameObject()->SetLayer(2);
+    gameObject()->SetLayer(layers::kIgnoreRaycast);
     engine::Random& random = engine::Random::Global();
     ThisColor = {random.Range(0.0f, 1.0f), random.Range(0.0f, 1.0f), random.Range(0.0f, 1.0f), 1.0f};
     if (FakeTexture)

@@ -3,6 +3,7 @@
 // what a short spot list, a flight to where it sits and an empty drum list do.
 
 #include "abilities/markers/ReduzeAbility_Object.h"
+#include "core/common/Layers.h"
 #include "core/save/Serializer.h"
 #include "puzzles/creatures/Puzzle_Woodpecker.h"
 #include "puzzles/pattern/PuzzleSteps.h"
@@ -92,7 +93,7 @@ TEST_F(WoodpeckerTest, ReduzeNearTheRockSendsTheBirdOffAndItsReturnMakesTheRockF
     Make();
     engine::LogCapture log;
     Frames(1);
-    EXPECT_EQ(rock_->gameObject()->layer(), Puzzle_Woodpecker::kLayer);
+    EXPECT_EQ(rock_->gameObject()->layer(), layers::kIgnoreRaycast);
     EXPECT_EQ(bird_->CurrentSpotIndex(), 0);
     EXPECT_EQ(bird_->transform()->position(), engine::Vector3(0, 1, 0));
 

@@ -113,7 +113,6 @@ wait log "[CharactersManager] TriggerEnter FrogMachine"
 3.6s  mouse up 0
 wait log "[BluePrintMachine] FrogMachine Running"
 """, tail=WHOLE_TAIL),
-    Catch("jungle-complete", "jungle-complete.flow", "jungle-complete.txt", "OwlMachineVolume"),
 ]
 
 

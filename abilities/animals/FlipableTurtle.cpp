@@ -7,6 +7,7 @@
 #include "core/flow/Layer.h"
 #include "puzzles/races/Puzzle_LobsterRace.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -35,13 +36,6 @@ constexpr float kOffsetUpright = -0.4f;
 constexpr float kTurnOverSeconds = 0.5f;
 constexpr float kTurnUprightSeconds = 1.5f;
 constexpr float kStandingSpeed = 0.1f;
-
-/// Puts `transform`'s object and every descendant on `layer`, depth first.
-void SetLayerDeep(engine::Transform* transform, int layer) {
-    transform->gameObject()->SetLayer(layer);
-    for (int i = 0; i < transform->childCount(); ++i)
-        SetLayerDeep(transform->GetChild(i), layer);
-}
 
 } // namespace
 
@@ -72,7 +66,7 @@ void FlipableTurtle::Start() {
     if (layer < 0)
         LogError("field 'ThisLayer' names no layer; the turtle keeps its layers");
     else
-        SetLayerDeep(transform(), layer);
+        layers::SetLayerDeep(transform(), layer);
 }
 
 void FlipableTurtle::Update() {

@@ -2,6 +2,10 @@
 // The physics layers the game's code names. Their numbers are those data/layers.json gives the
 // same names (the scenes and the layer queries use the names); a test keeps the two in step.
 
+namespace engine {
+class Transform;
+}
+
 namespace brisal::layers {
 
 inline constexpr int kDefault = 0;
@@ -16,5 +20,8 @@ inline constexpr int kCritters = 12;
 inline constexpr int kPointable = 20;
 /// Renderers lit by an emission light.
 inline constexpr int kMushrooms = 21;
+
+/// Puts `transform`'s object and every descendant on `layer`, depth first.
+void SetLayerDeep(engine::Transform* transform, int layer);
 
 } // namespace brisal::layers

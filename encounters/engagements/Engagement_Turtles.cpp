@@ -8,6 +8,7 @@
 #include "encounters/engagements/Engagement_DropLocation.h"
 #include "puzzles/pattern/PuzzleSteps.h"
 
+#include "core/common/Layers.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
@@ -39,12 +40,6 @@ constexpr float kOffsetOnBack = 0.14f;
 constexpr float kOffsetOnFeet = -0.4f;
 constexpr float kOnBackSeconds = 0.5f;
 constexpr float kOnFeetSeconds = 1.5f;
-
-void SetLayerDeep(engine::Transform* transform, int layer) {
-    transform->gameObject()->SetLayer(layer);
-    for (int i = 0; i < transform->childCount(); ++i)
-        SetLayerDeep(transform->GetChild(i), layer);
-}
 
 } // namespace
 
@@ -208,7 +203,7 @@ void Engagement_TurtlesComponent::Start() {
     if (layer < 0)
         LogError("field 'ThisLayer' names no layer; the turtle keeps its layers");
     else
-        SetLayerDeep(transform(), layer);
+        layers::SetLayerDeep(transform(), layer);
     if (WalkingTurtle)
         Invoke(kWalkDelay, kFirstWalk);
 }

@@ -69,10 +69,13 @@ void LifeCycle::AwakeAndEnable(GameObject* object) {
 
 void LifeCycle::Wake(Component* c) {
     c->awoken_ = true;
-    // One look-up per wake and none per frame; only a type's first wake adds to the tables.
+    // One look-up per wake and none per frame; only a type's first wake adds to the tables (looked
+    // up first, as an insert may make its node before it finds the type there).
     const TypeInfo* type = &c->TypeOf();
-    if (woke_.insert(type).second)
+    if (!woke_.contains(type)) {
+        woke_.insert(type);
         wokeTypes_.push_back(type);
+    }
     c->Awake();
 }
 

@@ -43,7 +43,9 @@ const char* CommandLine::Usage() {
            "  --flow FILE        play the flow FILE (data/flows/*.flow: stores, scripts, expected lines\n"
            "                     and keys) on a fresh save folder, report each unmet expectation as\n"
            "                     FILE:LINE and exit with status 1 when any is unmet; --save-dir names\n"
-           "                     an empty or absent folder to keep (else a temporary one is used)\n";
+           "                     an empty or absent folder to keep (else a temporary one is used)\n"
+           "  --report-types FILE  write each component type that woke in the run (with --flow: in any\n"
+           "                     of its runs) to FILE, one name a line, sorted (docs/coverage.md)\n";
 }
 
 CommandLine CommandLine::Parse(int argc, const char* const* argv) {
@@ -99,6 +101,8 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
             value(cl.bakeScene);
         } else if (arg == "--flow") {
             value(cl.flowFile);
+        } else if (arg == "--report-types") {
+            value(cl.reportTypesPath);
         } else if (arg == "--strict") {
             cl.strict = true;
         } else {

@@ -26,6 +26,7 @@ struct CommandLine {
     std::string bakeScene;       // bake this scene's navigation mesh instead of playing
     std::string flowFile;        // play this flow and check it instead of one run
     bool strict = false;         // a malformed input-script line or an error line fails the run
+    std::string reportTypesPath; // write the component types that woke (a flow: in any of its runs)
     std::vector<std::string> errors;
 
     static CommandLine Parse(int argc, const char* const* argv);

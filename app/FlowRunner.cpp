@@ -2,6 +2,7 @@
 
 #include "app/GameRun.h"
 #include "app/StopSignals.h"
+#include "app/TypeReport.h"
 #include "core/save/AndroidSerializer.h"
 #include "core/save/SerializerAPI.h"
 #include "engine/base/Log.h"
@@ -98,6 +99,7 @@ void FlowRunner::Unmet(int line, const std::string& what) {
 bool FlowRunner::Play() {
     unmet_.clear();
     checks_ = 0;
+    wokeTypes_.clear();
     for (const std::string& error : flow_.Errors()) {
         ++checks_;
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -119,6 +121,15 @@ bool FlowRunner::Play() {
             break;
         }
         PlayRun(run, static_cast<int>(i) + 1, saveDir);
+    }
+    if (!options_.reportTypesPath.empty()) {
+        ++checks_;
+        if (engine::Status written = WriteTypeReport(options_.reportTypesPath, wokeTypes_); !written) {
+            std::string report = fmt::format("{}: the type report could not be written: {}", flow_.Source(),
+                                             written.error().message);
+            std::fprintf(stderr, "%s\n", report.c_str());
+            unmet_.push_back(std::move(report));
+        }
     }
     return unmet_.empty();
 }
@@ -151,6 +162,7 @@ void FlowRunner::PlayRun(const FlowRun& run, int index, const std::string& saveD
         GameRun game(options);
         status = game.Play();
         malformed = game.MalformedInputLines();
+        wokeTypes_.insert(game.WokeTypes().begin(), game.WokeTypes().end());
     }
     // The next run is a new program on the same folder.
     engine::Engine::ResetProcessState();

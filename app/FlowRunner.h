@@ -6,6 +6,7 @@
 
 #include "app/Flow.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct FlowOptions {
     std::string saveDir;
     std::string logLevel = "info";
     unsigned seed = 1;
+    /// Where to write the component types that woke in any of the runs; empty: nowhere.
+    std::string reportTypesPath;
 };
 
 class FlowRunner {
@@ -32,6 +35,8 @@ public:
     const std::vector<std::string>& Unmet() const { return unmet_; }
     /// The checks the flow asked for and the runs' own (status, script, unexpected lines).
     int CheckCount() const { return checks_; }
+    /// The component types that woke in any run played, sorted.
+    const std::set<std::string>& WokeTypes() const { return wokeTypes_; }
 
     /// The closing line: passed, or how many checks are unmet.
     std::string Summary() const;
@@ -47,6 +52,7 @@ private:
     FlowOptions options_;
     std::vector<std::string> unmet_;
     int checks_ = 0;
+    std::set<std::string> wokeTypes_; // over every run played
 };
 
 } // namespace brisal

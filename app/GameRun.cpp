@@ -1,6 +1,7 @@
 #include "app/GameRun.h"
 
 #include "app/StopSignals.h"
+#include "app/TypeReport.h"
 #include "core/save/SerializerAPI.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <set>
 
 using namespace engine;
 
@@ -68,6 +70,20 @@ private:
     std::atomic<int> count_{0};
     int sink_;
 };
+
+// Takes the names of the types that woke when the run ends, however it ends. Made after the
+// engine, it goes before it.
+class WokeTypesAtEnd {
+public:
+    WokeTypesAtEnd(Engine& engine, std::vector<std::string>& names) : engine_(engine), names_(names) {}
+    ~WokeTypesAtEnd() { names_ = WokeTypeNames(engine_.Life()); }
+    WokeTypesAtEnd(const WokeTypesAtEnd&) = delete;
+    WokeTypesAtEnd& operator=(const WokeTypesAtEnd&) = delete;
+
+private:
+    Engine& engine_;
+    std::vector<std::string>& names_;
+};
 } // namespace
 
 int GameRun::Play() {
@@ -76,6 +92,13 @@ int GameRun::Play() {
         ErrorLineCount errors;
         status = PlayFrames();
         errorLines_ = errors.Count();
+    }
+    if (!options_.reportTypesPath.empty()) {
+        const std::set<std::string> types(wokeTypes_.begin(), wokeTypes_.end());
+        if (engine::Status written = WriteTypeReport(options_.reportTypesPath, types); !written) {
+            std::fprintf(stderr, "brisal: --report-types: %s\n", written.error().message.c_str());
+            return status == 0 ? 1 : status;
+        }
     }
     if (options_.strict && status == 0 && (malformedInputLines_ > 0 || errorLines_ > 0)) {
         // Printed after the stores' last writes, so it is the run's closing line.
@@ -141,6 +164,7 @@ int GameRun::PlayFrames() {
     // A load inside one frame may take minutes: it looks at the stop signals between its steps.
     config.stopRequested = [] { return StopSignals::Received() != 0; };
     Engine engine(config);
+    WokeTypesAtEnd wokeTypes(engine, wokeTypes_);
     Log::Info(fmt::format("[brisal] Platform {}, data '{}', saves '{}', seed {}", ToString(platform), dataDir,
                           Platform::persistentDataPath(), cl.seed));
     WindowControl* window = engine.GetModule<WindowControl>();

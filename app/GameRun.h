@@ -5,6 +5,9 @@
 
 #include "app/CommandLine.h"
 
+#include <string>
+#include <vector>
+
 namespace brisal {
 
 class GameRun {
@@ -24,6 +27,8 @@ public:
     int MalformedInputLines() const { return malformedInputLines_; }
     /// Error lines logged while the run played.
     int ErrorLines() const { return errorLines_; }
+    /// The component types that woke while the run played, sorted.
+    const std::vector<std::string>& WokeTypes() const { return wokeTypes_; }
 
 private:
     int PlayFrames();
@@ -31,6 +36,7 @@ private:
     const CommandLine& options_;
     int malformedInputLines_ = 0;
     int errorLines_ = 0;
+    std::vector<std::string> wokeTypes_;
 };
 
 } // namespace brisal

@@ -35,9 +35,10 @@ bool FreshFolder(const std::string& path) {
     return std::filesystem::is_directory(path, error) && std::filesystem::is_empty(path, error);
 }
 
-// The picture is written when the run ends: a pipe, a device or a folder at its name (a pipe
-// without a reader would hold the program there) is refused before the first frame instead.
-bool NoPlaceForAPicture(const std::string& path) {
+// The picture and the type report are written when the run ends: a pipe, a device or a folder at
+// their name (a pipe without a reader would hold the program there) is refused before the first
+// frame instead.
+bool NoPlaceForAFile(const std::string& path) {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
@@ -51,6 +52,7 @@ int PlayFlow(const brisal::CommandLine& cl) {
     options.saveDir = cl.saveDir;
     options.logLevel = cl.logLevel;
     options.seed = cl.seed;
+    options.reportTypesPath = cl.reportTypesPath;
     brisal::FlowRunner runner(flow, options);
     const bool passed = runner.Play();
     std::fprintf(passed ? stdout : stderr, "%s\n", runner.Summary().c_str());
@@ -72,8 +74,10 @@ int main(int argc, char** argv) {
     engine::RuntimePlatform platform;
     if (!cl.platform.empty() && !engine::ParsePlatform(cl.platform, platform))
         cl.errors.push_back("unknown platform '" + cl.platform + "'");
-    if (!cl.screenshotPath.empty() && NoPlaceForAPicture(cl.screenshotPath))
+    if (!cl.screenshotPath.empty() && NoPlaceForAFile(cl.screenshotPath))
         cl.errors.push_back("--screenshot '" + cl.screenshotPath + "': it is not a regular file");
+    if (!cl.reportTypesPath.empty() && NoPlaceForAFile(cl.reportTypesPath))
+        cl.errors.push_back("--report-types '" + cl.reportTypesPath + "': it is not a regular file");
     // The window's libraries are loaded only for a run that shows or takes a picture.
     if (std::string why; (cl.window || !cl.screenshotPath.empty()) && !engine::Window::Load(why))
         cl.errors.push_back("--window and --screenshot are not available: " + why);
@@ -87,6 +91,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     brisal::StopSignals stopSignals; // from before the first save file is written
+    // A report left by an earlier run goes first: a run that ends before it writes leaves none,
+    // never one that reads as this run's.
+    if (std::error_code ignored; !cl.reportTypesPath.empty())
+        std::filesystem::remove(cl.reportTypesPath, ignored);
     if (!cl.flowFile.empty())
         return PlayFlow(cl);
     if (cl.dataDir.empty())

@@ -54,10 +54,8 @@ void LifeCycle::AwakeAndEnable(GameObject* object) {
         if (c->IsDestroyRequested())
             continue;
         Ref<Component> component(c);
-        if (!c->awoken_) {
-            c->awoken_ = true;
-            c->Awake();
-        }
+        if (!c->awoken_)
+            Wake(c);
         if (component && c->enabled_ && !c->enabledCalled_ && !c->IsDestroyRequested() &&
             object->activeInHierarchy())
             Enable(c);
@@ -67,6 +65,18 @@ void LifeCycle::AwakeAndEnable(GameObject* object) {
     Transform* t = object->transform_;
     for (size_t i = 0; alive && i < t->children_.size(); ++i)
         AwakeAndEnable(t->children_[i]->gameObject());
+}
+
+void LifeCycle::Wake(Component* c) {
+    c->awoken_ = true;
+    // One look-up per wake and none per frame; only a type's first wake adds to the tables (looked
+    // up first, as an insert may make its node before it finds the type there).
+    const TypeInfo* type = &c->TypeOf();
+    if (!woke_.contains(type)) {
+        woke_.insert(type);
+        wokeTypes_.push_back(type);
+    }
+    c->Awake();
 }
 
 void LifeCycle::HierarchyActivated(GameObject* object) {
@@ -97,10 +107,8 @@ void LifeCycle::HierarchyDeactivated(GameObject* object) {
 
 void LifeCycle::ComponentEnabled(Component* c) {
     Ref<Component> alive(c);
-    if (!c->awoken_) {
-        c->awoken_ = true;
-        c->Awake();
-    }
+    if (!c->awoken_)
+        Wake(c);
     if (alive && !c->enabledCalled_ && c->enabled_)
         Enable(c);
 }
@@ -119,8 +127,7 @@ void LifeCycle::ComponentAdded(Component* c) {
     if (!object->awakeDone_ || !object->activeInHierarchy())
         return;
     Ref<Component> alive(c);
-    c->awoken_ = true;
-    c->Awake();
+    Wake(c);
     if (alive && c->enabled_ && !c->enabledCalled_ && !c->IsDestroyRequested() && object->activeInHierarchy())
         Enable(c);
 }

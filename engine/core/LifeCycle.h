@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -15,6 +16,7 @@ namespace engine {
 class Behaviour;
 class Component;
 class GameObject;
+class TypeInfo;
 
 class LifeCycle {
 public:
@@ -54,7 +56,13 @@ public:
     size_t EnabledWithHandler(Name handler) const;
     static constexpr size_t kMaxWatched = 8;
 
+    /// The types of the components that woke in this engine, each once, in the order of their
+    /// first wake: what a run reached of the game (`brisal --report-types`).
+    const std::vector<const TypeInfo*>& WokeTypes() const { return wokeTypes_; }
+
 private:
+    /// Awake, with the component's type noted the first time one of its kind wakes.
+    void Wake(Component* c);
     void AwakeAndEnable(GameObject* object);
     void Enable(Component* c);
     void Disable(Component* c);
@@ -79,6 +87,8 @@ private:
     std::vector<TickEntry> ticks_[3];
     std::vector<Ref<Object>> deferred_;
     std::vector<Name> watched_;
+    std::vector<const TypeInfo*> wokeTypes_;
+    std::unordered_set<const TypeInfo*> woke_; // the same types, to look up
     std::vector<size_t> watchedCounts_;
     bool compact_[3] = {false, false, false};
     std::vector<Ref<Component>> startQueue_;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "tests/support/TestPaths.h"
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -106,6 +107,23 @@ TEST_F(BrisalProgramTest, RunsFiveFramesOnTheShippedData) {
         << run.output;
     EXPECT_NE(run.output.find("Ran 5 frames"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(saves.Path()), std::string::npos) << "the save folder is the one given";
+}
+
+// --report-types writes the types the run woke, sorted, over any report an earlier run left.
+TEST_F(BrisalProgramTest, ARunReportsTheTypesThatWokeInPlaceOfAnOldReport) {
+    SaveFolder saves;
+    const std::string report = saves.Path() + "/woke.types";
+    std::ofstream(report) << "OnlyInAnOldReport\n";
+    ProgramRun run = Start(Shipped(saves.Path() + "/saves", "--frames 5 --report-types '" + report + "'"));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::string> lines;
+    std::istringstream text(ReadFile(report));
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
+    EXPECT_EQ(std::adjacent_find(lines.begin(), lines.end()), lines.end()) << "a type twice";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "LoadingManager"), lines.end()) << ReadFile(report);
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "OnlyInAnOldReport"), lines.end());
 }
 
 // A headless run loads none of the window's libraries: the dynamic linker's own list of the files
@@ -381,6 +399,7 @@ TEST_F(BrisalProgramTest, ASpecialFileGivenByNameIsRefusedAtOnce) {
         {"--input", 0, "Input script 'PATH': cannot read 'PATH': it is not a regular file"},
         {"--flow", 1, "PATH: cannot read 'PATH': it is not a regular file"},
         {"--screenshot", 2, "brisal: --screenshot 'PATH': it is not a regular file"},
+        {"--report-types", 2, "brisal: --report-types 'PATH': it is not a regular file"},
     };
     for (const auto& option : options) {
         for (const std::string& path : {pipe, folder.Path(), std::string("/dev/null")}) {

@@ -44,6 +44,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_FALSE(cl.strict);
     EXPECT_TRUE(Parse({"--strict"}).strict);
     EXPECT_EQ(Parse({"--flow", "f.flow", "--save-dir", "s"}).flowFile, "f.flow");
+    EXPECT_EQ(Parse({"--flow", "f.flow", "--report-types", "r.types"}).reportTypesPath, "r.types");
 }
 
 TEST(CommandLineTest, BadOptionsAreErrorsNamingThem) {
@@ -67,6 +68,7 @@ TEST(CommandLineTest, BadOptionsAreErrorsNamingThem) {
         // is no number, or endless, would never end the run.
         {{"--save-dir", ""}, "--save-dir needs a value, not an empty one"},
         {{"--data", ""}, "--data needs a value, not an empty one"},
+        {{"--report-types", ""}, "--report-types needs a value, not an empty one"},
         {{"--input", "", "--frames", "3"}, "--input needs a value, not an empty one"},
         {{"--seconds", "nan"}, "'nan'"},
         {{"--seconds", "inf"}, "'inf'"},
@@ -84,7 +86,8 @@ TEST(CommandLineTest, BadOptionsAreErrorsNamingThem) {
 TEST(CommandLineTest, UsageNamesEveryOption) {
     std::string usage = CommandLine::Usage();
     for (const char* option : {"--help", "--frames", "--seconds", "--data", "--save-dir", "--input",
-                               "--platform", "--seed", "--log-level", "--strict", "--flow"})
+                               "--platform", "--seed", "--log-level", "--strict", "--flow",
+                               "--report-types"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

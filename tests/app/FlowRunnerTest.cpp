@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -144,6 +145,7 @@ protected:
         options.scriptsDir = scripts_.Path().string();
         options.saveDir = (saves_ / "saves").string();
         options.logLevel = "none";
+        options.reportTypesPath = reportTypes_;
         runner_.emplace(flow_, options);
         return runner_->Play();
     }
@@ -151,6 +153,7 @@ protected:
 
     TempFolder scripts_;
     TempFolder saves_;
+    std::string reportTypes_; // --report-types, when a test sets it
     Flow flow_;
     std::optional<FlowRunner> runner_;
 };
@@ -274,6 +277,46 @@ TEST_F(FlowRunnerTest, RunsOfAChainShareTheSaveFolderAndMayRewriteAStore) {
                      "saved progress Other%1#\n"
                      "unsaved progress Marker\n"));
     EXPECT_TRUE(Unmet().empty()) << Unmet().front();
+}
+
+// The type report names each type that any run of the flow woke, once, sorted: here Meadows'
+// autosave volume, which only the first run, a Continue into Meadows, wakes. One that cannot be
+// written fails the flow.
+TEST_F(FlowRunnerTest, TheTypeReportHoldsTheTypesAnyRunWoke) {
+    Script("continue.txt", "3s key down Space\n3.2s key up Space\n5s key down Return\n5.1s key up Return\n");
+    Script("brief.txt", "# nothing to press\n");
+    auto report = [this](const std::string& flow) {
+        reportTypes_ = (saves_ / "woke.types").string();
+        std::filesystem::remove_all(saves_ / "saves");
+        EXPECT_TRUE(Play(flow)) << (Unmet().empty() ? "" : Unmet().front());
+        std::vector<std::string> lines;
+        std::ifstream in(reportTypes_);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        EXPECT_EQ(lines, std::vector<std::string>(runner_->WokeTypes().begin(), runner_->WokeTypes().end()));
+        return lines;
+    };
+    auto holds = [](const std::vector<std::string>& lines, const char* type) {
+        return std::find(lines.begin(), lines.end(), type) != lines.end();
+    };
+    const std::vector<std::string> brief = report("run brief.txt 0.1\n");
+    EXPECT_TRUE(holds(brief, "LoadingManager"));
+    EXPECT_FALSE(holds(brief, "AutoSaveLocation"));
+    const std::vector<std::string> both = report("progress Init%1#\n"
+                                                 "progress #FinishedIntroVideo%1#CurrentGameState%3#\n"
+                                                 "settings Init%1#\n"
+                                                 "settings #controlsOptions%1#currentControls%1#\n"
+                                                 "run continue.txt 15\n"
+                                                 "expect [GameManager] '3. Meadows' is active\n"
+                                                 "run brief.txt 0.1\n");
+    EXPECT_TRUE(holds(both, "LoadingManager"));
+    EXPECT_TRUE(holds(both, "AutoSaveLocation"));
+
+    reportTypes_ = (saves_ / "no-such-folder" / "woke.types").string();
+    EXPECT_FALSE(Play("run brief.txt 0.1\n"));
+    ASSERT_EQ(Unmet().size(), 1u);
+    EXPECT_NE(Unmet().front().find("fixture.flow: the type report could not be written"), std::string::npos)
+        << Unmet().front();
 }
 
 } // namespace

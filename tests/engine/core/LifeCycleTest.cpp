@@ -264,6 +264,30 @@ TEST_F(LifeCycleTest, DeactivatedDuringAwakeTheRestWakesOnActivation) {
     EXPECT_THAT(TakeJournal(), ElementsAre("A:OnEnable", "A:Awake", "A:OnEnable"));
 }
 
+// What `brisal --report-types` writes: each type once, as it is made (a derived class as itself),
+// by whichever way its first component wakes; a component on an inactive object has not woken.
+TEST_F(LifeCycleTest, EachTypeIsNotedOnceWhenItsFirstComponentWakes) {
+    auto noted = [this] {
+        std::vector<std::string> names;
+        for (const TypeInfo* type : Eng().Life().WokeTypes())
+            if (type->Name().starts_with("Core"))
+                names.push_back(type->Name());
+        return names;
+    };
+    GameObject* sleeping = WithRecorder("sleeping", false);
+    GameObject::Create("b")->AddComponent<CoreIdle>();
+    GameObject::Create("c")->AddComponent<CoreDerivedReceiver>();
+    GameObject::Create("d")->AddComponent<CoreIdle>();
+    EXPECT_THAT(noted(), ElementsAre("CoreIdle", "CoreDerivedReceiver"));
+    GameObject* off = GameObject::Create("off");
+    off->SetActive(false);
+    off->AddComponent<CoreReceiver>()->SetEnabled(false);
+    sleeping->SetActive(true);
+    off->SetActive(true); // it wakes switched off
+    Frames(2);
+    EXPECT_THAT(noted(), ElementsAre("CoreIdle", "CoreDerivedReceiver", "CoreRecorder", "CoreReceiver"));
+}
+
 // --- destroy semantics ---------------------------------------------------------------------------
 
 TEST_F(LifeCycleTest, RefReadsNullOnceTheFrameEnds) {

@@ -50,19 +50,19 @@ struct ModulePlace {
     std::unique_ptr<EngineModule> (*make)(Engine&);
 };
 
-// The module order as Engine.h states it, with its reasons.
+// The module order, each slot after what it needs (the reasons are in Engine.h).
 constexpr ModulePlace kModuleOrder[] = {
     {Engine::kGameModules, nullptr},
-    {"animation", &Make<AnimationSystem>},
-    {"audio", &Make<AudioMixer>},
-    {"cursor", &MakeCursor},
     {"events", nullptr},
-    {"gameservices", &Make<GameServicesClient>},
-    {"gui", &Make<GuiModule>},
     {"input", &Make<InputModule>},
-    {"navigation", &Make<NavigationWorld>},
+    {"cursor", &MakeCursor},
+    {"gameservices", &Make<GameServicesClient>},
+    {"audio", &Make<AudioMixer>},
     {"physics", &Make<PhysicsWorld>},
+    {"navigation", &Make<NavigationWorld>},
+    {"animation", &Make<AnimationSystem>},
     {"render", &Make<RenderWorld>},
+    {"gui", &Make<GuiModule>},
     {"ui", &Make<UiModule>},
     {"window", nullptr},
 };

@@ -18,23 +18,31 @@
 //
 // Module order: an engine makes its modules from one list (kModuleOrder in Engine.cpp), and each
 // call to the modules above (PollInput, FixedStep, Render, EndFrame) and each scene notice
-// (OnSceneLoaded, OnSceneUnloading) visits them in that order:
-//    1. game          the program's own modules (AddGameModule), in the order it added them
-//    2. animation     AnimationSystem: samples the animators before the render pass records them
-//    3. audio         AudioMixer
-//    4. cursor        CursorModule
-//    5. events        optional (ProvideModule; the window's, once a window is asked for): queues
-//                     the window's input events before "input" applies them
-//    6. gameservices  GameServicesClient
-//    7. gui           GuiModule
-//    8. input         InputModule
-//    9. navigation    NavigationWorld
-//   10. physics       PhysicsWorld
-//   11. render        RenderWorld
-//   12. ui            UiModule: lays out and records the canvases after the world's render pass
-//   13. window        optional (ProvideModule): draws what render, ui and gui recorded this frame
-// An optional slot nobody provided makes nothing. tests/engine/core/ModuleOrderTest.cpp holds the
-// same list: a change of order is a change of both.
+// (OnSceneLoaded, OnSceneUnloading) visits them in that order. Each slot comes after what it needs:
+//    1. game          the program's own modules (AddGameModule), in the order it added them: the
+//                     program sees each frame and each scene notice before the platform does
+//    2. events        optional (ProvideModule; the window's, once a window is asked for): queues
+//                     the window's input events, so "input" applies them in the same frame
+//    3. input         InputModule: applies this frame's events (or the input script); every module
+//                     and script after it reads this frame's input
+//    4. cursor        CursorModule: the pointer's lock and visibility, which the input just applied
+//                     may ask to change
+//    5. gameservices  GameServicesClient: answers due this frame reach their callers before the
+//                     scripts' Update, which may act on them
+//    6. audio         AudioMixer: advances the playing sources by the frame's time before the
+//                     scripts ask which still play; finishes clip loads at the frame's end
+//    7. physics       PhysicsWorld: the fixed steps; an unloading scene's colliders leave the world
+//                     before the modules after it hear of the unload
+//    8. navigation    NavigationWorld: a loaded scene's mesh, once the scene's colliders stand
+//    9. animation     AnimationSystem: samples the animators, so the render pass sees this frame's
+//                     poses
+//   10. render        RenderWorld: the world's visibility and effects, from the sampled poses
+//   11. gui           GuiModule: the immediate-mode overlay, recorded over the world's pass
+//   12. ui            UiModule: lays out and records the canvases after the world's render pass;
+//                     its pointer events read the input applied above
+//   13. window        optional (ProvideModule): last, it draws what render, gui and ui recorded
+// An optional slot nobody provided makes nothing. tests/engine/core/ModuleOrderTest.cpp shows the
+// order's consequences (input applied before what reads it, the window drawing this frame's pass).
 
 #include "engine/core/Time.h"
 

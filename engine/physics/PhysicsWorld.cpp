@@ -13,6 +13,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <numeric>
 #include <ctime>
 #include <cstddef>
 
@@ -364,6 +365,73 @@ constexpr size_t kSyncsBetweenStopChecks = 256;
 
 /// Colliders from which a scene's unload first balances Bullet's tree (see OnSceneUnloading).
 constexpr size_t kBalanceBeforeUnload = 20'000;
+
+/// Boxes kept still from which they go to Bullet's tree of still boxes before its step does it
+/// (see FixStillBoxes). Shipped regions load far fewer colliders, which Bullet moves itself.
+constexpr size_t kFixAheadFrom = 20'000;
+
+// Bullet's own lists of the proxies of each stage: a proxy is in the list of its stage.
+void Unlink(btDbvtProxy* proxy, btDbvtProxy*& list) {
+    if (proxy->links[0])
+        proxy->links[0]->links[1] = proxy->links[1];
+    else
+        list = proxy->links[1];
+    if (proxy->links[1])
+        proxy->links[1]->links[0] = proxy->links[0];
+}
+
+void Link(btDbvtProxy* proxy, btDbvtProxy*& list) {
+    proxy->links[0] = nullptr;
+    proxy->links[1] = list;
+    if (list)
+        list->links[0] = proxy;
+    list = proxy;
+}
+
+/// Bullet's step begins by moving every box that kept still for two steps from its tree of
+/// moving boxes to its tree of still ones, one insert from the root each, all inside that one
+/// call. After a large load that is every new collider, in the order they went in: along a
+/// region's rows of colliders the inserts make a tree thousands of nodes deep, and the first
+/// steps after a load of 250,000 colliders spent 5 to 17 s there, deaf to a stop. When that many
+/// wait, they are moved here instead, as Bullet moves them, but spread over the list (so the tree
+/// they grow stays shallow) and looking at the stop between slices. False when a stop ended it
+/// early: the ones left stay where they are, in their list, for a later step.
+bool FixStillBoxes(btDbvtBroadphase& tree, const Engine& engine) {
+    const int next = (tree.m_stageCurrent + 1) % btDbvtBroadphase::STAGECOUNT;
+    size_t waiting = 0;
+    for (btDbvtProxy* p = tree.m_stageRoots[next]; p && waiting < kFixAheadFrom; p = p->links[1])
+        ++waiting;
+    if (waiting < kFixAheadFrom)
+        return true;
+    std::vector<btDbvtProxy*> still;
+    for (btDbvtProxy* p = tree.m_stageRoots[next]; p; p = p->links[1])
+        still.push_back(p);
+    // Visits every index once, by a step of about 0.618 of the list (prime to its length).
+    const size_t count = still.size();
+    size_t stride = count * 618 / 1000;
+    while (std::gcd(stride, count) != 1)
+        ++stride;
+    bool stopped = false;
+    size_t at = 0;
+    for (size_t i = 0; i < count; ++i, at = (at + stride) % count) {
+        if (i % kSyncsBetweenStopChecks == kSyncsBetweenStopChecks - 1 && engine.StopRequested()) {
+            stopped = true;
+            break;
+        }
+        btDbvtProxy* proxy = still[at];
+        Unlink(proxy, tree.m_stageRoots[proxy->stage]);
+        Link(proxy, tree.m_stageRoots[btDbvtBroadphase::STAGECOUNT]);
+        tree.m_sets[btDbvtBroadphase::DYNAMIC_SET].remove(proxy->leaf);
+        proxy->leaf = tree.m_sets[btDbvtBroadphase::FIXED_SET].insert(
+            btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), proxy);
+        proxy->stage = btDbvtBroadphase::STAGECOUNT;
+    }
+    // As after Bullet's own move: the still tree is tidied a little at each step, and pairs whose
+    // boxes came apart are dropped.
+    tree.m_fixedleft = tree.m_sets[btDbvtBroadphase::FIXED_SET].m_leaves;
+    tree.m_needcleanup = true;
+    return !stopped;
+}
 
 } // namespace
 
@@ -849,7 +917,7 @@ void PhysicsWorld::Step(float dt) {
         bodies_[i]->PreStep();
     if (!bodies_.empty()) {
         FindEscapedPairs();
-        if (engine_.StopRequested())
+        if (engine_.StopRequested() || !FixStillBoxes(static_cast<btDbvtBroadphase&>(*broadphase_), engine_))
             return; // the program ends after this frame: no step of the bodies, no messages
         // In the step the bodies' moves look for their pairs at once, and no walk of the trees
         // follows (see the constructor).

@@ -363,8 +363,9 @@ struct PairFinder : btDbvt::ICollide {
 /// Colliders synced between two looks at whether the program was asked to stop.
 constexpr size_t kSyncsBetweenStopChecks = 256;
 
-/// Colliders from which a scene's unload first balances Bullet's tree (see OnSceneUnloading).
-constexpr size_t kBalanceBeforeUnload = 20'000;
+/// Plain colliders of a scene from which its unload takes them out of the world at once (see
+/// OnSceneUnloading).
+constexpr size_t kTakeOutAtOnceFrom = 20'000;
 
 /// Boxes kept still from which they go to Bullet's tree of still boxes before its step does it
 /// (see FixStillBoxes). Shipped regions load far fewer colliders, which Bullet moves itself.
@@ -386,6 +387,51 @@ void Link(btDbvtProxy* proxy, btDbvtProxy*& list) {
     if (list)
         list->links[0] = proxy;
     list = proxy;
+}
+
+/// Takes the proxies for which goes(proxy) is true out of Bullet's broadphase at once, with their
+/// pairs: both trees are built again of the leaves that stay, each with the box (the room) it had.
+/// Returns the proxies taken out, to be freed once their objects no longer point at them.
+template <class Goes>
+std::vector<btDbvtProxy*> TakeOutOfBroadphase(btDbvtBroadphase& tree, btDispatcher* dispatcher, Goes& goes) {
+    btOverlappingPairCache& cache = *tree.m_paircache;
+    std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> pairs;
+    const btBroadphasePairArray& all = cache.getOverlappingPairArray();
+    for (int i = 0; i < all.size(); ++i)
+        if (goes(all[i].m_pProxy0) || goes(all[i].m_pProxy1))
+            pairs.emplace_back(all[i].m_pProxy0, all[i].m_pProxy1);
+    for (const auto& [a, b] : pairs)
+        cache.removeOverlappingPair(a, b, dispatcher);
+    struct Kept {
+        btDbvtProxy* proxy;
+        btDbvtVolume room;
+    };
+    std::vector<Kept> kept[2];
+    std::vector<btDbvtProxy*> gone;
+    for (int stage = 0; stage <= btDbvtBroadphase::STAGECOUNT; ++stage) {
+        const int set = stage == btDbvtBroadphase::STAGECOUNT ? btDbvtBroadphase::FIXED_SET
+                                                               : btDbvtBroadphase::DYNAMIC_SET;
+        for (btDbvtProxy* p = tree.m_stageRoots[stage]; p;) {
+            btDbvtProxy* next = p->links[1];
+            if (goes(p)) {
+                Unlink(p, tree.m_stageRoots[stage]);
+                gone.push_back(p);
+            } else {
+                kept[set].push_back({p, p->leaf->volume});
+            }
+            p = next;
+        }
+    }
+    for (int set = 0; set < 2; ++set) {
+        tree.m_sets[set].clear();
+        tree.m_sets[set].m_leaves = 0; // clear frees the nodes but keeps the count
+        for (const Kept& k : kept[set])
+            k.proxy->leaf = tree.m_sets[set].insert(k.room, k.proxy);
+    }
+    // As after Bullet's own changes: tidied a little at each step, and stale pairs dropped.
+    tree.m_fixedleft = tree.m_sets[btDbvtBroadphase::FIXED_SET].m_leaves;
+    tree.m_needcleanup = true;
+    return gone;
 }
 
 /// Bullet's step begins by moving every box that kept still for two steps from its tree of
@@ -874,16 +920,50 @@ void PhysicsWorld::RemoveBody(btRigidBody* body) {
     world_->removeRigidBody(body);
 }
 
-void PhysicsWorld::OnSceneUnloading(Scene&) {
-    // Each collider that goes is taken out of Bullet's tree, which refits every node above its
-    // leaf. Grown by a large load's inserts, the tree is lopsided and thousands of nodes deep: the
-    // unload of 250,000 colliders spent seconds refitting. Balanced once, a removal climbs a few
-    // dozen. Shipped regions hold far fewer colliders, and their trees are left as they grew.
-    if (colliders_.size() < kBalanceBeforeUnload)
+void PhysicsWorld::OnSceneUnloading(Scene& scene) {
+    // Each collider that goes is taken out of Bullet's trees and of ours, and each removal refits
+    // the nodes above its leaf: the unload of a scene of 250,000 colliders spent about a second
+    // there, even with its trees balanced first. A scene of that many takes its plain colliders (of
+    // no body) out of the world at once here, the trees built again of what stays; its objects then
+    // leave a world they are no longer in. Shipped regions hold far fewer and go one by one.
+    auto goes = [&scene](const Collider& c) {
+        return c.inWorld_ && !c.body_ && c.gameObject() && c.gameObject()->scene() == &scene;
+    };
+    const auto going = static_cast<size_t>(
+        std::count_if(colliders_.begin(), colliders_.end(), [&goes](const Collider* c) { return goes(*c); }));
+    if (going < kTakeOutAtOnceFrom)
         return;
-    auto& tree = static_cast<btDbvtBroadphase&>(*broadphase_);
-    tree.m_sets[0].optimizeTopDown(8);
-    tree.m_sets[1].optimizeTopDown(8);
+    auto goingObject = [&goes](const btCollisionObject* object) {
+        return object->getUserIndex() == kColliderTag && goes(*static_cast<const Collider*>(object->getUserPointer()));
+    };
+    auto goingProxy = [&goingObject](const btBroadphaseProxy* proxy) {
+        return goingObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    };
+    const std::vector<btDbvtProxy*> gone =
+        TakeOutOfBroadphase(static_cast<btDbvtBroadphase&>(*broadphase_), dispatcher_.get(), goingProxy);
+    solids_.RemoveAll(goes);
+    triggers_.RemoveAll(goes);
+    // Bullet's list of objects keeps the order of those that stay (the bodies move in that order).
+    btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+    int kept = 0;
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* object = objects[i];
+        if (goingObject(object)) {
+            object->setBroadphaseHandle(nullptr);
+            object->setWorldArrayIndex(-1);
+            continue;
+        }
+        object->setWorldArrayIndex(kept);
+        objects[kept++] = object;
+    }
+    objects.resize(kept);
+    for (Collider* c : colliders_)
+        if (goes(*c)) {
+            DropEscaped(*c);
+            c->inWorld_ = false;
+        }
+    for (btDbvtProxy* proxy : gone)
+        btAlignedFree(proxy);
 }
 
 void PhysicsWorld::FixedStep(float dt) {

@@ -90,6 +90,31 @@ void ColliderTree::Remove(Collider& collider) {
     collider.leafTree_ = nullptr;
 }
 
+void ColliderTree::Let(Collider& collider) {
+    // Left noted, it is dropped from the noted list by RemoveAll.
+    collider.leafNoted_ = false;
+    collider.treeLeaf_ = nullptr;
+    collider.leafTree_ = nullptr;
+}
+
+void ColliderTree::Rebuild(const std::vector<Kept>& kept) {
+    std::erase_if(pending_, [](const Collider* c) { return c == nullptr || !c->leafNoted_; });
+    for (size_t i = 0; i < pending_.size(); ++i)
+        pending_[i]->noteSlot_ = i;
+    unnoted_ = 0;
+    tree_.clear();
+    wide_.clear();
+    // Clear frees the nodes but keeps the count, and puts back Bullet's default look-ahead.
+    tree_.m_leaves = 0;
+    wide_.m_leaves = 0;
+    tree_.m_lkhd = 2;
+    wide_.m_lkhd = 2;
+    for (const Kept& k : kept)
+        k.collider->treeLeaf_ = (k.wide ? wide_ : tree_).insert(k.box, k.collider);
+    // Added one by one: rebuilt whole at the next settle.
+    inserted_ = kept.size();
+}
+
 void ColliderTree::Note(Collider& collider) {
     if (collider.leafNoted_)
         return;

@@ -40,6 +40,16 @@ public:
     void Place(Collider& collider, const btVector3& min, const btVector3& max);
     /// Takes the collider out; nothing happens when it is not in this tree.
     void Remove(Collider& collider);
+    /// Takes out every collider for which goes(collider) is true at once: the trees are built again
+    /// from the leaves that stay, each with the box it had. For a large scene's unload, where one
+    /// by one each removal would refit the nodes above its leaf.
+    template <class Goes>
+    void RemoveAll(Goes&& goes) {
+        std::vector<Kept> kept;
+        for (btDbvt* tree : {&tree_, &wide_})
+            Collect(*tree, goes, kept);
+        Rebuild(kept);
+    }
     /// The collider in this tree moved: its leaf follows the box Bullet's broadphase holds for it
     /// at the next walk (or rebuild). Noted once however often it moves before then.
     void Note(Collider& collider);
@@ -143,6 +153,38 @@ public:
     }
 
 private:
+    /// A leaf that stays through RemoveAll, with its box and its tree.
+    struct Kept {
+        Collider* collider;
+        btDbvtVolume box;
+        bool wide;
+    };
+    /// Sorts the tree's leaves for RemoveAll: the going ones are let go, the others kept.
+    template <class Goes>
+    void Collect(btDbvt& tree, Goes& goes, std::vector<Kept>& kept) {
+        if (!tree.m_root)
+            return;
+        stack_.clear();
+        stack_.push_back(tree.m_root);
+        while (!stack_.empty()) {
+            const btDbvtNode* node = stack_.back();
+            stack_.pop_back();
+            if (node->isinternal()) {
+                stack_.push_back(node->childs[0]);
+                stack_.push_back(node->childs[1]);
+                continue;
+            }
+            auto* collider = static_cast<Collider*>(node->data);
+            if (goes(*collider))
+                Let(*collider);
+            else
+                kept.push_back({collider, node->volume, &tree == &wide_});
+        }
+    }
+    /// Forgets the leaf of a collider RemoveAll takes out (its node goes with the tree).
+    static void Let(Collider& collider);
+    /// Builds the trees again of the kept leaves alone.
+    void Rebuild(const std::vector<Kept>& kept);
     void PlacePending();
     /// Takes the collider off the list of noted ones, keeping the order of the others.
     void Unnote(Collider& collider);

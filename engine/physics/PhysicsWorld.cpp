@@ -13,6 +13,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <numeric>
 #include <ctime>
 #include <cstddef>
 
@@ -362,8 +363,121 @@ struct PairFinder : btDbvt::ICollide {
 /// Colliders synced between two looks at whether the program was asked to stop.
 constexpr size_t kSyncsBetweenStopChecks = 256;
 
-/// Colliders from which a scene's unload first balances Bullet's tree (see OnSceneUnloading).
-constexpr size_t kBalanceBeforeUnload = 20'000;
+/// Plain colliders of a scene from which its unload takes them out of the world at once (see
+/// OnSceneUnloading).
+constexpr size_t kTakeOutAtOnceFrom = 20'000;
+
+/// Boxes kept still from which they go to Bullet's tree of still boxes before its step does it
+/// (see FixStillBoxes). Shipped regions load far fewer colliders, which Bullet moves itself.
+constexpr size_t kFixAheadFrom = 20'000;
+
+// Bullet's own lists of the proxies of each stage: a proxy is in the list of its stage.
+void Unlink(btDbvtProxy* proxy, btDbvtProxy*& list) {
+    if (proxy->links[0])
+        proxy->links[0]->links[1] = proxy->links[1];
+    else
+        list = proxy->links[1];
+    if (proxy->links[1])
+        proxy->links[1]->links[0] = proxy->links[0];
+}
+
+void Link(btDbvtProxy* proxy, btDbvtProxy*& list) {
+    proxy->links[0] = nullptr;
+    proxy->links[1] = list;
+    if (list)
+        list->links[0] = proxy;
+    list = proxy;
+}
+
+/// Takes the proxies for which goes(proxy) is true out of Bullet's broadphase at once, with their
+/// pairs: both trees are built again of the leaves that stay, each with the box (the room) it had.
+/// Returns the proxies taken out, to be freed once their objects no longer point at them.
+template <class Goes>
+std::vector<btDbvtProxy*> TakeOutOfBroadphase(btDbvtBroadphase& tree, btDispatcher* dispatcher, Goes& goes) {
+    btOverlappingPairCache& cache = *tree.m_paircache;
+    std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> pairs;
+    const btBroadphasePairArray& all = cache.getOverlappingPairArray();
+    for (int i = 0; i < all.size(); ++i)
+        if (goes(all[i].m_pProxy0) || goes(all[i].m_pProxy1))
+            pairs.emplace_back(all[i].m_pProxy0, all[i].m_pProxy1);
+    for (const auto& [a, b] : pairs)
+        cache.removeOverlappingPair(a, b, dispatcher);
+    struct Kept {
+        btDbvtProxy* proxy;
+        btDbvtVolume room;
+    };
+    std::vector<Kept> kept[2];
+    std::vector<btDbvtProxy*> gone;
+    for (int stage = 0; stage <= btDbvtBroadphase::STAGECOUNT; ++stage) {
+        const int set = stage == btDbvtBroadphase::STAGECOUNT ? btDbvtBroadphase::FIXED_SET
+                                                               : btDbvtBroadphase::DYNAMIC_SET;
+        for (btDbvtProxy* p = tree.m_stageRoots[stage]; p;) {
+            btDbvtProxy* next = p->links[1];
+            if (goes(p)) {
+                Unlink(p, tree.m_stageRoots[stage]);
+                gone.push_back(p);
+            } else {
+                kept[set].push_back({p, p->leaf->volume});
+            }
+            p = next;
+        }
+    }
+    for (int set = 0; set < 2; ++set) {
+        tree.m_sets[set].clear();
+        tree.m_sets[set].m_leaves = 0; // clear frees the nodes but keeps the count
+        for (const Kept& k : kept[set])
+            k.proxy->leaf = tree.m_sets[set].insert(k.room, k.proxy);
+    }
+    // As after Bullet's own changes: tidied a little at each step, and stale pairs dropped.
+    tree.m_fixedleft = tree.m_sets[btDbvtBroadphase::FIXED_SET].m_leaves;
+    tree.m_needcleanup = true;
+    return gone;
+}
+
+/// Bullet's step begins by moving every box that kept still for two steps from its tree of
+/// moving boxes to its tree of still ones, one insert from the root each, all inside that one
+/// call. After a large load that is every new collider, in the order they went in: along a
+/// region's rows of colliders the inserts make a tree thousands of nodes deep, and the first
+/// steps after a load of 250,000 colliders spent 5 to 17 s there, deaf to a stop. When that many
+/// wait, they are moved here instead, as Bullet moves them, but spread over the list (so the tree
+/// they grow stays shallow) and looking at the stop between slices. False when a stop ended it
+/// early: the ones left stay where they are, in their list, for a later step.
+bool FixStillBoxes(btDbvtBroadphase& tree, const Engine& engine) {
+    const int next = (tree.m_stageCurrent + 1) % btDbvtBroadphase::STAGECOUNT;
+    size_t waiting = 0;
+    for (btDbvtProxy* p = tree.m_stageRoots[next]; p && waiting < kFixAheadFrom; p = p->links[1])
+        ++waiting;
+    if (waiting < kFixAheadFrom)
+        return true;
+    std::vector<btDbvtProxy*> still;
+    for (btDbvtProxy* p = tree.m_stageRoots[next]; p; p = p->links[1])
+        still.push_back(p);
+    // Visits every index once, by a step of about 0.618 of the list (prime to its length).
+    const size_t count = still.size();
+    size_t stride = count * 618 / 1000;
+    while (std::gcd(stride, count) != 1)
+        ++stride;
+    bool stopped = false;
+    size_t at = 0;
+    for (size_t i = 0; i < count; ++i, at = (at + stride) % count) {
+        if (i % kSyncsBetweenStopChecks == kSyncsBetweenStopChecks - 1 && engine.StopRequested()) {
+            stopped = true;
+            break;
+        }
+        btDbvtProxy* proxy = still[at];
+        Unlink(proxy, tree.m_stageRoots[proxy->stage]);
+        Link(proxy, tree.m_stageRoots[btDbvtBroadphase::STAGECOUNT]);
+        tree.m_sets[btDbvtBroadphase::DYNAMIC_SET].remove(proxy->leaf);
+        proxy->leaf = tree.m_sets[btDbvtBroadphase::FIXED_SET].insert(
+            btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), proxy);
+        proxy->stage = btDbvtBroadphase::STAGECOUNT;
+    }
+    // As after Bullet's own move: the still tree is tidied a little at each step, and pairs whose
+    // boxes came apart are dropped.
+    tree.m_fixedleft = tree.m_sets[btDbvtBroadphase::FIXED_SET].m_leaves;
+    tree.m_needcleanup = true;
+    return !stopped;
+}
 
 } // namespace
 
@@ -806,16 +920,50 @@ void PhysicsWorld::RemoveBody(btRigidBody* body) {
     world_->removeRigidBody(body);
 }
 
-void PhysicsWorld::OnSceneUnloading(Scene&) {
-    // Each collider that goes is taken out of Bullet's tree, which refits every node above its
-    // leaf. Grown by a large load's inserts, the tree is lopsided and thousands of nodes deep: the
-    // unload of 250,000 colliders spent seconds refitting. Balanced once, a removal climbs a few
-    // dozen. Shipped regions hold far fewer colliders, and their trees are left as they grew.
-    if (colliders_.size() < kBalanceBeforeUnload)
+void PhysicsWorld::OnSceneUnloading(Scene& scene) {
+    // Each collider that goes is taken out of Bullet's trees and of ours, and each removal refits
+    // the nodes above its leaf: the unload of a scene of 250,000 colliders spent about a second
+    // there, even with its trees balanced first. A scene of that many takes its plain colliders (of
+    // no body) out of the world at once here, the trees built again of what stays; its objects then
+    // leave a world they are no longer in. Shipped regions hold far fewer and go one by one.
+    auto goes = [&scene](const Collider& c) {
+        return c.inWorld_ && !c.body_ && c.gameObject() && c.gameObject()->scene() == &scene;
+    };
+    const auto going = static_cast<size_t>(
+        std::count_if(colliders_.begin(), colliders_.end(), [&goes](const Collider* c) { return goes(*c); }));
+    if (going < kTakeOutAtOnceFrom)
         return;
-    auto& tree = static_cast<btDbvtBroadphase&>(*broadphase_);
-    tree.m_sets[0].optimizeTopDown(8);
-    tree.m_sets[1].optimizeTopDown(8);
+    auto goingObject = [&goes](const btCollisionObject* object) {
+        return object->getUserIndex() == kColliderTag && goes(*static_cast<const Collider*>(object->getUserPointer()));
+    };
+    auto goingProxy = [&goingObject](const btBroadphaseProxy* proxy) {
+        return goingObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    };
+    const std::vector<btDbvtProxy*> gone =
+        TakeOutOfBroadphase(static_cast<btDbvtBroadphase&>(*broadphase_), dispatcher_.get(), goingProxy);
+    solids_.RemoveAll(goes);
+    triggers_.RemoveAll(goes);
+    // Bullet's list of objects keeps the order of those that stay (the bodies move in that order).
+    btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+    int kept = 0;
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* object = objects[i];
+        if (goingObject(object)) {
+            object->setBroadphaseHandle(nullptr);
+            object->setWorldArrayIndex(-1);
+            continue;
+        }
+        object->setWorldArrayIndex(kept);
+        objects[kept++] = object;
+    }
+    objects.resize(kept);
+    for (Collider* c : colliders_)
+        if (goes(*c)) {
+            DropEscaped(*c);
+            c->inWorld_ = false;
+        }
+    for (btDbvtProxy* proxy : gone)
+        btAlignedFree(proxy);
 }
 
 void PhysicsWorld::FixedStep(float dt) {
@@ -849,7 +997,7 @@ void PhysicsWorld::Step(float dt) {
         bodies_[i]->PreStep();
     if (!bodies_.empty()) {
         FindEscapedPairs();
-        if (engine_.StopRequested())
+        if (engine_.StopRequested() || !FixStillBoxes(static_cast<btDbvtBroadphase&>(*broadphase_), engine_))
             return; // the program ends after this frame: no step of the bodies, no messages
         // In the step the bodies' moves look for their pairs at once, and no walk of the trees
         // follows (see the constructor).

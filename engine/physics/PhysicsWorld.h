@@ -49,7 +49,8 @@ public:
 
     /// Frame step 2: sync, step the bodies, write poses back, send trigger and contact messages.
     void FixedStep(float dt) override;
-    /// Before a scene's objects go one by one: balances Bullet's tree when it holds many colliders.
+    /// Before a scene's objects go one by one: a scene of very many colliders takes its plain ones
+    /// out of the world at once.
     void OnSceneUnloading(Scene& scene) override;
 
     /// Acceleration applied to bodies that use gravity; (0, -9.81, 0) by default.

@@ -6,6 +6,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+
+#include <functional>
+
 using namespace engine;
 
 namespace {
@@ -14,10 +19,12 @@ class PhysicsStopTest : public brisal::test::PhysicsTest {
 protected:
     void SetUp() override {
         EngineConfig config;
-        config.stopRequested = [this] { return stop_; };
+        config.stopRequested = [this] { return stop_ || (stopWhen_ && stopWhen_()); };
         MakeEngine(config);
     }
     bool stop_ = false;
+    // When set, the stop comes once this is true.
+    std::function<bool()> stopWhen_;
 };
 
 TEST_F(PhysicsStopTest, AStopLeavesTheBodiesWhereTheyAreAndTheRestOfTheWorkForLater) {
@@ -36,6 +43,38 @@ TEST_F(PhysicsStopTest, AStopLeavesTheBodiesWhereTheyAreAndTheRestOfTheWorkForLa
     stop_ = false;
     Eng().RunSeconds(3.0f);
     EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsStopTest, AStopWhileALargeLoadsStillBoxesChangeTreesLeavesTheRestToMoveLater) {
+    // So many colliders that their move to Bullet's tree of still boxes, at the first step with a
+    // body, is done in slices between looks at the stop; no body steps until it is done.
+    const int tiles = 20'000;
+    for (int i = 0; i < tiles; ++i)
+        Box("Tile" + std::to_string(i), {float(i % 200) - 100.0f, -0.5f, float(i / 200) - 50.0f}, {1, 1, 1});
+    Frames(3); // synced, with no body yet to step
+    GameObject* crate = Box("Crate", {0.5f, 3, 0.5f}, {1, 1, 1});
+    crate->AddComponent<Rigidbody>();
+    // Bullet moves a box that kept still through two steps: the tiles go at the second.
+    PhysicsWorld& world = *PhysicsWorld::Find();
+    const uint64_t first = world.StepCount() + 1;
+    while (world.StepCount() < first)
+        Frames(1);
+    const auto& sets = static_cast<btDbvtBroadphase*>(world.Bullet().getBroadphase())->m_sets;
+    ASSERT_GE(sets[btDbvtBroadphase::DYNAMIC_SET].m_leaves, tiles);
+    // The stop comes once the move has begun.
+    stopWhen_ = [&sets] { return sets[btDbvtBroadphase::FIXED_SET].m_leaves > 0; };
+    const float height = crate->transform()->position().y;
+    while (world.StepCount() == first)
+        Frames(1);
+    const int moved = sets[btDbvtBroadphase::FIXED_SET].m_leaves;
+    EXPECT_GT(moved, 0);
+    EXPECT_LT(moved, tiles / 2) << "the move looks at the stop between slices";
+    EXPECT_EQ(crate->transform()->position().y, height) << "no body steps while the move is unfinished";
+
+    stopWhen_ = nullptr;
+    Eng().RunSeconds(3.0f);
+    EXPECT_GE(sets[btDbvtBroadphase::FIXED_SET].m_leaves, tiles);
+    EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.05f) << "the crate lands on the moved tiles";
 }
 
 } // namespace

@@ -171,10 +171,13 @@ def main():
         flow = RegionFlow(path)
         name = f"{region}-complete.flow"
         if left is not None:
-            if say_changes(name, flow.progress, left) and not args.dry_run:
-                with open(path, "w", encoding="utf-8") as f:
-                    f.write(flow.replace_progress(left))
-                print(f"{name}: rewritten")
+            if say_changes(name, flow.progress, left):
+                if args.dry_run:
+                    print(f"{name}: not written (--dry-run)")
+                else:
+                    with open(path, "w", encoding="utf-8") as f:
+                        f.write(flow.replace_progress(left))
+                    print(f"{name}: rewritten")
             store = ["progress " + t for t in left]
         else:
             store = ["progress " + t for t in flow.progress]

@@ -20,7 +20,7 @@ while (($#)); do
   esac
 done
 
-# The play-through's pictures. data/flows/playthrough.flow plays its runs in turn on one save
+# The play-through's pictures. data/flows/playthrough-short.flow plays its runs in turn on one save
 # folder, and so does this script; a run named here is played off screen and gives the picture of
 # its frame FRAME (frames count from 1 in each run), the others are played headless. A run named
 # twice is played once for each picture, from a copy of what the runs before it saved. Choose a
@@ -35,7 +35,7 @@ playthrough_shots='
   MachineWorld  playthrough-machineworld.txt     1500
   Credits       playthrough-machineworld.txt     4800
 '
-flow=data/flows/playthrough.flow
+flow=data/flows/playthrough-short.flow
 
 bash scripts/setup.sh
 cmake --preset "$preset" >/dev/null

@@ -1,0 +1,44 @@
+#pragma once
+// The full-screen quads image effects draw (Graphics::DrawScreenQuad) over their camera's picture,
+// each with the program of its material's shader: the scanner's wave ("Hidden/ScannerEffect"),
+// the expanding shell of light around the scan's origin, placed in the world through the camera's
+// depth and the quad's view rays and added to the picture. A shader with no program here leaves
+// the picture as it is, told once.
+
+#include "engine/render/Graphics.h"
+#include "engine/render/gl/GlProgram.h"
+
+#include <epoxy/gl.h>
+
+#include <set>
+#include <string>
+
+namespace engine {
+class Camera;
+}
+
+namespace engine::gl {
+
+class GlScreenPasses {
+public:
+    GlScreenPasses() = default;
+    ~GlScreenPasses();
+    GlScreenPasses(const GlScreenPasses&) = delete;
+    GlScreenPasses& operator=(const GlScreenPasses&) = delete;
+
+    /// Builds the programs; false with `error` set when the driver refuses one.
+    bool Init(std::string& error);
+    /// True when `quad` has a program here (a camera with one is drawn through an image whose
+    /// depth the pass reads).
+    bool Draws(const ScreenQuadRecord& quad) const;
+    /// Draws `quad` over the bound framebuffer's viewport (x, y, w, h), which holds `camera`'s
+    /// picture; `depth` is the depth texture the camera drew, of the viewport's size.
+    void Draw(const ScreenQuadRecord& quad, const Camera& camera, GLuint depth, int x, int y, int w, int h);
+
+private:
+    GlProgram scanner_;
+    GLuint vao_ = 0;
+    std::set<std::string> untold_; // shaders without a program, told once each
+};
+
+} // namespace engine::gl

@@ -276,7 +276,7 @@ enum PostSwitch : unsigned {
 // The height of the film the lens focuses on, in millimetres (a 35 mm frame's).
 constexpr float kFilmHeight = 24.0f;
 // The most taps motion blur takes a pixel: the fast mode the game runs its effects in.
-constexpr int kMotionTaps = 6;
+constexpr int kMotionTaps = 4;
 // Motion blur's longest streak, as a share of the image: longer ones read as smears, not speed.
 constexpr float kMaxMotion = 0.04f;
 

@@ -204,10 +204,9 @@ void GlSceneRenderer::Draw(RenderWorld& world, GlTarget& frame, bool frameHidden
     }
     if (screen && screen != &frame) {
         // Scaled up under the canvases, which then draw at the frame's own size.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, screen->framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.framebuffer);
-        glBlitFramebuffer(0, 0, screen->width, screen->height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
-                          GL_LINEAR);
+        // A filtered draw costs llvmpipe less than a scaling blit.
+        glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
+        screens_.Stretch(screen->color, frame.width, frame.height);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
     glViewport(0, 0, frame.width, frame.height);

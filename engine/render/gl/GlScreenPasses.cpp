@@ -70,6 +70,25 @@ void main() {
 }
 )";
 
+constexpr const char* kStretchVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    // One triangle over the whole target, made from the vertex number alone.
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kStretchFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uPicture, vUv).rgb, 1.0);
+}
+)";
+
 } // namespace
 
 GlScreenPasses::~GlScreenPasses() {
@@ -78,7 +97,8 @@ GlScreenPasses::~GlScreenPasses() {
 }
 
 bool GlScreenPasses::Init(std::string& error) {
-    if (!scanner_.Build("scanner", kQuadVertex, kScannerFragment, error))
+    if (!scanner_.Build("scanner", kQuadVertex, kScannerFragment, error) ||
+        !stretch_.Build("stretch", kStretchVertex, kStretchFragment, error))
         return false;
     glGenVertexArrays(1, &vao_);
     return true;
@@ -137,6 +157,21 @@ void GlScreenPasses::Draw(const ScreenQuadRecord& quad, const Camera& camera, GL
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void GlScreenPasses::Stretch(GLuint colour, int width, int height) {
+    stretch_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, colour);
+    stretch_.Set("uPicture", 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace engine::gl {
@@ -512,6 +513,9 @@ void GlPostEffects::BeginFrame() {
     // and holding the profile keeps it valid when its volume goes in between.
     if (frames_++ % 30 != 0)
         return;
+    // Cameras come and go with scenes: views not drawn for a while are forgotten.
+    for (auto it = lastViews_.begin(); it != lastViews_.end();)
+        it = frames_ - it->second.frame > 300 ? lastViews_.erase(it) : std::next(it);
     profile_.reset();
     float best = 0.0f;
     for (PostProcessVolume* volume : FindObjectsOfType<PostProcessVolume>()) {

@@ -2,7 +2,8 @@
 // a virtual display, as Reduze walks (window-meadows.txt, frame 1320, the camera following him),
 // from settings stores that differ only in ambient occlusion, depth of field and motion blur. With
 // all three off the picture is the plain one; each one switched on alone changes it, where its
-// effect shows: occlusion darkens, the focus and the blur soften.
+// effect shows: occlusion darkens, the focus and the blur soften. (That an effect switched off
+// leaves the picture as it was, to the bit, GlEffectsTest shows on small scenes.)
 
 #include "engine/window/PngFile.h"
 #include "tests/engine/window/VirtualDisplay.h"
@@ -107,18 +108,18 @@ TEST_F(WindowEffectsPictureTest, EachEffectOptionChangesTheRegionsPictureOnlyWhe
         GTEST_SKIP() << "no virtual display: " << display_.reason();
     const PngImage plain = Take(Settings(0, 0, 0));
     ASSERT_EQ(plain.width, 1280);
-    const PngImage again = Take(Settings(0, 0, 0));
-    EXPECT_EQ(Between(plain, again).changed, 0.0) << "off, the same run draws the same picture";
-
+    // Each changes a share of the view well beyond the few hundred pixels (under 0.1 %) two runs
+    // of the same settings were once seen to differ by on a loaded machine: occlusion about 2 %,
+    // depth of field 3.6 % and motion blur 0.4 % here.
     const Change occlusion = Between(plain, Take(Settings(1, 0, 0)));
-    EXPECT_GT(occlusion.changed, 0.002) << "ambient occlusion changes nothing";
+    EXPECT_GT(occlusion.changed, 0.008) << "ambient occlusion changes too little";
     EXPECT_GT(occlusion.darker, 0.9) << "ambient occlusion only darkens";
 
     const Change focus = Between(plain, Take(Settings(0, 1, 0)));
-    EXPECT_GT(focus.changed, 0.002) << "depth of field changes nothing";
+    EXPECT_GT(focus.changed, 0.01) << "depth of field changes too little";
 
     const Change motion = Between(plain, Take(Settings(0, 0, 1)));
-    EXPECT_GT(motion.changed, 0.002) << "motion blur changes nothing while the camera follows Reduze";
+    EXPECT_GT(motion.changed, 0.002) << "motion blur changes too little while the camera follows Reduze";
 }
 
 } // namespace

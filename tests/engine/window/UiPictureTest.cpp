@@ -66,11 +66,16 @@ protected:
             GTEST_SKIP() << "no virtual display: " << display_.reason();
     }
 
-    /// Runs brisal on the progress store `progress` with the input script `script` (under
-    /// data/scripts) and reads the picture of `frame`.
-    PngImage Screenshot(const std::string& progress, const std::string& script, int frame) {
+    /// Runs brisal on the progress store `progress` (and the settings store `settings`, when
+    /// given) with the input script `script` (under data/scripts) and reads the picture of `frame`.
+    PngImage Screenshot(const std::string& progress, const std::string& script, int frame,
+                        const std::string& settings = {}) {
         std::filesystem::create_directories(saves_ / "Serializer");
         std::ofstream(saves_ / "Serializer" / "Profile", std::ios::binary) << progress << "\n";
+        if (!settings.empty()) {
+            std::filesystem::create_directories(saves_ / "SerializerSystem");
+            std::ofstream(saves_ / "SerializerSystem" / "Profile", std::ios::binary) << settings << "\n";
+        }
         const std::string picture = (saves_ / "shot.png").string();
         const std::string command = "env DISPLAY=" + display_.Name() + " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '" +
                                     brisal::test::ProgramPath("../app/brisal") + "' --data '" +
@@ -175,6 +180,27 @@ TEST_F(UiPictureTest, NoEmptySubtitleBoxShowsAfterTheJungleArrival) {
     ASSERT_EQ(image.height, 720);
     for (int y = 380; y < 660; ++y)
         ASSERT_FALSE(BoxAt(image, y)) << "a box darkens row " << y;
+}
+
+// data/flows/jungle-capture.flow on the keyboard scheme: 22 s in, the mud worm has risen and its
+// capture has set the cinematic flag without hiding the HUD, so the letterbox bars are up under
+// the ability bar. The Use button (x 420, y 70, 100 x 100) keeps its orange gear's lower half,
+// which the bottom bar (60 high) would cover.
+TEST_F(UiPictureTest, TheBottomLetterboxBarLeavesTheAbilityBarWhole) {
+    const PngImage image = Screenshot(
+        "Init%1#\n#FinishedIntroVideo%1#CurrentGameState%6#RovuzaMainObject%1#RovuzaLight%1#savedReduze%1#"
+        "6. Jungle_ArrivalVolume_(12.0, 0.5, -5.0)%1#6. Jungle_BeetleDrop_(-10.0, 0.5, -14.0)%1#"
+        "6. Jungle_BeetleLeaves_(8.0, 0.5, 14.0)%1#PlayerLocation%-26+0+-9#PlayerRotation%0+0+0#",
+        "jungle-capture.txt", 1320, "Init%1#\n#controlsOptions%1#currentControls%1#");
+    ASSERT_EQ(image.height, 720);
+    EXPECT_GT(Count(image, 0, 0, 1280, 20, [](const Rgb& p) { return p.r + p.g + p.b < 30; }), 1280 * 20 * 9 / 10)
+        << "the top bar is up";
+    auto orange = [](const Rgb& p) { return p.r > 190 && p.g > 110 && p.b < 100; };
+    const int x = Px(420);
+    const int above = Count(image, x - 30, Row(90), x + 30, Row(62), orange);
+    const int below = Count(image, x - 30, Row(58), x + 30, Row(30), orange);
+    EXPECT_GT(above, 100) << "the button's upper half";
+    EXPECT_GT(below, 100) << "the button's lower half, where the bar lies";
 }
 
 // The pictures a reward card and the keyboard scheme show, read as the window reads them.

@@ -129,7 +129,8 @@ int SubtitleBox::LineCount(std::string_view block, int fontSize, float width) {
 }
 
 float SubtitleBox::Height(int lines, int fontSize, float lineSpacing) {
-    return static_cast<float>(lines) * static_cast<float>(fontSize) * kRowHeight * lineSpacing + 2.0f * kMargin;
+    return static_cast<float>(lines) * static_cast<float>(fontSize) * kRowHeight * lineSpacing +
+           2.0f * kMargin;
 }
 
 // ---- manager ----
@@ -216,7 +217,8 @@ void SubtitleManager::ShowSubtitles(float dt) {
     }
     if (static_cast<size_t>(currentSubtitle) < splitText.size()) {
         const std::string& block = splitText[static_cast<size_t>(currentSubtitle)];
-        if (BottomSubtitleObject && (shownSubtitle_ != currentSubtitle || BottomSubtitleObject->text != block)) {
+        if (BottomSubtitleObject &&
+            (shownSubtitle_ != currentSubtitle || BottomSubtitleObject->text != block)) {
             BottomSubtitleObject->SetText(block);
             FitBox(block);
         }
@@ -238,7 +240,8 @@ void SubtitleManager::FitBox(const std::string& block) {
         return;
     const float width = rect->rect().width;
     const int lines = SubtitleBox::LineCount(block, text->fontSize, width);
-    rect->SetSizeWithCurrentAnchors(engine::RectAxis::Vertical, SubtitleBox::Height(lines, text->fontSize, text->lineSpacing));
+    rect->SetSizeWithCurrentAnchors(engine::RectAxis::Vertical,
+                                    SubtitleBox::Height(lines, text->fontSize, text->lineSpacing));
 }
 
 void SubtitleManager::FadeText(float dt) {

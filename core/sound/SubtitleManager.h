@@ -7,9 +7,9 @@
 // that is blank after trimming white space separates blocks, and so does "$" anywhere in a line.
 // A block's weight is its UTF-16 length with one line feed between its lines.
 
-#include "engine/core/SingletonRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/SingletonRef.h"
 
 #include <memory>
 #include <string>

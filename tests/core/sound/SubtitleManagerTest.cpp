@@ -1,8 +1,8 @@
 // Subtitles: the text format (blocks, weights), the timing of a set against the clip, the text fade
 // and the subtitles option, the cinematic flag with the HUD, and the narration pair of an asset.
 
-#include "core/sound/AudioFileObjectClass.h"
 #include "core/options/GameOptions.h"
+#include "core/sound/AudioFileObjectClass.h"
 #include "tests/core/sound/SoundFixture.h"
 
 #include "engine/assets/Asset.h"

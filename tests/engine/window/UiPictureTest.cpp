@@ -38,7 +38,8 @@ Rgb PixelAt(const PngImage& image, int x, int y) {
 }
 
 /// Pixels of the rectangle [x0, x1) x [y0, y1) that `test` accepts.
-int Count(const PngImage& image, int x0, int y0, int x1, int y1, const std::function<bool(const Rgb&)>& test) {
+int Count(const PngImage& image, int x0, int y0, int x1, int y1,
+          const std::function<bool(const Rgb&)>& test) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
@@ -77,12 +78,12 @@ protected:
             std::ofstream(saves_ / "SerializerSystem" / "Profile", std::ios::binary) << settings << "\n";
         }
         const std::string picture = (saves_ / "shot.png").string();
-        const std::string command = "env DISPLAY=" + display_.Name() + " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '" +
-                                    brisal::test::ProgramPath("../app/brisal") + "' --data '" +
-                                    brisal::test::DataFolder() + "' --save-dir '" + saves_.Path().string() +
-                                    "' --input '" + brisal::test::DataFolder() + "/scripts/" + script +
-                                    "' --screenshot '" + picture + "' --screenshot-frame " + std::to_string(frame) +
-                                    " 2>&1";
+        const std::string command =
+            "env DISPLAY=" + display_.Name() + " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '" +
+            brisal::test::ProgramPath("../app/brisal") + "' --data '" + brisal::test::DataFolder() +
+            "' --save-dir '" + saves_.Path().string() + "' --input '" + brisal::test::DataFolder() +
+            "/scripts/" + script + "' --screenshot '" + picture + "' --screenshot-frame " +
+            std::to_string(frame) + " 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
         std::string output;
         std::array<char, 4096> buffer{};
@@ -127,7 +128,8 @@ TEST_F(UiPictureTest, TheKnittingScreenShowsEveryBlueprintAndKeepsItsTextsInThei
     }
     // The fabric swatches, 100 x 100 from (840, 750) and (950, 750): their names stay inside them,
     // no letter in the rows just below.
-    EXPECT_EQ(Count(image, Px(840), Row(650) + 1, Px(1050), Row(650) + 14, TextWhite), 0) << "below the swatches";
+    EXPECT_EQ(Count(image, Px(840), Row(650) + 1, Px(1050), Row(650) + 14, TextWhite), 0)
+        << "below the swatches";
     // The Plain tab (900, 820), 90 x 50: its name dark across the button's middle.
     auto ink = [](const Rgb& p) { return p.r < 100 && p.g < 100 && p.b < 100; };
     EXPECT_GT(Count(image, Px(865), Row(832), Px(935), Row(808), ink), 8) << "the Plain tab's name";
@@ -137,7 +139,8 @@ TEST_F(UiPictureTest, TheKnittingScreenShowsEveryBlueprintAndKeepsItsTextsInThei
               0)
         << "beside the ElephantDamaged button";
     // The top bar above the animal list: the camouflage badge's empty frame is not drawn there.
-    EXPECT_EQ(Count(image, 40, 40, 153, 106, [](const Rgb& p) { return p.r > 110; }), 0) << "a frame's light rim";
+    EXPECT_EQ(Count(image, 40, 40, 153, 106, [](const Rgb& p) { return p.r > 110; }), 0)
+        << "a frame's light rim";
 }
 
 // Pixel rows whose pixel at x 210 is darkened by the subtitle box against the one at x 150, left
@@ -150,10 +153,10 @@ bool BoxAt(const PngImage& image, int y) {
 // four-line block while the HUD is hidden; the tutorial prompts' canvas (unscaled) shows them 96
 // to 224 pixels above the screen's bottom edge.
 TEST_F(UiPictureTest, TheSubtitleBoxHoldsEveryLineOfAFourLineBlockAboveThePrompts) {
-    const PngImage image = Screenshot(
-        "Init%1#\n#FinishedIntroVideo%1#CurrentGameState%3#RovuzaMainObject%1#RovuzaLight%1#"
-        "PlayerLocation%6+0+6.6#PlayerRotation%0+0+0#",
-        "meadows-tutorial.txt", 1500);
+    const PngImage image =
+        Screenshot("Init%1#\n#FinishedIntroVideo%1#CurrentGameState%3#RovuzaMainObject%1#RovuzaLight%1#"
+                   "PlayerLocation%6+0+6.6#PlayerRotation%0+0+0#",
+                   "meadows-tutorial.txt", 1500);
     ASSERT_EQ(image.height, 720);
     int letters = 0, outside = 0, low = 0;
     for (int y = 340; y < 700; ++y)
@@ -174,9 +177,9 @@ TEST_F(UiPictureTest, TheSubtitleBoxHoldsEveryLineOfAFourLineBlockAboveThePrompt
 // data/flows/jungle-arrival.flow: 22.3 s in, the arrival's narration has ended on the empty block
 // its trailing line feed makes, and the text fades out: no box without text.
 TEST_F(UiPictureTest, NoEmptySubtitleBoxShowsAfterTheJungleArrival) {
-    const PngImage image = Screenshot(
-        "Init%1#\n#FinishedIntroVideo%1#CurrentGameState%6#RovuzaMainObject%1#RovuzaLight%1#", "jungle-arrival.txt",
-        1340);
+    const PngImage image =
+        Screenshot("Init%1#\n#FinishedIntroVideo%1#CurrentGameState%6#RovuzaMainObject%1#RovuzaLight%1#",
+                   "jungle-arrival.txt", 1340);
     ASSERT_EQ(image.height, 720);
     for (int y = 380; y < 660; ++y)
         ASSERT_FALSE(BoxAt(image, y)) << "a box darkens row " << y;
@@ -193,7 +196,8 @@ TEST_F(UiPictureTest, TheBottomLetterboxBarLeavesTheAbilityBarWhole) {
         "6. Jungle_BeetleLeaves_(8.0, 0.5, 14.0)%1#PlayerLocation%-26+0+-9#PlayerRotation%0+0+0#",
         "jungle-capture.txt", 1320, "Init%1#\n#controlsOptions%1#currentControls%1#");
     ASSERT_EQ(image.height, 720);
-    EXPECT_GT(Count(image, 0, 0, 1280, 20, [](const Rgb& p) { return p.r + p.g + p.b < 30; }), 1280 * 20 * 9 / 10)
+    EXPECT_GT(Count(image, 0, 0, 1280, 20, [](const Rgb& p) { return p.r + p.g + p.b < 30; }),
+              1280 * 20 * 9 / 10)
         << "the top bar is up";
     auto orange = [](const Rgb& p) { return p.r > 190 && p.g > 110 && p.b < 100; };
     const int x = Px(420);
@@ -213,7 +217,8 @@ TEST(UiPicturesTest, TheCaveCardAndTheKeyboardSchemeHaveTheirPictures) {
     };
     const PngImage cave = read("Collectables/Cave.png");
     ASSERT_GT(cave.width, 16) << "more than a flat fill";
-    EXPECT_GT(Count(cave, 0, 0, cave.width, cave.height, [](const Rgb& p) { return p.r > 200 && p.b < 120; }), 50)
+    EXPECT_GT(Count(cave, 0, 0, cave.width, cave.height, [](const Rgb& p) { return p.r > 200 && p.b < 120; }),
+              50)
         << "the lamp inside the cave";
     // Both the arrow keys and W A S D walk: the left arrow's key beside the letters, where the
     // scheme's picture showed nothing but its panel.
@@ -227,7 +232,8 @@ TEST(UiPicturesTest, TheCaveCardAndTheKeyboardSchemeHaveTheirPictures) {
     std::ifstream table(brisal::test::DataFolder() + "/assets/Localisation/Localisation.json");
     std::stringstream text;
     text << table.rdbuf();
-    EXPECT_NE(text.str().find("Move with W A S D or the arrow keys"), std::string::npos) << "the keyboard hint";
+    EXPECT_NE(text.str().find("Move with W A S D or the arrow keys"), std::string::npos)
+        << "the keyboard hint";
 }
 
 } // namespace

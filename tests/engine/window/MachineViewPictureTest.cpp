@@ -3,6 +3,7 @@
 // arm is held, the switches within its reach flickering from one frame to the next.
 
 #include "engine/window/PngFile.h"
+#include "tests/engine/window/Screenshots.h"
 #include "tests/engine/window/VirtualDisplay.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
@@ -21,30 +22,20 @@
 
 namespace {
 
+using brisal::test::PixelAt;
+using brisal::test::Rgb;
 using brisal::test::TempFolder;
 using brisal::test::VirtualDisplay;
+using brisal::test::WriteTextFile;
 using engine::PngFile;
 using engine::PngImage;
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb PixelAt(const PngImage& image, int x, int y) {
-    const std::uint32_t p = image.At(x, y);
-    return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF)};
-}
 
 // The machine stands in the middle band of the picture, below the horizon and above the buttons.
 constexpr int kTop = 300;
 constexpr int kBottom = 560;
 
 int Count(const PngImage& image, const std::function<bool(const Rgb&)>& looksLike) {
-    int n = 0;
-    for (int y = kTop; y < kBottom; ++y)
-        for (int x = 0; x < image.width; ++x)
-            n += looksLike(PixelAt(image, x, y)) ? 1 : 0;
-    return n;
+    return brisal::test::CountPixels(image, 0, kTop, image.width, kBottom, looksLike);
 }
 
 int Differing(const PngImage& a, const PngImage& b) {
@@ -75,37 +66,23 @@ protected:
     /// frame 6404 to 6417.
     PngImage Screenshot(int frame) {
         const std::filesystem::path saves = saves_ / std::to_string(frame);
-        Write(saves / "Serializer" / "Profile",
-              "Init%1#\n#FinishedIntroVideo%1#CurrentGameState%7#RovuzaMainObject%1#RovuzaLight%1#"
-              "7. Desert_ConnectionPart0_(-15.0, 0.0, -24.0)%1#7. Desert_MagnetMachine0_(-15.0, 0.0, -14.0)%1#"
-              "7. Desert_Train_(-15.0, 0.0, -14.0)%1#7. Desert_ScorpionGuard_(-15.0, 0.0, -14.0)%1#"
-              "7. Desert_EnergyRing1_(-5.0, 0.0, -24.0)%1#7. Desert_MagnetMachine1_(-5.0, 0.0, -14.0)%1#\n");
-        Write(saves / "SerializerSystem" / "Profile", "Init%1#\n#controlsOptions%1#currentControls%1#\n");
-        const std::string picture = (saves / "shot.png").string();
-        const std::string command = "env DISPLAY=" + display_.Name() +
-                                    " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '" +
-                                    brisal::test::ProgramPath("../app/brisal") + "' --data '" +
-                                    brisal::test::DataFolder() + "' --save-dir '" + saves.string() + "' --input '" +
-                                    brisal::test::DataFolder() + "/scripts/desert-machine2.txt' --screenshot '" +
-                                    picture + "' --screenshot-frame " + std::to_string(frame) + " 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        std::string output;
-        std::array<char, 4096> buffer{};
-        size_t n = 0;
-        while (pipe && (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-            output.append(buffer.data(), n);
-        ::pclose(pipe);
-        EXPECT_NE(output.find("[Window] Screenshot of frame " + std::to_string(frame)), std::string::npos) << output;
-        EXPECT_NE(output.find("[UIManager] Enter MagnetMachine MagnetStand"), std::string::npos) << output;
-        PngImage image;
-        std::string error;
-        EXPECT_TRUE(PngFile::Read(picture, image, error)) << error;
-        return image;
-    }
-
-    static void Write(const std::filesystem::path& path, const std::string& text) {
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
+        WriteTextFile(
+            saves / "Serializer" / "Profile",
+            "Init%1#\n#FinishedIntroVideo%1#CurrentGameState%7#RovuzaMainObject%1#RovuzaLight%1#"
+            "7. Desert_ConnectionPart0_(-15.0, 0.0, -24.0)%1#7. Desert_MagnetMachine0_(-15.0, 0.0, -14.0)%1#"
+            "7. Desert_Train_(-15.0, 0.0, -14.0)%1#7. Desert_ScorpionGuard_(-15.0, 0.0, -14.0)%1#"
+            "7. Desert_EnergyRing1_(-5.0, 0.0, -24.0)%1#7. Desert_MagnetMachine1_(-5.0, 0.0, -14.0)%1#\n");
+        WriteTextFile(saves / "SerializerSystem" / "Profile",
+                      "Init%1#\n#controlsOptions%1#currentControls%1#\n");
+        const brisal::test::ScreenshotRun shot = brisal::test::TakeScreenshot(
+            display_, saves, brisal::test::DataFolder() + "/scripts/desert-machine2.txt", frame);
+        EXPECT_NE(shot.output.find("[Window] Screenshot of frame " + std::to_string(frame)),
+                  std::string::npos)
+            << shot.output;
+        EXPECT_NE(shot.output.find("[UIManager] Enter MagnetMachine MagnetStand"), std::string::npos)
+            << shot.output;
+        EXPECT_TRUE(shot.read) << shot.readError;
+        return shot.image;
     }
 
     VirtualDisplay display_{1280, 720};

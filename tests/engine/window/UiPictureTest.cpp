@@ -5,6 +5,7 @@
 // frame over a screen that has no use for it.
 
 #include "engine/window/PngFile.h"
+#include "tests/engine/window/Screenshots.h"
 #include "tests/engine/window/VirtualDisplay.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
@@ -23,29 +24,13 @@
 
 namespace {
 
+using brisal::test::CountPixels;
+using brisal::test::PixelAt;
+using brisal::test::Rgb;
 using brisal::test::TempFolder;
 using brisal::test::VirtualDisplay;
 using engine::PngFile;
 using engine::PngImage;
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb PixelAt(const PngImage& image, int x, int y) {
-    const std::uint32_t p = image.At(x, y);
-    return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF)};
-}
-
-/// Pixels of the rectangle [x0, x1) x [y0, y1) that `test` accepts.
-int Count(const PngImage& image, int x0, int y0, int x1, int y1,
-          const std::function<bool(const Rgb&)>& test) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            n += test(PixelAt(image, x, y));
-    return n;
-}
 
 bool TextWhite(const Rgb& p) {
     return p.r > 235 && p.g > 235 && p.b > 235;
@@ -77,25 +62,11 @@ protected:
             std::filesystem::create_directories(saves_ / "SerializerSystem");
             std::ofstream(saves_ / "SerializerSystem" / "Profile", std::ios::binary) << settings << "\n";
         }
-        const std::string picture = (saves_ / "shot.png").string();
-        const std::string command =
-            "env DISPLAY=" + display_.Name() + " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '" +
-            brisal::test::ProgramPath("../app/brisal") + "' --data '" + brisal::test::DataFolder() +
-            "' --save-dir '" + saves_.Path().string() + "' --input '" + brisal::test::DataFolder() +
-            "/scripts/" + script + "' --screenshot '" + picture + "' --screenshot-frame " +
-            std::to_string(frame) + " 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        std::string output;
-        std::array<char, 4096> buffer{};
-        size_t n = 0;
-        while (pipe && (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-            output.append(buffer.data(), n);
-        const int status = pipe ? ::pclose(pipe) : -1;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-        PngImage image;
-        std::string error;
-        EXPECT_TRUE(PngFile::Read(picture, image, error)) << error << "\n" << output;
-        return image;
+        const brisal::test::ScreenshotRun shot = brisal::test::TakeScreenshot(
+            display_, saves_.Path(), brisal::test::DataFolder() + "/scripts/" + script, frame);
+        EXPECT_TRUE(shot.exitedCleanly) << shot.output;
+        EXPECT_TRUE(shot.read) << shot.readError << "\n" << shot.output;
+        return shot.image;
     }
 
     VirtualDisplay display_{1280, 720};
@@ -124,22 +95,23 @@ TEST_F(UiPictureTest, TheKnittingScreenShowsEveryBlueprintAndKeepsItsTextsInThei
                             Slot{"ArmRight", 600, 660}, Slot{"Legs", 500, 510}}) {
         SCOPED_TRACE(slot.name);
         const int x = Px(slot.x), y = Row(slot.y);
-        EXPECT_GT(Count(image, x - 30, y - 30, x + 30, y + 30, blue), 60 * 60 / 2) << "its blueprint's blue";
+        EXPECT_GT(CountPixels(image, x - 30, y - 30, x + 30, y + 30, blue), 60 * 60 / 2)
+            << "its blueprint's blue";
     }
     // The fabric swatches, 100 x 100 from (840, 750) and (950, 750): their names stay inside them,
     // no letter in the rows just below.
-    EXPECT_EQ(Count(image, Px(840), Row(650) + 1, Px(1050), Row(650) + 14, TextWhite), 0)
+    EXPECT_EQ(CountPixels(image, Px(840), Row(650) + 1, Px(1050), Row(650) + 14, TextWhite), 0)
         << "below the swatches";
     // The Plain tab (900, 820), 90 x 50: its name dark across the button's middle.
     auto ink = [](const Rgb& p) { return p.r < 100 && p.g < 100 && p.b < 100; };
-    EXPECT_GT(Count(image, Px(865), Row(832), Px(935), Row(808), ink), 8) << "the Plain tab's name";
+    EXPECT_GT(CountPixels(image, Px(865), Row(832), Px(935), Row(808), ink), 8) << "the Plain tab's name";
     // The animal buttons, 160 x 60 at x 200: no letter of "ElephantDamaged" (y 700) beyond them.
-    EXPECT_EQ(Count(image, Px(280), Row(730), Px(330), Row(670), TextWhite) +
-                  Count(image, Px(70), Row(730), Px(120), Row(670), TextWhite),
+    EXPECT_EQ(CountPixels(image, Px(280), Row(730), Px(330), Row(670), TextWhite) +
+                  CountPixels(image, Px(70), Row(730), Px(120), Row(670), TextWhite),
               0)
         << "beside the ElephantDamaged button";
     // The top bar above the animal list: the camouflage badge's empty frame is not drawn there.
-    EXPECT_EQ(Count(image, 40, 40, 153, 106, [](const Rgb& p) { return p.r > 110; }), 0)
+    EXPECT_EQ(CountPixels(image, 40, 40, 153, 106, [](const Rgb& p) { return p.r > 110; }), 0)
         << "a frame's light rim";
 }
 
@@ -196,13 +168,13 @@ TEST_F(UiPictureTest, TheBottomLetterboxBarLeavesTheAbilityBarWhole) {
         "6. Jungle_BeetleLeaves_(8.0, 0.5, 14.0)%1#PlayerLocation%-26+0+-9#PlayerRotation%0+0+0#",
         "jungle-capture.txt", 1320, "Init%1#\n#controlsOptions%1#currentControls%1#");
     ASSERT_EQ(image.height, 720);
-    EXPECT_GT(Count(image, 0, 0, 1280, 20, [](const Rgb& p) { return p.r + p.g + p.b < 30; }),
+    EXPECT_GT(CountPixels(image, 0, 0, 1280, 20, [](const Rgb& p) { return p.r + p.g + p.b < 30; }),
               1280 * 20 * 9 / 10)
         << "the top bar is up";
     auto orange = [](const Rgb& p) { return p.r > 190 && p.g > 110 && p.b < 100; };
     const int x = Px(420);
-    const int above = Count(image, x - 30, Row(90), x + 30, Row(62), orange);
-    const int below = Count(image, x - 30, Row(58), x + 30, Row(30), orange);
+    const int above = CountPixels(image, x - 30, Row(90), x + 30, Row(62), orange);
+    const int below = CountPixels(image, x - 30, Row(58), x + 30, Row(30), orange);
     EXPECT_GT(above, 100) << "the button's upper half";
     EXPECT_GT(below, 100) << "the button's lower half, where the bar lies";
 }
@@ -217,8 +189,9 @@ TEST(UiPicturesTest, TheCaveCardAndTheKeyboardSchemeHaveTheirPictures) {
     };
     const PngImage cave = read("Collectables/Cave.png");
     ASSERT_GT(cave.width, 16) << "more than a flat fill";
-    EXPECT_GT(Count(cave, 0, 0, cave.width, cave.height, [](const Rgb& p) { return p.r > 200 && p.b < 120; }),
-              50)
+    EXPECT_GT(
+        CountPixels(cave, 0, 0, cave.width, cave.height, [](const Rgb& p) { return p.r > 200 && p.b < 120; }),
+        50)
         << "the lamp inside the cave";
     // Both the arrow keys and W A S D walk: the left arrow's key beside the letters, where the
     // scheme's picture showed nothing but its panel.
@@ -226,7 +199,7 @@ TEST(UiPicturesTest, TheCaveCardAndTheKeyboardSchemeHaveTheirPictures) {
     ASSERT_EQ(keys.width, 512);
     const int x0 = static_cast<int>(0.39 * 512), x1 = static_cast<int>(0.46 * 512);
     const int y0 = static_cast<int>(0.43 * 256), y1 = static_cast<int>(0.59 * 256);
-    EXPECT_GT(Count(keys, x0, y0, x1, y1, [](const Rgb& p) { return p.r > 200 && p.g > 200; }),
+    EXPECT_GT(CountPixels(keys, x0, y0, x1, y1, [](const Rgb& p) { return p.r > 200 && p.g > 200; }),
               (x1 - x0) * (y1 - y0) / 2)
         << "the left arrow's key";
     std::ifstream table(brisal::test::DataFolder() + "/assets/Localisation/Localisation.json");

@@ -6,6 +6,7 @@
 // leaves the picture as it was, to the bit, GlEffectsTest shows on small scenes.)
 
 #include "engine/window/PngFile.h"
+#include "tests/engine/window/Screenshots.h"
 #include "tests/engine/window/VirtualDisplay.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
@@ -25,6 +26,7 @@ namespace {
 
 using brisal::test::TempFolder;
 using brisal::test::VirtualDisplay;
+using brisal::test::WriteTextFile;
 using engine::PngFile;
 using engine::PngImage;
 
@@ -37,38 +39,19 @@ std::string Settings(int occlusion, int focus, int motion) {
            std::to_string(motion) + "#currentPhysicsQuality%2#";
 }
 
-void WriteFile(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 class WindowEffectsPictureTest : public ::testing::Test {
 protected:
     /// Meadows' frame 1320 from a fresh save folder with the settings given.
     PngImage Take(const std::string& settings) {
         TempFolder saves;
-        WriteFile(saves / "Serializer" / "Profile", "Init%1#\n#FinishedIntroVideo%1#CurrentGameState%3#\n");
-        WriteFile(saves / "SerializerSystem" / "Profile", "Init%1#\n" + settings + "\n");
-        const std::string picture = (saves / "shot.png").string();
-        const std::string command = "env DISPLAY=" + display_.Name() +
-                                    " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '" +
-                                    brisal::test::ProgramPath("../app/brisal") + "' --data '" +
-                                    brisal::test::DataFolder() + "' --save-dir '" + saves.Path().string() +
-                                    "' --input '" + brisal::test::DataFolder() +
-                                    "/scripts/window-meadows.txt' --screenshot '" + picture +
-                                    "' --screenshot-frame 1320 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        std::string output;
-        std::array<char, 4096> buffer{};
-        size_t n = 0;
-        while (pipe && (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-            output.append(buffer.data(), n);
-        const int status = pipe ? ::pclose(pipe) : -1;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-        PngImage image;
-        std::string error;
-        EXPECT_TRUE(PngFile::Read(picture, image, error)) << error << "\n" << output;
-        return image;
+        WriteTextFile(saves / "Serializer" / "Profile",
+                      "Init%1#\n#FinishedIntroVideo%1#CurrentGameState%3#\n");
+        WriteTextFile(saves / "SerializerSystem" / "Profile", "Init%1#\n" + settings + "\n");
+        const brisal::test::ScreenshotRun shot = brisal::test::TakeScreenshot(
+            display_, saves.Path(), brisal::test::DataFolder() + "/scripts/window-meadows.txt", 1320);
+        EXPECT_TRUE(shot.exitedCleanly) << shot.output;
+        EXPECT_TRUE(shot.read) << shot.readError << "\n" << shot.output;
+        return shot.image;
     }
 
     VirtualDisplay display_{1280, 720};

@@ -5,6 +5,7 @@
 // written.
 
 #include "engine/window/PngFile.h"
+#include "tests/engine/window/Screenshots.h"
 #include "tests/engine/window/VirtualDisplay.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
@@ -29,19 +30,13 @@
 
 namespace {
 
+using brisal::test::PixelAt;
+using brisal::test::Rgb;
 using brisal::test::TempFolder;
 using brisal::test::VirtualDisplay;
+using brisal::test::WriteTextFile;
 using engine::PngFile;
 using engine::PngImage;
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb PixelAt(const PngImage& image, int x, int y) {
-    const std::uint32_t p = image.At(x, y);
-    return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF)};
-}
 
 ::testing::AssertionResult Near(const Rgb& got, const Rgb& want, int tolerance = 4) {
     if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
@@ -58,11 +53,6 @@ std::string ReadAll(const std::filesystem::path& path) {
     return text.str();
 }
 
-void WriteFile(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 class WindowPictureTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -72,12 +62,13 @@ protected:
 
     /// A save folder whose progress is at Meadows, so the main menu offers to continue.
     void SaveAtMeadows() {
-        WriteFile(saves_ / "Serializer" / "Profile", "Init%1#\n#FinishedIntroVideo%1#CurrentGameState%3#\n");
+        WriteTextFile(saves_ / "Serializer" / "Profile",
+                      "Init%1#\n#FinishedIntroVideo%1#CurrentGameState%3#\n");
     }
 
     std::string Script(const std::string& lines) {
         const auto path = saves_ / "input.txt";
-        WriteFile(path, lines);
+        WriteTextFile(path, lines);
         return path.string();
     }
 
@@ -185,9 +176,11 @@ TEST_F(WindowPictureTest, AScriptedClickLandsOnTheButtonItNamesAtEveryDisplaySiz
         VirtualDisplay display(size.width, size.height);
         ASSERT_FALSE(display.Name().empty()) << display.reason();
         TempFolder saves;
-        WriteFile(saves / "Serializer" / "Profile", "Init%1#\n#FinishedIntroVideo%1#CurrentGameState%3#\n");
-        WriteFile(saves / "input.txt", std::string(kToMainMenu) + "5s mouse move 800 510\n5.2s mouse down 0\n"
-                                                                  "5.4s mouse up 0\n");
+        WriteTextFile(saves / "Serializer" / "Profile",
+                      "Init%1#\n#FinishedIntroVideo%1#CurrentGameState%3#\n");
+        WriteTextFile(saves / "input.txt", std::string(kToMainMenu) +
+                                               "5s mouse move 800 510\n5.2s mouse down 0\n"
+                                               "5.4s mouse up 0\n");
         const std::string picture = (saves / "shot.png").string();
         const std::string command = "env DISPLAY=" + display.Name() + " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '" +
                                     brisal::test::ProgramPath("../app/brisal") + "' --data '" +

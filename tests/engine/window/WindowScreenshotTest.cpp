@@ -5,6 +5,7 @@
 // case is one frame of one flow's start, from the same stores the flows use.
 
 #include "engine/window/PngFile.h"
+#include "tests/engine/window/Screenshots.h"
 #include "tests/engine/window/VirtualDisplay.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
@@ -23,8 +24,11 @@
 
 namespace {
 
+using brisal::test::PixelAt;
+using brisal::test::Rgb;
 using brisal::test::TempFolder;
 using brisal::test::VirtualDisplay;
+using brisal::test::WriteTextFile;
 using engine::PngFile;
 using engine::PngImage;
 
@@ -77,15 +81,6 @@ const Shot kShots[] = {
      Dress::HeadPatched},
     {"Credits", Region(9), nullptr, "credits.txt", 1500, 1280, 720, false, true},
 };
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb PixelAt(const PngImage& image, int x, int y) {
-    const std::uint32_t p = image.At(x, y);
-    return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF)};
-}
 
 /// The share of pixels in [x0, x1) x [y0, y1) for which `test` holds.
 template <class Test>
@@ -169,44 +164,26 @@ double ShareOf(const std::array<long, 4>& cloths, Cloth cloth) {
     return all > 0 ? static_cast<double>(cloths[static_cast<size_t>(cloth)]) / static_cast<double>(all) : 0.0;
 }
 
-void WriteFile(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 class WindowScreenshotTest : public ::testing::TestWithParam<Shot> {
 protected:
     /// Plays the case's script off screen on a display of its size and reads its frame.
     PngImage Take(const Shot& shot) {
-        WriteFile(saves_ / "Serializer" / "Profile", "Init%1#\n" + shot.progress + "\n");
+        WriteTextFile(saves_ / "Serializer" / "Profile", "Init%1#\n" + shot.progress + "\n");
         if (shot.settings)
-            WriteFile(saves_ / "SerializerSystem" / "Profile", std::string("Init%1#\n") + shot.settings + "\n");
+            WriteTextFile(saves_ / "SerializerSystem" / "Profile",
+                          std::string("Init%1#\n") + shot.settings + "\n");
         std::string script = std::string(shot.script);
         if (script.find('\n') != std::string::npos) {
-            WriteFile(saves_ / "input.txt", script);
+            WriteTextFile(saves_ / "input.txt", script);
             script = (saves_ / "input.txt").string();
         } else {
             script = brisal::test::DataFolder() + "/scripts/" + script;
         }
-        const std::string picture = (saves_ / "shot.png").string();
-        const std::string command = "env DISPLAY=" + display_.Name() +
-                                    " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '" +
-                                    brisal::test::ProgramPath("../app/brisal") + "' --data '" +
-                                    brisal::test::DataFolder() + "' --save-dir '" + saves_.Path().string() +
-                                    "' --input '" + script + "' --screenshot '" + picture + "' --screenshot-frame " +
-                                    std::to_string(shot.frame) + " 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        std::string output;
-        std::array<char, 4096> buffer{};
-        size_t n = 0;
-        while (pipe && (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-            output.append(buffer.data(), n);
-        const int status = pipe ? ::pclose(pipe) : -1;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-        PngImage image;
-        std::string error;
-        EXPECT_TRUE(PngFile::Read(picture, image, error)) << error << "\n" << output;
-        return image;
+        const brisal::test::ScreenshotRun run =
+            brisal::test::TakeScreenshot(display_, saves_.Path(), script, shot.frame);
+        EXPECT_TRUE(run.exitedCleanly) << run.output;
+        EXPECT_TRUE(run.read) << run.readError << "\n" << run.output;
+        return run.image;
     }
 
     VirtualDisplay display_{GetParam().width, GetParam().height};

@@ -15,15 +15,18 @@ namespace engine::gl {
 
 namespace {
 
-constexpr const char* kVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-    // One triangle over the whole viewport, made from the vertex number alone.
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
+/// Puts back, when it goes, the draw framebuffer bound when it was made: each pass draws into its
+/// own target and leaves the frame's as it found it, whichever way it returns.
+class KeepDrawFramebuffer {
+public:
+    KeepDrawFramebuffer() { glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn_); }
+    ~KeepDrawFramebuffer() { glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn_)); }
+    KeepDrawFramebuffer(const KeepDrawFramebuffer&) = delete;
+    KeepDrawFramebuffer& operator=(const KeepDrawFramebuffer&) = delete;
+
+private:
+    GLint drawn_ = 0;
+};
 
 // Gathers the glow once, at a quarter of the image's size: the bright parts of the blurred
 // levels, the wider ones fainter, so the glow falls off away from what shines.
@@ -372,12 +375,9 @@ void GlPostEffects::GlowChain::Destroy() {
 bool GlPostEffects::BuildLevels(Slot& slot) {
     GlowChain& glow = slot.glow;
     // The target the pass writes into; making the buffers binds others.
-    GLint drawn = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
-    if (!glow.Ensure(slot.image.width, slot.image.height)) {
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
+    const KeepDrawFramebuffer keep;
+    if (!glow.Ensure(slot.image.width, slot.image.height))
         return false;
-    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, slot.image.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, glow.framebuffers[0]);
     glBlitFramebuffer(0, 0, slot.image.width, slot.image.height, 0, 0, glow.width, glow.height, GL_COLOR_BUFFER_BIT,
@@ -392,17 +392,14 @@ bool GlPostEffects::BuildLevels(Slot& slot) {
         h = lh;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
     return true;
 }
 
 bool GlPostEffects::GatherGlow(Slot& slot, const BloomSettings& bloom) {
-    GLint drawn = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
-    if (!slot.gathered.Ensure(std::max(1, slot.image.width / 4), std::max(1, slot.image.height / 4), GL_RGBA16F)) {
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
+    const KeepDrawFramebuffer keep;
+    if (!slot.gathered.Ensure(std::max(1, slot.image.width / 4), std::max(1, slot.image.height / 4),
+                              GL_RGBA16F))
         return false;
-    }
     glBindFramebuffer(GL_FRAMEBUFFER, slot.gathered.framebuffer);
     glViewport(0, 0, slot.gathered.width, slot.gathered.height);
     glDisable(GL_DEPTH_TEST);
@@ -418,19 +415,15 @@ bool GlPostEffects::GatherGlow(Slot& slot, const BloomSettings& bloom) {
     p.Set("uThreshold", bloom.threshold);
     p.Set("uKnee", std::max(bloom.threshold * bloom.softKnee, 0.0001f));
     DrawTriangle(vao_);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
     return true;
 }
 
 bool GlPostEffects::GatherOcclusion(Slot& slot, const AmbientOcclusionSettings& occlusion, const Camera& camera) {
     if (camera.orthographic)
         return false; // flat views (the UI's) have no creases to darken
-    GLint drawn = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
-    if (!slot.occlusion.Ensure(std::max(1, slot.image.width / 2), std::max(1, slot.image.height / 2))) {
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
+    const KeepDrawFramebuffer keep;
+    if (!slot.occlusion.Ensure(std::max(1, slot.image.width / 2), std::max(1, slot.image.height / 2)))
         return false;
-    }
     glBindFramebuffer(GL_FRAMEBUFFER, slot.occlusion.framebuffer);
     glViewport(0, 0, slot.occlusion.width, slot.occlusion.height);
     glDisable(GL_DEPTH_TEST);
@@ -452,7 +445,6 @@ bool GlPostEffects::GatherOcclusion(Slot& slot, const AmbientOcclusionSettings& 
     p.Set("uIntensity", std::clamp(occlusion.intensity, 0.0f, 4.0f));
     p.Set("uSamples", OcclusionSamples(occlusion.quality));
     DrawTriangle(vao_);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
     return true;
 }
 
@@ -492,10 +484,10 @@ GlPostEffects::~GlPostEffects() {
 }
 
 bool GlPostEffects::Init(std::string& error) {
-    if (!program_.Init("post", kVertex, kFragment,
+    if (!program_.Init("post", kFullScreenTriangleVertex, kFragment,
                        {"FRINGE", "BLOOM", "GRADING", "TONE_MAP", "VIGNETTE", "OCCLUSION", "FOCUS", "MOTION"}, error) ||
-        !glowProgram_.Build("glow", kVertex, kGlowFragment, error) ||
-        !occlusionProgram_.Build("occlusion", kVertex, kOcclusionFragment, error))
+        !glowProgram_.Build("glow", kFullScreenTriangleVertex, kGlowFragment, error) ||
+        !occlusionProgram_.Build("occlusion", kFullScreenTriangleVertex, kOcclusionFragment, error))
         return false;
     glGenVertexArrays(1, &vao_);
     return true;

@@ -11,6 +11,17 @@
 
 namespace engine::gl {
 
+/// The vertex stage of every whole-screen pass: one triangle over the viewport, made from the
+/// vertex number alone (no buffers), with the viewport's 0..1 coordinates as `vUv`.
+inline constexpr const char* kFullScreenTriangleVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
 class GlProgram {
 public:
     GlProgram() = default;

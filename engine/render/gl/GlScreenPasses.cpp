@@ -70,16 +70,6 @@ void main() {
 }
 )";
 
-constexpr const char* kStretchVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-    // One triangle over the whole target, made from the vertex number alone.
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
 constexpr const char* kStretchFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uPicture;
@@ -98,7 +88,7 @@ GlScreenPasses::~GlScreenPasses() {
 
 bool GlScreenPasses::Init(std::string& error) {
     if (!scanner_.Build("scanner", kQuadVertex, kScannerFragment, error) ||
-        !stretch_.Build("stretch", kStretchVertex, kStretchFragment, error))
+        !stretch_.Build("stretch", kFullScreenTriangleVertex, kStretchFragment, error))
         return false;
     glGenVertexArrays(1, &vao_);
     return true;

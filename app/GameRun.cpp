@@ -2,6 +2,7 @@
 
 #include "app/StopSignals.h"
 #include "app/TypeReport.h"
+#include "app/WindowModuleName.h"
 #include "core/save/SerializerAPI.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -155,6 +156,7 @@ int GameRun::PlayFrames() {
         windowOptions.screenshotPath = cl.screenshotPath;
         windowOptions.screenshotFrame = cl.screenshotFrame;
         windowOptions.title = "Brisal";
+        windowOptions.module = WindowModule();
         if (!Window::Request(windowOptions))
             return 1; // the reason is logged
     }

@@ -11,6 +11,7 @@
 #include "app/GameRun.h"
 #include "app/GameTypes.h"
 #include "app/StopSignals.h"
+#include "app/WindowModuleName.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/window/Window.h"
@@ -79,7 +80,8 @@ int main(int argc, char** argv) {
     if (!cl.reportTypesPath.empty() && NoPlaceForAFile(cl.reportTypesPath))
         cl.errors.push_back("--report-types '" + cl.reportTypesPath + "': it is not a regular file");
     // The window's libraries are loaded only for a run that shows or takes a picture.
-    if (std::string why; (cl.window || !cl.screenshotPath.empty()) && !engine::Window::Load(why))
+    if (std::string why;
+        (cl.window || !cl.screenshotPath.empty()) && !engine::Window::Load(brisal::WindowModule(), why))
         cl.errors.push_back("--window and --screenshot are not available: " + why);
     if (!cl.flowFile.empty() && !cl.saveDir.empty() && !FreshFolder(cl.saveDir))
         cl.errors.push_back("--save-dir '" + cl.saveDir +

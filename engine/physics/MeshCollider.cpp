@@ -2,9 +2,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/TriangleSoup.h"
-#include "engine/render/Mesh.h"
 
 #include <btBulletCollisionCommon.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Draws the mesh of the MeshFilter on the same object.
 
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 

@@ -1,7 +1,7 @@
 #include "engine/render/PrimitiveMesh.h"
 
 #include "engine/assets/Assets.h"
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 
 #include <cmath>
 #include <numbers>

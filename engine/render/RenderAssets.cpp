@@ -26,9 +26,9 @@
 #include "engine/render/RenderAssets.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/render/AssetFieldReader.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/PngHeader.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"

@@ -1,11 +1,11 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/math/VectorMath.h"
-#include "engine/render/Mesh.h"
 
 #include <fmt/format.h>
 

@@ -12,13 +12,13 @@ std::optional<WindowOptions>& Request() {
 }
 } // namespace
 
-bool Window::Load(std::string& error) {
-    return WindowLibrary::Load(error);
+bool Window::Load(const WindowModuleName& module, std::string& error) {
+    return WindowLibrary::Load(module, error);
 }
 
 bool Window::Request(WindowOptions options) {
     std::string error;
-    if (!WindowLibrary::Load(error)) {
+    if (!WindowLibrary::Load(options.module, error)) {
         Log::Error("[Window] No window: {}", error);
         return false;
     }

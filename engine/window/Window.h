@@ -6,13 +6,24 @@
 // headless, as every test's does.
 //
 // The window's code and the libraries it needs (SDL2, OpenGL, libpng, libav) live in a module of
-// their own, `brisal-window.so` beside the program, loaded by the first request: a headless run
-// never loads them, and starts in a fraction of the time.
+// their own beside the program, loaded by the first request: a headless run never loads them,
+// and starts in a fraction of the time. The program names that module and its entry point
+// (WindowModuleName), as it names the window's title: the engine names no program.
 
 #include <optional>
 #include <string>
 
 namespace engine {
+
+/// The program's window module, as the program names it. The module is built from the engine's
+/// window sources and the program's entry point, a C function taking and giving nothing that
+/// calls `ProvideWindowModules()` (engine/window/ProvideWindowModules.h).
+struct WindowModuleName {
+    /// The module's file name, looked for beside the running program.
+    std::string file;
+    /// The name the entry point is exported under.
+    std::string entryPoint;
+};
 
 struct WindowOptions {
     /// A window on the desktop, paced to the display; false draws off screen (hidden window, no
@@ -24,6 +35,8 @@ struct WindowOptions {
     int screenshotFrame = -1;
     /// The title of the window; the program names itself here.
     std::string title;
+    /// The module that holds the window's code.
+    WindowModuleName module;
 };
 
 /// What the program asks of the window an engine opened; the window module is one
@@ -44,10 +57,11 @@ public:
 
 class Window {
 public:
-    /// Loads the window module (once); false with the reason in `error` when it cannot be.
-    static bool Load(std::string& error);
+    /// Loads the window module (once: later calls give the first call's result, whatever they
+    /// name); false with the reason in `error` when it cannot be.
+    static bool Load(const WindowModuleName& module, std::string& error);
     /// The next engine made opens a window with these options. False, with the reason logged and
-    /// nothing requested, when the window module cannot be loaded.
+    /// nothing requested, when the options' window module cannot be loaded.
     static bool Request(WindowOptions options);
     /// Engines made after this stay headless.
     static void Cancel();

@@ -6,10 +6,6 @@
 #include <mutex>
 #include <system_error>
 
-#ifndef BRISAL_WINDOW_MODULE_FILE
-#define BRISAL_WINDOW_MODULE_FILE "brisal-window.so"
-#endif
-
 namespace engine {
 
 namespace {
@@ -18,21 +14,25 @@ struct LoadResult {
     std::string error;
 };
 
-LoadResult LoadOnce() {
+LoadResult LoadOnce(const WindowModuleName& module) {
     LoadResult result;
-    const std::string path = WindowLibrary::Path();
+    if (module.file.empty() || module.entryPoint.empty()) {
+        result.error = "the program names no window module file and entry point";
+        return result;
+    }
+    const std::string path = WindowLibrary::Path(module.file);
     // Every symbol is bound now, so a module that does not match this program fails here, with
     // the name it misses, and not in the middle of a frame.
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = ::dlerror();
         result.error = "the window module '" + path + "' could not be loaded (" + (why ? why : "no reason given") +
-                       "); this brisal may have been built without SDL2, OpenGL, libpng or libav";
+                       "); this program may have been built without SDL2, OpenGL, libpng or libav";
         return result;
     }
-    auto* entry = reinterpret_cast<void (*)()>(::dlsym(handle, WindowLibrary::kEntryPoint));
+    auto* entry = reinterpret_cast<void (*)()>(::dlsym(handle, module.entryPoint.c_str()));
     if (!entry) {
-        result.error = "the window module '" + path + "' has no entry point " + WindowLibrary::kEntryPoint;
+        result.error = "the window module '" + path + "' has no entry point " + module.entryPoint;
         ::dlclose(handle);
         return result;
     }
@@ -42,18 +42,18 @@ LoadResult LoadOnce() {
 }
 } // namespace
 
-std::string WindowLibrary::Path() {
+std::string WindowLibrary::Path(const std::string& file) {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
-        return BRISAL_WINDOW_MODULE_FILE; // the loader's own search, then
-    return (program.parent_path() / BRISAL_WINDOW_MODULE_FILE).string();
+        return file; // the loader's own search, then
+    return (program.parent_path() / file).string();
 }
 
-bool WindowLibrary::Load(std::string& error) {
+bool WindowLibrary::Load(const WindowModuleName& module, std::string& error) {
     static std::once_flag once;
     static LoadResult result;
-    std::call_once(once, [] { result = LoadOnce(); });
+    std::call_once(once, [&module] { result = LoadOnce(module); });
     error = result.error;
     return result.loaded;
 }

@@ -20,10 +20,6 @@
 
 #include <algorithm>
 
-extern "C" __attribute__((visibility("default"))) void BrisalProvideWindowModules() {
-    engine::ProvideWindowModules();
-}
-
 namespace engine {
 
 void ProvideWindowModules() {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/window/FramePacer.h"
+#include "engine/window/ProvideWindowModules.h"
 #include "engine/window/SdlInput.h"
 #include "engine/window/SdlPointer.h"
 #include "engine/window/SdlWindow.h"
@@ -126,11 +127,4 @@ private:
     Engine& engine_;
 };
 
-/// Fills the module order's "window" and "events" slots: engines made while a window is asked for
-/// open it and feed its events. The module's entry point calls it when the program loads it.
-void ProvideWindowModules();
-
 } // namespace engine
-
-/// The window module's entry point (WindowLibrary::kEntryPoint), found by name once it is loaded.
-extern "C" void BrisalProvideWindowModules();

@@ -3,7 +3,7 @@
 // first draw and again only when the mesh's version changes. Skinned renderers bend their mesh on
 // the CPU each frame into a buffer of their own.
 
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 
 #include <epoxy/gl.h>
 

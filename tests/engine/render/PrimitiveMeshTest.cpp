@@ -2,7 +2,7 @@
 // and has a normal and uv per vertex and whole triangles.
 
 #include "engine/assets/Assets.h"
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "tests/support/EngineFixture.h"
 

@@ -2,10 +2,10 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -190,7 +190,8 @@ TEST_F(SceneDataTest, BadValuesAreReportedWithFileAndField) {
 }
 
 // Counts and rates beyond what the engine can serve (a negative rate aborted the game, a huge one
-// was an undefined cast, a huge cap stalled it) are held to their bounds with an error each.
+// was an undefined cast, a huge cap stalled it) are held to their bounds with an error each, and
+// the system plays by the held value: none at a rate, cap or speed of 0, a full cap at the most.
 TEST_F(SceneDataTest, ParticleCountsAndRatesOutsideTheirBoundsAreHeldToThemWithAnError) {
     struct Case {
         const char* object;
@@ -199,17 +200,18 @@ TEST_F(SceneDataTest, ParticleCountsAndRatesOutsideTheirBoundsAreHeldToThemWithA
         float rate;
         int cap;
         float speed;
+        int particles; // after the frames: a held value still plays as that value
     };
     constexpr float kMaxRate = ParticleEmissionModule::kMaxRateOverTime;
     constexpr int kMaxCap = ParticleMainModule::kMaxParticles;
     const Case cases[] = {
-        {"Minus", R"("emission": {"rateOverTime": -1})", "emission.rateOverTime", 0, 1000, 1},
-        {"FarMinus", R"("emission": {"rateOverTime": -1e9})", "emission.rateOverTime", 0, 1000, 1},
-        {"Flood", R"("emission": {"rateOverTime": 1e12})", "emission.rateOverTime", kMaxRate, 1000, 1},
+        {"Minus", R"("emission": {"rateOverTime": -1})", "emission.rateOverTime", 0, 1000, 1, 0},
+        {"FarMinus", R"("emission": {"rateOverTime": -1e9})", "emission.rateOverTime", 0, 1000, 1, 0},
+        {"Flood", R"("emission": {"rateOverTime": 1e12})", "emission.rateOverTime", kMaxRate, 1000, 1, 1000},
         {"Crowd", R"("main": {"maxParticles": 100000000}, "emission": {"rateOverTime": 1e6})",
-         "main.maxParticles", kMaxRate, kMaxCap, 1},
-        {"NoRoom", R"("main": {"maxParticles": -5})", "main.maxParticles", 10, 0, 1},
-        {"Backwards", R"("main": {"simulationSpeed": -2})", "main.simulationSpeed", 10, 1000, 0},
+         "main.maxParticles", kMaxRate, kMaxCap, 1, kMaxCap},
+        {"NoRoom", R"("main": {"maxParticles": -5})", "main.maxParticles", 10, 0, 1, 0},
+        {"Backwards", R"("main": {"simulationSpeed": -2})", "main.simulationSpeed", 10, 1000, 0, 0},
     };
     std::string objects;
     for (const Case& c : cases)
@@ -226,7 +228,7 @@ TEST_F(SceneDataTest, ParticleCountsAndRatesOutsideTheirBoundsAreHeldToThemWithA
         EXPECT_EQ(ps->emission.rateOverTime, c.rate);
         EXPECT_EQ(ps->main.maxParticles, c.cap);
         EXPECT_EQ(ps->main.simulationSpeed, c.speed);
-        EXPECT_GE(ps->particleCount(), 0);
+        EXPECT_EQ(ps->particleCount(), c.particles);
         EXPECT_LE(ps->particleCount(), c.cap);
     }
     EXPECT_EQ(log_.Count(LogLevel::Error), static_cast<int>(std::size(cases))) << "nothing else";

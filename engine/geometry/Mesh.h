@@ -1,6 +1,7 @@
 #pragma once
 // Mesh data kept on the CPU: vertices, normals, two uv sets, triangles, skinning weights (four
-// influences per vertex) and bind poses, with the bounds of the vertices.
+// influences per vertex) and bind poses, with the bounds of the vertices. It stands below render
+// and physics: the renderers draw it and the mesh collider builds its triangles from it.
 
 #include "engine/assets/Asset.h"
 #include "engine/math/Types.h"

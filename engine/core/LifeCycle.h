@@ -57,7 +57,7 @@ public:
     static constexpr size_t kMaxWatched = 8;
 
     /// The types of the components that woke in this engine, each once, in the order of their
-    /// first wake: what a run reached of the game (`brisal --report-types`).
+    /// first wake: what a run reached of the program (its type report).
     const std::vector<const TypeInfo*>& WokeTypes() const { return wokeTypes_; }
 
 private:

@@ -594,28 +594,28 @@ void CharactersManager::PickupDelay() {
     sequences_.PickupDelay();
 }
 void CharactersManager::UpdateJumping() {
-    sequences_.UpdateJumping();
+    sequences_.Update(ReduzeAbilitySequences::Sequence::Jump);
 }
 void CharactersManager::UpdateStamping() {
-    sequences_.UpdateStamping();
+    sequences_.Update(ReduzeAbilitySequences::Sequence::Stamp);
 }
 void CharactersManager::UpdatePickUp() {
-    sequences_.UpdatePickUp();
+    sequences_.Update(ReduzeAbilitySequences::Sequence::PickUp);
 }
 void CharactersManager::UpdateDrop() {
-    sequences_.UpdateDrop();
+    sequences_.Update(ReduzeAbilitySequences::Sequence::Drop);
 }
 void CharactersManager::UpdatePush() {
-    sequences_.UpdatePush();
+    sequences_.Update(ReduzeAbilitySequences::Sequence::Push);
 }
 void CharactersManager::UpdateUse() {
-    sequences_.UpdateUse();
+    sequences_.Update(ReduzeAbilitySequences::Sequence::Use);
 }
 void CharactersManager::UpdateNoise() {
-    sequences_.UpdateNoise();
+    sequences_.Update(ReduzeAbilitySequences::Sequence::Noise);
 }
 void CharactersManager::UpdateSing() {
-    sequences_.UpdateSing();
+    sequences_.Update(ReduzeAbilitySequences::Sequence::Sing);
 }
 
 void CharactersManager::OnUseAbilityRovuza(E_RovuzaAbility _ability) {

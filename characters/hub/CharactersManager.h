@@ -110,7 +110,8 @@ public:
     void OnAssignButtons(engine::GameObject* _buttonScript);
 
     // Reduze's abilities as timed sequences: each runs its progress from 0 to 1 over its time, fires
-    // its effect once at a fixed fraction and ends on the first frame at or past 1.
+    // its effect once at a fixed fraction and ends on the first frame at or past 1. The fields stay
+    // here, where the scene data names them; the rows of ReduzeAbilitySequences' table point at them.
     float JumpTweenTime = 2.0f;
     float StampTweenTime = 2.0f;
     float PickUpTweenTime = 2.0f;

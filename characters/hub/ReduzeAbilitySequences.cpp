@@ -32,13 +32,6 @@ namespace {
 
 constexpr float kWatchdogSeconds = 3.0f;
 
-// Animation ids of the limbs.
-constexpr int kJumpAnimation = 3;
-constexpr int kStampAnimation = 5;
-constexpr int kPushAnimation = 6;
-constexpr int kUseAnimation = 7;
-constexpr int kPickUpAnimation = 8;
-
 bool Ready(const ReduzeAbility_Object* marker, E_ReduzeAbility ability) {
     return marker && marker->AbilityNeeded == ability && marker->IsReady;
 }
@@ -64,6 +57,49 @@ GameUIController* Hud() {
 
 } // namespace
 
+// --- The table -----------------------------------------------------------------------------------
+
+// One row a sequence, in the order of `Sequence`: the hub's time, progress, running and once fields;
+// the fraction at which the effect fires; the ability its markers answer and the animation id of
+// the limbs; the effect; how it ends. The pick-up and the drop share their time and progress.
+using CM = CharactersManager;
+using RS = ReduzeAbilitySequences;
+using A = E_ReduzeAbility;
+// clang-format off
+const std::array<RS::SequenceRecord, RS::kSequenceCount> RS::kSequences{{
+    // time, progress, running, once; fires at; markers' ability; animation id; effect; end
+    {&CM::JumpTweenTime,   &CM::currentJumpTween,   &CM::jumping,  nullptr,         0.0f, A::Jump,   3, &RS::JumpFrame,    End::Landing},
+    {&CM::StampTweenTime,  &CM::currentStampTween,  &CM::stamping, &CM::stampOnce,  0.6f, A::Stamp,  5, &RS::StampEffect,  End::StateKept},
+    {&CM::PickUpTweenTime, &CM::currentPickUpTween, &CM::pickUp,   &CM::pickUpOnce, 0.3f, A::PickUp, 8, &RS::PickUpEffect, End::Idle},
+    {&CM::PickUpTweenTime, &CM::currentPickUpTween, &CM::drop,     &CM::dropOnce,   0.3f, A::PickUp, 8, &RS::DropEffect,   End::Idle},
+    {&CM::PushTweenTime,   &CM::currentPushTween,   &CM::push,     &CM::pushOnce,   0.3f, A::Push,   6, &RS::PushEffect,   End::Idle},
+    {&CM::UseTweenTime,    &CM::currentUseTween,    &CM::use,      &CM::useOnce,    0.6f, A::Use,    7, &RS::UseEffect,    End::IdleAgentKeptOff},
+    {&CM::NoiseTweenTime,  &CM::currentNoiseTween,  &CM::noise,    &CM::noiseOnce,  0.1f, A::Noise,  0, &RS::NoiseEffect,  End::AudioButtons},
+    {&CM::SingTweenTime,   &CM::currentSingTween,   &CM::sing,     &CM::singOnce,   0.1f, A::Sing,   0, &RS::SingEffect,   End::AudioButtons},
+}};
+// clang-format on
+
+const ReduzeAbilitySequences::SequenceRecord& ReduzeAbilitySequences::Row(Sequence sequence) {
+    return kSequences[static_cast<std::size_t>(sequence)];
+}
+
+void ReduzeAbilitySequences::Update(Sequence sequence) {
+    const SequenceRecord& row = Row(sequence);
+    if (!(hub_.*row.running))
+        return;
+    if (Advance(hub_.*row.progress, hub_.*row.seconds)) {
+        if (row.end == End::Landing)
+            EndJump();
+        else if (row.end == End::AudioButtons)
+            EndVoice(row);
+        else
+            EndBody(row);
+        return;
+    }
+    if (!row.once || FiresNow(hub_.*row.progress, row.fraction, hub_.*row.once))
+        (this->*row.effect)();
+}
+
 // --- Shared steps --------------------------------------------------------------------------------
 
 void ReduzeAbilitySequences::SetAgentStopped(bool value) const {
@@ -81,22 +117,55 @@ void ReduzeAbilitySequences::LocationNotFound() {
         movement->OnForceFinishAbility();
 }
 
-void ReduzeAbilitySequences::EndSequence(float& progress, bool& runningFlag, bool& onceFlag,
-                                         bool releaseOnlyWhenEnabled) {
-    hub_.EnableAllReduzeButtons();
-    hub_.CancelInvoke("LocationNotFound");
+engine::GameObject*
+ReduzeAbilitySequences::Anchor(engine::Ref<engine::GameObject> ReduzeLocations::*anchor) const {
+    return hub_.ReduzeLocation ? (hub_.ReduzeLocation.Get()->*anchor).Get() : nullptr;
+}
+
+template <class Visit>
+bool ReduzeAbilitySequences::ForEachReady(E_ReduzeAbility ability, Visit visit) {
+    bool found = false;
+    for (const auto& entry : hub_.ReduzeAbilityObjects) {
+        ReduzeAbility_Object* marker = MarkerOf(entry);
+        if (!Ready(marker, ability))
+            continue;
+        found = true;
+        if (!visit(entry, *marker))
+            break;
+    }
+    return found;
+}
+
+void ReduzeAbilitySequences::SendTo(ReduzeAbility_Object& marker, E_ReduzeAbility ability) {
+    PlayAbilityMusic();
+    marker.GoTo(ability);
+}
+
+void ReduzeAbilitySequences::ActivateAll(E_ReduzeAbility ability, bool withMusic) {
+    for (size_t i = 0; i < hub_.ReduzeAbilityObjects.size(); ++i)
+        if (ReduzeAbility_Object* marker = MarkerOf(hub_.ReduzeAbilityObjects[i])) {
+            if (withMusic)
+                PlayAbilityMusic();
+            marker->Activate(ability);
+        }
+}
+
+void ReduzeAbilitySequences::StartInPlace(Sequence sequence) {
+    SetAgentStopped(true);
+    StartByObject(sequence);
+}
+
+void ReduzeAbilitySequences::StartByObject(Sequence sequence) {
+    const SequenceRecord& row = Row(sequence);
     if (PlayerMovementController* movement = hub_.ReduzeMovement())
-        movement->OnBackToIdle();
-    progress = 0.0f;
-    hub_.CurrentCharacterState = E_CharacterStates::Idle;
-    runningFlag = false;
-    onceFlag = false;
-    if (hub_.ReduzeLocation && hub_.ReduzeLocation->Root)
-        hub_.ReduzeLocation->Root->transform()->SetLocalPosition(engine::Vector3{0.0f});
-    hub_.EnableLimbIK();
-    engine::NavMeshAgent* agent = hub_.ReduzeAgent();
-    if (agent && (!releaseOnlyWhenEnabled || agent->enabled()))
-        agent->SetIsStopped(false);
+        movement->OnBusyAnimatingSpecific(row.animation, row.ability);
+    hub_.*row.running = true;
+}
+
+void ReduzeAbilitySequences::ShakeCamera() {
+    if (engine::Camera* camera = engine::Camera::main())
+        if (auto* controller = camera->GetComponent<CameraController>())
+            controller->OnShake(1.0f);
 }
 
 // --- The presses ---------------------------------------------------------------------------------
@@ -143,53 +212,36 @@ void ReduzeAbilitySequences::OnUseAbility(E_ReduzeAbility _ability, int _singId)
 }
 
 void ReduzeAbilitySequences::Push() {
-    for (const auto& entry : hub_.ReduzeAbilityObjects) {
-        ReduzeAbility_Object* marker = MarkerOf(entry);
-        if (!Ready(marker, E_ReduzeAbility::Push))
-            continue;
-        PlayAbilityMusic();
-        marker->GoTo(E_ReduzeAbility::Push);
+    // Only the nearest ready marker is sent to, and remembered: only it is pushed.
+    const bool sent = ForEachReady(E_ReduzeAbility::Push, [this](const engine::Ref<engine::Transform>& entry,
+                                                                 ReduzeAbility_Object& marker) {
+        SendTo(marker, E_ReduzeAbility::Push);
         hub_.currentAbilityObject = entry;
-        hub_.DisableAllReduzeButtons();
-        return;
-    }
-    SetAgentStopped(true);
-    if (PlayerMovementController* movement = hub_.ReduzeMovement())
-        movement->OnBusyAnimatingSpecific(kPushAnimation, E_ReduzeAbility::Push);
-    hub_.push = true;
+        return false;
+    });
+    if (!sent)
+        StartInPlace(Sequence::Push);
     hub_.DisableAllReduzeButtons();
 }
 
 void ReduzeAbilitySequences::OnPushByObject() {
-    if (PlayerMovementController* movement = hub_.ReduzeMovement())
-        movement->OnBusyAnimatingSpecific(kPushAnimation, E_ReduzeAbility::Push);
-    hub_.push = true;
+    StartByObject(Sequence::Push);
 }
 
 void ReduzeAbilitySequences::Use() {
-    bool found = false;
-    for (const auto& entry : hub_.ReduzeAbilityObjects) {
-        ReduzeAbility_Object* marker = MarkerOf(entry);
-        if (!Ready(marker, E_ReduzeAbility::Use))
-            continue;
-        found = true;
-        PlayAbilityMusic();
-        marker->GoTo(E_ReduzeAbility::Use);
-    }
-    if (!found) {
-        SetAgentStopped(true);
-        if (PlayerMovementController* movement = hub_.ReduzeMovement())
-            movement->OnBusyAnimatingSpecific(kUseAnimation, E_ReduzeAbility::Use);
-        hub_.use = true;
-    }
-    PlaySoundAt(hub_.AudioUse, hub_.ReduzeLocation ? hub_.ReduzeLocation->Front.Get() : nullptr, 0.2f);
+    const bool sent = ForEachReady(E_ReduzeAbility::Use,
+                                   [](const engine::Ref<engine::Transform>&, ReduzeAbility_Object& marker) {
+                                       SendTo(marker, E_ReduzeAbility::Use);
+                                       return true;
+                                   });
+    if (!sent)
+        StartInPlace(Sequence::Use);
+    PlaySoundAt(hub_.AudioUse, Anchor(&ReduzeLocations::Front), 0.2f);
     hub_.DisableAllReduzeButtons();
 }
 
 void ReduzeAbilitySequences::OnUseByObject() {
-    if (PlayerMovementController* movement = hub_.ReduzeMovement())
-        movement->OnBusyAnimatingSpecific(kUseAnimation, E_ReduzeAbility::Use);
-    hub_.use = true;
+    StartByObject(Sequence::Use);
 }
 
 void ReduzeAbilitySequences::Stamp() {
@@ -197,39 +249,32 @@ void ReduzeAbilitySequences::Stamp() {
     hub_.DisableAllReduzeButtons();
     hub_.stamping = true;
     if (PlayerMovementController* movement = hub_.ReduzeMovement())
-        movement->OnBusyAnimating(kStampAnimation);
+        movement->OnBusyAnimating(Row(Sequence::Stamp).animation);
 }
 
 void ReduzeAbilitySequences::PickUp() {
-    bool found = false;
-    for (const auto& entry : hub_.ReduzeAbilityObjects) {
-        ReduzeAbility_Object* marker = MarkerOf(entry);
-        if (!Ready(marker, E_ReduzeAbility::PickUp))
-            continue;
-        found = true;
-        const auto* place = entry->gameObject()->GetComponent<AbilityResult_PickUp_Component>();
-        // A drop place has nothing to give while Reduze's hands are empty.
-        if (place && place->isDropLocation)
-            continue;
-        PlayAbilityMusic();
-        marker->GoTo(E_ReduzeAbility::PickUp);
-        hub_.DisableAllReduzeButtons();
-        if (place)
-            hub_.Invoke("PickupDelay", 1.0f);
-    }
+    const bool found =
+        ForEachReady(E_ReduzeAbility::PickUp, [this](const engine::Ref<engine::Transform>& entry,
+                                                     ReduzeAbility_Object& marker) {
+            const auto* place = entry->gameObject()->GetComponent<AbilityResult_PickUp_Component>();
+            // A drop place has nothing to give while Reduze's hands are empty.
+            if (place && place->isDropLocation)
+                return true;
+            SendTo(marker, E_ReduzeAbility::PickUp);
+            hub_.DisableAllReduzeButtons();
+            if (place)
+                hub_.Invoke("PickupDelay", 1.0f);
+            return true;
+        });
     if (found)
         return;
-    PlaySoundAt(hub_.AudioPickupNoPickup, hub_.ReduzeLocation ? hub_.ReduzeLocation->Front.Get() : nullptr,
-                0.25f);
-    SetAgentStopped(true);
-    if (PlayerMovementController* movement = hub_.ReduzeMovement())
-        movement->OnBusyAnimatingSpecific(kPickUpAnimation, E_ReduzeAbility::PickUp);
-    hub_.pickUp = true;
+    PlaySoundAt(hub_.AudioPickupNoPickup, Anchor(&ReduzeLocations::Front), 0.25f);
+    StartInPlace(Sequence::PickUp);
     hub_.DisableAllReduzeButtons();
 }
 
 void ReduzeAbilitySequences::PickupDelay() {
-    PlaySoundAt(hub_.AudioPickup, hub_.ReduzeLocation ? hub_.ReduzeLocation->Front.Get() : nullptr, 1.0f);
+    PlaySoundAt(hub_.AudioPickup, Anchor(&ReduzeLocations::Front), 1.0f);
 }
 
 void ReduzeAbilitySequences::OnPickUpByObject(AbilityResult_PickUp_Component* _object) {
@@ -244,46 +289,33 @@ void ReduzeAbilitySequences::OnPickUpByObject(AbilityResult_PickUp_Component* _o
         hub_.LogError("OnPickUpByObject: '{}' has no pickup template for {}; nothing is carried",
                       _object ? _object->gameObject()->name() : std::string("none"),
                       _object ? std::string(engine::EnumName(_object->Pickupable)) : std::string("-"));
-        PlaySoundAt(hub_.AudioPickupNoPickup,
-                    hub_.ReduzeLocation ? hub_.ReduzeLocation->Front.Get() : nullptr, 0.25f);
+        PlaySoundAt(hub_.AudioPickupNoPickup, Anchor(&ReduzeLocations::Front), 0.25f);
         SetAgentStopped(true);
     } else {
         engine::GameObject* copy = engine::Instantiate(*item, hub_.transform());
         copy->AddComponent<PickupObjectDrop>()->OnAddInfo(_object->pickupInfo);
         hub_.CurrentPickedUpObject = copy;
     }
-    if (PlayerMovementController* movement = hub_.ReduzeMovement())
-        movement->OnBusyAnimatingSpecific(kPickUpAnimation, E_ReduzeAbility::PickUp);
-    hub_.pickUp = true;
+    StartByObject(Sequence::PickUp);
 }
 
 void ReduzeAbilitySequences::Drop() {
-    auto dropInTheOpen = [this] {
+    const bool sent = ForEachReady(E_ReduzeAbility::PickUp,
+                                   [](const engine::Ref<engine::Transform>&, ReduzeAbility_Object& marker) {
+                                       SendTo(marker, E_ReduzeAbility::PickUp);
+                                       return true;
+                                   });
+    hub_.DisableAllReduzeButtons();
+    if (!sent) {
+        // No drop place near: the item falls in the open, without a sequence.
         hub_.Invoke("EnableAllReduzeButtons", 1.0f);
         if (auto* carried = hub_.CurrentPickedUpObject
                                 ? hub_.CurrentPickedUpObject->GetComponent<PickupObjectDrop>()
                                 : nullptr)
             carried->OnDrop();
         hub_.CurrentPickedUpObject.Reset();
-    };
-    if (hub_.ReduzeAbilityObjects.empty()) {
-        hub_.DisableAllReduzeButtons();
-        dropInTheOpen();
-    } else {
-        bool found = false;
-        for (const auto& entry : hub_.ReduzeAbilityObjects) {
-            ReduzeAbility_Object* marker = MarkerOf(entry);
-            if (!Ready(marker, E_ReduzeAbility::PickUp))
-                continue;
-            found = true;
-            PlayAbilityMusic();
-            marker->GoTo(E_ReduzeAbility::PickUp);
-        }
-        hub_.DisableAllReduzeButtons();
-        if (!found)
-            dropInTheOpen();
     }
-    PlaySoundAt(hub_.AudioPickupDrop, hub_.ReduzeLocation ? hub_.ReduzeLocation->Front.Get() : nullptr, 1.0f);
+    PlaySoundAt(hub_.AudioPickupDrop, Anchor(&ReduzeLocations::Front), 1.0f);
     if (GameUIController* hud = Hud())
         hud->OnUpdatePickupIcon(PickupInfo{});
 }
@@ -296,6 +328,7 @@ void ReduzeAbilitySequences::OnDropObject(AbilityResult_PickUp_Component*) {
 void ReduzeAbilitySequences::Jump() {
     hub_.DisableAllReduzeButtons();
     PlayerMovementController* movement = hub_.ReduzeMovement();
+    // The farthest marker Reduze can reach is taken.
     for (auto it = hub_.ReduzeAbilityObjects.rbegin(); it != hub_.ReduzeAbilityObjects.rend(); ++it) {
         ReduzeAbility_Object* marker = MarkerOf(*it);
         if (!Ready(marker, E_ReduzeAbility::Jump) || !movement ||
@@ -310,7 +343,7 @@ void ReduzeAbilitySequences::Jump() {
     hub_.jumping = true;
     hub_.DisableLimbIK();
     if (movement)
-        movement->OnBusyAnimating(kJumpAnimation);
+        movement->OnBusyAnimating(Row(Sequence::Jump).animation);
 }
 
 void ReduzeAbilitySequences::UpdateJumpingAtJumpSpot(engine::GameObject* _jumpFrom,
@@ -330,7 +363,7 @@ void ReduzeAbilitySequences::UpdateJumpingAtJumpSpot(engine::GameObject* _jumpFr
     hub_.jumping = true;
     hub_.OnDisableFootIK();
     if (PlayerMovementController* movement = hub_.ReduzeMovement())
-        movement->OnBusyAnimating(kJumpAnimation);
+        movement->OnBusyAnimating(Row(Sequence::Jump).animation);
 }
 
 void ReduzeAbilitySequences::Noise() {
@@ -349,37 +382,114 @@ void ReduzeAbilitySequences::Sing(int _id) {
     hub_.sing = true;
 }
 
-// --- The sequences -------------------------------------------------------------------------------
+// --- The effects ---------------------------------------------------------------------------------
 
-void ReduzeAbilitySequences::UpdateJumping() {
-    if (!hub_.jumping)
-        return;
-    engine::GameObject* root = hub_.ReduzeLocation ? hub_.ReduzeLocation->Root.Get() : nullptr;
-    if (!Advance(hub_.currentJumpTween, hub_.JumpTweenTime)) {
-        const engine::Vector3 below{0.0f, -0.15f, 0.0f};
-        if (hub_.currentJumpTween > 0.2f && hub_.jumpEffect == 0) {
-            hub_.jumpEffect = 1;
-            CreateEffectAt(hub_.StampAndJumpEffect, root, below);
-            PlaySoundAt(hub_.AudioJumpUp, root, 1.0f);
-        }
-        if (hub_.currentJumpTween > 0.8f && hub_.jumpEffect == 1) {
-            hub_.jumpEffect = 2;
-            CreateEffectAt(hub_.StampAndJumpEffect, root, below);
-            if (engine::Camera* camera = engine::Camera::main())
-                if (auto* controller = camera->GetComponent<CameraController>())
-                    controller->OnShake(1.0f);
-            PlaySoundAt(hub_.AudioJumpDown, root, 0.3f);
-        }
-        if (root)
-            root->transform()->SetLocalPosition({0.0f, hub_.jumpCurve.Evaluate(hub_.currentJumpTween), 0.0f});
-        engine::GameObject* body = hub_.ReduzeBody();
-        if (hub_.jumpSpot && hub_.jumpFrom && hub_.jumpTo && body) {
-            const float share = std::clamp(hub_.jumpFromToCurve.Evaluate(hub_.currentJumpTween), 0.0f, 1.0f);
-            body->transform()->SetPosition(glm::mix(hub_.jumpFrom->transform()->position(),
-                                                    hub_.jumpTo->transform()->position(), share));
-        }
-        return;
+void ReduzeAbilitySequences::JumpFrame() {
+    engine::GameObject* root = Anchor(&ReduzeLocations::Root);
+    const engine::Vector3 below{0.0f, -0.15f, 0.0f};
+    if (hub_.currentJumpTween > 0.2f && hub_.jumpEffect == 0) {
+        hub_.jumpEffect = 1;
+        CreateEffectAt(hub_.StampAndJumpEffect, root, below);
+        PlaySoundAt(hub_.AudioJumpUp, root, 1.0f);
     }
+    if (hub_.currentJumpTween > 0.8f && hub_.jumpEffect == 1) {
+        hub_.jumpEffect = 2;
+        CreateEffectAt(hub_.StampAndJumpEffect, root, below);
+        ShakeCamera();
+        PlaySoundAt(hub_.AudioJumpDown, root, 0.3f);
+    }
+    if (root)
+        root->transform()->SetLocalPosition({0.0f, hub_.jumpCurve.Evaluate(hub_.currentJumpTween), 0.0f});
+    engine::GameObject* body = hub_.ReduzeBody();
+    if (hub_.jumpSpot && hub_.jumpFrom && hub_.jumpTo && body) {
+        const float share = std::clamp(hub_.jumpFromToCurve.Evaluate(hub_.currentJumpTween), 0.0f, 1.0f);
+        body->transform()->SetPosition(
+            glm::mix(hub_.jumpFrom->transform()->position(), hub_.jumpTo->transform()->position(), share));
+    }
+}
+
+void ReduzeAbilitySequences::StampEffect() {
+    CreateEffectAt(hub_.StampAndJumpEffect, Anchor(&ReduzeLocations::Stamp));
+    PlaySoundAt(hub_.AudioStamp, Anchor(&ReduzeLocations::Root), 0.5f);
+    ShakeCamera();
+    ActivateAll(E_ReduzeAbility::Stamp, true);
+}
+
+void ReduzeAbilitySequences::ShowCarried() {
+    auto* carried =
+        hub_.CurrentPickedUpObject ? hub_.CurrentPickedUpObject->GetComponent<PickupObjectDrop>() : nullptr;
+    if (!carried)
+        return;
+    carried->OnPickUp();
+    if (GameUIController* hud = Hud())
+        hud->OnUpdatePickupIcon(carried->thisPickupInfo);
+}
+
+void ReduzeAbilitySequences::PickUpEffect() {
+    // The music and the carried item's show come once per listed object, a marker or not.
+    for (size_t i = 0; i < hub_.ReduzeAbilityObjects.size(); ++i) {
+        if (ReduzeAbility_Object* marker = MarkerOf(hub_.ReduzeAbilityObjects[i]))
+            marker->Activate(E_ReduzeAbility::PickUp);
+        PlayAbilityMusic();
+        ShowCarried();
+    }
+}
+
+void ReduzeAbilitySequences::DropEffect() {
+    ActivateAll(E_ReduzeAbility::PickUp, false);
+    ShowCarried();
+}
+
+void ReduzeAbilitySequences::PushEffect() {
+    PlaySoundAt(hub_.AudioPush, Anchor(&ReduzeLocations::Root), 1.0f);
+    if (hub_.ReduzeAbilityObjects.empty())
+        return;
+    CreateEffectAt(hub_.PushEffect, Anchor(&ReduzeLocations::Front));
+    // Only the object Reduze was sent to is pushed, while it still exists; a push in place (or at a
+    // target since destroyed) pushes whatever is listed.
+    const engine::Transform* target = hub_.currentAbilityObject.Get();
+    for (size_t i = 0; i < hub_.ReduzeAbilityObjects.size(); ++i) {
+        const engine::Ref<engine::Transform>& entry = hub_.ReduzeAbilityObjects[i];
+        if (target && entry.Get() != target)
+            continue;
+        if (ReduzeAbility_Object* marker = MarkerOf(entry))
+            marker->Activate(E_ReduzeAbility::Push);
+    }
+    hub_.currentAbilityObject.Reset();
+}
+
+void ReduzeAbilitySequences::UseEffect() {
+    ActivateAll(E_ReduzeAbility::Use, false);
+}
+
+void ReduzeAbilitySequences::NoiseEffect() {
+    engine::GameObject* head = Anchor(&ReduzeLocations::Head);
+    CreateEffectAt(hub_.NoiseEffect, head);
+    // Without noise sounds the noise is silent; the effect and the markers still answer.
+    PlaySoundAt(hub_.Last_Noice_Audio, head, 0.4f);
+    ActivateAll(E_ReduzeAbility::Noise, true);
+}
+
+void ReduzeAbilitySequences::SingEffect() {
+    const engine::Ref<engine::GameObject>* effects[] = {&hub_.SingEffect1, &hub_.SingEffect2,
+                                                        &hub_.SingEffect3};
+    const std::shared_ptr<engine::AudioClip>* notes[] = {&hub_.Note1_Audio, &hub_.Note2_Audio,
+                                                         &hub_.Note3_Audio};
+    if (hub_.singId < 0 || hub_.singId > 2)
+        return;
+    engine::GameObject* head = Anchor(&ReduzeLocations::Head);
+    CreateEffectAt(*effects[hub_.singId], head);
+    PlaySoundAt(*notes[hub_.singId], head, 1.0f, false);
+    for (size_t i = 0; i < hub_.ReduzeAbilityObjects.size(); ++i)
+        if (ReduzeAbility_Object* marker = MarkerOf(hub_.ReduzeAbilityObjects[i])) {
+            PlayAbilityMusic();
+            marker->ActivateSing(E_ReduzeAbility::Sing, hub_.singId);
+        }
+}
+
+// --- The ends ------------------------------------------------------------------------------------
+
+void ReduzeAbilitySequences::EndJump() {
     hub_.EnableAllReduzeButtons();
     hub_.CancelInvoke("LocationNotFound");
     PlayerMovementController* movement = hub_.ReduzeMovement();
@@ -401,7 +511,7 @@ void ReduzeAbilitySequences::UpdateJumping() {
     }
     hub_.CurrentCharacterState = E_CharacterStates::Idle;
     hub_.jumping = false;
-    if (root)
+    if (engine::GameObject* root = Anchor(&ReduzeLocations::Root))
         root->transform()->SetLocalPosition(engine::Vector3{0.0f});
     hub_.OnEnableFootIK();
     if (engine::NavMeshAgent* agent = hub_.ReduzeAgent()) {
@@ -410,163 +520,35 @@ void ReduzeAbilitySequences::UpdateJumping() {
     }
 }
 
-void ReduzeAbilitySequences::UpdateStamping() {
-    if (!hub_.stamping)
-        return;
-    if (!Advance(hub_.currentStampTween, hub_.StampTweenTime)) {
-        if (!FiresNow(hub_.currentStampTween, 0.6f, hub_.stampOnce))
-            return;
-        CreateEffectAt(hub_.StampAndJumpEffect,
-                       hub_.ReduzeLocation ? hub_.ReduzeLocation->Stamp.Get() : nullptr);
-        PlaySoundAt(hub_.AudioStamp, hub_.ReduzeLocation ? hub_.ReduzeLocation->Root.Get() : nullptr, 0.5f);
-        if (engine::Camera* camera = engine::Camera::main())
-            if (auto* controller = camera->GetComponent<CameraController>())
-                controller->OnShake(1.0f);
-        for (size_t i = 0; i < hub_.ReduzeAbilityObjects.size(); ++i)
-            if (ReduzeAbility_Object* marker = MarkerOf(hub_.ReduzeAbilityObjects[i])) {
-                PlayAbilityMusic();
-                marker->Activate(E_ReduzeAbility::Stamp);
-            }
-        return;
-    }
+void ReduzeAbilitySequences::EndBody(const SequenceRecord& row) {
     hub_.EnableAllReduzeButtons();
     hub_.CancelInvoke("LocationNotFound");
     if (PlayerMovementController* movement = hub_.ReduzeMovement())
         movement->OnBackToIdle();
-    hub_.currentStampTween = 0.0f;
-    hub_.stamping = false;
-    hub_.stampOnce = false;
-    if (hub_.ReduzeLocation && hub_.ReduzeLocation->Root)
-        hub_.ReduzeLocation->Root->transform()->SetLocalPosition(engine::Vector3{0.0f});
+    hub_.*row.progress = 0.0f;
+    if (row.end != End::StateKept)
+        hub_.CurrentCharacterState = E_CharacterStates::Idle;
+    hub_.*row.running = false;
+    hub_.*row.once = false;
+    if (engine::GameObject* root = Anchor(&ReduzeLocations::Root))
+        root->transform()->SetLocalPosition(engine::Vector3{0.0f});
     hub_.EnableLimbIK();
     engine::NavMeshAgent* agent = hub_.ReduzeAgent();
-    if (agent && agent->isOnNavMesh())
+    if (!agent)
+        return;
+    const bool release = row.end == End::IdleAgentKeptOff ? agent->enabled()
+                         : row.end == End::StateKept      ? agent->isOnNavMesh()
+                                                          : true;
+    if (release)
         agent->SetIsStopped(false);
 }
 
-void ReduzeAbilitySequences::ShowCarried() {
-    auto* carried =
-        hub_.CurrentPickedUpObject ? hub_.CurrentPickedUpObject->GetComponent<PickupObjectDrop>() : nullptr;
-    if (!carried)
-        return;
-    carried->OnPickUp();
-    if (GameUIController* hud = Hud())
-        hud->OnUpdatePickupIcon(carried->thisPickupInfo);
-}
-
-template <class Fire>
-void ReduzeAbilitySequences::TimedStep(float& progress, float seconds, float fraction, bool& runningFlag,
-                                       bool& onceFlag, bool releaseOnlyWhenEnabled, Fire fire) {
-    if (!runningFlag)
-        return;
-    if (!Advance(progress, seconds)) {
-        if (FiresNow(progress, fraction, onceFlag))
-            fire();
-        return;
-    }
-    EndSequence(progress, runningFlag, onceFlag, releaseOnlyWhenEnabled);
-}
-
-void ReduzeAbilitySequences::UpdatePickUp() {
-    TimedStep(hub_.currentPickUpTween, hub_.PickUpTweenTime, 0.3f, hub_.pickUp, hub_.pickUpOnce, false, [this] {
-        for (size_t i = 0; i < hub_.ReduzeAbilityObjects.size(); ++i) {
-            if (ReduzeAbility_Object* marker = MarkerOf(hub_.ReduzeAbilityObjects[i]))
-                marker->Activate(E_ReduzeAbility::PickUp);
-            PlayAbilityMusic();
-            ShowCarried();
-        }
-    });
-}
-
-void ReduzeAbilitySequences::UpdateDrop() {
-    TimedStep(hub_.currentPickUpTween, hub_.PickUpTweenTime, 0.3f, hub_.drop, hub_.dropOnce, false, [this] {
-        for (size_t i = 0; i < hub_.ReduzeAbilityObjects.size(); ++i)
-            if (ReduzeAbility_Object* marker = MarkerOf(hub_.ReduzeAbilityObjects[i]))
-                marker->Activate(E_ReduzeAbility::PickUp);
-        ShowCarried();
-    });
-}
-
-void ReduzeAbilitySequences::UpdatePush() {
-    TimedStep(hub_.currentPushTween, hub_.PushTweenTime, 0.3f, hub_.push, hub_.pushOnce, false, [this] {
-        PlaySoundAt(hub_.AudioPush, hub_.ReduzeLocation ? hub_.ReduzeLocation->Root.Get() : nullptr, 1.0f);
-        if (hub_.ReduzeAbilityObjects.empty())
-            return;
-        CreateEffectAt(hub_.PushEffect, hub_.ReduzeLocation ? hub_.ReduzeLocation->Front.Get() : nullptr);
-        // Only the object Reduze was sent to is pushed, while it still exists; a push in place (or
-        // at a target since destroyed) pushes whatever is listed.
-        const engine::Transform* target = hub_.currentAbilityObject.Get();
-        for (size_t i = 0; i < hub_.ReduzeAbilityObjects.size(); ++i) {
-            const engine::Ref<engine::Transform>& entry = hub_.ReduzeAbilityObjects[i];
-            if (target && entry.Get() != target)
-                continue;
-            if (ReduzeAbility_Object* marker = MarkerOf(entry))
-                marker->Activate(E_ReduzeAbility::Push);
-        }
-        hub_.currentAbilityObject.Reset();
-    });
-}
-
-void ReduzeAbilitySequences::UpdateUse() {
-    // A use target may have switched the agent off (a cinematic lock): it stays off at the end.
-    TimedStep(hub_.currentUseTween, hub_.UseTweenTime, 0.6f, hub_.use, hub_.useOnce, true, [this] {
-        for (size_t i = 0; i < hub_.ReduzeAbilityObjects.size(); ++i)
-            if (ReduzeAbility_Object* marker = MarkerOf(hub_.ReduzeAbilityObjects[i]))
-                marker->Activate(E_ReduzeAbility::Use);
-    });
-}
-
-void ReduzeAbilitySequences::UpdateNoise() {
-    if (!hub_.noise)
-        return;
-    if (!Advance(hub_.currentNoiseTween, hub_.NoiseTweenTime)) {
-        if (!FiresNow(hub_.currentNoiseTween, 0.1f, hub_.noiseOnce))
-            return;
-        engine::GameObject* head = hub_.ReduzeLocation ? hub_.ReduzeLocation->Head.Get() : nullptr;
-        CreateEffectAt(hub_.NoiseEffect, head);
-        // Without noise sounds the noise is silent; the effect and the markers still answer.
-        PlaySoundAt(hub_.Last_Noice_Audio, head, 0.4f);
-        for (size_t i = 0; i < hub_.ReduzeAbilityObjects.size(); ++i)
-            if (ReduzeAbility_Object* marker = MarkerOf(hub_.ReduzeAbilityObjects[i])) {
-                PlayAbilityMusic();
-                marker->Activate(E_ReduzeAbility::Noise);
-            }
-        return;
-    }
+void ReduzeAbilitySequences::EndVoice(const SequenceRecord& row) {
     hub_.EnableAudioButtons();
     hub_.CancelInvoke("LocationNotFound");
-    hub_.currentNoiseTween = 0.0f;
-    hub_.noise = false;
-    hub_.noiseOnce = false;
-}
-
-void ReduzeAbilitySequences::UpdateSing() {
-    if (!hub_.sing)
-        return;
-    if (!Advance(hub_.currentSingTween, hub_.SingTweenTime)) {
-        if (!FiresNow(hub_.currentSingTween, 0.1f, hub_.singOnce))
-            return;
-        const engine::Ref<engine::GameObject>* effects[] = {&hub_.SingEffect1, &hub_.SingEffect2,
-                                                            &hub_.SingEffect3};
-        const std::shared_ptr<engine::AudioClip>* notes[] = {&hub_.Note1_Audio, &hub_.Note2_Audio,
-                                                             &hub_.Note3_Audio};
-        if (hub_.singId < 0 || hub_.singId > 2)
-            return;
-        engine::GameObject* head = hub_.ReduzeLocation ? hub_.ReduzeLocation->Head.Get() : nullptr;
-        CreateEffectAt(*effects[hub_.singId], head);
-        PlaySoundAt(*notes[hub_.singId], head, 1.0f, false);
-        for (size_t i = 0; i < hub_.ReduzeAbilityObjects.size(); ++i)
-            if (ReduzeAbility_Object* marker = MarkerOf(hub_.ReduzeAbilityObjects[i])) {
-                PlayAbilityMusic();
-                marker->ActivateSing(E_ReduzeAbility::Sing, hub_.singId);
-            }
-        return;
-    }
-    hub_.EnableAudioButtons();
-    hub_.CancelInvoke("LocationNotFound");
-    hub_.currentSingTween = 0.0f;
-    hub_.sing = false;
-    hub_.singOnce = false;
+    hub_.*row.progress = 0.0f;
+    hub_.*row.running = false;
+    hub_.*row.once = false;
 }
 
 } // namespace brisal

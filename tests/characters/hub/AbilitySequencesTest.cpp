@@ -125,6 +125,47 @@ TEST_F(AbilitySequencesTest, TheSequenceEndsOfPushUseAndStampReturnReduzeToIdleE
     EXPECT_FALSE(hub_->use);
 }
 
+// Each sequence runs for the time the scene data gives it, not another sequence's: with its own time
+// at 1 s and every other at 3 s, it ends after 60 frames. The drop runs for the pick-up's time.
+TEST_F(AbilitySequencesTest, EachSequenceRunsForItsOwnTime) {
+    struct TimeCase {
+        const char* name;
+        float CharactersManager::*time;
+        bool CharactersManager::*runningFlag;
+        std::function<void(CharactersManager&)> start;
+    };
+    const auto press = [](E_ReduzeAbility ability) {
+        return [ability](CharactersManager& hub) { hub.OnUseAbility(ability, 0); };
+    };
+    const TimeCase cases[] = {
+        {"jump", &CharactersManager::JumpTweenTime, &CharactersManager::jumping,
+         press(E_ReduzeAbility::Jump)},
+        {"stamp", &CharactersManager::StampTweenTime, &CharactersManager::stamping,
+         press(E_ReduzeAbility::Stamp)},
+        {"pick up", &CharactersManager::PickUpTweenTime, &CharactersManager::pickUp,
+         press(E_ReduzeAbility::PickUp)},
+        {"drop", &CharactersManager::PickUpTweenTime, &CharactersManager::drop,
+         [](CharactersManager& hub) { hub.OnDropObject(nullptr); }},
+        {"push", &CharactersManager::PushTweenTime, &CharactersManager::push, press(E_ReduzeAbility::Push)},
+        {"use", &CharactersManager::UseTweenTime, &CharactersManager::use, press(E_ReduzeAbility::Use)},
+        {"noise", &CharactersManager::NoiseTweenTime, &CharactersManager::noise,
+         press(E_ReduzeAbility::Noise)},
+        {"sing", &CharactersManager::SingTweenTime, &CharactersManager::sing, press(E_ReduzeAbility::Sing)},
+    };
+    for (const TimeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const TimeCase& other : cases)
+            hub_->*other.time = 3.0f;
+        hub_->*c.time = 1.0f;
+        c.start(*hub_);
+        ASSERT_TRUE(hub_->*c.runningFlag);
+        Frames(kSequenceFrames / 2 - 2);
+        EXPECT_TRUE(hub_->*c.runningFlag) << "still running just before its 1 s";
+        Frames(4);
+        EXPECT_FALSE(hub_->*c.runningFlag);
+    }
+}
+
 TEST_F(AbilitySequencesTest, TheWatchdogDeliversThePendingArrivalAfterThreeSeconds) {
     MarkerProbe* marker = Marker("Crate", E_ReduzeAbility::Push, {-10, 0, -9});
     List({marker});

@@ -10,9 +10,11 @@
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace brisal {
 
@@ -96,6 +98,39 @@ float SubtitleBlocks::ShareOf(const std::vector<float>& weights, float total, si
     if (index >= weights.size() || total <= 0.0f)
         return 0.0f; // all blocks empty: each passes in a frame, the set still lasts `length`
     return length * weights[index] / total;
+}
+
+// ---- box ----
+
+namespace {
+// DejaVu Sans, the window's text face: a mean advance of 0.62 of the size errs wide for prose
+// (most of its lower-case letters are 0.5 to 0.6 wide), and rows 1.17 of the size apart.
+constexpr float kAdvance = 0.62f;
+constexpr float kRowHeight = 1.17f;
+// Room above and below the lines, in the box's units.
+constexpr float kMargin = 12.0f;
+} // namespace
+
+int SubtitleBox::LineCount(std::string_view block, int fontSize, float width) {
+    if (block.empty())
+        return 0;
+    const float perLine = std::max(1.0f, std::floor(width / (kAdvance * static_cast<float>(fontSize))));
+    int lines = 0;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = block.find('\n', start);
+        const std::string_view line = block.substr(start, end == std::string_view::npos ? end : end - start);
+        const float letters = static_cast<float>(SubtitleBlocks::Utf16Length(line));
+        lines += std::max(1, static_cast<int>(std::ceil(letters / perLine)));
+        if (end == std::string_view::npos)
+            return lines;
+        start = end + 1;
+    }
+}
+
+float SubtitleBox::Height(int lines, int fontSize, float lineSpacing) {
+    return static_cast<float>(lines) * static_cast<float>(fontSize) * kRowHeight * lineSpacing +
+           2.0f * kMargin;
 }
 
 // ---- manager ----
@@ -182,8 +217,11 @@ void SubtitleManager::ShowSubtitles(float dt) {
     }
     if (static_cast<size_t>(currentSubtitle) < splitText.size()) {
         const std::string& block = splitText[static_cast<size_t>(currentSubtitle)];
-        if (BottomSubtitleObject)
+        if (BottomSubtitleObject &&
+            (shownSubtitle_ != currentSubtitle || BottomSubtitleObject->text != block)) {
             BottomSubtitleObject->SetText(block);
+            FitBox(block);
+        }
         if (shownSubtitle_ != currentSubtitle && !block.empty())
             engine::Log::Info("[SubtitleManager] {}", block);
         shownSubtitle_ = currentSubtitle;
@@ -191,6 +229,19 @@ void SubtitleManager::ShowSubtitles(float dt) {
     totalTimer += dt;
     if (totalTimer > timeLength)
         OnClearSubtitles();
+}
+
+void SubtitleManager::FitBox(const std::string& block) {
+    engine::Text* text = BottomSubtitleObject;
+    if (auto* box = text->GetComponent<engine::Image>())
+        box->SetEnabled(!block.empty());
+    auto* rect = text->GetComponent<engine::RectTransform>();
+    if (!rect || block.empty())
+        return;
+    const float width = rect->rect().width;
+    const int lines = SubtitleBox::LineCount(block, text->fontSize, width);
+    rect->SetSizeWithCurrentAnchors(engine::RectAxis::Vertical,
+                                    SubtitleBox::Height(lines, text->fontSize, text->lineSpacing));
 }
 
 void SubtitleManager::FadeText(float dt) {

@@ -7,9 +7,9 @@
 // that is blank after trimming white space separates blocks, and so does "$" anywhere in a line.
 // A block's weight is its UTF-16 length with one line feed between its lines.
 
-#include "engine/core/SingletonRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/SingletonRef.h"
 
 #include <memory>
 #include <string>
@@ -50,6 +50,17 @@ struct SubtitleBlocks {
     static float ShareOf(const std::vector<float>& weights, float total, size_t index, float length);
     /// Length of `text` in UTF-16 code units.
     static size_t Utf16Length(std::string_view text);
+};
+
+/// The height of the subtitle box for a block: its lines, explicit and wrapped, at the text's size,
+/// with a margin above and below, so a block of any number of lines stays inside its box.
+struct SubtitleBox {
+    /// Lines `block` takes at `fontSize` in a box `width` wide: each explicit line, and as many more
+    /// as a line wider than the box wraps into (measured at a wide letter's mean advance, so a
+    /// guess errs towards a line too many, never too few).
+    static int LineCount(std::string_view block, int fontSize, float width);
+    /// The box's height for `lines` lines of `fontSize` at `lineSpacing`.
+    static float Height(int lines, int fontSize, float lineSpacing);
 };
 
 class SubtitleManager : public engine::Behaviour {
@@ -117,6 +128,8 @@ private:
     void ShowSubtitles(float dt);
     void FadeText(float dt);
     void FadeBars(float dt);
+    /// Sizes the box to the block shown, upwards from its bottom edge; an empty block hides it.
+    void FitBox(const std::string& block);
 
     int shownSubtitle_ = -1; // the block last written to the log
 };

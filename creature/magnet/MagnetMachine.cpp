@@ -104,10 +104,10 @@ void MagnetMachine::Scramble() {
             bump->OnHit();
     for (size_t arm = 0; arm < press.size(); ++arm)
         if (press[arm])
-            FlipWithinReach(static_cast<int>(arm), -1);
+            FlipWithinReach(static_cast<int>(arm));
     // Presses that undid each other leave it solved: one more keeps the puzzle a puzzle.
     if (!press.empty() && !bumps.empty() && CountFixed() == static_cast<int>(bumps.size()))
-        FlipWithinReach(0, -1);
+        FlipWithinReach(0);
 }
 
 int MagnetMachine::ArmCount() const {
@@ -192,7 +192,8 @@ void MagnetMachine::OnPressedCurrent() {
         return;
     buttonPressed[static_cast<size_t>(stingerPosition)] = true;
     pressedArm_ = stingerPosition;
-    ++pressCount_;
+    pressStart_.clear();
+    pressFound_ = false;
     if (engine::GameObject* arm = Arms[static_cast<size_t>(stingerPosition)]) {
         engine::Vector3 local = arm->transform()->localPosition();
         local.x = 1.0f;
@@ -208,6 +209,7 @@ void MagnetMachine::Pressed() {
     if (pressedArm_ < 0)
         return;
     const size_t arm = static_cast<size_t>(pressedArm_);
+    SettlePress();
     if (engine::GameObject* object = Arms[arm]) {
         engine::Vector3 local = object->transform()->localPosition();
         local.x = 0.0f;
@@ -300,31 +302,44 @@ void MagnetMachine::Update() {
     }
 }
 
-// A switch within reach of the pressed arm flips once per press (flipping it on every frame of the
-// press would let the frame count decide the outcome).
+// Every frame an arm is pressed, each switch within its reach flips, and a player sees them flicker
+// for as long as the arm is out. The switches stand so that an arm reaches a switch on both of its
+// sides or on neither, so presses do not hang on their order.
 void MagnetMachine::FlipNearPressedArms() {
-    if (pressedArm_ < 0)
-        return;
-    const engine::GameObject* arm = Arms[static_cast<size_t>(pressedArm_)];
-    if (!arm)
-        return;
-    FlipNear(arm->transform()->position(), pressCount_);
-}
-
-void MagnetMachine::FlipNear(const engine::Vector3& armPosition, int press) {
-    for (const engine::Ref<MagnetMachineBump>& bump : bumps) {
-        if (!bump || (press >= 0 && bump->lastPress == press))
+    for (int arm = 0; arm < ArmCount() && static_cast<size_t>(arm) < buttonPressed.size(); ++arm) {
+        const engine::GameObject* object = Arms[static_cast<size_t>(arm)];
+        if (!buttonPressed[static_cast<size_t>(arm)] || !object)
             continue;
-        if (glm::distance(bump->transform()->position(), armPosition) < kArmReach) {
-            if (press >= 0)
-                bump->lastPress = press;
-            bump->OnHit();
+        const engine::Vector3 reach = object->transform()->position();
+        if (arm == pressedArm_ && !pressFound_) {
+            pressFound_ = true;
+            for (const engine::Ref<MagnetMachineBump>& bump : bumps)
+                if (bump && glm::distance(bump->transform()->position(), reach) < kArmReach)
+                    pressStart_.push_back({bump.Get(), bump->currentPosition});
         }
+        FlipNear(reach);
     }
 }
 
+// The frames of a 0.2 s press are as many as the frame rate makes them, and an even count would
+// undo the press: when the arm goes back, each switch it reached stands one flip from where the
+// press found it, whatever the count.
+void MagnetMachine::SettlePress() {
+    for (const auto& [bump, side] : pressStart_)
+        if (bump && bump->currentPosition == side)
+            bump->OnHit();
+    pressStart_.clear();
+    pressFound_ = false;
+}
+
+void MagnetMachine::FlipNear(const engine::Vector3& armPosition) {
+    for (const engine::Ref<MagnetMachineBump>& bump : bumps)
+        if (bump && glm::distance(bump->transform()->position(), armPosition) < kArmReach)
+            bump->OnHit();
+}
+
 // Where the arm reaches while pressed (OnPressedCurrent pushes it out to local x 1), then back.
-void MagnetMachine::FlipWithinReach(int armIndex, int press) {
+void MagnetMachine::FlipWithinReach(int armIndex) {
     engine::GameObject* arm = Arms[static_cast<size_t>(armIndex)];
     if (!arm)
         return;
@@ -334,7 +349,7 @@ void MagnetMachine::FlipWithinReach(int armIndex, int press) {
     arm->transform()->SetLocalPosition(pushed);
     const engine::Vector3 reach = arm->transform()->position();
     arm->transform()->SetLocalPosition(rest);
-    FlipNear(reach, press);
+    FlipNear(reach);
 }
 
 void MagnetMachine::Tick() {

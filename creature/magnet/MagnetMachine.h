@@ -11,6 +11,7 @@
 #include "engine/math/Types.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -121,19 +122,24 @@ protected:
 private:
     void MoveStinger(int step);
     void FlipNearPressedArms();
-    /// Flips the switches within reach of `armPosition`; a `press` of 0 or more flips each once.
-    void FlipNear(const engine::Vector3& armPosition, int press);
-    /// Flips what arm `armIndex` reaches when pressed, as a press with number `press`.
-    void FlipWithinReach(int armIndex, int press);
+    /// Flips the switches within reach of `armPosition`, each once.
+    void FlipNear(const engine::Vector3& armPosition);
+    /// Flips, once each, the switches arm `armIndex` reaches when pressed.
+    void FlipWithinReach(int armIndex);
     /// The starting sides: the solved ones, with some arms pressed (see the source).
     void Scramble();
     void Tick();
     /// This machine is the one at the stop of the visit under way.
     bool IsCurrent() const;
 
-    /// Counts presses; each switch remembers the press that flipped it, so a press flips it once.
-    int pressCount_ = 0;
+    /// Leaves each switch the press reached one flip from its side at the press's first frame.
+    void SettlePress();
+
+    /// The arm out now (the selector cannot move while it is), put back by `Pressed`.
     int pressedArm_ = -1;
+    /// The switches the press reached at its first frame, with the sides they stood on then.
+    std::vector<std::pair<engine::Ref<MagnetMachineBump>, int>> pressStart_;
+    bool pressFound_ = false;
 };
 
 } // namespace brisal

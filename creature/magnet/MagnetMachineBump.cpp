@@ -48,6 +48,9 @@ void MagnetMachineBump::OnSetup(const engine::Vector3& _position0, const engine:
         if (materials.size() < 2)
             materials.resize(2);
         materials[1] = correctPosition == 1 ? _row2 : _row1;
+        // Our meshes are of one part, drawn with the first material alone: the top shows the row
+        // through its first slot as well, or the player could not see which side is right.
+        materials[0] = materials[1];
         top->SetSharedMaterials(std::move(materials));
     } else {
         LogError("field 'SwitchTop' has no renderer; the switch does not show its correct side");

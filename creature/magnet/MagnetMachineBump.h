@@ -25,7 +25,8 @@ public:
     bool Fixed = false;
     /// Triggers "GoLeft" (side 0) and "GoRight" (side 1) (set in the scene).
     engine::Ref<engine::Animator> SwitchAnimation;
-    /// Its renderer's second material shows the correct side (set in the scene).
+    /// Its renderer's second material shows the correct side (set in the scene); the first shows it
+    /// too, as a mesh of one part is drawn with its first material alone.
     engine::Ref<engine::GameObject> SwitchTop;
     /// The local positions of side 0 and side 1, handed over by the machine.
     engine::Vector3 position0{0, 0, 0};
@@ -33,8 +34,6 @@ public:
     /// The correct and the current side, each 0 or 1, drawn at creation.
     int correctPosition = 0;
     int currentPosition = 0;
-    /// The press of the machine that flipped it last; a press flips a switch once.
-    int lastPress = -1;
 
     /// Takes the two positions and stands at the current side; the top shows `row2` when side 1 is
     /// right, else `row1`. The animator goes off 1 s later.

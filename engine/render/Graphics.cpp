@@ -101,6 +101,8 @@ void Graphics::DrawScreenQuad(const Texture* source, RenderTexture* dest, const 
     record.pass = pass;
     record.mainTexture = source ? source : material.mainTexture().get();
     record.destination = dest;
+    record.camera = state.effectCamera;
+    state.frameQuads.push_back(record);
 }
 
 void Graphics::CopyTexture(const Texture& source, Texture& dest) {
@@ -149,6 +151,9 @@ int Graphics::screenQuadCount() {
 }
 const ScreenQuadRecord& Graphics::lastScreenQuad() {
     return State().lastScreenQuad;
+}
+const std::vector<ScreenQuadRecord>& Graphics::frameScreenQuads() {
+    return State().frameQuads;
 }
 
 } // namespace engine

@@ -1,15 +1,18 @@
 #pragma once
 // Drawing between textures on CPU pixels: Blit scales a texture into a render target, CopyTexture
 // copies levels between textures of the same size, DrawScreenQuad draws one full-screen quad in
-// immediate mode. Counters and the last quad record what was asked.
+// immediate mode. Counters and the last quad record what was asked; the quads of the frame are
+// kept for a window, which draws them with the programs it knows for their materials' shaders.
 
 #include "engine/math/Types.h"
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
+class Camera;
 class Material;
 class RenderTexture;
 class Texture;
@@ -34,6 +37,8 @@ struct ScreenQuadRecord {
     const Texture* mainTexture = nullptr;
     /// Null for the screen.
     const RenderTexture* destination = nullptr;
+    /// The camera whose image effects drew it; null for a quad drawn outside them.
+    const Camera* camera = nullptr;
 };
 
 class Graphics {
@@ -73,6 +78,9 @@ public:
     static int screenQuadCount();
     /// The last screen quad drawn; all empty before the first.
     static const ScreenQuadRecord& lastScreenQuad();
+    /// The screen quads of this frame's render step, in the order drawn: a window draws each over
+    /// its camera's picture.
+    static const std::vector<ScreenQuadRecord>& frameScreenQuads();
 };
 
 /// The drawing counters one engine keeps.
@@ -84,6 +92,10 @@ struct GraphicsState {
     const Material* lastBlitMaterial = nullptr;
     int screenQuads = 0;
     ScreenQuadRecord lastScreenQuad;
+    /// This frame's quads (emptied at the start of each render step).
+    std::vector<ScreenQuadRecord> frameQuads;
+    /// The camera whose image effects run now (set by the render step around them).
+    const Camera* effectCamera = nullptr;
 };
 
 } // namespace engine

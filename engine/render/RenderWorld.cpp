@@ -43,6 +43,7 @@ void RenderWorld::Render() {
     for (Component* trail : stepping_)
         static_cast<TrailRenderer*>(trail)->Step(dt);
     UpdateVisibility();
+    graphics.frameQuads.clear();
     RenderImageEffects();
 }
 
@@ -77,6 +78,7 @@ void RenderWorld::RunEffects(Camera& camera) {
         return;
 
     ImagePair& images = ImagesOfSize(camera.pixelWidth(), camera.pixelHeight());
+    graphics.effectCamera = &camera;
     RenderTexture* finalImage = camera.targetTexture.get(); // null: the screen
     RenderTexture* source = images.image.get();
     for (size_t i = 0; i < chain_.size(); ++i) {
@@ -90,6 +92,7 @@ void RenderWorld::RunEffects(Camera& camera) {
         effect->OnRenderImage(source, destination);
         source = destination;
     }
+    graphics.effectCamera = nullptr;
 }
 
 RenderWorld::ImagePair& RenderWorld::ImagesOfSize(int width, int height) {

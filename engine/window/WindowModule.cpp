@@ -5,9 +5,9 @@
 #include "engine/input/Cursor.h"
 #include "engine/input/InputModule.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/GuiModule.h"
 #include "engine/ui/UiModule.h"
 #include "engine/window/AudioOutput.h"
@@ -16,6 +16,9 @@
 #include "engine/window/VideoFrames.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
+
+#include <algorithm>
 
 extern "C" __attribute__((visibility("default"))) void BrisalProvideWindowModules() {
     engine::ProvideWindowModules();
@@ -145,8 +148,11 @@ void WindowModule::Render() {
         return;
     const bool wanted = !options_.screenshotPath.empty() && !screenshotTaken_ &&
                         engine_.Clock().frameCount == options_.screenshotFrame;
-    // Off screen nobody sees the frames between: only the one asked for is drawn.
-    if (!window_.visible() && !wanted)
+    // Off screen nobody sees the frames between: only the one asked for is drawn, and the one
+    // before it, so that motion blur has the cameras' last view.
+    const bool before = !options_.screenshotPath.empty() && !screenshotTaken_ &&
+                        engine_.Clock().frameCount + 1 == options_.screenshotFrame;
+    if (!window_.visible() && !wanted && !before)
         return;
     const auto drawStart = FramePacer::Clock::now();
     ApplyCursor();
@@ -176,7 +182,9 @@ void WindowModule::Render() {
                 audio_->Play(*mixer, engine_.Clock().unscaledDeltaTime);
         Pace();
         FollowSceneStats();
-        stats_.Add(drawStart, drawEnd, FramePacer::Clock::now());
+        const int sceneWidth = renderer_->Scene().sceneWidth();
+        stats_.Add(drawStart, drawEnd, FramePacer::Clock::now(),
+                   static_cast<double>(sceneWidth) / std::max(renderer_->frameWidth(), 1));
     }
 }
 
@@ -184,7 +192,7 @@ void WindowModule::Render() {
 constexpr double kLoadingFrame = 1.0;
 
 void FrameStats::Add(FramePacer::Clock::time_point drawStart, FramePacer::Clock::time_point drawEnd,
-                     FramePacer::Clock::time_point end) {
+                     FramePacer::Clock::time_point end, double scale) {
     if (started_) {
         const double wall = std::chrono::duration<double>(end - lastEnd_).count();
         // A frame that loaded a scene (seconds long) is not a frame the player plays.
@@ -193,6 +201,10 @@ void FrameStats::Add(FramePacer::Clock::time_point drawStart, FramePacer::Clock:
             wallSeconds += wall;
             gameSeconds += std::chrono::duration<double>(drawStart - lastEnd_).count();
             drawSeconds += std::chrono::duration<double>(drawEnd - drawStart).count();
+            if (scale > 0.0) {
+                ++sceneFrames;
+                sceneScale += scale;
+            }
         }
     }
     started_ = true;
@@ -217,10 +229,16 @@ void WindowModule::LogStats() const {
         return;
     const double n = static_cast<double>(stats_.frames);
     const ScreenState& screen = RenderWorld::Get().screen;
-    Log::Info("[Window] '{}': {} frames at {}x{}: {:.1f} frames a second (aim 60), the game's own time {:.2f} ms "
-              "a frame (aim 2), drawing {:.2f} ms",
-              statsSceneName_, stats_.frames, screen.width, screen.height,
-              n / stats_.wallSeconds, 1000.0 * stats_.gameSeconds / n, 1000.0 * stats_.drawSeconds / n);
+    // The 3D picture's scale is told where cameras drew one (a menu's backdrop hides theirs).
+    const std::string scale = stats_.sceneFrames > 0
+                                  ? fmt::format(", the 3D picture at {:.2f} of the screen in {} of them",
+                                                stats_.sceneScale / stats_.sceneFrames, stats_.sceneFrames)
+                                  : std::string();
+    Log::Info(
+        "[Window] '{}': {} frames at {}x{}: {:.1f} frames a second (aim 60), the game's own time {:.2f} ms "
+        "a frame (aim 2), drawing {:.2f} ms{}",
+        statsSceneName_, stats_.frames, screen.width, screen.height, n / stats_.wallSeconds,
+        1000.0 * stats_.gameSeconds / n, 1000.0 * stats_.drawSeconds / n, scale);
 }
 
 bool WindowModule::SaveScreenshot(const std::string& path) {

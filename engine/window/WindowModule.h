@@ -34,10 +34,15 @@ struct FrameStats {
     double wallSeconds = 0.0;
     double gameSeconds = 0.0;
     double drawSeconds = 0.0;
+    /// The frames that drew a 3D picture into the screen, and the sum of its widths over the
+    /// screen's (the dynamic resolution's scale).
+    int sceneFrames = 0;
+    double sceneScale = 0.0;
 
-    /// One frame that drew from `drawStart` to `drawEnd` and ended at `end`.
+    /// One frame that drew from `drawStart` to `drawEnd` and ended at `end`, its 3D picture at
+    /// `scale` of the screen's width (0: it drew none).
     void Add(FramePacer::Clock::time_point drawStart, FramePacer::Clock::time_point drawEnd,
-             FramePacer::Clock::time_point end);
+             FramePacer::Clock::time_point end, double scale = 0.0);
 
 private:
     FramePacer::Clock::time_point lastEnd_{};

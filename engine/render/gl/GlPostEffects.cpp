@@ -4,8 +4,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessing.h"
 
+#include <glm/gtc/matrix_inverse.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <numbers>
 
 namespace engine::gl {
 
@@ -55,11 +59,61 @@ void main() {
 }
 )";
 
+// Ambient occlusion at half the image's size: each pixel's place in view space from the depth, its
+// surface's normal from its neighbours', and the share of a small disc of samples around it that
+// stands above that surface within the radius (a crease, a foot on the ground, the foot of a wall).
+// Flat ground and open sky keep all their light.
+constexpr const char* kOcclusionFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uDepth;
+uniform mat4 uInvProj;
+uniform vec2 uRadiusUv; // the radius across the image, in its width and height, one unit away
+uniform float uRadius;
+uniform float uIntensity;
+uniform int uSamples;
+out vec4 fragColor;
+
+vec3 ViewAt(vec2 uv) {
+    vec4 v = uInvProj * vec4(uv * 2.0 - 1.0, texture(uDepth, uv).r * 2.0 - 1.0, 1.0);
+    return v.xyz / v.w;
+}
+
+void main() {
+    float depth = texture(uDepth, vUv).r;
+    vec3 p = ViewAt(vUv);
+    vec3 n = normalize(cross(dFdx(p), dFdy(p)));
+    if (dot(n, p) > 0.0)
+        n = -n; // towards the eye
+    vec2 reach = uRadiusUv / max(p.z, 0.001); // view space looks along +z
+    float occluded = 0.0;
+    for (int i = 0; i < uSamples; ++i) {
+        float angle = float(i) * 2.39996 + 0.7;
+        float along = sqrt((float(i) + 0.5) / float(uSamples));
+        vec3 v = ViewAt(vUv + vec2(cos(angle), sin(angle)) * along * reach) - p;
+        float l = length(v);
+        occluded += max(dot(v, n) / max(l, 0.0001) - 0.1, 0.0) * max(1.0 - l * l / (uRadius * uRadius), 0.0);
+    }
+    float kept = clamp(1.0 - uIntensity * 2.0 * occluded / float(uSamples), 0.0, 1.0);
+    fragColor = vec4(vec3(depth >= 0.99999 ? 1.0 : kept), 1.0);
+}
+)";
+
 constexpr const char* kFragment = R"(
 in vec2 vUv;
 uniform sampler2D uImage;
 uniform sampler2D uGlow;
+uniform sampler2D uDepth;
+uniform sampler2D uOcclusion;
+uniform sampler2D uLevels;
 uniform ivec2 uOrigin;
+uniform mat4 uInvProj;
+uniform float uFocusDistance;
+uniform float uFocusScale; // blur radius in pixels at 1 - focus / distance = 1
+uniform float uFocusLimit;
+uniform mat4 uReproject;
+uniform float uShutter;
+uniform float uMaxMotion;
+uniform int uMotionTaps;
 uniform float uAspect;
 uniform int uGrading;
 uniform float uExposure;
@@ -100,9 +154,30 @@ vec3 ToneMap(vec3 c) {
     return mix(c * (mapped / peak), vec3(mapped), over / (over + kWhiteningLight));
 }
 
+// The distance in front of the eye of what the pixel shows (view space looks along +z).
+float DistanceAt(float depth) {
+    vec4 v = uInvProj * vec4(vUv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+    return v.z / v.w;
+}
+
 void main() {
     vec3 c;
-#ifdef FRINGE
+#if defined(FOCUS) || defined(MOTION)
+    float depth = texelFetch(uDepth, ivec2(gl_FragCoord.xy) - uOrigin, 0).r;
+#endif
+#ifdef MOTION
+    // Where this pixel's point stood on screen in the camera's last frame; the image is read
+    // along the way between, as far as the shutter was open.
+    vec4 before = uReproject * vec4(vUv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+    vec2 moved = (vUv - (before.xy / before.w * 0.5 + 0.5)) * uShutter;
+    float span = length(moved);
+    if (span > uMaxMotion)
+        moved *= uMaxMotion / span;
+    c = vec3(0.0);
+    for (int i = 0; i < uMotionTaps; ++i)
+        c += texture(uImage, vUv + moved * (float(i) / float(uMotionTaps - 1) - 0.5)).rgb;
+    c /= float(uMotionTaps);
+#elif defined(FRINGE)
     if (uFringe > 0.0) {
         vec2 shift = (vUv - 0.5) * uFringe * 0.02;
         c = vec3(texture(uImage, vUv - shift).r, texture(uImage, vUv).g, texture(uImage, vUv + shift).b);
@@ -112,6 +187,14 @@ void main() {
 #else
     // The image is the viewport's size: each pixel reads its own texel, unfiltered.
     c = texelFetch(uImage, ivec2(gl_FragCoord.xy) - uOrigin, 0).rgb;
+#endif
+#ifdef FOCUS
+    // Out of focus the image's blurred levels stand in, the wider the further from the focus.
+    float blur = min(uFocusScale * abs(1.0 - uFocusDistance / max(DistanceAt(depth), 0.001)), uFocusLimit);
+    c = mix(c, textureLod(uLevels, vUv, max(log2(max(blur, 1.0)), 0.0)).rgb, clamp(blur, 0.0, 1.0));
+#endif
+#ifdef OCCLUSION
+    c *= texture(uOcclusion, vUv).r;
 #endif
 #ifdef BLOOM
     if (uBloom != 0)
@@ -167,7 +250,76 @@ bool FringeChanges(const ChromaticAberrationSettings& c) {
     return c.enabled && c.intensity > 0.0f;
 }
 
+bool OcclusionChanges(const AmbientOcclusionSettings& o) {
+    return o.enabled && o.intensity > 0.0f;
+}
+
+bool FocusChanges(const DepthOfFieldSettings& f) {
+    return f.enabled && f.aperture > 0.0f && f.focalLength > 0.0f;
+}
+
+bool MotionChanges(const MotionBlurSettings& m) {
+    return m.enabled && m.shutterAngle > 0.0f && m.sampleCount > 1;
+}
+
+// The switches of the pass's program, in the order Init names them.
+enum PostSwitch : unsigned {
+    kFringe = 1u << 0,
+    kBloom = 1u << 1,
+    kGrading = 1u << 2,
+    kToneMap = 1u << 3,
+    kVignette = 1u << 4,
+    kOcclusion = 1u << 5,
+    kFocus = 1u << 6,
+    kMotion = 1u << 7,
+};
+
+// The height of the film the lens focuses on, in millimetres (a 35 mm frame's).
+constexpr float kFilmHeight = 24.0f;
+// The most taps motion blur takes a pixel: the fast mode the game runs its effects in.
+constexpr int kMotionTaps = 4;
+// Motion blur's longest streak, as a share of the image: longer ones read as smears, not speed.
+constexpr float kMaxMotion = 0.04f;
+
+void DrawTriangle(GLuint vao) {
+    glBindVertexArray(vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
 } // namespace
+
+int GlPostEffects::OcclusionSamples(AmbientOcclusionQuality quality) {
+    switch (quality) {
+    case AmbientOcclusionQuality::Lowest: return 4;
+    case AmbientOcclusionQuality::Low: return 6;
+    case AmbientOcclusionQuality::Medium: return 8;
+    case AmbientOcclusionQuality::High: return 10;
+    case AmbientOcclusionQuality::Ultra: return 12;
+    }
+    return 4;
+}
+
+float GlPostEffects::FocusBlurLimit(KernelSize kernel, int height) {
+    // The kernel's widest blur at 1080 lines, kept in proportion at other heights so a smaller
+    // image (dynamic resolution) is blurred as much of its size.
+    const float radius = 6.0f + 4.0f * static_cast<float>(static_cast<int>(kernel));
+    return radius * static_cast<float>(height) / 1080.0f;
+}
+
+float GlPostEffects::FocusBlurScale(const DepthOfFieldSettings& focus, int height) {
+    // A thin lens: the circle a point blurs into on the film, in millimetres, is
+    // f^2 |d - s| / (N d (s - f)) = f^2 / (N (s - f)) |1 - s / d| for focal length f, aperture N,
+    // focus s and distance d; its radius in pixels is half of it over the film's height.
+    const float f = focus.focalLength;
+    const float s = std::max(focus.focusDistance * 1000.0f, f + 1.0f);
+    return f * f / (std::max(focus.aperture, 0.1f) * (s - f)) / kFilmHeight * static_cast<float>(height) * 0.5f;
+}
+
+float GlPostEffects::FocusBlur(const DepthOfFieldSettings& focus, float distance, int height) {
+    const float blur = FocusBlurScale(focus, height) * std::abs(1.0f - focus.focusDistance / std::max(distance, 0.001f));
+    return std::min(blur, FocusBlurLimit(focus.kernelSize, height));
+}
 
 bool GlPostEffects::GlowChain::Ensure(int imageWidth, int imageHeight) {
     const int w = std::max(1, imageWidth / 2), h = std::max(1, imageHeight / 2);
@@ -217,15 +369,12 @@ void GlPostEffects::GlowChain::Destroy() {
     width = height = levels = 0;
 }
 
-bool GlPostEffects::BuildGlow(Slot& slot, const BloomSettings& bloom) {
+bool GlPostEffects::BuildLevels(Slot& slot) {
     GlowChain& glow = slot.glow;
-    // The target the pass writes into; making the glow's buffers binds others.
+    // The target the pass writes into; making the buffers binds others.
     GLint drawn = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
-    const bool made =
-        glow.Ensure(slot.image.width, slot.image.height) &&
-        slot.gathered.Ensure(std::max(1, slot.image.width / 4), std::max(1, slot.image.height / 4), GL_RGBA16F);
-    if (!made) {
+    if (!glow.Ensure(slot.image.width, slot.image.height)) {
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
         return false;
     }
@@ -243,7 +392,17 @@ bool GlPostEffects::BuildGlow(Slot& slot, const BloomSettings& bloom) {
         h = lh;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
+    return true;
+}
 
+bool GlPostEffects::GatherGlow(Slot& slot, const BloomSettings& bloom) {
+    GLint drawn = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    if (!slot.gathered.Ensure(std::max(1, slot.image.width / 4), std::max(1, slot.image.height / 4), GL_RGBA16F)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
+        return false;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, slot.gathered.framebuffer);
     glViewport(0, 0, slot.gathered.width, slot.gathered.height);
     glDisable(GL_DEPTH_TEST);
@@ -251,18 +410,74 @@ bool GlPostEffects::BuildGlow(Slot& slot, const BloomSettings& bloom) {
     GlProgram& p = glowProgram_;
     p.Use();
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, glow.texture);
+    glBindTexture(GL_TEXTURE_2D, slot.glow.texture);
     p.Set("uGlow", 0);
     // Diffusion (1..10) spreads the glow over more of the blurred levels.
-    p.Set("uLevels", std::clamp(static_cast<int>(std::lround(bloom.diffusion * 0.6f)), 1, glow.levels));
+    p.Set("uLevels", std::clamp(static_cast<int>(std::lround(bloom.diffusion * 0.6f)), 1, slot.glow.levels));
     // The image is kept in HDR, so a threshold above 1 lets only emissive and bright lit parts glow.
     p.Set("uThreshold", bloom.threshold);
     p.Set("uKnee", std::max(bloom.threshold * bloom.softKnee, 0.0001f));
-    glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
+    DrawTriangle(vao_);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
     return true;
+}
+
+bool GlPostEffects::GatherOcclusion(Slot& slot, const AmbientOcclusionSettings& occlusion, const Camera& camera) {
+    if (camera.orthographic)
+        return false; // flat views (the UI's) have no creases to darken
+    GLint drawn = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    if (!slot.occlusion.Ensure(std::max(1, slot.image.width / 2), std::max(1, slot.image.height / 2))) {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, slot.occlusion.framebuffer);
+    glViewport(0, 0, slot.occlusion.width, slot.occlusion.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    GlProgram& p = occlusionProgram_;
+    p.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, slot.image.depth);
+    p.Set("uDepth", 0);
+    p.Set("uInvProj", glm::inverse(camera.projectionMatrix()));
+    // The multi-scale mode reaches across a metre; the scalable one as far as its radius.
+    const float radius = occlusion.mode == AmbientOcclusionMode::MultiScaleVolumetricObscurance
+                             ? 1.0f
+                             : std::max(occlusion.radius, 0.01f);
+    const float tanHalf = std::tan(camera.fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
+    const float aspect = static_cast<float>(slot.image.width) / static_cast<float>(std::max(slot.image.height, 1));
+    p.Set("uRadiusUv", Vector2(radius / (2.0f * tanHalf * aspect), radius / (2.0f * tanHalf)));
+    p.Set("uRadius", radius);
+    p.Set("uIntensity", std::clamp(occlusion.intensity, 0.0f, 4.0f));
+    p.Set("uSamples", OcclusionSamples(occlusion.quality));
+    DrawTriangle(vao_);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
+    return true;
+}
+
+bool GlPostEffects::Motion(const Camera& camera, int height, Matrix4x4& reproject) {
+    const Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    LastView& last = lastViews_[camera.GetInstanceID()];
+    const bool seen = last.frame == frames_ - 1;
+    const Matrix4x4 before = last.viewProj;
+    last.viewProj = viewProj;
+    last.frame = frames_;
+    if (!seen)
+        return false;
+    reproject = before * glm::inverse(viewProj);
+    // How far points across the view, near and far, moved on screen since the last frame.
+    float most = 0.0f;
+    for (float z : {0.0f, 0.98f})
+        for (float y : {-1.0f, 0.0f, 1.0f})
+            for (float x : {-1.0f, 0.0f, 1.0f}) {
+                const Vector4 then = reproject * Vector4(x, y, z, 1.0f);
+                if (then.w <= 0.0f)
+                    return false; // behind the camera then: a cut
+                most = std::max(most, glm::length(Vector2(then) / then.w - Vector2(x, y)) * 0.5f);
+            }
+    // Half a pixel does not show; a quarter of the screen in one frame is a cut to a new view.
+    return most * static_cast<float>(height) > 0.5f && most < 0.25f;
 }
 
 GlPostEffects::~GlPostEffects() {
@@ -270,15 +485,17 @@ GlPostEffects::~GlPostEffects() {
         slot.image.Destroy();
         slot.glow.Destroy();
         slot.gathered.Destroy();
+        slot.occlusion.Destroy();
     }
     if (vao_)
         glDeleteVertexArrays(1, &vao_);
 }
 
 bool GlPostEffects::Init(std::string& error) {
-    if (!program_.Init("post", kVertex, kFragment, {"FRINGE", "BLOOM", "GRADING", "TONE_MAP", "VIGNETTE"},
-                       error) ||
-        !glowProgram_.Build("glow", kVertex, kGlowFragment, error))
+    if (!program_.Init("post", kVertex, kFragment,
+                       {"FRINGE", "BLOOM", "GRADING", "TONE_MAP", "VIGNETTE", "OCCLUSION", "FOCUS", "MOTION"}, error) ||
+        !glowProgram_.Build("glow", kVertex, kGlowFragment, error) ||
+        !occlusionProgram_.Build("occlusion", kVertex, kOcclusionFragment, error))
         return false;
     glGenVertexArrays(1, &vao_);
     return true;
@@ -286,7 +503,9 @@ bool GlPostEffects::Init(std::string& error) {
 
 bool GlPostEffects::Changes(const PostProcessProfile& profile) {
     return GradingChanges(profile.colorGrading) || ToneMaps(profile.colorGrading) || BloomChanges(profile.bloom) ||
-           VignetteChanges(profile.vignette) || FringeChanges(profile.chromaticAberration);
+           VignetteChanges(profile.vignette) || FringeChanges(profile.chromaticAberration) ||
+           OcclusionChanges(profile.ambientOcclusion) || FocusChanges(profile.depthOfField) ||
+           MotionChanges(profile.motionBlur);
 }
 
 void GlPostEffects::BeginFrame() {
@@ -294,6 +513,9 @@ void GlPostEffects::BeginFrame() {
     // and holding the profile keeps it valid when its volume goes in between.
     if (frames_++ % 30 != 0)
         return;
+    // Cameras come and go with scenes: views not drawn for a while are forgotten.
+    for (auto it = lastViews_.begin(); it != lastViews_.end();)
+        it = frames_ - it->second.frame > 300 ? lastViews_.erase(it) : std::next(it);
     profile_.reset();
     float best = 0.0f;
     for (PostProcessVolume* volume : FindObjectsOfType<PostProcessVolume>()) {
@@ -326,34 +548,67 @@ GlTarget* GlPostEffects::Image(int width, int height) {
     }
     slot->lastUsed = frames_;
     current_ = nullptr;
-    if (!slot->image.Ensure(width, height, GL_RGBA16F))
+    if (!slot->image.Ensure(width, height, GL_RGBA16F, true))
         return nullptr;
     current_ = slot;
     return &slot->image;
 }
 
-void GlPostEffects::Apply(const PostProcessProfile& profile, int x, int y, int w, int h) {
+void GlPostEffects::Apply(const PostProcessProfile& profile, const Camera& camera, int x, int y, int w, int h) {
     if (!current_)
         return;
     Slot& slot = *current_;
     const BloomSettings& bloom = profile.bloom;
-    const bool glow = BloomChanges(bloom) && BuildGlow(slot, bloom);
+    const DepthOfFieldSettings& focus = profile.depthOfField;
+    const bool perspective = !camera.orthographic;
+    const bool wantsFocus = perspective && FocusChanges(focus);
+    const bool levels = (BloomChanges(bloom) || wantsFocus) && BuildLevels(slot);
+    const bool glow = levels && BloomChanges(bloom) && GatherGlow(slot, bloom);
+    const bool blurs = levels && wantsFocus;
+    const bool occludes = OcclusionChanges(profile.ambientOcclusion) &&
+                          GatherOcclusion(slot, profile.ambientOcclusion, camera);
+    Matrix4x4 reproject(1.0f);
+    // The camera's last view is followed every frame, so a blur switched on starts from it.
+    const bool moved = Motion(camera, h, reproject) && perspective && MotionChanges(profile.motionBlur);
     const ColorGradingSettings& g = profile.colorGrading;
     const ChromaticAberrationSettings& fringe = profile.chromaticAberration;
     const VignetteSettings& v = profile.vignette;
-    const unsigned key = (FringeChanges(fringe) ? 1u : 0u) | (glow ? 2u : 0u) |
-                         (GradingChanges(g) ? 4u : 0u) | (ToneMaps(g) ? 8u : 0u) |
-                         (VignetteChanges(v) ? 16u : 0u);
+    const unsigned key = (FringeChanges(fringe) ? kFringe : 0u) | (glow ? kBloom : 0u) |
+                         (GradingChanges(g) ? kGrading : 0u) | (ToneMaps(g) ? kToneMap : 0u) |
+                         (VignetteChanges(v) ? kVignette : 0u) | (occludes ? kOcclusion : 0u) |
+                         (blurs ? kFocus : 0u) | (moved ? kMotion : 0u);
     bool fresh = false;
     GlProgram& p = program_.Use(key, 0, fresh);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, glow ? slot.gathered.color : 0);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, blurs || moved ? slot.image.depth : 0);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, occludes ? slot.occlusion.color : 0);
+    glActiveTexture(GL_TEXTURE4);
+    glBindTexture(GL_TEXTURE_2D, blurs ? slot.glow.texture : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, slot.image.color);
     p.Set("uImage", 0);
     p.Set("uGlow", 1);
+    p.Set("uDepth", 2);
+    p.Set("uOcclusion", 3);
+    p.Set("uLevels", 4);
     glUniform2i(p.Uniform("uOrigin"), x, y);
     p.Set("uAspect", static_cast<float>(w) / static_cast<float>(std::max(h, 1)));
+    if (blurs || moved)
+        p.Set("uInvProj", glm::inverse(camera.projectionMatrix()));
+    if (blurs) {
+        p.Set("uFocusDistance", focus.focusDistance);
+        p.Set("uFocusScale", FocusBlurScale(focus, h));
+        p.Set("uFocusLimit", FocusBlurLimit(focus.kernelSize, h));
+    }
+    if (moved) {
+        p.Set("uReproject", reproject);
+        p.Set("uShutter", std::clamp(profile.motionBlur.shutterAngle, 0.0f, 360.0f) / 360.0f);
+        p.Set("uMaxMotion", kMaxMotion);
+        p.Set("uMotionTaps", std::clamp(profile.motionBlur.sampleCount, 2, kMotionTaps));
+    }
 
     p.Set("uGrading", GradingChanges(g) ? 1 : 0);
     p.Set("uExposure", std::exp2(g.postExposure));
@@ -386,9 +641,7 @@ void GlPostEffects::Apply(const PostProcessProfile& profile, int x, int y, int w
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
+    DrawTriangle(vao_);
     glDepthMask(GL_TRUE);
 }
 

@@ -5,7 +5,11 @@
 // filter, temperature and tint, contrast, brightness, saturation; in the high range, a tone map
 // that rolls bright colours off below white, keeping their hue), bloom (what passes the
 // threshold, bounded, taken from the image's blurred mip levels as far as its diffusion asks),
-// chromatic aberration and vignette.
+// chromatic aberration and vignette; and, from the image's depth, ambient occlusion (gathered at
+// half size, darkening the creases where surfaces meet), depth of field (the image's blurred
+// levels in place of what lies out of focus, as wide as the lens and the kernel size ask) and
+// the camera's motion blur (each pixel read along the way it moved on screen since the camera's
+// last frame, only in frames where the camera moved).
 // Effects switched off or at values that leave the image as it is cost no pass.
 
 #include "engine/render/PostProcessProfile.h"
@@ -15,6 +19,7 @@
 
 #include <array>
 #include <memory>
+#include <unordered_map>
 
 namespace engine {
 class Camera;
@@ -36,13 +41,23 @@ public:
     void BeginFrame();
     /// The profile whose effects `camera` shows; null when it has none or they change nothing.
     const PostProcessProfile* ProfileFor(const Camera& camera) const;
-    /// The HDR image a camera of `width` x `height` draws into before the pass.
+    /// The HDR image a camera of `width` x `height` draws into before the pass; its depth is a
+    /// texture the passes read.
     GlTarget* Image(int width, int height);
-    /// Runs the pass from the image into the bound framebuffer's viewport (x, y, w, h).
-    void Apply(const PostProcessProfile& profile, int x, int y, int w, int h);
+    /// Runs the pass from the image `camera` drew into the bound framebuffer's viewport (x, y, w, h).
+    void Apply(const PostProcessProfile& profile, const Camera& camera, int x, int y, int w, int h);
 
     /// True when the profile's switched-on effects change the picture.
     static bool Changes(const PostProcessProfile& profile);
+    /// The samples ambient occlusion takes for each pixel at a quality level.
+    static int OcclusionSamples(AmbientOcclusionQuality quality);
+    /// The widest blur of depth of field, in pixels of an image `height` pixels high.
+    static float FocusBlurLimit(KernelSize kernel, int height);
+    /// The blur radius of depth of field before its limit, in pixels of an image `height` pixels
+    /// high, over |1 - focus distance / distance|.
+    static float FocusBlurScale(const DepthOfFieldSettings& focus, int height);
+    /// The blur radius, in pixels of an image `height` pixels high, of a point `distance` away.
+    static float FocusBlur(const DepthOfFieldSettings& focus, float distance, int height);
 
     /// The blurred levels the glow is read from (the first at half the image's size).
     static constexpr int kGlowLevels = 6;
@@ -65,19 +80,33 @@ private:
         GlTarget image;
         GlowChain glow;
         GlTarget gathered; // the glow, gathered from the levels at a quarter size
+        GlTarget occlusion; // ambient occlusion at half size
         int lastUsed = -1;
     };
-    /// Blurs the slot's image into its levels and gathers their glow; false when the driver
-    /// refuses the targets.
-    bool BuildGlow(Slot& slot, const BloomSettings& bloom);
+    /// Blurs the slot's image into its levels; false when the driver refuses the targets.
+    bool BuildLevels(Slot& slot);
+    /// Gathers the glow of the levels; false when the driver refuses its target.
+    bool GatherGlow(Slot& slot, const BloomSettings& bloom);
+    /// Gathers the occlusion of the slot's depth; false when the driver refuses its target.
+    bool GatherOcclusion(Slot& slot, const AmbientOcclusionSettings& occlusion, const Camera& camera);
+    /// The camera's last frame seen from this one's (clip space to clip space), and whether it
+    /// moved on screen enough to blur and not so far that it was a cut.
+    bool Motion(const Camera& camera, int height, Matrix4x4& reproject);
 
     GlProgramVariants program_; // one per set of effects switched on
     GlProgram glowProgram_;
+    GlProgram occlusionProgram_;
     GLuint vao_ = 0;
     std::array<Slot, 3> slots_{};
     Slot* current_ = nullptr;
     std::shared_ptr<PostProcessProfile> profile_;
     int frames_ = 0;
+    /// Each camera's view and projection at its last frame (by the camera's instance id).
+    struct LastView {
+        Matrix4x4 viewProj{1.0f};
+        int frame = -1;
+    };
+    std::unordered_map<int, LastView> lastViews_;
 };
 
 } // namespace engine::gl

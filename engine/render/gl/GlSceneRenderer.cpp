@@ -13,6 +13,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TrailRenderer.h"
@@ -102,8 +103,33 @@ Color GlSceneRenderer::ClearColor(const Camera& camera, const RenderWorld& world
     return c;
 }
 
+GlTarget* GlSceneRenderer::ScreenTarget(const ScreenState& screen, GlTarget& frame) {
+    const float sx = std::clamp(screen.bufferWidthScale, 0.05f, 1.0f);
+    const float sy = std::clamp(screen.bufferHeightScale, 0.05f, 1.0f);
+    const int w = std::max(1, static_cast<int>(std::lround(sx * static_cast<float>(frame.width))));
+    const int h = std::max(1, static_cast<int>(std::lround(sy * static_cast<float>(frame.height))));
+    if (w >= frame.width && h >= frame.height)
+        return &frame;
+    if (!scaled_.Ensure(w, h))
+        return nullptr;
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled_.framebuffer);
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return &scaled_;
+}
+
+bool GlSceneRenderer::HasScreenQuads(const Camera& camera) const {
+    for (const ScreenQuadRecord& quad : Graphics::frameScreenQuads())
+        if (quad.camera == &camera && screens_.Draws(quad))
+            return true;
+    return false;
+}
+
 void GlSceneRenderer::Draw(RenderWorld& world, GlTarget& frame, bool frameHidden) {
     draws_ = 0;
+    sceneWidth_ = sceneHeight_ = 0;
     cameras_.clear();
     for (Camera* camera : world.cameras.Items()) {
         auto at = cameras_.end();
@@ -113,9 +139,17 @@ void GlSceneRenderer::Draw(RenderWorld& world, GlTarget& frame, bool frameHidden
     }
     post_.BeginFrame();
     passes_.clear();
+    GlTarget* screen = nullptr; // made when the first camera drawing into the screen comes
     for (Camera* camera : cameras_) {
-        GlTarget* target = camera->targetTexture ? textures_.TargetOf(camera->targetTexture, true) : &frame;
-        if (!target || (frameHidden && target == &frame))
+        GlTarget* target = nullptr;
+        if (camera->targetTexture) {
+            target = textures_.TargetOf(camera->targetTexture, true);
+        } else if (!frameHidden) {
+            if (!screen)
+                screen = ScreenTarget(world.screen, frame);
+            target = screen;
+        }
+        if (!target)
             continue;
         const ViewportRect& r = camera->rect;
         CameraPass pass;
@@ -129,6 +163,7 @@ void GlSceneRenderer::Draw(RenderWorld& world, GlTarget& frame, bool frameHidden
             camera->clearFlags == CameraClearFlags::Skybox || camera->clearFlags == CameraClearFlags::SolidColor;
         passes_.push_back(pass);
     }
+    static const PostProcessProfile kNoEffects;
     for (size_t i = 0; i < passes_.size(); ++i) {
         const CameraPass& pass = passes_[i];
         if (HiddenByLater(i))
@@ -137,16 +172,22 @@ void GlSceneRenderer::Draw(RenderWorld& world, GlTarget& frame, bool frameHidden
         GlTarget* target = pass.target;
         const int x = pass.x, y = pass.y, w = pass.w, h = pass.h;
         // The post pass replaces the viewport's pixels, so only cameras that clear their colour
-        // take it: one that draws over what is there keeps drawing straight into its target.
+        // take it: one that draws over what is there keeps drawing straight into its target. A
+        // camera whose effects drew screen quads goes through the image too: they read its depth.
         const PostProcessProfile* profile = pass.clearsColour ? post_.ProfileFor(*camera) : nullptr;
-        GlTarget* image = profile ? post_.Image(w, h) : nullptr;
+        const bool quads = pass.clearsColour && HasScreenQuads(*camera);
+        GlTarget* image = profile || quads ? post_.Image(w, h) : nullptr;
         if (image) {
             glBindFramebuffer(GL_FRAMEBUFFER, image->framebuffer);
             glViewport(0, 0, w, h);
             Clear(*camera, world);
             DrawCamera(*camera, world, w, h);
             glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
-            post_.Apply(*profile, x, y, w, h);
+            post_.Apply(profile ? *profile : kNoEffects, *camera, x, y, w, h);
+            if (quads)
+                for (const ScreenQuadRecord& quad : Graphics::frameScreenQuads())
+                    if (quad.camera == camera)
+                        screens_.Draw(quad, *camera, image->depth, x, y, w, h);
             continue;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
@@ -156,6 +197,16 @@ void GlSceneRenderer::Draw(RenderWorld& world, GlTarget& frame, bool frameHidden
         Clear(*camera, world);
         glDisable(GL_SCISSOR_TEST);
         DrawCamera(*camera, world, w, h);
+    }
+    if (screen) {
+        sceneWidth_ = screen->width;
+        sceneHeight_ = screen->height;
+    }
+    if (screen && screen != &frame) {
+        // Scaled up under the canvases, which then draw at the frame's own size.
+        // A filtered draw costs llvmpipe less than a scaling blit.
+        glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
+        screens_.Stretch(screen->color, frame.width, frame.height);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
     glViewport(0, 0, frame.width, frame.height);

@@ -5,13 +5,18 @@
 // transparent ones back to front, lit by the scene's directional light, up to four point lights
 // and the ambient colour, with fog; particles and trails last, as camera-facing quads. A camera
 // with shadows on its directional light draws the casters into a depth map first. A camera
-// with post effects draws into an HDR image first, which the post pass writes into its target.
+// with post effects draws into an HDR image first, which the post pass writes into its target,
+// and the screen quads its image effects drew are laid over it from that image's depth.
+// The cameras drawing into the screen draw into a picture of the render buffers' scale
+// (Screen::ResizeRenderBuffers, the game's dynamic resolution) when it is below 1, which is
+// scaled up into the frame under the canvases, so the UI keeps every pixel.
 
 #include "engine/math/Types.h"
 #include "engine/render/gl/GlChannelMix.h"
 #include "engine/render/gl/GlMeshes.h"
 #include "engine/render/gl/GlPostEffects.h"
 #include "engine/render/gl/GlQuadBatch.h"
+#include "engine/render/gl/GlScreenPasses.h"
 #include "engine/render/gl/GlShaders.h"
 #include "engine/render/gl/GlShadowMap.h"
 #include "engine/render/gl/GlTextures.h"
@@ -26,6 +31,7 @@ class Material;
 class RenderWorld;
 class Renderer;
 struct Bounds;
+struct ScreenState;
 } // namespace engine
 
 namespace engine::gl {
@@ -52,7 +58,7 @@ public:
 
     /// Builds the post-processing pass and the shadow map's program; false with `error` set when the driver
     /// refuses it.
-    bool Init(std::string& error) { return post_.Init(error) && shadow_.Init(error); }
+    bool Init(std::string& error) { return post_.Init(error) && shadow_.Init(error) && screens_.Init(error); }
     /// Draws every camera; `frame` is the screen's framebuffer. With `frameHidden` the cameras
     /// that draw into it are left out (what they draw would not be seen).
     void Draw(RenderWorld& world, GlTarget& frame, bool frameHidden = false);
@@ -60,6 +66,10 @@ public:
     static Color ClearColor(const Camera& camera, const RenderWorld& world);
     /// Draws handed to the driver in the last frame (tests and the log read it).
     int drawCount() const { return draws_; }
+    /// The size the cameras drawing into the screen drew at in the last frame (the frame's
+    /// size at full scale; 0 when none drew).
+    int sceneWidth() const { return sceneWidth_; }
+    int sceneHeight() const { return sceneHeight_; }
 
 private:
     struct Item {
@@ -81,6 +91,11 @@ private:
     };
     /// True when a later camera draws over every pixel of pass `index`'s viewport.
     bool HiddenByLater(size_t index) const;
+    /// The target the screen's cameras draw into: the frame, or at a scale below 1 the scaled
+    /// picture (cleared); null when the driver refuses it.
+    GlTarget* ScreenTarget(const ScreenState& screen, GlTarget& frame);
+    /// The screen quads `camera`'s image effects drew this frame that have a program.
+    bool HasScreenQuads(const Camera& camera) const;
     void DrawCamera(Camera& camera, RenderWorld& world, int width, int height);
     void Clear(const Camera& camera, const RenderWorld& world);
     void SetLights(GlProgram& program, const Camera& camera, RenderWorld& world);
@@ -99,6 +114,10 @@ private:
     GlQuadBatch& batch_;
     GlPostEffects post_;
     GlShadowMap shadow_;
+    GlScreenPasses screens_;
+    GlTarget scaled_; // the screen's cameras' picture below full scale
+    int sceneWidth_ = 0;
+    int sceneHeight_ = 0;
     GlChannelMix channelMix_;
     std::vector<Camera*> cameras_;
     std::vector<CameraPass> passes_;

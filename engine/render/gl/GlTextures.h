@@ -20,13 +20,15 @@ namespace engine::gl {
 struct GlTarget {
     GLuint framebuffer = 0;
     GLuint color = 0;
+    /// A render buffer, or a texture the post passes read when made with `depthTexture`.
     GLuint depth = 0;
     int width = 0;
     int height = 0;
     GLenum format = GL_RGBA8;
+    bool depthIsTexture = false;
 
     /// Makes (or remakes at another size or format) the buffers; false when the driver refuses them.
-    bool Ensure(int w, int h, GLenum colorFormat = GL_RGBA8);
+    bool Ensure(int w, int h, GLenum colorFormat = GL_RGBA8, bool depthTexture = false);
     void Destroy();
 };
 

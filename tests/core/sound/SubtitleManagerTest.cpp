@@ -1,12 +1,13 @@
 // Subtitles: the text format (blocks, weights), the timing of a set against the clip, the text fade
 // and the subtitles option, the cinematic flag with the HUD, and the narration pair of an asset.
 
-#include "core/sound/AudioFileObjectClass.h"
 #include "core/options/GameOptions.h"
+#include "core/sound/AudioFileObjectClass.h"
 #include "tests/core/sound/SoundFixture.h"
 
 #include "engine/assets/Asset.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,61 @@ TEST_F(SubtitleManagerTest, EmptyBlocksPassInAFrame) {
         Frames(2);
         EXPECT_EQ(text_->text, c.shownAfterTwoFrames);
     }
+}
+
+TEST(SubtitleBoxTest, CountsExplicitAndWrappedLines) {
+    struct Case {
+        const char* name;
+        const char* block;
+        int lines;
+    };
+    // At size 20 a 124-unit box holds ten letters (0.62 of the size each).
+    const Case cases[] = {
+        {"empty block", "", 0},
+        {"one short line", "a cat", 1},
+        {"four lines", "one\ntwo\nthree\nfour", 4},
+        {"a line of exactly ten letters", "abcdefghij", 1},
+        {"eleven letters wrap once", "abcdefghijk", 2},
+        {"a long line beside a short one", "abcdefghijklmnopqrstu\nab", 4},
+        {"an empty line between two still takes its row", "a\n\nb", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SubtitleBox::LineCount(c.block, 20, 124.0f), c.lines);
+    }
+    EXPECT_GT(SubtitleBox::Height(4, 28, 1.0f), 4 * 28 * 1.15f) << "four rows of 28 fit with room to spare";
+}
+
+// The box is the text's own image: it grows upwards from its bottom edge to hold every line of the
+// block shown, and an empty block (a set's trailing line feed) hides it instead of an empty frame.
+TEST_F(SubtitleManagerTest, TheBoxFitsTheBlockShownAndHidesWhenItIsEmpty) {
+    auto* rect = text_->gameObject()->AddComponent<engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = engine::Vector2(0.5f, 0.0f);
+    rect->pivot = engine::Vector2(0.5f, 0.0f);
+    rect->anchoredPosition = engine::Vector2(0.0f, 285.0f);
+    rect->sizeDelta = engine::Vector2(1200.0f, 58.0f);
+    auto* box = text_->gameObject()->AddComponent<engine::Image>();
+    text_->fontSize = 28;
+
+    subtitles_->OnAddSubtitles(Text("one line\n\nfirst\nsecond\nthird\nfourth\n"), 12.0f);
+    Frames(1);
+    ASSERT_EQ(text_->text, "one line");
+    const float oneLine = rect->sizeDelta.y;
+    EXPECT_GE(oneLine, 28 * 1.17f);
+    EXPECT_TRUE(box->enabled());
+    Seconds(3.0f);
+    ASSERT_EQ(text_->text, "first\nsecond\nthird\nfourth");
+    EXPECT_GE(rect->sizeDelta.y, 4 * 28 * 1.17f) << "four rows inside the box";
+    EXPECT_FLOAT_EQ(rect->sizeDelta.y - oneLine, 3 * 28 * 1.17f) << "one row more per line";
+    EXPECT_FLOAT_EQ(rect->anchoredPosition.y, 285.0f) << "the bottom edge stays";
+    EXPECT_TRUE(box->enabled());
+    Seconds(9.5f);
+    EXPECT_EQ(text_->text, "") << "the trailing line feed's empty block";
+    EXPECT_FALSE(box->enabled()) << "no empty box while the text fades";
+
+    subtitles_->OnAddSubtitles(Text("back"), 2.0f);
+    Frames(1);
+    EXPECT_TRUE(box->enabled());
 }
 
 TEST_F(SubtitleManagerTest, TextWithNoCharactersStillEndsAfterTheLength) {

@@ -1,6 +1,7 @@
-// The magnet machine's puzzle: the stinger's limits and glide, one flip per press, completion on
-// the 0.2 s count at exactly 24 fixed switches, power, the saved completion at load, the
-// "FirstTimeEver" announcement, and scenes with too few arms or a magnet the moon does not have.
+// The magnet machine's puzzle: the stinger's limits and glide, flips on every frame of a press and
+// one flip per press in the end, completion on the 0.2 s count at exactly 24 fixed switches, power,
+// the saved completion at load, the "FirstTimeEver" announcement, and scenes with too few arms or
+// a magnet the moon does not have.
 
 #include "tests/creature/magnet/MagnetMachineFixture.h"
 
@@ -68,8 +69,10 @@ TEST_F(Powered, APressDuringAGlideKeepsTheGlideAndANewMoveStartsWhereTheStingerI
     EXPECT_NEAR(StingerX(), 8.0f, 1e-4f);
 }
 
-// Each press flips the switches within reach once, whatever the number of frames it lasts (an even
-// count used to undo it); a second press within the 0.2 s is ignored.
+// While an arm is held, the switches within its reach flip on every frame (a player sees them
+// flicker); when it goes back each stands one flip from where the press found it, whatever the
+// number of frames the press lasted (an even count would undo it). A second press within the
+// 0.2 s is ignored.
 TEST_F(MagnetMachineTest, APressFlipsEachSwitchInReachOnceAtEveryFrameRate) {
     for (double frameRate : {60.0, 45.0, 30.0, 144.0}) {
         SCOPED_TRACE(frameRate);
@@ -84,6 +87,11 @@ TEST_F(MagnetMachineTest, APressFlipsEachSwitchInReachOnceAtEveryFrameRate) {
         machine->OnPressedRight();
         machine->OnPressedCurrent();
         machine->OnPressedCurrent();
+        Frames(1);
+        const int first = machine->bumps[3]->currentPosition;
+        Frames(1);
+        EXPECT_NE(machine->bumps[3]->currentPosition, first) << "a switch in reach flips on each frame";
+        EXPECT_EQ(machine->bumps[0]->currentPosition, 0) << "a switch out of reach stays";
         Frames(static_cast<int>(0.3 * frameRate) + 1);
         for (size_t s = 0; s < machine->bumps.size(); ++s)
             EXPECT_EQ(machine->bumps[s]->currentPosition, s >= 3 && s < 6 ? 1 : 0) << "switch " << s;

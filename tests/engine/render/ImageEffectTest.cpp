@@ -1,5 +1,6 @@
 // The render step's image-effect pass: which effects get a camera's image, in which order, with
-// which images; the camera's depth-texture request; and the immediate-mode screen quad's record.
+// which images; the camera's depth-texture request; and the immediate-mode screen quad's record,
+// kept with its camera for the frame a window draws.
 
 #include "engine/render/ImageEffect.h"
 #include "engine/core/GameObject.h"
@@ -39,6 +40,17 @@ public:
 };
 std::vector<RecordingEffect::Call>* RecordingEffect::calls = nullptr;
 ENGINE_REGISTER_COMPONENT(RecordingEffect)
+
+// Draws one screen quad over its camera's image, as the scanner does.
+class QuadEffect : public ImageEffect {
+    ENGINE_COMPONENT(QuadEffect, ImageEffect)
+public:
+    Material material{"Hidden/Wave"};
+    void OnRenderImage(RenderTexture* source, RenderTexture* destination) override {
+        Graphics::DrawScreenQuad(source, destination, material, 0, {});
+    }
+};
+ENGINE_REGISTER_COMPONENT(QuadEffect)
 
 namespace {
 
@@ -176,6 +188,26 @@ TEST_F(ImageEffectTest, AScreenQuadRecordsItsCornersMaterialPassAndImage) {
     Graphics::DrawScreenQuad(&image, &target, material, -1, corners);
     EXPECT_EQ(Graphics::screenQuadCount(), 2);
     EXPECT_EQ(log_.Count(LogLevel::Error, "ScanWave"), 1);
+}
+
+TEST_F(ImageEffectTest, EachFramesScreenQuadsAreKeptWithTheCameraWhoseEffectDrewThem) {
+    Camera* first = MakeCamera("First", 0.0f);
+    Camera* second = MakeCamera("Second", 1.0f);
+    auto* wave = second->gameObject()->AddComponent<QuadEffect>();
+    first->gameObject()->AddComponent<QuadEffect>();
+    Frames(2);
+    const auto& quads = Graphics::frameScreenQuads();
+    ASSERT_EQ(quads.size(), 2u) << "only this frame's, one from each camera";
+    EXPECT_EQ(quads[0].camera, first) << "in the order drawn: cameras by depth";
+    EXPECT_EQ(quads[1].camera, second);
+    EXPECT_EQ(quads[1].material, &wave->material);
+
+    wave->SetEnabled(false);
+    Frames(1);
+    ASSERT_EQ(Graphics::frameScreenQuads().size(), 1u) << "a switched-off effect draws none the next frame";
+    EXPECT_EQ(Graphics::frameScreenQuads()[0].camera, first);
+    Graphics::DrawScreenQuad(nullptr, nullptr, wave->material, 0, {});
+    EXPECT_EQ(Graphics::frameScreenQuads().back().camera, nullptr) << "one drawn outside the effects has none";
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 // texture no camera draws into shows what a blit drew into its pixels; a program variant the driver refuses
 // is drawn with the one that has every switch on, and a camera drawn over by a later one still
 // shows wherever that one leaves its pixels, and only an opaque backdrop over the whole screen
-// leaves the cameras' picture out.
+// leaves the cameras' picture out. The screen's cameras draw at the render buffers' scale under
+// canvases at full size; ambient occlusion, depth of field, motion blur and the scan wave each
+// change the picture while on and leave it as it was while off.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -25,6 +27,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/gl/GlPostEffects.h"
 #include "engine/render/gl/GlProgramVariants.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -41,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -113,6 +117,41 @@ protected:
         EXPECT_EQ(w, kWidth);
         EXPECT_EQ(h, kHeight);
         return rgba;
+    }
+
+    /// A shape drawn in plain white, unlit.
+    GameObject* MakeWhite(PrimitiveType type, const Vector3& position, float scale) {
+        static const auto white = std::make_shared<Material>("Unlit/Color");
+        GameObject* object = MakeShape(type, position, scale);
+        object->GetComponent<MeshRenderer>()->SetSharedMaterial(white);
+        return object;
+    }
+
+    /// A global volume's profile seen by `camera` (through its post-processing layer).
+    static std::shared_ptr<PostProcessProfile> Effects(Camera& camera) {
+        camera.gameObject()->AddComponent<PostProcessLayer>();
+        auto profile = std::make_shared<PostProcessProfile>();
+        GameObject::Create("PostProcessing")->AddComponent<PostProcessVolume>()->profile = profile;
+        return profile;
+    }
+
+    /// Pixels of row `y` from `x0` to `x1` that are neither near black nor near white: the width
+    /// of the edges across it.
+    static int Soft(const std::vector<std::uint8_t>& rgba, int y, int x0, int x1) {
+        int count = 0;
+        for (int x = x0; x < x1; ++x) {
+            const int r = At(rgba, x, y).r;
+            count += r > 20 && r < 235 ? 1 : 0;
+        }
+        return count;
+    }
+
+    /// The largest difference of a channel between two pictures.
+    static int MostApart(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        int most = 0;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+            most = std::max(most, std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i])));
+        return most;
     }
 
     static Rgb At(const std::vector<std::uint8_t>& rgba, int x, int y) {
@@ -434,6 +473,180 @@ TEST_F(GlEffectsTest, ARenderTextureNoCameraDrawsIntoShowsWhatWasBlitted) {
     EXPECT_EQ(texels[0], 255);
     EXPECT_EQ(texels[1], 0);
     EXPECT_EQ(texels[60], 255) << "the last texel too";
+}
+
+TEST_F(GlEffectsTest, TheScreensCamerasDrawAtTheRenderBuffersScaleUnderCanvasesAtFullSize) {
+    Screen::SetResolution(kWidth, kHeight, FullScreenMode::Windowed);
+    // A white cube's upright edge on black, and a red image over the left half of the screen.
+    const Camera* camera = MakeCamera({0, 0, -5}, {0, 0, 0}, Color(0, 0, 0, 1));
+    MakeWhite(PrimitiveType::Cube, {0.6f, 0, 0}, 2.0f);
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    GameObject* panel = GameObject::Create("Panel");
+    panel->transform()->SetParent(canvas->transform(), false);
+    auto* rect = panel->AddComponent<RectTransform>();
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({0.5f, 1});
+    rect->SetSizeDelta({0, 0});
+    panel->AddComponent<Image>()->color = Color(1, 0, 0, 1);
+    UiPainter painter(*renderer_);
+    const auto picture = [&] {
+        Frames(1);
+        renderer_->BeginFrame(kWidth, kHeight);
+        renderer_->DrawScene(RenderWorld::Get());
+        painter.Draw(*UiModule::Current(), nullptr);
+        renderer_->EndFrame();
+        std::vector<std::uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(renderer_->ReadPixels(rgba, w, h));
+        EXPECT_EQ(w, kWidth) << "the frame keeps the screen's size";
+        return rgba;
+    };
+    const int row = kHeight / 2;
+    const auto full = picture();
+    EXPECT_EQ(renderer_->Scene().sceneWidth(), kWidth);
+    EXPECT_LE(Soft(full, row, kWidth / 2, kWidth), 2) << "the cube's edge is sharp at full size";
+
+    Screen::ResizeRenderBuffers(0.25f, 0.25f);
+    const auto quarter = picture();
+    EXPECT_EQ(renderer_->Scene().sceneWidth(), kWidth / 4);
+    EXPECT_EQ(renderer_->Scene().sceneHeight(), kHeight / 4);
+    EXPECT_GE(Soft(quarter, row, kWidth / 2, kWidth), 3) << "scaled up from a quarter, the edge spreads";
+    EXPECT_GT(Seen(quarter, *camera, {1.0f, 0, -1}).r, 240) << "the cube still fills its place";
+    EXPECT_LT(At(quarter, kWidth - 2, 2).r, 10) << "and the background its own";
+    // The canvas is drawn at the frame's size over the scaled-up picture: its edge stays sharp.
+    for (const auto* shot : {&full, &quarter}) {
+        const Rgb inside = At(*shot, kWidth / 2 - 1, row), outside = At(*shot, kWidth / 2, row);
+        EXPECT_EQ(inside.r, 255);
+        EXPECT_EQ(inside.g, 0);
+        EXPECT_GT(outside.g, 200) << "the cube's white right beside the panel";
+    }
+    Screen::ResizeRenderBuffers(1.0f, 1.0f);
+}
+
+TEST_F(GlEffectsTest, AmbientOcclusionDarkensTheCreaseAtACubesFootOnlyWhileOn) {
+    // A white cube on a white floor under ambient light alone: the cube's face and the floor are
+    // one grey, so only occlusion can tell the crease between them.
+    Camera* camera = MakeCamera({0, 3, -6}, {25, 0, 0}, Color(0, 0, 0, 1));
+    MakeShape(PrimitiveType::Plane, {0, 0, 0}, 2.0f);
+    MakeShape(PrimitiveType::Cube, {0, 0.5f, 0}, 1.0f);
+    RenderSettings::SetAmbientLight(Color(0.6f, 0.6f, 0.6f, 1));
+    RenderSettings::SetAmbientIntensity(1.0f);
+    const Vector3 crease(0, 0, -0.6f), open(-2.5f, 0, -2.5f);
+    auto profile = Effects(*camera);
+    const auto plain = Picture();
+    profile->ambientOcclusion.intensity = 1.0f;
+    profile->ambientOcclusion.quality = AmbientOcclusionQuality::Lowest; // the options page's On
+    EXPECT_EQ(Picture(), plain) << "off, it changes nothing";
+
+    profile->ambientOcclusion.enabled = true;
+    const auto occluded = Picture();
+    EXPECT_LT(Seen(occluded, *camera, crease).r + 15, Seen(plain, *camera, crease).r) << "the crease darkens";
+    EXPECT_NEAR(Seen(occluded, *camera, open).r, Seen(plain, *camera, open).r, 3) << "the open floor does not";
+}
+
+TEST_F(GlEffectsTest, DepthOfFieldBlursWhatLiesOutOfFocusOnlyWhileOn) {
+    // Two white cubes on black, one at the focus and one far behind it.
+    Camera* camera = MakeCamera({0, 0, 0}, {0, 0, 0}, Color(0, 0, 0, 1));
+    MakeWhite(PrimitiveType::Cube, {-1.2f, 0, 4}, 1.0f);
+    MakeWhite(PrimitiveType::Cube, {12, 0, 40}, 10.0f);
+    auto profile = Effects(*camera);
+    const auto sharp = Picture();
+    DepthOfFieldSettings& focus = profile->depthOfField;
+    focus.focusDistance = 3.5f; // the near cube's face
+    focus.aperture = 1.4f;
+    focus.kernelSize = KernelSize::Small; // the options page's On
+    EXPECT_EQ(Picture(), sharp) << "off, it changes nothing";
+
+    focus.enabled = true;
+    const auto blurred = Picture();
+    // Around each cube's left edge along the middle row (the near cube's on the left).
+    const int row = kHeight / 2;
+    std::vector<int> edges;
+    for (int x = 1; x < kWidth; ++x)
+        if (At(sharp, x - 1, row).r < 128 && At(sharp, x, row).r >= 128)
+            edges.push_back(x);
+    ASSERT_EQ(edges.size(), 2u);
+    const auto edgeChange = [&](int x, int from) {
+        int change = 0;
+        for (int dx = from; dx <= 3; ++dx)
+            change += std::abs(At(blurred, x + dx, row).r - At(sharp, x + dx, row).r);
+        return change;
+    };
+    // The far background beside the near cube is blurred too, and takes a little of its white.
+    EXPECT_LT(edgeChange(edges[0], 0), 8) << "the cube in focus keeps its pixels";
+    EXPECT_GT(edgeChange(edges[1], -3), 60) << "the far one's edge softens";
+    EXPECT_LE(gl::GlPostEffects::FocusBlur(focus, 1.0e4f, 1080), gl::GlPostEffects::FocusBlurLimit(KernelSize::Small, 1080));
+    EXPECT_FLOAT_EQ(gl::GlPostEffects::FocusBlur(focus, 3.5f, 1080), 0.0f);
+}
+
+TEST_F(GlEffectsTest, MotionBlurSmearsThePictureOnlyWhileOnAndTheCameraTurns) {
+    Camera* camera = MakeCamera({0, 0, -5}, {0, 0, 0}, Color(0, 0, 0, 1));
+    MakeWhite(PrimitiveType::Cube, {1.0f, 0, 0}, 2.0f);
+    auto profile = Effects(*camera);
+    profile->motionBlur.shutterAngle = 270.0f;
+    const int row = kHeight / 2;
+    // Two frames: the camera's view before and after it turns by `degrees`.
+    const auto turned = [&](float degrees) {
+        camera->transform()->SetEulerAngles({0, 0, 0});
+        Picture();
+        camera->transform()->SetEulerAngles({0, degrees, 0});
+        return Picture();
+    };
+    const auto still = turned(0.0f);
+    const auto sharp = turned(4.0f);
+    EXPECT_LE(Soft(sharp, row, 0, kWidth), 2) << "off, a turn leaves the edge sharp";
+
+    profile->motionBlur.enabled = true;
+    EXPECT_LE(MostApart(turned(0.0f), still), 2) << "on, a still camera's picture is as it was";
+    const auto smeared = turned(4.0f);
+    EXPECT_GE(Soft(smeared, row, 0, kWidth), 4) << "on, the turn smears the edge";
+    EXPECT_LE(Soft(Picture(), row, 0, kWidth), 2) << "and once the camera stops it is sharp again";
+}
+
+TEST_F(GlEffectsTest, TheScanWaveLightsTheWorldAroundItsOriginOnlyWhileItsQuadIsDrawn) {
+    // The floor seen from above, and the wave an image effect on the camera draws this frame.
+    Camera* camera = MakeCamera({0, 10, 0}, {90, 0, 0}, Color(0, 0, 0, 1));
+    MakeShape(PrimitiveType::Plane, {0, 0, 0}, 2.0f);
+    RenderSettings::SetAmbientLight(Color(0.2f, 0.2f, 0.2f, 1));
+    RenderSettings::SetAmbientIntensity(1.0f);
+    auto wave = std::make_shared<Material>("Hidden/ScannerEffect");
+    wave->SetVector(Name("_WorldSpaceScannerPos"), Vector4(2, 0, 0, 0));
+    wave->SetFloat(Name("_ScanDistance"), 2.0f);
+    wave->SetFloat(Name("_ScanWidth"), 1.0f);
+    wave->SetColor(Name("_LeadColor"), Color(0.2f, 0.8f, 1, 1));
+    wave->SetColor(Name("_MidColor"), Color(0.1f, 0.5f, 0.9f, 1));
+    wave->SetColor(Name("_TrailColor"), Color(0.1f, 0.3f, 0.7f, 1));
+    const auto drawWave = [&] {
+        // The view rays to the far plane through the image's corners, as the scanner gives them.
+        const Transform* t = camera->transform();
+        const float tanHalf = std::tan(camera->fieldOfView * 0.5f * 3.14159265f / 180.0f);
+        const Vector3 right = t->right() * tanHalf * camera->aspect(), up = t->up() * tanHalf;
+        const float far = camera->farClipPlane;
+        const std::array<QuadVertex, 4> corners{{
+            {{0, 0, 0}, {0, 0}, (t->forward() - right - up) * far},
+            {{1, 0, 0}, {1, 0}, (t->forward() + right - up) * far},
+            {{1, 1, 0}, {1, 1}, (t->forward() + right + up) * far},
+            {{0, 1, 0}, {0, 1}, (t->forward() - right + up) * far},
+        }};
+        RenderWorld& world = RenderWorld::Get();
+        world.graphics.frameQuads.clear();
+        world.graphics.effectCamera = camera;
+        Graphics::DrawScreenQuad(nullptr, nullptr, *wave, 0, corners);
+        world.graphics.effectCamera = nullptr;
+    };
+    const auto plain = Picture();
+    drawWave();
+    const auto scanned = Picture();
+    const Vector3 front(3.9f, 0, 0), inside(2.5f, 0, 0), beyond(5, 0, 0), behind(-1, 0, 0);
+    EXPECT_GT(Seen(scanned, *camera, front).b, Seen(plain, *camera, front).b + 100) << "the wave's front shines";
+    EXPECT_GT(Seen(scanned, *camera, front).b, Seen(scanned, *camera, inside).b) << "brightest at the front";
+    for (const Vector3& at : {beyond, behind})
+        EXPECT_NEAR(Seen(scanned, *camera, at).b, Seen(plain, *camera, at).b, 2) << "nothing outside the shell";
+
+    RenderWorld::Get().graphics.frameQuads.clear(); // the scanner switched off: no quad this frame
+    EXPECT_EQ(Picture(), plain);
 }
 
 } // namespace

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The window benchmark of docs/window.md: brisal plays in a shown window on a virtual display
+# (Xvfb, 1280 x 720) from a progress store at each region asked for, passes the title screen,
+# presses Continue and plays on for about 25 s, on eight cores (`taskset -c 0-7`) with Mesa's
+# software renderer on eight threads (`LP_NUM_THREADS=8`). It prints the window's own speed lines
+# (the main menu's and the region's) with the machine's load beside them: on a shared machine the
+# figures are loaded ones, and the load says how far; the processor time the run took for each frame
+# shown, which the load moves less than the frame rate, is printed beside them.
+#   measure_window.sh [--preset NAME] [--seconds N] [REGION...]
+#   REGION: Meadows (the default) PinkHills Beach Jungle Desert MachineWorld, or all
+#   --preset NAME   the build to take brisal from (default release)
+#   --seconds N     game seconds each run plays (default 32: 5 s of menus, the load, 25 s of play)
+#   --settings TEXT the settings store's second line (default: the keyboard scheme, every other
+#                   option at the game's defaults), e.g. to measure with some options off
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=release
+seconds=32
+regions=()
+settings='#controlsOptions%1#currentControls%1#'
+while (($#)); do
+  case "$1" in
+    --preset) preset=$2; shift 2 ;;
+    --settings) settings=$2; shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    all) regions+=(Meadows PinkHills Beach Jungle Desert MachineWorld); shift ;;
+    Meadows|PinkHills|Beach|Jungle|Desert|MachineWorld) regions+=("$1"); shift ;;
+    *) echo "usage: $0 [--preset NAME] [--seconds N] [--settings TEXT] [REGION... | all]" >&2; exit 2 ;;
+  esac
+done
+((${#regions[@]})) || regions=(Meadows)
+
+brisal=./build/$preset/app/brisal
+[ -x "$brisal" ] || { echo "measure_window: no $brisal (cmake --build --preset $preset --target brisal)" >&2; exit 1; }
+work=$(mktemp -d)
+display_fd=$(mktemp)
+cleanup() {
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work" "$display_fd"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$display_fd" &
+xvfb=$!
+for _ in $(seq 50); do [ -s "$display_fd" ] && break; sleep 0.1; done
+display=":$(head -n1 "$display_fd")"
+printf '3s key down Space\n3.2s key up Space\n5s key down Return\n5.1s key up Return\n' > "$work/continue.txt"
+
+# The progress store's game state of each region (3 is Meadows, then one more each).
+state_of() {
+  local state=3 region
+  for region in Meadows PinkHills Beach Jungle Desert MachineWorld; do
+    [ "$region" = "$1" ] && { echo "$state"; return; }
+    state=$((state + 1))
+  done
+}
+
+cores=$(nproc)
+((cores >= 8)) && affinity=(taskset -c 0-7) || affinity=()
+for region in "${regions[@]}"; do
+  saves="$work/$region"
+  mkdir -p "$saves/Serializer" "$saves/SerializerSystem"
+  printf 'Init%%1#\n#FinishedIntroVideo%%1#CurrentGameState%%%s#\n' "$(state_of "$region")" > "$saves/Serializer/Profile"
+  printf 'Init%%1#\n%s\n' "$settings" > "$saves/SerializerSystem/Profile"
+  before=$(cut -d' ' -f1-3 /proc/loadavg)
+  DISPLAY="$display" LP_NUM_THREADS=8 SDL_AUDIODRIVER=dummy /usr/bin/time -o "$work/$region.time" -f '%U %S' \
+    "${affinity[@]}" "$brisal" --window \
+    --data "$PWD/data" --save-dir "$saves" --input "$work/continue.txt" --seconds "$seconds" \
+    > "$work/$region.log" 2>&1 || { cat "$work/$region.log"; echo "measure_window: the $region run failed" >&2; exit 1; }
+  after=$(cut -d' ' -f1-3 /proc/loadavg)
+  echo "$region (load before $before, after $after, $cores cores):"
+  grep -F "[Window] '" "$work/$region.log" | sed 's/^.*\[Window\] /  /'
+  frames=$(grep -F "[Window] '" "$work/$region.log" | sed -n 's/.*: \([0-9]*\) frames at.*/\1/p' | awk '{n += $1} END {print n + 0}')
+  read -r user system < "$work/$region.time"
+  awk -v u="$user" -v s="$system" -v n="$frames" 'BEGIN { if (n > 0) printf "  processor time %.1f ms a frame over the %d frames shown\n", 1000 * (u + s) / n, n }'
+done

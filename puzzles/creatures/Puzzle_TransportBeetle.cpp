@@ -119,7 +119,6 @@ bool Puzzle_TransportBeetle::TurnStep(float step) {
 }
 
 engine::Routine Puzzle_TransportBeetle::EngageMachine() {
-    engine::Ref<Puzzle_TransportBeetle> self(this);
     // 0
     if (BeetleAnimator)
         BeetleAnimator->SetEnabled(true);
@@ -127,8 +126,6 @@ engine::Routine Puzzle_TransportBeetle::EngageMachine() {
         BeetleNavMeshAgent->SetEnabled(true);
     Shot(StaticCamera0.Get(), "StaticCamera0", kLerp);
     co_await engine::WaitForSeconds(2.0f);
-    if (!self)
-        co_return;
     // 1
     PuzzleSteps::Narrate(*this, AudioObject.get(), "AudioObject");
     engine::Transform* body = BeetleAnimator ? BeetleAnimator->transform() : transform();
@@ -139,20 +136,14 @@ engine::Routine Puzzle_TransportBeetle::EngageMachine() {
                                            ReduzePosition->transform()->rotation(), false);
     hub::OnForceWalking();
     co_await engine::WaitForSeconds(13.0f);
-    if (!self)
-        co_return;
     // 2
     Shot(StaticCamera1.Get(), "StaticCamera1", kLerp);
     co_await engine::WaitForSeconds(3.0f);
-    if (!self)
-        co_return;
     // 3
     PuzzleSteps::Trigger(BeetleAnimator.Get(), kEngage);
     if (MusicManager* music = MusicManager::Instance.Get())
         music->OnActionMusic(true, 0.0f);
     co_await engine::WaitForSeconds(1.25f);
-    if (!self)
-        co_return;
     // 4
     Sound(BreakOut);
     PuzzleSteps::Show(Rock.Get(), false);
@@ -160,16 +151,12 @@ engine::Routine Puzzle_TransportBeetle::EngageMachine() {
     BigShake(1.0f);
     Shot(StaticCamera1.Get(), "StaticCamera1", kLerp);
     co_await engine::WaitForSeconds(1.25f);
-    if (!self)
-        co_return;
     // 5
     if (BeetleRenderer && NormalMaterial)
         BeetleRenderer->SetMaterial(NormalMaterial);
     BigShake(1.0f);
     Sound(Angry);
     co_await engine::WaitForSeconds(2.7f);
-    if (!self)
-        co_return;
     // 6
     if (thisCameraController)
         thisCameraController->OnShake(1.0f);
@@ -178,37 +165,27 @@ engine::Routine Puzzle_TransportBeetle::EngageMachine() {
     // 7
     while (!TurnStep(engine::Time::fixedDeltaTime())) {
         co_await engine::WaitForFixedUpdate();
-        if (!self)
-            co_return;
     }
     t = 0;
     PuzzleSteps::Trigger(BeetleAnimator.Get(), kGrab);
     Sound(Grab);
     co_await engine::WaitForSeconds(1.0f);
-    if (!self)
-        co_return;
     // 8
     Shot(StaticCamera2Sub.Get(), "StaticCamera2Sub", kLerp);
     Sound(Throw);
     PuzzleSteps::Show(Rovuza.Get(), true);
     co_await engine::WaitForSeconds(0.5f);
-    if (!self)
-        co_return;
     // 9
     PuzzleSteps::Show(FakeReduze.Get(), true);
     PuzzleSteps::Show(hub::ReduzeBody(), false);
     RovuzaLocations* rovuza = hub::RovuzaLocation();
     PuzzleSteps::Show(rovuza ? rovuza->Rotator.Get() : nullptr, false);
     co_await engine::WaitForSeconds(3.25f);
-    if (!self)
-        co_return;
     // 10
     Shot(StaticCamera3.Get(), "StaticCamera3", kNone);
     BigShake(5.0f);
     Sound(Angry);
     co_await engine::WaitForSeconds(2.8f);
-    if (!self)
-        co_return;
     // 11
     PuzzleSteps::Show(FakeReduze.Get(), false);
     PuzzleSteps::Trigger(BeetleAnimator.Get(), kRampage);
@@ -220,19 +197,13 @@ engine::Routine Puzzle_TransportBeetle::EngageMachine() {
     if (MusicManager* music = MusicManager::Instance.Get())
         music->OnActionMusic(false, 0.0f);
     co_await engine::WaitForSeconds(5.0f);
-    if (!self)
-        co_return;
     // 12
     Shot(StaticCamera5.Get(), "StaticCamera5", kFade);
     co_await engine::WaitForSeconds(1.0f);
-    if (!self)
-        co_return;
     // 13 to 18
     for (int i = 0; i < kClosingRepeats; ++i) {
         Shot(StaticCamera5.Get(), "StaticCamera5", kLerp);
         co_await engine::WaitForSeconds(1.0f);
-        if (!self)
-            co_return;
     }
     // 19
     Shot(StaticCamera5.Get(), "StaticCamera5", kLerp);
@@ -240,15 +211,11 @@ engine::Routine Puzzle_TransportBeetle::EngageMachine() {
     if (game)
         game->OnFadeToBlackPrep();
     co_await engine::WaitForSeconds(2.0f);
-    if (!self)
-        co_return;
     // 20
     rovuza = hub::RovuzaLocation();
     PuzzleSteps::Show(rovuza ? rovuza->Rotator.Get() : nullptr, true);
     PuzzleSteps::EndShot(*this, E_CameraTransitions::Lerp);
     co_await engine::WaitForSeconds(0.1f);
-    if (!self)
-        co_return;
     // 21
     LogInfo("carries the characters away");
     game = GameManager::Instance.Get();

@@ -20,6 +20,7 @@ namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(Engagement_SuperSpider)
 ENGINE_REGISTER_COMPONENT(Engagement_SuperSpiderDesert)
+ENGINE_REGISTER_COMPONENT(SuperSpiderSpot)
 ENGINE_REGISTER_COMPONENT(Engagment_SuperSpider_Triggers)
 ENGINE_REGISTER_COMPONENT(Engagement_SpiderCatch_Triggers)
 ENGINE_REGISTER_COMPONENT(Engagement_SuperSpiderDesert_Triggers)
@@ -108,35 +109,6 @@ void SpotTest(Spider& spider, E_AllFabrics fabric, bool capture,
                                                               spider.isCapturing));
 }
 
-template <class Spot>
-void SpotStart(Spot& spot) {
-    // Only a spot the pulse can reach must be wired to an engagement: the spider catch keeps two
-    // spots without a collider for their staging alone.
-    const engine::Collider* collider = spot.template GetComponent<engine::Collider>();
-    if (collider) {
-        if (!spot.ThisController)
-            spot.LogError("field 'ThisController' is not set; reaching the spot does nothing");
-        if (!spot.fabricRequired)
-            spot.LogError("field 'fabricRequired' is not set; reaching the spot does nothing");
-    }
-    if (spot.Capture)
-        CaptureSteps::CheckStaging(spot, spot.CameraSpots, "CameraSpots");
-}
-
-template <class Spot>
-void SpotEnter(Spot& spot) {
-    if (spot.ThisController && spot.fabricRequired)
-        spot.ThisController->OnTriggeredSpot(spot.fabricRequired->FabricReward, spot.Capture, spot.CameraSpots);
-}
-
-template <class Spot>
-void ReflectSpot(engine::TypeBuilder<Spot>& t) {
-    ENGINE_FIELD(ThisController);
-    ENGINE_FIELD(fabricRequired);
-    ENGINE_FIELD(CameraSpots);
-    ENGINE_FIELD(Capture);
-    ENGINE_HANDLER(TriggerEnter);
-}
 
 } // namespace
 
@@ -243,42 +215,55 @@ void Engagement_SuperSpiderDesert::OnTriggeredSpot(
 
 // --- The spots -----------------------------------------------------------------------------------
 
+void SuperSpiderSpot::Reflect(engine::TypeBuilder<SuperSpiderSpot>& t) {
+    ENGINE_FIELD(fabricRequired);
+    ENGINE_FIELD(CameraSpots);
+    ENGINE_FIELD(Capture);
+    ENGINE_HANDLER(TriggerEnter);
+}
+
+void SuperSpiderSpot::Start() {
+    if (ignoresRaycast_)
+        gameObject()->SetLayer(layers::kIgnoreRaycast);
+    // Only a spot the pulse can reach must be wired to an engagement: the spider catch keeps two
+    // spots without a collider for their staging alone.
+    if (GetComponent<engine::Collider>()) {
+        if (!HasController())
+            LogError("field 'ThisController' is not set; reaching the spot does nothing");
+        if (!fabricRequired)
+            LogError("field 'fabricRequired' is not set; reaching the spot does nothing");
+    }
+    if (Capture)
+        CaptureSteps::CheckStaging(*this, CameraSpots, "CameraSpots");
+}
+
+void SuperSpiderSpot::TriggerEnter(engine::GameObject*) {
+    if (HasController() && fabricRequired)
+        Report(fabricRequired->FabricReward);
+}
+
 void Engagment_SuperSpider_Triggers::Reflect(engine::TypeBuilder<Engagment_SuperSpider_Triggers>& t) {
-    ReflectSpot(t);
+    ENGINE_FIELD(ThisController);
 }
 
-void Engagment_SuperSpider_Triggers::Start() {
-    gameObject()->SetLayer(layers::kIgnoreRaycast);
-    SpotStart(*this);
-}
-
-void Engagment_SuperSpider_Triggers::TriggerEnter(engine::GameObject*) {
-    SpotEnter(*this);
+void Engagment_SuperSpider_Triggers::Report(E_AllFabrics fabric) {
+    ThisController->OnTriggeredSpot(fabric, Capture, CameraSpots);
 }
 
 void Engagement_SpiderCatch_Triggers::Reflect(engine::TypeBuilder<Engagement_SpiderCatch_Triggers>& t) {
-    ReflectSpot(t);
+    ENGINE_FIELD(ThisController);
 }
 
-void Engagement_SpiderCatch_Triggers::Start() {
-    SpotStart(*this);
-}
-
-void Engagement_SpiderCatch_Triggers::TriggerEnter(engine::GameObject*) {
-    SpotEnter(*this);
+void Engagement_SpiderCatch_Triggers::Report(E_AllFabrics fabric) {
+    ThisController->OnTriggeredSpot(fabric, Capture, CameraSpots);
 }
 
 void Engagement_SuperSpiderDesert_Triggers::Reflect(engine::TypeBuilder<Engagement_SuperSpiderDesert_Triggers>& t) {
-    ReflectSpot(t);
+    ENGINE_FIELD(ThisController);
 }
 
-void Engagement_SuperSpiderDesert_Triggers::Start() {
-    gameObject()->SetLayer(layers::kIgnoreRaycast);
-    SpotStart(*this);
-}
-
-void Engagement_SuperSpiderDesert_Triggers::TriggerEnter(engine::GameObject*) {
-    SpotEnter(*this);
+void Engagement_SuperSpiderDesert_Triggers::Report(E_AllFabrics fabric) {
+    ThisController->OnTriggeredSpot(fabric, Capture, CameraSpots);
 }
 
 } // namespace brisal

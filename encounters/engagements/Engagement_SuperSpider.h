@@ -110,11 +110,12 @@ private:
     engine::Random random_;
 };
 
-/// A spot of the Pink Hills super spider; its object goes on layer 2.
-class Engagment_SuperSpider_Triggers : public engine::Behaviour {
-    ENGINE_COMPONENT(Engagment_SuperSpider_Triggers, engine::Behaviour)
+/// A watched spot: when Reduze reaches it, it reports its fabric, its kind and its staging to its
+/// engagement. The three spot types differ only in the engagement they report to and in whether
+/// their object goes on the ignore-raycast layer.
+class SuperSpiderSpot : public engine::Behaviour {
+    ENGINE_COMPONENT(SuperSpiderSpot, engine::Behaviour)
 public:
-    engine::Ref<Engagement_SuperSpider> ThisController;
     /// Its `FabricReward` is the fabric the spot asks for.
     engine::Ref<ScanableObject> fabricRequired;
     /// The capture staging: opening shot, pounce shot, Reduze's mark, attack spider.
@@ -122,43 +123,60 @@ public:
     /// A capture spot; a feedback spot when false.
     bool Capture = false;
 
-    static void Reflect(engine::TypeBuilder<Engagment_SuperSpider_Triggers>& t);
+    static void Reflect(engine::TypeBuilder<SuperSpiderSpot>& t);
     void TriggerEnter(engine::GameObject* other);
 
 protected:
+    explicit SuperSpiderSpot(bool ignoresRaycast) : ignoresRaycast_(ignoresRaycast) {}
     void Start() override;
+    /// The engagement's field is set.
+    virtual bool HasController() const = 0;
+    virtual void Report(E_AllFabrics fabric) = 0;
+
+private:
+    bool ignoresRaycast_;
+};
+
+/// A spot of the Pink Hills super spider; its object goes on the ignore-raycast layer.
+class Engagment_SuperSpider_Triggers : public SuperSpiderSpot {
+    ENGINE_COMPONENT(Engagment_SuperSpider_Triggers, SuperSpiderSpot)
+public:
+    Engagment_SuperSpider_Triggers() : SuperSpiderSpot(true) {}
+    engine::Ref<Engagement_SuperSpider> ThisController;
+
+    static void Reflect(engine::TypeBuilder<Engagment_SuperSpider_Triggers>& t);
+
+protected:
+    bool HasController() const override { return static_cast<bool>(ThisController); }
+    void Report(E_AllFabrics fabric) override;
 };
 
 /// The same spot, leaving its layer as the scene has it.
-class Engagement_SpiderCatch_Triggers : public engine::Behaviour {
-    ENGINE_COMPONENT(Engagement_SpiderCatch_Triggers, engine::Behaviour)
+class Engagement_SpiderCatch_Triggers : public SuperSpiderSpot {
+    ENGINE_COMPONENT(Engagement_SpiderCatch_Triggers, SuperSpiderSpot)
 public:
+    Engagement_SpiderCatch_Triggers() : SuperSpiderSpot(false) {}
     engine::Ref<Engagement_SuperSpider> ThisController;
-    engine::Ref<ScanableObject> fabricRequired;
-    std::vector<engine::Ref<engine::GameObject>> CameraSpots;
-    bool Capture = false;
 
     static void Reflect(engine::TypeBuilder<Engagement_SpiderCatch_Triggers>& t);
-    void TriggerEnter(engine::GameObject* other);
 
 protected:
-    void Start() override;
+    bool HasController() const override { return static_cast<bool>(ThisController); }
+    void Report(E_AllFabrics fabric) override;
 };
 
-/// A spot of the desert spider; its object goes on layer 2.
-class Engagement_SuperSpiderDesert_Triggers : public engine::Behaviour {
-    ENGINE_COMPONENT(Engagement_SuperSpiderDesert_Triggers, engine::Behaviour)
+/// A spot of the desert spider; its object goes on the ignore-raycast layer.
+class Engagement_SuperSpiderDesert_Triggers : public SuperSpiderSpot {
+    ENGINE_COMPONENT(Engagement_SuperSpiderDesert_Triggers, SuperSpiderSpot)
 public:
+    Engagement_SuperSpiderDesert_Triggers() : SuperSpiderSpot(true) {}
     engine::Ref<Engagement_SuperSpiderDesert> ThisController;
-    engine::Ref<ScanableObject> fabricRequired;
-    std::vector<engine::Ref<engine::GameObject>> CameraSpots;
-    bool Capture = false;
 
     static void Reflect(engine::TypeBuilder<Engagement_SuperSpiderDesert_Triggers>& t);
-    void TriggerEnter(engine::GameObject* other);
 
 protected:
-    void Start() override;
+    bool HasController() const override { return static_cast<bool>(ThisController); }
+    void Report(E_AllFabrics fabric) override;
 };
 
 } // namespace brisal

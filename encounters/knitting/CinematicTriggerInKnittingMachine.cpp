@@ -5,7 +5,7 @@
 #include "characters/hud/UIManager.h"
 #include "core/sound/AudioFileObjectClass.h"
 #include "creature/knitting/KnittingMachineUIController.h"
-#include "encounters/cinematics/CinematicTemplate.h"
+#include "encounters/cinematics/CinematicTrain.h"
 
 #include "engine/core/Reflection.h"
 #include "engine/physics/Collider.h"
@@ -17,8 +17,6 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(CinematicTriggerInKnittingMachine)
 
 namespace {
-constexpr TemplateRules kRules{.stopsWithoutMark = false};
-
 bool Knitting() {
     UIManager* ui = UIManager::Instance.Get();
     return ui && ui->KnittingMachineUIController && ui->KnittingMachineUIController->runningKnitter;
@@ -26,29 +24,15 @@ bool Knitting() {
 } // namespace
 
 void CinematicTriggerInKnittingMachine::Reflect(engine::TypeBuilder<CinematicTriggerInKnittingMachine>& t) {
-    ENGINE_FIELD(CameraTransition);
-    ENGINE_FIELD(AudioObject);
-    ENGINE_FIELD(ReduzePosition);
-    ENGINE_FIELD(IsRun);
-    ENGINE_FIELD(MovementDelay);
-    ENGINE_FIELD(EndCinematic);
-    ENGINE_FIELD(FixedCameraPosition);
-    ENGINE_FIELD(LerpLocation);
-    ENGINE_FIELD(duration);
-    ENGINE_FIELD(CinematicLookAt);
-    ENGINE_FIELD(thisCurve);
     ENGINE_FIELD(AudioObject2);
     ENGINE_FIELD(ReduzePosition2);
     ENGINE_FIELD(FixedCameraPosition2);
     ENGINE_FIELD(KnittingMachineCollider);
-    ENGINE_HANDLER(TriggerEnter);
     ENGINE_HANDLER(OnSave);
-    ENGINE_HANDLER(Movement);
-    ENGINE_HANDLER(CameraTween);
 }
 
 void CinematicTriggerInKnittingMachine::Start() {
-    if (TemplateLoad(*this)) {
+    if (LoadVolume()) {
         engine::Destroy(gameObject());
         return;
     }
@@ -58,25 +42,13 @@ void CinematicTriggerInKnittingMachine::Start() {
         LogError("field 'ReduzePosition2' is not set; Reduze does not walk out after the repair");
 }
 
-void CinematicTriggerInKnittingMachine::Update() {
-    TemplateGlide(*this);
-}
-
 void CinematicTriggerInKnittingMachine::TriggerEnter(engine::GameObject*) {
-    if (!TemplateFirstEntry(*this))
+    if (!FirstEntry())
         return;
-    TemplateEnter(*this, kRules);
+    Enter();
     // A silent volume that ends the cinematic at entry keeps the machine's collider.
     if (AudioObject || !EndCinematic)
         CinematicSteps::SwitchOff(KnittingMachineCollider.Get());
-}
-
-void CinematicTriggerInKnittingMachine::Movement() {
-    TemplateWalk(*this);
-}
-
-void CinematicTriggerInKnittingMachine::CameraTween() {
-    TemplateShot(*this);
 }
 
 void CinematicTriggerInKnittingMachine::WalkOut() {
@@ -85,7 +57,7 @@ void CinematicTriggerInKnittingMachine::WalkOut() {
 }
 
 engine::Routine CinematicTriggerInKnittingMachine::WaitForEnd(float t) {
-    const float narration = std::max(0.0f, t - 1.0f);
+    const float narration = NarrationWait(t);
     co_await engine::WaitForSecondsRealtime(std::max(0.0f, narration - kRepairLead));
     LogInfo("the knitting machine repairs Reduze");
     if (UIManager* ui = UIManager::Instance.Get())

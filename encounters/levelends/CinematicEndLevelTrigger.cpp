@@ -15,19 +15,8 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(CinematicEndLevelTrigger)
 
 void CinematicEndLevelTrigger::Reflect(engine::TypeBuilder<CinematicEndLevelTrigger>& t) {
-    ENGINE_FIELD(CameraTransition);
-    ENGINE_FIELD(AudioObject);
-    ENGINE_FIELD(ReduzePosition);
     ENGINE_FIELD(ReduzePosition2);
-    ENGINE_FIELD(IsRun);
     ENGINE_FIELD(SpiderObject);
-    ENGINE_FIELD(EndCinematic);
-    ENGINE_FIELD(FixedCameraPosition);
-    ENGINE_FIELD(LerpLocation);
-    ENGINE_FIELD(duration);
-    ENGINE_FIELD(CinematicLookAt);
-    ENGINE_FIELD(thisCurve);
-    ENGINE_HANDLER(TriggerEnter);
     ENGINE_HANDLER(EndOfCinematic);
 }
 
@@ -40,6 +29,8 @@ void CinematicEndLevelTrigger::Start() {
     if (LerpLocation && !FixedCameraPosition)
         LogError("field 'LerpLocation' is set without 'FixedCameraPosition'; there is no viewpoint to glide, "
                  "the glide is skipped");
+    if (MovementDelay != 0.0f)
+        LogError("field 'MovementDelay' is not read by this volume; Reduze goes to his mark at once");
 }
 
 void CinematicEndLevelTrigger::Update() {
@@ -48,10 +39,8 @@ void CinematicEndLevelTrigger::Update() {
 }
 
 void CinematicEndLevelTrigger::TriggerEnter(engine::GameObject*) {
-    if (started)
+    if (!FirstEntry())
         return;
-    started = true;
-    LogInfo("entered");
     thisCameraController = CinematicSteps::Camera();
     if (LerpLocation && FixedCameraPosition)
         glide.Begin(*FixedCameraPosition);

@@ -4,7 +4,7 @@
 #include "core/sound/AudioFileObjectClass.h"
 #include "core/sound/AudioManager.h"
 #include "core/sound/MusicManager.h"
-#include "encounters/cinematics/CinematicTemplate.h"
+#include "encounters/cinematics/CinematicTrain.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Reflection.h"
@@ -19,23 +19,8 @@ namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(CinematicTriggerJustBeforeEnd)
 
-namespace {
-// Without its narration it goes on to the walk and the shot; without a mark Reduze walks on.
-constexpr TemplateRules kRules{.stopsWithoutMark = false, .silentEndAtEntry = false};
-} // namespace
-
 void CinematicTriggerJustBeforeEnd::Reflect(engine::TypeBuilder<CinematicTriggerJustBeforeEnd>& t) {
-    ENGINE_FIELD(CameraTransition);
-    ENGINE_FIELD(AudioObject);
-    ENGINE_FIELD(ReduzePosition);
-    ENGINE_FIELD(IsRun);
-    ENGINE_FIELD(MovementDelay);
-    ENGINE_FIELD(FixedCameraPosition);
-    ENGINE_FIELD(LerpLocation);
-    ENGINE_FIELD(duration);
-    ENGINE_FIELD(CinematicLookAt);
     ENGINE_FIELD(Repeat);
-    ENGINE_FIELD(thisCurve);
     ENGINE_FIELD(AudioObject2);
     ENGINE_FIELD(FixedCameraPosition2);
     ENGINE_FIELD(Spiders1);
@@ -44,17 +29,18 @@ void CinematicTriggerJustBeforeEnd::Reflect(engine::TypeBuilder<CinematicTrigger
     ENGINE_FIELD(DoorEnd);
     ENGINE_FIELD(NavMeshObstacleDoor);
     ENGINE_FIELD(DoorSFX);
-    ENGINE_HANDLER(TriggerEnter);
     ENGINE_HANDLER(OnSave);
-    ENGINE_HANDLER(Movement);
-    ENGINE_HANDLER(CameraTween);
 }
 
 void CinematicTriggerJustBeforeEnd::Start() {
     if (!AudioObject)
         LogError(
             "field 'AudioObject' is not set; the second act, the door and the end of the shot never come");
-    if (!TemplateLoad(*this))
+    // The second act always ends the shot: the common field that would close the cinematic is
+    // not this volume's.
+    if (EndCinematic)
+        LogError("field 'EndCinematic' is not read by this volume; its second act ends the shot");
+    if (!LoadVolume())
         return;
     CinematicSteps::SetActive(NavMeshObstacleDoor.Get(), true);
     if (Door && DoorEnd)
@@ -62,25 +48,13 @@ void CinematicTriggerJustBeforeEnd::Start() {
     engine::Destroy(gameObject());
 }
 
-void CinematicTriggerJustBeforeEnd::Update() {
-    TemplateGlide(*this);
-}
-
 void CinematicTriggerJustBeforeEnd::TriggerEnter(engine::GameObject*) {
-    if (!TemplateFirstEntry(*this))
+    if (!FirstEntry())
         return;
     CinematicSteps::SetActive(Spiders1.Get(), true);
     if (MusicManager* music = MusicManager::Instance.Get())
         music->OnActionMusic(true, 0.0f);
-    TemplateEnter(*this, kRules);
-}
-
-void CinematicTriggerJustBeforeEnd::Movement() {
-    TemplateWalk(*this);
-}
-
-void CinematicTriggerJustBeforeEnd::CameraTween() {
-    TemplateShot(*this);
+    Enter();
 }
 
 engine::Routine CinematicTriggerJustBeforeEnd::WaitForEnd(float t) {
@@ -120,11 +94,6 @@ engine::Routine CinematicTriggerJustBeforeEnd::WaitForEnd(float t) {
     CinematicSteps::SavePlayerLocation();
     if (!CinematicSteps::ChainOf(*this))
         OnSave();
-}
-
-void CinematicTriggerJustBeforeEnd::OnSave() {
-    LogInfo("saved");
-    flag.Save(*this);
 }
 
 } // namespace brisal

@@ -6,7 +6,6 @@
 #include "core/sound/AudioFileObjectClass.h"
 #include "core/sound/MusicManager.h"
 #include "creature/moon/MoonPositioner_Manager.h"
-#include "encounters/cinematics/CinematicTemplate.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Reflection.h"
@@ -16,43 +15,21 @@ namespace brisal {
 
 ENGINE_REGISTER_COMPONENT(CinematicTriggerExitTheMoon)
 
-namespace {
-constexpr TemplateRules kRules{.saves = false, .stopsWithoutMark = false, .landsReduze = false};
-} // namespace
-
 void CinematicTriggerExitTheMoon::Reflect(engine::TypeBuilder<CinematicTriggerExitTheMoon>& t) {
-    ENGINE_FIELD(CameraTransition);
-    ENGINE_FIELD(AudioObject);
-    ENGINE_FIELD(ReduzePosition);
-    ENGINE_FIELD(IsRun);
-    ENGINE_FIELD(MovementDelay);
-    ENGINE_FIELD(EndCinematic);
-    ENGINE_FIELD(FixedCameraPosition);
-    ENGINE_FIELD(LerpLocation);
-    ENGINE_FIELD(duration);
-    ENGINE_FIELD(CinematicLookAt);
-    ENGINE_FIELD(thisCurve);
     ENGINE_FIELD(ReduzeLocation);
     ENGINE_FIELD(MineCartAnimator);
     ENGINE_FIELD(FixedCameraPosition2);
     ENGINE_FIELD(FixedCameraPosition3);
-    ENGINE_HANDLER(TriggerEnter);
-    ENGINE_HANDLER(Movement);
-    ENGINE_HANDLER(CameraTween);
 }
 
 void CinematicTriggerExitTheMoon::Start() {
-    TemplateLoad(*this);
+    CinematicVolume::Start();
     if (!ReduzeLocation)
         LogError("field 'ReduzeLocation' is not set; Reduze does not walk to the cart");
 }
 
-void CinematicTriggerExitTheMoon::Update() {
-    TemplateGlide(*this);
-}
-
 void CinematicTriggerExitTheMoon::TriggerEnter(engine::GameObject*) {
-    if (!TemplateFirstEntry(*this))
+    if (!FirstEntry())
         return;
     // The Desert ends once: a finale already under way (the power chain connected) keeps the end,
     // and a way out taken first keeps the finale from starting.
@@ -65,14 +42,10 @@ void CinematicTriggerExitTheMoon::TriggerEnter(engine::GameObject*) {
     }
     LogInfo("Reduze leaves through the moon; the finale stays off");
     StartCoroutine(ScriptedEvents());
-    TemplateEnter(*this, kRules);
+    Enter();
 }
 
 void CinematicTriggerExitTheMoon::Movement() {}
-
-void CinematicTriggerExitTheMoon::CameraTween() {
-    TemplateShot(*this);
-}
 
 engine::Routine CinematicTriggerExitTheMoon::ScriptedEvents() {
     CameraController* camera = CinematicSteps::Camera();
@@ -107,16 +80,6 @@ engine::Routine CinematicTriggerExitTheMoon::ScriptedEvents() {
     LogInfo("out of the moon; the next level loads");
     if (GameManager* game = GameManager::Instance.Get())
         game->OnLoadNextLevel();
-}
-
-engine::Routine CinematicTriggerExitTheMoon::WaitForEnd(float t) {
-    co_await engine::WaitForSecondsRealtime(t);
-    if (EndCinematic)
-        EndOfCinematic();
-}
-
-void CinematicTriggerExitTheMoon::EndOfCinematic() {
-    TemplateEnd(*this, kRules);
 }
 
 } // namespace brisal

@@ -5,7 +5,6 @@
 #include "characters/hub/Hub.h"
 #include "characters/hud/UIManager.h"
 #include "core/sound/AudioFileObjectClass.h"
-#include "encounters/cinematics/CinematicTemplate.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/PathAnimator.h"
@@ -21,23 +20,11 @@ namespace brisal {
 ENGINE_REGISTER_COMPONENT(CinematicTriggerToTheMoon)
 
 namespace {
-constexpr TemplateRules kRules{.saves = false, .stopsWithoutMark = false, .landsReduze = false};
 constexpr float kSeatDelay = 1.0f;
 constexpr float kSecondGlide = 4.0f;
 } // namespace
 
 void CinematicTriggerToTheMoon::Reflect(engine::TypeBuilder<CinematicTriggerToTheMoon>& t) {
-    ENGINE_FIELD(CameraTransition);
-    ENGINE_FIELD(AudioObject);
-    ENGINE_FIELD(ReduzePosition);
-    ENGINE_FIELD(IsRun);
-    ENGINE_FIELD(MovementDelay);
-    ENGINE_FIELD(EndCinematic);
-    ENGINE_FIELD(FixedCameraPosition);
-    ENGINE_FIELD(LerpLocation);
-    ENGINE_FIELD(duration);
-    ENGINE_FIELD(CinematicLookAt);
-    ENGINE_FIELD(thisCurve);
     ENGINE_FIELD(CogsPath1);
     ENGINE_FIELD(CogsPath2);
     ENGINE_FIELD(ReduzeLocation);
@@ -46,14 +33,11 @@ void CinematicTriggerToTheMoon::Reflect(engine::TypeBuilder<CinematicTriggerToTh
     ENGINE_FIELD(LerpLocation2);
     ENGINE_FIELD(thisCurve2);
     ENGINE_FIELD(multiPlier);
-    ENGINE_HANDLER(TriggerEnter);
-    ENGINE_HANDLER(Movement);
-    ENGINE_HANDLER(CameraTween);
     ENGINE_HANDLER(Delay);
 }
 
 void CinematicTriggerToTheMoon::Start() {
-    TemplateLoad(*this);
+    CinematicVolume::Start();
     if (CogsPath2)
         CogsPath2->SetNormalizedPosition(1.0f);
     else
@@ -67,21 +51,13 @@ void CinematicTriggerToTheMoon::Start() {
 }
 
 void CinematicTriggerToTheMoon::TriggerEnter(engine::GameObject*) {
-    if (!TemplateFirstEntry(*this))
+    if (!FirstEntry())
         return;
     if (MinecartAnimator)
         MinecartAnimator->SetTrigger("Close");
-    TemplateEnter(*this, kRules);
+    Enter();
     if (AudioObject || !EndCinematic)
         Invoke("Delay", kSeatDelay);
-}
-
-void CinematicTriggerToTheMoon::Movement() {
-    TemplateWalk(*this);
-}
-
-void CinematicTriggerToTheMoon::CameraTween() {
-    TemplateShot(*this);
 }
 
 void CinematicTriggerToTheMoon::Delay() {
@@ -153,16 +129,6 @@ void CinematicTriggerToTheMoon::Arrive() {
     if (UIManager* ui = UIManager::Instance.Get())
         ui->OnForceNormalGameUI();
     CinematicSteps::EndFixedShot(thisCameraController.Get(), E_CameraTransitions::Lerp);
-}
-
-engine::Routine CinematicTriggerToTheMoon::WaitForEnd(float t) {
-    co_await engine::WaitForSecondsRealtime(std::max(0.0f, t - 1.0f));
-    if (EndCinematic)
-        EndOfCinematic();
-}
-
-void CinematicTriggerToTheMoon::EndOfCinematic() {
-    TemplateEnd(*this, kRules);
 }
 
 } // namespace brisal

@@ -34,8 +34,6 @@ const engine::Name kRampage("RampageAway");
 constexpr int kLerp = 0;
 constexpr int kFade = 1;
 constexpr int kNone = 2;
-/// The closing shot is asked for again six times, a second apart.
-constexpr int kClosingRepeats = 6;
 
 engine::Quaternion WithYaw(const engine::Quaternion& rotation, float yaw) {
     const engine::Vector3 euler = engine::QuaternionMath::EulerAngles(rotation);
@@ -118,141 +116,139 @@ bool Puzzle_TransportBeetle::TurnStep(float step) {
     return t >= 1.0f;
 }
 
+engine::Transform* Puzzle_TransportBeetle::Body() {
+    return BeetleAnimator ? BeetleAnimator->transform() : transform();
+}
+
+void Puzzle_TransportBeetle::ShowRovuzasRotator(bool shown) {
+    RovuzaLocations* rovuza = hub::RovuzaLocation();
+    PuzzleSteps::Show(rovuza ? rovuza->Rotator.Get() : nullptr, shown);
+}
+
 engine::Routine Puzzle_TransportBeetle::EngageMachine() {
-    engine::Ref<Puzzle_TransportBeetle> self(this);
-    // 0
-    if (BeetleAnimator)
-        BeetleAnimator->SetEnabled(true);
-    if (BeetleNavMeshAgent)
-        BeetleNavMeshAgent->SetEnabled(true);
-    Shot(StaticCamera0.Get(), "StaticCamera0", kLerp);
-    co_await engine::WaitForSeconds(2.0f);
-    if (!self)
-        co_return;
-    // 1
-    PuzzleSteps::Narrate(*this, AudioObject.get(), "AudioObject");
-    engine::Transform* body = BeetleAnimator ? BeetleAnimator->transform() : transform();
-    startingRotation = body->localRotation();
-    if (PlayerMovementController* movement = hub::ReduzeMovement())
-        if (ReduzePosition)
-            movement->SetGroundDestination(ReduzePosition->transform()->position(),
-                                           ReduzePosition->transform()->rotation(), false);
-    hub::OnForceWalking();
-    co_await engine::WaitForSeconds(13.0f);
-    if (!self)
-        co_return;
-    // 2
-    Shot(StaticCamera1.Get(), "StaticCamera1", kLerp);
-    co_await engine::WaitForSeconds(3.0f);
-    if (!self)
-        co_return;
-    // 3
-    PuzzleSteps::Trigger(BeetleAnimator.Get(), kEngage);
-    if (MusicManager* music = MusicManager::Instance.Get())
-        music->OnActionMusic(true, 0.0f);
-    co_await engine::WaitForSeconds(1.25f);
-    if (!self)
-        co_return;
-    // 4
-    Sound(BreakOut);
-    PuzzleSteps::Show(Rock.Get(), false);
-    PuzzleSteps::Show(Particles.Get(), true);
-    BigShake(1.0f);
-    Shot(StaticCamera1.Get(), "StaticCamera1", kLerp);
-    co_await engine::WaitForSeconds(1.25f);
-    if (!self)
-        co_return;
-    // 5
-    if (BeetleRenderer && NormalMaterial)
-        BeetleRenderer->SetMaterial(NormalMaterial);
-    BigShake(1.0f);
-    Sound(Angry);
-    co_await engine::WaitForSeconds(2.7f);
-    if (!self)
-        co_return;
-    // 6
+    // Each beat acts, then holds for its seconds (scaled); the beetle's turn between the two tables
+    // takes the physics steps it needs.
+    struct Beat {
+        void (*act)(Puzzle_TransportBeetle& b);
+        float hold;
+    };
+    static constexpr Beat kBreakOut[] = {
+        {[](Puzzle_TransportBeetle& b) {
+             if (b.BeetleAnimator)
+                 b.BeetleAnimator->SetEnabled(true);
+             if (b.BeetleNavMeshAgent)
+                 b.BeetleNavMeshAgent->SetEnabled(true);
+             b.Shot(b.StaticCamera0.Get(), "StaticCamera0", kLerp);
+         },
+         2.0f},
+        {[](Puzzle_TransportBeetle& b) {
+             PuzzleSteps::Narrate(b, b.AudioObject.get(), "AudioObject");
+             b.startingRotation = b.Body()->localRotation();
+             if (PlayerMovementController* movement = hub::ReduzeMovement())
+                 if (b.ReduzePosition)
+                     movement->SetGroundDestination(b.ReduzePosition->transform()->position(),
+                                                    b.ReduzePosition->transform()->rotation(), false);
+             hub::OnForceWalking();
+         },
+         13.0f},
+        {[](Puzzle_TransportBeetle& b) { b.Shot(b.StaticCamera1.Get(), "StaticCamera1", kLerp); }, 3.0f},
+        {[](Puzzle_TransportBeetle& b) {
+             PuzzleSteps::Trigger(b.BeetleAnimator.Get(), kEngage);
+             if (MusicManager* music = MusicManager::Instance.Get())
+                 music->OnActionMusic(true, 0.0f);
+         },
+         1.25f},
+        {[](Puzzle_TransportBeetle& b) {
+             b.Sound(b.BreakOut);
+             PuzzleSteps::Show(b.Rock.Get(), false);
+             PuzzleSteps::Show(b.Particles.Get(), true);
+             b.BigShake(1.0f);
+             b.Shot(b.StaticCamera1.Get(), "StaticCamera1", kLerp);
+         },
+         1.25f},
+        {[](Puzzle_TransportBeetle& b) {
+             if (b.BeetleRenderer && b.NormalMaterial)
+                 b.BeetleRenderer->SetMaterial(b.NormalMaterial);
+             b.BigShake(1.0f);
+             b.Sound(b.Angry);
+         },
+         2.7f},
+    };
+    static constexpr Beat kCarry[] = {
+        {[](Puzzle_TransportBeetle& b) {
+             b.t = 0;
+             PuzzleSteps::Trigger(b.BeetleAnimator.Get(), kGrab);
+             b.Sound(b.Grab);
+         },
+         1.0f},
+        {[](Puzzle_TransportBeetle& b) {
+             b.Shot(b.StaticCamera2Sub.Get(), "StaticCamera2Sub", kLerp);
+             b.Sound(b.Throw);
+             PuzzleSteps::Show(b.Rovuza.Get(), true);
+         },
+         0.5f},
+        {[](Puzzle_TransportBeetle& b) {
+             PuzzleSteps::Show(b.FakeReduze.Get(), true);
+             PuzzleSteps::Show(hub::ReduzeBody(), false);
+             b.ShowRovuzasRotator(false);
+         },
+         3.25f},
+        {[](Puzzle_TransportBeetle& b) {
+             b.Shot(b.StaticCamera3.Get(), "StaticCamera3", kNone);
+             b.BigShake(5.0f);
+             b.Sound(b.Angry);
+         },
+         2.8f},
+        {[](Puzzle_TransportBeetle& b) {
+             PuzzleSteps::Show(b.FakeReduze.Get(), false);
+             PuzzleSteps::Trigger(b.BeetleAnimator.Get(), kRampage);
+             PuzzleSteps::Show(b.BeetleRunAudioLoop.Get(), true);
+             if (b.BeetleNavMeshAgent && b.BeetlePosition)
+                 b.BeetleNavMeshAgent->SetDestination(b.BeetlePosition->transform()->position());
+             b.Shot(b.StaticCamera4.Get(), "StaticCamera4", kFade);
+             engine::Transform* body = b.Body();
+             body->SetLocalRotation(WithYaw(body->localRotation(), 0.0f));
+             if (MusicManager* music = MusicManager::Instance.Get())
+                 music->OnActionMusic(false, 0.0f);
+         },
+         5.0f},
+        {[](Puzzle_TransportBeetle& b) { b.Shot(b.StaticCamera5.Get(), "StaticCamera5", kFade); }, 1.0f},
+        // The closing shot is taken again each second, then the screen fades and the region is left.
+        {[](Puzzle_TransportBeetle& b) { b.Shot(b.StaticCamera5.Get(), "StaticCamera5", kLerp); }, 1.0f},
+        {[](Puzzle_TransportBeetle& b) { b.Shot(b.StaticCamera5.Get(), "StaticCamera5", kLerp); }, 1.0f},
+        {[](Puzzle_TransportBeetle& b) { b.Shot(b.StaticCamera5.Get(), "StaticCamera5", kLerp); }, 1.0f},
+        {[](Puzzle_TransportBeetle& b) { b.Shot(b.StaticCamera5.Get(), "StaticCamera5", kLerp); }, 1.0f},
+        {[](Puzzle_TransportBeetle& b) { b.Shot(b.StaticCamera5.Get(), "StaticCamera5", kLerp); }, 1.0f},
+        {[](Puzzle_TransportBeetle& b) { b.Shot(b.StaticCamera5.Get(), "StaticCamera5", kLerp); }, 1.0f},
+        {[](Puzzle_TransportBeetle& b) {
+             b.Shot(b.StaticCamera5.Get(), "StaticCamera5", kLerp);
+             if (GameManager* game = GameManager::Instance.Get())
+                 game->OnFadeToBlackPrep();
+         },
+         2.0f},
+        {[](Puzzle_TransportBeetle& b) {
+             b.ShowRovuzasRotator(true);
+             PuzzleSteps::EndShot(b, E_CameraTransitions::Lerp);
+         },
+         0.1f},
+    };
+
+    for (const Beat& beat : kBreakOut) {
+        beat.act(*this);
+        co_await engine::WaitForSeconds(beat.hold);
+    }
     if (thisCameraController)
         thisCameraController->OnShake(1.0f);
     t = 0;
     PuzzleSteps::Trigger(BeetleAnimator.Get(), kRotate);
-    // 7
-    while (!TurnStep(engine::Time::fixedDeltaTime())) {
+    while (!TurnStep(engine::Time::fixedDeltaTime()))
         co_await engine::WaitForFixedUpdate();
-        if (!self)
-            co_return;
+    for (const Beat& beat : kCarry) {
+        beat.act(*this);
+        co_await engine::WaitForSeconds(beat.hold);
     }
-    t = 0;
-    PuzzleSteps::Trigger(BeetleAnimator.Get(), kGrab);
-    Sound(Grab);
-    co_await engine::WaitForSeconds(1.0f);
-    if (!self)
-        co_return;
-    // 8
-    Shot(StaticCamera2Sub.Get(), "StaticCamera2Sub", kLerp);
-    Sound(Throw);
-    PuzzleSteps::Show(Rovuza.Get(), true);
-    co_await engine::WaitForSeconds(0.5f);
-    if (!self)
-        co_return;
-    // 9
-    PuzzleSteps::Show(FakeReduze.Get(), true);
-    PuzzleSteps::Show(hub::ReduzeBody(), false);
-    RovuzaLocations* rovuza = hub::RovuzaLocation();
-    PuzzleSteps::Show(rovuza ? rovuza->Rotator.Get() : nullptr, false);
-    co_await engine::WaitForSeconds(3.25f);
-    if (!self)
-        co_return;
-    // 10
-    Shot(StaticCamera3.Get(), "StaticCamera3", kNone);
-    BigShake(5.0f);
-    Sound(Angry);
-    co_await engine::WaitForSeconds(2.8f);
-    if (!self)
-        co_return;
-    // 11
-    PuzzleSteps::Show(FakeReduze.Get(), false);
-    PuzzleSteps::Trigger(BeetleAnimator.Get(), kRampage);
-    PuzzleSteps::Show(BeetleRunAudioLoop.Get(), true);
-    if (BeetleNavMeshAgent && BeetlePosition)
-        BeetleNavMeshAgent->SetDestination(BeetlePosition->transform()->position());
-    Shot(StaticCamera4.Get(), "StaticCamera4", kFade);
-    body->SetLocalRotation(WithYaw(body->localRotation(), 0.0f));
-    if (MusicManager* music = MusicManager::Instance.Get())
-        music->OnActionMusic(false, 0.0f);
-    co_await engine::WaitForSeconds(5.0f);
-    if (!self)
-        co_return;
-    // 12
-    Shot(StaticCamera5.Get(), "StaticCamera5", kFade);
-    co_await engine::WaitForSeconds(1.0f);
-    if (!self)
-        co_return;
-    // 13 to 18
-    for (int i = 0; i < kClosingRepeats; ++i) {
-        Shot(StaticCamera5.Get(), "StaticCamera5", kLerp);
-        co_await engine::WaitForSeconds(1.0f);
-        if (!self)
-            co_return;
-    }
-    // 19
-    Shot(StaticCamera5.Get(), "StaticCamera5", kLerp);
-    GameManager* game = GameManager::Instance.Get();
-    if (game)
-        game->OnFadeToBlackPrep();
-    co_await engine::WaitForSeconds(2.0f);
-    if (!self)
-        co_return;
-    // 20
-    rovuza = hub::RovuzaLocation();
-    PuzzleSteps::Show(rovuza ? rovuza->Rotator.Get() : nullptr, true);
-    PuzzleSteps::EndShot(*this, E_CameraTransitions::Lerp);
-    co_await engine::WaitForSeconds(0.1f);
-    if (!self)
-        co_return;
-    // 21
     LogInfo("carries the characters away");
-    game = GameManager::Instance.Get();
-    if (game)
+    if (GameManager* game = GameManager::Instance.Get())
         game->OnLoadNextLevel();
 }
 

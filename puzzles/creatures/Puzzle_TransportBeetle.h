@@ -19,6 +19,7 @@ class AudioClip;
 class Material;
 class NavMeshAgent;
 class Renderer;
+class Transform;
 template <class T>
 class TypeBuilder;
 } // namespace engine
@@ -85,6 +86,9 @@ private:
     /// One physics step of the turn; true when it has ended.
     bool TurnStep(float step);
     void Sound(const std::shared_ptr<engine::AudioClip>& clip) const;
+    /// The body that turns: the animator's object, else the volume's.
+    engine::Transform* Body();
+    void ShowRovuzasRotator(bool shown);
 };
 
 } // namespace brisal

@@ -70,24 +70,17 @@ void Puzzle_Woodpecker::TriggerEnter() {
 }
 
 engine::Routine Puzzle_Woodpecker::Arrival() {
-    engine::Ref<Puzzle_Woodpecker> self(this);
     PuzzleSteps::Switch(triggerCollider.Get(), false);
     LogInfo("the rock shakes; the woodpecker takes off");
     PuzzleSteps::Shot(*this, CameraStaticLocation.Get(), "CameraStaticLocation", E_CameraTransitions::Lerp,
                       0);
     PuzzleSteps::Trigger(RockAnimator.Get(), kShake);
     co_await engine::WaitForSeconds(kFlyAwayAfter);
-    if (!self)
-        co_return;
     if (ThisWoodPecker)
         ThisWoodPecker->OnFlyAway();
     co_await engine::WaitForSeconds(kStopShakeAfter);
-    if (!self)
-        co_return;
     PuzzleSteps::Trigger(RockAnimator.Get(), kStopShake);
     co_await engine::WaitForSeconds(kArrivalShotRest);
-    if (!self)
-        co_return;
     // The chase may already have ended while the shot held: its own shot then stands.
     if (!succeeded_)
         PuzzleSteps::EndShot(*this, E_CameraTransitions::Lerp);
@@ -109,7 +102,6 @@ void Puzzle_Woodpecker::RemoveBirdAbility() {
 }
 
 engine::Routine Puzzle_Woodpecker::Completion() {
-    engine::Ref<Puzzle_Woodpecker> self(this);
     LogInfo("the woodpecker is back on the rock");
     RemoveBirdAbility();
     // Reached before Reduze came near, the volume has nothing left to start.
@@ -128,21 +120,15 @@ engine::Routine Puzzle_Woodpecker::Completion() {
                                kGlideSpeed,
                            kGlideMin, kGlideMax);
     co_await engine::WaitForSeconds(glide + kBeforeFall);
-    if (!self)
-        co_return;
     LogInfo("the rock falls");
     PuzzleSteps::Trigger(RockAnimator.Get(), kFall);
     PuzzleSteps::Shake(*this, 1.0f);
     if (ThisWoodPecker)
         ThisWoodPecker->OnFlyAway();
     co_await engine::WaitForSeconds(1.0f);
-    if (!self)
-        co_return;
     if (CameraController* camera = PuzzleSteps::Camera())
         camera->OnShakeBig(1.0f);
     co_await engine::WaitForSeconds(4.0f);
-    if (!self)
-        co_return;
     PuzzleSteps::EndShot(*this, E_CameraTransitions::Lerp);
     isComplete = true;
     PuzzleSteps::Save(*this, true);

@@ -4,6 +4,8 @@
 #include "puzzles/creatures/Puzzle_TransportBeetle.h"
 #include "tests/abilities/animals/AnimalFixture.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/math/QuaternionMath.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -67,6 +69,27 @@ TEST_F(TransportBeetleTest, ATurnWithoutDurationIsMadeAtOnce) {
     beetle_->TriggerEnter();
     Eng().RunSeconds(23.3);
     EXPECT_NEAR(Yaw(), 96.0f, 0.5f);
+}
+
+// The sequence holds no check of its own that the beetle still exists: the routine ends with its
+// host, whether that goes during a timed wait, during the turn (a wait for the physics step) or on
+// the last wait before the region is left.
+TEST_F(TransportBeetleTest, TheSequenceEndsWithTheBeetleWhereverItStands) {
+    for (const double seconds : {1.0, 23.5, 43.5, 46.3}) {
+        SCOPED_TRACE(seconds);
+        MakeBeetle(1.5f);
+        engine::LogCapture log;
+        Frames(1);
+        const size_t running = Eng().Routines().RunningCount();
+        beetle_->TriggerEnter();
+        Eng().RunSeconds(seconds);
+        ASSERT_EQ(Lines(log, "carries the characters away"), 0);
+        engine::Destroy(beetle_->gameObject());
+        Eng().RunSeconds(40.0);
+        EXPECT_EQ(Lines(log, "carries the characters away"), 0);
+        EXPECT_EQ(Lines(log, "[GameManager] OnLoadNextLevel()"), 0);
+        EXPECT_EQ(Eng().Routines().RunningCount(), running);
+    }
 }
 
 } // namespace

@@ -184,5 +184,17 @@ TEST_F(WoodpeckerTest, AnEmptyDrumListDrumsSilentlyAndAClipSetsTheBout) {
     EXPECT_FLOAT_EQ(bird_->timerDrumEnd, 31.0f);
 }
 
+// The rock's sequences hold no check of their own that the rock still exists: they end with it.
+TEST_F(WoodpeckerTest, TheRocksFallEndsWithTheRock) {
+    Make();
+    engine::LogCapture log;
+    Frames(1);
+    rock_->OnPuzzelSucces();
+    ASSERT_EQ(Lines(log, "the woodpecker is back on the rock"), 1);
+    engine::Destroy(rock_->gameObject());
+    Eng().RunSeconds(10.0);
+    EXPECT_EQ(Lines(log, "the rock falls"), 0);
+}
+
 } // namespace
 } // namespace brisal::test

@@ -6,11 +6,13 @@
 #include "DetourNavMesh.h"
 #include "DetourNavMeshBuilder.h"
 #include "Recast.h"
+#include "RecastAlloc.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace engine {
 
@@ -21,8 +23,7 @@ struct RecastDeleter {
     void operator()(T* p) const { Free(p); }
 };
 using Heightfield = std::unique_ptr<rcHeightfield, RecastDeleter<rcHeightfield, rcFreeHeightField>>;
-using CompactHeightfield =
-    std::unique_ptr<rcCompactHeightfield, RecastDeleter<rcCompactHeightfield, rcFreeCompactHeightfield>>;
+using CompactHeightfield = NavMeshBuilder::Field;
 using ContourSet = std::unique_ptr<rcContourSet, RecastDeleter<rcContourSet, rcFreeContourSet>>;
 using PolyMesh = std::unique_ptr<rcPolyMesh, RecastDeleter<rcPolyMesh, rcFreePolyMesh>>;
 using PolyMeshDetail =
@@ -91,6 +92,7 @@ NavMeshBuilder::NavMeshBuilder(const NavMeshBuildSettings& settings, NavInputGeo
     }
     // Bucket triangles by tile once, so each tile (and each later rebuild) reads only its own.
     tileTriangles_.assign(size_t(tilesX_) * size_t(tilesZ_), {});
+    eroded_.resize(tileTriangles_.size());
     const float tileWorld = float(ts) * cs_;
     const float border = float(borderCells_) * cs_;
     const int nt = static_cast<int>(geometry_.triangles.size() / 3);
@@ -226,14 +228,51 @@ std::string NavMeshBuilder::TileKey(int tx, int tz, const std::vector<NavObstacl
     return key;
 }
 
-NavTileData NavMeshBuilder::BuildTile(int tx, int tz, const std::vector<NavObstacleVolume>& obstacles) const {
-    const std::vector<int>& tris = tileTriangles_[size_t(tz) * size_t(tilesX_) + size_t(tx)];
-    if (tris.empty())
-        return {};
-    rcConfig cfg;
-    TileConfig(tx, tz, cfg);
+namespace {
 
-    rcContext ctx(false);
+// A deep copy in Recast's allocator, so rcFreeCompactHeightfield frees it like one Recast built.
+CompactHeightfield CopyField(const rcCompactHeightfield& from) {
+    CompactHeightfield to(rcAllocCompactHeightfield());
+    if (!to)
+        return {};
+    to->width = from.width;
+    to->height = from.height;
+    to->spanCount = from.spanCount;
+    to->walkableHeight = from.walkableHeight;
+    to->walkableClimb = from.walkableClimb;
+    to->borderSize = from.borderSize;
+    to->maxDistance = from.maxDistance;
+    to->maxRegions = from.maxRegions;
+    std::copy(from.bmin, from.bmin + 3, to->bmin);
+    std::copy(from.bmax, from.bmax + 3, to->bmax);
+    to->cs = from.cs;
+    to->ch = from.ch;
+    auto copy = [](auto* source, size_t count, auto*& target) {
+        if (!source)
+            return true;
+        using T = std::remove_pointer_t<std::remove_reference_t<decltype(target)>>;
+        target = static_cast<T*>(rcAlloc(sizeof(T) * std::max<size_t>(count, 1), RC_ALLOC_PERM));
+        if (!target)
+            return false;
+        std::memcpy(target, source, sizeof(T) * count);
+        return true;
+    };
+    const size_t cells = size_t(from.width) * size_t(from.height);
+    const size_t spans = size_t(from.spanCount);
+    if (!copy(from.cells, cells, to->cells) || !copy(from.spans, spans, to->spans) ||
+        !copy(from.dist, spans, to->dist) || !copy(from.areas, spans, to->areas))
+        return {};
+    return to;
+}
+
+} // namespace
+
+void NavMeshBuilder::CompactFieldDeleter::operator()(rcCompactHeightfield* field) const {
+    rcFreeCompactHeightfield(field);
+}
+
+NavMeshBuilder::Field NavMeshBuilder::ErodedField(int tx, int tz, const rcConfig& cfg, rcContext& ctx) const {
+    const std::vector<int>& tris = tileTriangles_[size_t(tz) * size_t(tilesX_) + size_t(tx)];
     Heightfield solid(rcAllocHeightfield());
     if (!solid ||
         !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
@@ -259,11 +298,46 @@ NavTileData NavMeshBuilder::BuildTile(int tx, int tz, const std::vector<NavObsta
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
-    CompactHeightfield chf(rcAllocCompactHeightfield());
+    Field chf(rcAllocCompactHeightfield());
     if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
         return {};
     solid.reset();
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
+        return {};
+    return chf;
+}
+
+void NavMeshBuilder::PrepareField(int tx, int tz) const {
+    const size_t slot = size_t(tz) * size_t(tilesX_) + size_t(tx);
+    if (eroded_[slot] || tileTriangles_[slot].empty())
+        return;
+    rcConfig cfg;
+    TileConfig(tx, tz, cfg);
+    rcContext ctx(false);
+    eroded_[slot] = ErodedField(tx, tz, cfg, ctx);
+}
+
+bool NavMeshBuilder::HasField(int tx, int tz) const {
+    const size_t slot = size_t(tz) * size_t(tilesX_) + size_t(tx);
+    return eroded_[slot] != nullptr || tileTriangles_[slot].empty();
+}
+
+NavTileData NavMeshBuilder::BuildTile(int tx, int tz, const std::vector<NavObstacleVolume>& obstacles) const {
+    const size_t slot = size_t(tz) * size_t(tilesX_) + size_t(tx);
+    if (tileTriangles_[slot].empty())
+        return {};
+    rcConfig cfg;
+    TileConfig(tx, tz, cfg);
+
+    rcContext ctx(false);
+    // A tile an obstacle carves is built again each time the obstacle moves: its field before the
+    // carving depends on the triangles alone, so it is voxelised once and copied after.
+    const bool carved = std::any_of(obstacles.begin(), obstacles.end(),
+                                    [&cfg](const NavObstacleVolume& o) { return Overlaps(o, cfg); });
+    if (carved && !eroded_[slot])
+        eroded_[slot] = ErodedField(tx, tz, cfg, ctx);
+    CompactHeightfield chf = eroded_[slot] ? CopyField(*eroded_[slot]) : ErodedField(tx, tz, cfg, ctx);
+    if (!chf)
         return {};
     // Obstacles come after the erosion, so their volumes are grown by the agent radius already.
     for (const NavObstacleVolume& o : obstacles) {

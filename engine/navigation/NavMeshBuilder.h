@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
+class rcContext;
 struct dtNavMeshParams;
+struct rcCompactHeightfield;
 struct rcConfig;
 
 namespace engine {
@@ -65,6 +69,11 @@ private:
 
 class NavMeshBuilder {
 public:
+    struct CompactFieldDeleter {
+        void operator()(rcCompactHeightfield* field) const;
+    };
+    using Field = std::unique_ptr<rcCompactHeightfield, CompactFieldDeleter>;
+
     NavMeshBuilder(const NavMeshBuildSettings& settings, NavInputGeometry geometry);
 
     /// False when there is nothing walkable to build from.
@@ -77,6 +86,11 @@ public:
     bool TileRange(const Vector3& min, const Vector3& max, int& x0, int& z0, int& x1, int& z1) const;
     /// Builds tile (x, z) with the obstacles; empty data when the tile has no walkable surface.
     NavTileData BuildTile(int x, int z, const std::vector<NavObstacleVolume>& obstacles) const;
+    /// Voxelises tile (x, z) up to the carving, so that its builds with obstacles only copy the
+    /// field. Builds on different threads may prepare or build different tiles at once.
+    void PrepareField(int x, int z) const;
+    /// True when tile (x, z) is prepared (or has nothing to voxelise).
+    bool HasField(int x, int z) const;
     /// Everything BuildTile reads for tile (x, z), as bytes: equal keys build equal tiles.
     std::string TileKey(int x, int z, const std::vector<NavObstacleVolume>& obstacles) const;
     /// The agent radius the mesh keeps from walls, in world units.
@@ -86,6 +100,8 @@ public:
 private:
     void TileConfig(int x, int z, rcConfig& cfg) const;
     static bool Overlaps(const NavObstacleVolume& o, const rcConfig& cfg);
+    /// The tile's walkable field, eroded by the agent radius: all of a build before the carving.
+    Field ErodedField(int x, int z, const rcConfig& cfg, rcContext& ctx) const;
 
     NavMeshBuildSettings settings_;
     NavInputGeometry geometry_;
@@ -98,6 +114,9 @@ private:
     int borderCells_ = 0;
     // Triangles overlapping each tile (with its border), row by row.
     std::vector<std::vector<int>> tileTriangles_;
+    // The eroded fields of the tiles obstacles carved or may carve, by tile; each slot is only
+    // written by the one build of its tile, so parallel builds of other tiles do not race.
+    mutable std::vector<Field> eroded_;
 };
 
 } // namespace engine

@@ -227,6 +227,21 @@ NavTileData CachedTile(const NavMeshBuilder& builder, const NavTileCache& cache,
     return tile;
 }
 
+// Runs `job` for 0 .. count - 1 on up to 8 threads; each index once.
+template <class Job>
+void ForEachInParallel(int count, const Job& job) {
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < count; i = next++)
+            job(i);
+    };
+    const int threads = std::min(count, std::clamp(int(std::thread::hardware_concurrency()), 1, 8));
+    std::vector<std::jthread> helpers;
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back(work);
+    work();
+}
+
 // A whole-scene build is the one big cost of a region load, and an obstacle moved after it
 // rebuilds several tiles at once. Tiles only read the shared input and the cache (which nothing
 // writes meanwhile), so they are voxelised on several threads at once; the new ones enter the
@@ -238,22 +253,12 @@ std::vector<NavTileData> BuildTilesInParallel(const NavMeshBuilder& builder, Nav
     std::vector<NavTileData> tiles(places.size());
     std::vector<std::string> keys(tiles.size());
     std::vector<char> built(tiles.size(), 0);
-    std::atomic<int> next{0};
-    auto work = [&] {
-        for (int i = next++; i < count; i = next++) {
-            bool fresh = false;
-            const auto [x, z] = places[size_t(i)];
-            tiles[size_t(i)] = CachedTile(builder, cache, x, z, obstacles, keys[size_t(i)], fresh);
-            built[size_t(i)] = fresh;
-        }
-    };
-    const int threads = std::min(count, std::clamp(int(std::thread::hardware_concurrency()), 1, 8));
-    {
-        std::vector<std::jthread> helpers;
-        for (int t = 1; t < threads; ++t)
-            helpers.emplace_back(work);
-        work();
-    }
+    ForEachInParallel(count, [&](int i) {
+        bool fresh = false;
+        const auto [x, z] = places[size_t(i)];
+        tiles[size_t(i)] = CachedTile(builder, cache, x, z, obstacles, keys[size_t(i)], fresh);
+        built[size_t(i)] = fresh;
+    });
     for (size_t i = 0; i < tiles.size(); ++i)
         if (built[i])
             cache.Store(keys[i], tiles[i]);
@@ -394,6 +399,7 @@ void NavigationWorld::BuildAll(const SceneBakeFile* load) {
         }
         const std::vector<NavObstacleVolume> obstacles = ObstacleVolumes();
         std::vector<NavTileData> tiles = MakeTiles(bake, obstacles);
+        PrepareCarvedTiles(obstacles);
         // Written before the mesh takes the tiles, which writes its links between them into them.
         if (writing)
             WriteBake(load->path, inputKey, tiles, obstacles);
@@ -414,6 +420,26 @@ void NavigationWorld::BuildAll(const SceneBakeFile* load) {
     ++generation_;
     obstacleCheckFrame_ = Time::frameCount();
     NotifyAgents();
+}
+
+void NavigationWorld::PrepareCarvedTiles(const std::vector<NavObstacleVolume>& obstacles) {
+    // The tiles under the obstacles of the load are the ones built again when one moves or
+    // switches; voxelised now, a rebuild there only carves and traces the outlines.
+    std::vector<std::pair<int, int>> places;
+    for (const NavObstacleVolume& o : obstacles) {
+        int x0, z0, x1, z1;
+        if (!builder_->TileRange(o.min, o.max, x0, z0, x1, z1))
+            continue;
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x)
+                if (!builder_->HasField(x, z))
+                    places.emplace_back(x, z);
+    }
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    ForEachInParallel(static_cast<int>(places.size()), [&](int i) {
+        builder_->PrepareField(places[size_t(i)].first, places[size_t(i)].second);
+    });
 }
 
 void NavigationWorld::RebuildTiles() {

@@ -135,6 +135,7 @@ private:
     void WriteBake(const std::string& path, uint64_t inputKey, const std::vector<NavTileData>& tiles,
                    const std::vector<NavObstacleVolume>& obstacles) const;
     void RebuildTiles();
+    void PrepareCarvedTiles(const std::vector<NavObstacleVolume>& obstacles);
     void CheckObstacles();
     void NotifyAgents();
     std::vector<NavObstacleVolume> ObstacleVolumes() const;

@@ -60,7 +60,8 @@ Finds Count(const ContentRegion& region, Offered& offered) {
             f.fabrics += offered.fabrics.insert(engine::EnumName(scan->FabricReward)).second;
         if (const auto* machine = o->GetComponent<BluePrintMachine>(); machine && !machine->RewardAnimalName.empty())
             f.machineAnimals.push_back(machine->RewardAnimalName);
-        f.memories += Carries(*o, {"MemoryMachineController", "MoonMemoryMachineController"});
+        // The moon's memory machine tells its memory but rewards none: only the regions' own machines count.
+        f.memories += Carries(*o, {"MemoryMachineController"});
         f.caves += Carries(*o, {"AbilityResult_CollectableCave_Component",
                                 "AbilityResult_CollectableCaveTutorial_Component"});
         f.snakes += Carries(*o, {"Puzzle_Snake_Generic", "Puzzle_Snake"});

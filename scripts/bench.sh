@@ -9,7 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/release}
 data=$root/data
 out=$(mktemp -d "${TMPDIR:-/tmp}/brisal-bench-XXXXXX")
-trap 'rm -rf "$out"' EXIT
+# BENCH_KEEP=1 keeps callgrind's files (named in the last line) for callgrind_annotate.
+if [[ ${BENCH_KEEP:-0} == 1 ]]; then trap 'echo "callgrind files: $out"' EXIT; else trap 'rm -rf "$out"' EXIT; fi
 
 targets=(brisal bench_meadows_load bench_ui bench_creatures bench_save_store bench_first_start)
 [[ -f $root/bench/agents.cpp ]] && targets+=(bench_agents)
@@ -59,10 +60,12 @@ md5=$(inclusive first_start "MD5")
 row "digests in the first start (every MD5 call, start-up included)" "$(m "$md5")" "no start-up spike"
 
 # The persistent root and the Meadows load against simdjson's parse of the same files.
-for f in OnceParse OnceColdBuild OncePersistentRoot OnceWarmRoot; do
+for f in OnceParse OnceColdBuild OncePersistentRoot OnceWarmRoot OnceRootRebuilt; do
     declare "$f=$(count "$f" --toggle-collect="bench::$f*" "$bench/bench_meadows_load" --once)"
 done
-row "persistent root built cold" "$(m "$OncePersistentRoot")" "<= 8 M: $(met "$OncePersistentRoot <= 8e6")"
+row "persistent root built cold (the first start's)" "$(m "$OncePersistentRoot")" "<= 8 M: $(met "$OncePersistentRoot <= 8e6")"
+row "persistent root built again after an unload (new game, end of game, logout)" "$(m "$OnceRootRebuilt")" \
+    "<= 8 M: $(met "$OnceRootRebuilt <= 8e6")"
 row "persistent root built again, its assets loaded" "$(m "$OnceWarmRoot")" "<= 8 M: $(met "$OnceWarmRoot <= 8e6")"
 row "Meadows load / simdjson parse of the same files" \
     "$(ratio "$OnceColdBuild" "$OnceParse") ($(m "$OnceColdBuild") / $(m "$OnceParse"))" \

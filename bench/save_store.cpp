@@ -1,6 +1,6 @@
 // The save store's costs: one save into a store of 2,000 keys (main thread, every save of the game)
 // and one background write of that store (the writer thread's whole write protocol on the real disk).
-// With --once it writes the store once cold (bench::OnceFirstWrite: the first write of the process)
+// With --once it writes a store of kOnceKeys keys once cold (bench::OnceFirstWrite: the first write of the process)
 // and then kOnceWrites times each through the store (bench::OnceStoreWrite) and as a plain file of
 // the same bytes (bench::OncePlainWrite: fopen, fwrite, fsync, rename), for callgrind to count:
 // `valgrind --tool=callgrind --toggle-collect='bench::OnceStoreWrite*' bench_save_store --once`,
@@ -33,7 +33,7 @@ constexpr int kKeys = 2000;
 // per-object keys holding flags.
 class FilledStore {
 public:
-    FilledStore() {
+    explicit FilledStore(int keys = kKeys) {
         std::string pattern = (std::filesystem::temp_directory_path() / "brisal-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             std::abort();
@@ -42,7 +42,7 @@ public:
             brisal::SaveFileType::GAME, std::make_unique<brisal::AndroidSerializer>(
                                             brisal::SaveFileType::GAME, engine::Files::Real(), folder_));
         store_->ReadFromFile();
-        for (int i = 0; i < kKeys; ++i) {
+        for (int i = 0; i < keys; ++i) {
             keys_.push_back(fmt::format("Meadows_Puzzle_Object{}_({}.5, 0.0, {}.0)", i, i % 97, -i));
             store_->OnSave(keys_.back(), i % 2 == 0);
         }
@@ -57,7 +57,7 @@ public:
 
     brisal::SerializerAPI& Store() { return *store_; }
     const std::filesystem::path& Folder() const { return folder_; }
-    const std::string& Key(int i) const { return keys_[static_cast<std::size_t>(i % kKeys)]; }
+    const std::string& Key(int i) const { return keys_[static_cast<std::size_t>(i) % keys_.size()]; }
 
 private:
     std::filesystem::path folder_;
@@ -105,6 +105,9 @@ BENCHMARK(BM_BackgroundWriteOf2000Keys)->Unit(benchmark::kMicrosecond);
 namespace bench {
 
 constexpr int kOnceWrites = 20;
+/// A store the size of a profile early in a game: its write is the protocol's own cost, not the
+/// text's (a write of 2,000 keys is mostly formatting and hashing 100 KB).
+constexpr int kOnceKeys = 20;
 
 [[gnu::noinline]] void OnceFirstWrite(brisal::SerializerAPI& store) {
     store.SaveBufferTimerElapsed();
@@ -128,7 +131,7 @@ constexpr int kOnceWrites = 20;
 }
 
 int RunOnce() {
-    FilledStore filled;
+    FilledStore filled(kOnceKeys);
     filled.Store().OnSave(filled.Key(0), true);
     OnceFirstWrite(filled.Store());
     for (int i = 1; i <= kOnceWrites; ++i) {
@@ -140,7 +143,8 @@ int RunOnce() {
     const std::string next = path + ".new";
     for (int i = 0; i < kOnceWrites; ++i)
         OncePlainWrite(text, path, next);
-    std::printf("wrote the store %d times after its first write (%zu bytes)\n", kOnceWrites, text.size());
+    std::printf("wrote the store of %d keys %d times after its first write (%zu bytes)\n", kOnceKeys, kOnceWrites,
+                text.size());
     return 0;
 }
 

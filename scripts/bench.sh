@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/release}
 data=$root/data
-out=$(mktemp -d "${TMPDIR:-/tmp}/brisal-bench-XXXXXX")
+out=$(mktemp -d "${TMPDIR:-/tmp}/brisal-figures-XXXXXX")
 # BENCH_KEEP=1 keeps callgrind's files (named in the last line) for callgrind_annotate.
 if [[ ${BENCH_KEEP:-0} == 1 ]]; then trap 'echo "callgrind files: $out"' EXIT; else trap 'rm -rf "$out"' EXIT; fi
 
@@ -56,8 +56,8 @@ row "first start, game seconds per wall second (best of five)" "${speed:-n/a}" \
 bakes=$(inclusive first_start "brisal::FabricArray::Bake(")
 row "headless fabric bakes in the first start" "$(m "$bakes")" \
     "painted when pixels are read: $(met "$bakes <= 1e6")"
-md5=$(inclusive first_start "MD5")
-row "digests in the first start (every MD5 call, start-up included)" "$(m "$md5")" "no start-up spike"
+md5=$(inclusive first_start "MD5Update")
+row "digest work in the first start (MD5Update, every call)" "$(m "$md5")" "no start-up spike"
 
 # The persistent root and the Meadows load against simdjson's parse of the same files.
 for f in OnceParse OnceColdBuild OncePersistentRoot OnceWarmRoot OnceRootRebuilt; do
@@ -82,7 +82,7 @@ row "Meadows frame, instructions" "$(k "$per")" "<= 150 k: $(met "$per <= 150e3"
 first_write=$(count save_first --toggle-collect='bench::OnceFirstWrite*' "$bench/bench_save_store" --once)
 store_write=$(count save_store --toggle-collect='bench::OnceStoreWrite*' "$bench/bench_save_store" --once)
 plain_write=$(count save_plain --toggle-collect='bench::OncePlainWrite*' "$bench/bench_save_store" --once)
-row "one save write / the same bytes written plainly (2,000 keys)" \
+row "one save write / the same bytes written plainly (a store of 20 keys; system calls aside)" \
     "$(ratio "$store_write" "$plain_write") ($(k $((store_write / 20))) / $(k $((plain_write / 20))))" \
     "<= 2x: $(met "$store_write <= 2 * $plain_write")"
 row "the first save write of a process" "$(k "$first_write")" \

@@ -54,7 +54,7 @@ speed=$("$bench/bench_first_start" --program "$brisal" --data "$data" --no-instr
 row "first start, game seconds per wall second (best of five)" "${speed:-n/a}" \
     ">= 500 on an idle machine: $(met "${speed:-0} >= 500")"
 bakes=$(inclusive first_start "brisal::FabricArray::Bake(")
-row "headless fabric bakes in the first start" "$(m "$bakes")" \
+row "headless fabric bakes in the first start" "$(k "$bakes")" \
     "painted when pixels are read: $(met "$bakes <= 1e6")"
 md5=$(inclusive first_start "MD5Update")
 row "digest work in the first start (MD5Update, every call)" "$(m "$md5")" "no start-up spike"

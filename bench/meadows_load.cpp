@@ -5,7 +5,8 @@
 // Instruction counts, steadier than times on a shared machine, come from callgrind over one pass:
 //   valgrind --tool=callgrind --toggle-collect='bench::Once*' ./bench_meadows_load --once
 // counts the one cold build, the one parse of every file and the one persistent root (cold, then
-// built again with its assets loaded: bench::OnceWarmRoot).
+// built again with its assets loaded: bench::OnceWarmRoot, and built again as a new game or a logout
+// builds it, after the old one is gone and the unused assets unloaded: bench::OnceRootRebuilt).
 
 #include "app/GameTypes.h"
 #include "engine/assets/Assets.h"
@@ -162,6 +163,14 @@ SaveFolder& Saves() {
     return engine::SceneLoader::BuildPrefab(prefab, nullptr);
 }
 
+/// The persistent root as a new game, the end of a game or a logout builds it: the old root is gone
+/// and the unused assets were unloaded, so its prefab is loaded (from the cache, when kept) and
+/// whatever its objects name is read again.
+[[gnu::noinline]] engine::GameObject* OnceRootRebuilt() {
+    auto prefab = engine::Assets::Load<engine::Prefab>(kPersistentRoot);
+    return prefab ? engine::SceneLoader::BuildPrefab(*prefab, nullptr) : nullptr;
+}
+
 void BM_RawParse(benchmark::State& state) {
     simdjson::dom::parser parser;
     for (auto _ : state)
@@ -226,9 +235,12 @@ int main(int argc, char** argv) {
         }
         {
             auto engine = bench::MakeEngine(bench::Saves().path);
-            bench::OncePersistentRoot();
+            engine::GameObject* first = bench::OncePersistentRoot();
             if (auto prefab = engine::Assets::Load<engine::Prefab>(bench::kPersistentRoot))
-                bench::OnceWarmRoot(*prefab);
+                engine::DestroyImmediate(bench::OnceWarmRoot(*prefab));
+            engine::DestroyImmediate(first);
+            engine::Assets::UnloadUnusedAssets();
+            bench::OnceRootRebuilt();
         }
         std::printf("%zu files, %zu bytes\n", bench::Data().texts.size(), bench::Data().bytes);
         return 0;

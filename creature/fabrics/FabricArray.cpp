@@ -10,6 +10,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/Texture2DArray.h"
 
+#include <algorithm>
 #include <array>
 
 namespace brisal {
@@ -41,6 +42,15 @@ std::shared_ptr<engine::Texture2DArray> FabricArray::Bake(const Fabric& fabric,
         scratchTarget = MakeScratchTarget(width, height);
     if (!scratchImage || scratchImage->width() != width || scratchImage->height() != height)
         scratchImage = MakeScratchImage(width, height);
+
+    // Drawn when the array's pixels are first read: a headless run never reads them. A layer
+    // texture without pixels (one kept in a picture file) takes the drawing below, which logs it
+    // and leaves in the layer what the scratch target held.
+    const std::array<std::shared_ptr<engine::Texture2D>, 3> sources{fabric.Albedo, fabric.Normal, fabric.Smoothness};
+    if (std::all_of(sources.begin(), sources.end(), [](const auto& t) { return !t || t->hasLevels(); })) {
+        engine::Graphics::BlitToSlicesLater({sources.begin(), sources.end()}, *array);
+        return array;
+    }
 
     const std::shared_ptr<engine::RenderTexture> previous = engine::RenderTexture::active();
     engine::RenderTexture::SetActive(scratchTarget);

@@ -1,4 +1,5 @@
 #include "engine/assets/Assets.h"
+#include "engine/assets/Prefab.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -218,6 +219,11 @@ std::shared_ptr<Asset> AssetCache::Load(std::string_view path) {
     if (asset->name().empty())
         asset->SetName(LastPart(path));
     cache_.emplace(std::string(path), asset);
+    // A prefab read from its file never changes: kept, its parse and its build plan serve every
+    // later build (the persistent root's at each new game, end of game and logout) instead of
+    // being read again after an unload. What its objects name is loaded afresh as before.
+    if (dynamic_cast<const Prefab*>(asset.get()))
+        keptPrefabs_.push_back(asset);
     return asset;
 }
 

@@ -66,7 +66,7 @@ public:
     std::shared_ptr<Asset> Load(std::string_view path);
     std::shared_ptr<AssetRequest> LoadAsync(std::string_view path, int priority,
                                             const std::type_info* wanted);
-    /// Forgets cached assets that nothing holds any more.
+    /// Forgets cached assets that nothing holds any more; prefabs read from files stay (see Load).
     void UnloadUnusedAssets();
     /// Adds an asset made in code under a path (tests, generated content).
     void Add(std::string path, std::shared_ptr<Asset> asset);
@@ -97,6 +97,8 @@ private:
     // Looked up for every reference a scene or prefab makes to an asset: by hash, not by comparing
     // paths that mostly begin alike.
     std::unordered_map<std::string, std::shared_ptr<Asset>, PathHash, std::equal_to<>> cache_;
+    /// Prefabs read from files, held for the engine's life so that an unload keeps them.
+    std::vector<std::shared_ptr<Asset>> keptPrefabs_;
     std::vector<std::shared_ptr<AssetRequest>> pending_;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Texture.h"
+#include "engine/render/Texture2DArray.h"
 
 #include <fmt/format.h>
 
@@ -68,22 +69,50 @@ void Graphics::Blit(const Texture* source, RenderTexture* dest, const Material* 
         ++state.screenBlits;
         return;
     }
-    PixelBuffer* to = dest->DrawTarget();
-    if (from->width() == to->width() && from->height() == to->height() &&
-        from->channels() == to->channels()) {
-        *to = *from;
+    ScalePixels(*from, *dest->DrawTarget());
+}
+
+void Graphics::ScalePixels(const PixelBuffer& from, PixelBuffer& to) {
+    if (from.width() == to.width() && from.height() == to.height() && from.channels() == to.channels()) {
+        to = from;
         return;
     }
     // Scaling one colour gives that colour: the target is filled, and lays out no rows.
-    if (from->isUniform()) {
-        to->Fill(from->Get(0, 0));
+    if (from.isUniform()) {
+        to.Fill(from.Get(0, 0));
         return;
     }
-    const float w = static_cast<float>(to->width()), h = static_cast<float>(to->height());
-    for (int y = 0; y < to->height(); ++y)
-        for (int x = 0; x < to->width(); ++x)
-            to->Set(x, y,
-                    from->Sample((static_cast<float>(x) + 0.5f) / w, (static_cast<float>(y) + 0.5f) / h));
+    const float w = static_cast<float>(to.width()), h = static_cast<float>(to.height());
+    for (int y = 0; y < to.height(); ++y)
+        for (int x = 0; x < to.width(); ++x)
+            to.Set(x, y, from.Sample((static_cast<float>(x) + 0.5f) / w, (static_cast<float>(y) + 0.5f) / h));
+}
+
+void Graphics::BlitToSlicesLater(std::vector<std::shared_ptr<const Texture>> sources, Texture2DArray& dest) {
+    GraphicsState& state = State();
+    for (const auto& source : sources)
+        if (source) {
+            ++state.blits;
+            if (state.copyTextureSupported)
+                state.copies += dest.mipmapCount();
+        }
+    // A slice painted from its source's top level gives the bytes a blit into a target of the
+    // slice's size read back into the slice would: the target and the read-back hold 8-bit RGBA,
+    // so each step copies the bytes unchanged, and the mips are averaged from the same top.
+    dest.PaintTopLevelsLater([sources = std::move(sources)](int slice, PixelBuffer& top) {
+        if (slice >= static_cast<int>(sources.size()) || !sources[static_cast<size_t>(slice)])
+            return;
+        const PixelBuffer* from = sources[static_cast<size_t>(slice)]->Level(0, 0);
+        if (!from)
+            return;
+        if (top.channels() == 4) {
+            ScalePixels(*from, top);
+            return;
+        }
+        PixelBuffer target(top.width(), top.height(), 4); // a render target's channels
+        ScalePixels(*from, target);
+        top.CopyPixelsFrom(target);
+    });
 }
 
 void Graphics::DrawScreenQuad(const Texture* source, RenderTexture* dest, const Material& material, int pass,

@@ -14,8 +14,10 @@ namespace engine {
 
 class Camera;
 class Material;
+class PixelBuffer;
 class RenderTexture;
 class Texture;
+class Texture2DArray;
 
 /// One corner of an immediate-mode screen quad.
 struct QuadVertex {
@@ -48,6 +50,17 @@ public:
     static void Blit(const Texture* source, RenderTexture* dest);
     /// As Blit; the material is recorded but no shader runs, so the pixels are copied as they are.
     static void Blit(const Texture* source, RenderTexture* dest, const Material* material, int pass = -1);
+
+    /// Each source scaled into its slice of `dest` as Blit scales it into a target of the slice's
+    /// size, the lower levels averaged from the slices' tops, painted when `dest`'s pixels are
+    /// first read (a headless run that never reads them paints nothing). A null source leaves its
+    /// slice as it is. Every source must have its levels (Texture::hasLevels), and nothing may
+    /// write to a source until `dest` is painted: its pixels are taken then. Counted now, as the
+    /// blits and the device copies into the slices (when supported) the drawing stands for.
+    static void BlitToSlicesLater(std::vector<std::shared_ptr<const Texture>> sources, Texture2DArray& dest);
+    /// The pixel work of Blit: `from` scaled over the whole of `to` with bilinear filtering (a copy
+    /// when the sizes and channels match, a fill when `from` is one colour).
+    static void ScalePixels(const PixelBuffer& from, PixelBuffer& to);
 
     /// Draws one quad into `dest` (null: the screen) in orthographic projection with `pass` of
     /// `material`, `source` bound as its "_MainTex" for this draw only (null: the material's own);

@@ -37,6 +37,16 @@ void Texture::ClearLevels() {
 }
 
 void Texture::PaintLater(std::function<std::vector<Color>()> paint) {
+    PaintTopLevelsLater([paint = std::move(paint)](int element, PixelBuffer& top) {
+        if (element != 0)
+            return;
+        const std::vector<Color> colors = paint();
+        if (colors.size() == static_cast<size_t>(top.width()) * static_cast<size_t>(top.height()))
+            top.WriteAll(colors.data());
+    });
+}
+
+void Texture::PaintTopLevelsLater(std::function<void(int element, PixelBuffer& top)> paint) {
     pending_ = std::move(paint);
     ++applyCount_;
 }
@@ -46,11 +56,10 @@ void Texture::PaintPending() const {
         return;
     const auto paint = std::move(pending_);
     pending_ = nullptr;
-    const std::vector<Color> colors = paint();
     auto& self = const_cast<Texture&>(*this); // painting fills in what the texture already is
-    if (PixelBuffer* top = self.MutableLevel(0, 0);
-        top && colors.size() == static_cast<size_t>(top->width()) * static_cast<size_t>(top->height()))
-        top->WriteAll(colors.data());
+    for (int element = 0; element < elementCount(); ++element)
+        if (PixelBuffer* top = self.MutableLevel(element, 0))
+            paint(element, *top);
     self.RebuildMips();
 }
 

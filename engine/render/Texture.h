@@ -59,6 +59,13 @@ public:
     /// as SetPixels and Apply would have done now. It counts as an upload now. A headless run that
     /// never reads the texture never paints it.
     void PaintLater(std::function<std::vector<Color>()> paint);
+    /// As PaintLater for every element: `paint` fills each element's top level in place (it is
+    /// given the element and its top level, which holds what the texture held till then) and the
+    /// lower levels of every element are averaged from the tops afterwards.
+    void PaintTopLevelsLater(std::function<void(int element, PixelBuffer& top)> paint);
+    /// True while the level chains exist (false once the pixels went to a picture file or a render
+    /// texture was released); unlike Level it paints nothing.
+    bool hasLevels() const { return !elements_.empty() && !elements_.front().empty(); }
     /// True while the pixels wait to be painted.
     bool paintPending() const { return static_cast<bool>(pending_); }
 
@@ -100,7 +107,7 @@ private:
     std::string pictureFile_;
     // Painted on first use of a level (from const readers too): what it paints is fixed when it
     // is set, so when it runs does not change what is read.
-    mutable std::function<std::vector<Color>()> pending_;
+    mutable std::function<void(int element, PixelBuffer& top)> pending_;
 };
 
 } // namespace engine

@@ -225,6 +225,59 @@ TEST_P(TextureArrayBuildTest, LayersHoldTheFabricPixels) {
 
 INSTANTIATE_TEST_SUITE_P(CopyOrPixels, TextureArrayBuildTest, ::testing::Bool());
 
+// A blit into slices painted later holds the bytes of every level the drawn path above gives
+// (blit, read back, apply, copy), for a source of the slice's size, a larger one scaled down, a
+// smaller one of three channels scaled up, and one colour; it paints nothing, the sources
+// included, until the array is read.
+TEST_F(TextureTest, SlicesBlittedLaterHoldTheBytesOfTheDrawnPath) {
+    constexpr int kSize = 16;
+    auto rgb = std::make_shared<Texture2D>(4, 4, TextureFormat::RGB24, true);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            rgb->SetPixel(x, y, Color(0.25f * x, 0.2f * y, 0.7f, 1));
+    auto painted = std::make_shared<Texture2D>(kSize, kSize, TextureFormat::RGBA32, true);
+    painted->PaintLater([] {
+        std::vector<Color> colors(kSize * kSize);
+        for (size_t i = 0; i < colors.size(); ++i)
+            colors[i] = Color(static_cast<float>(i % 7) / 7, static_cast<float>(i % 5) / 5, 0.3f, 1);
+        return colors;
+    });
+    auto filled = std::make_shared<Texture2D>(40, 40, TextureFormat::RGBA32, true);
+    filled->SetPixels(std::vector<Color>(1600, Color(0.2f, 0.4f, 0.6f, 0.8f)));
+    const std::vector<std::shared_ptr<const Texture>> cases[] = {
+        {Gradient(kSize, 0.5f), Gradient(2 * kSize, 0.25f), rgb}, {painted, nullptr, filled}};
+
+    for (const auto& sources : cases) {
+        Texture2DArray drawn(kSize, kSize, 3, TextureFormat::RGBA32, true);
+        auto target = std::make_shared<RenderTexture>(kSize, kSize, 0, RenderTextureFormat::Default,
+                                                      RenderTextureReadWrite::Linear);
+        Texture2D scratch(kSize, kSize, TextureFormat::RGBA32, true);
+        Texture2DArray later(kSize, kSize, 3, TextureFormat::RGBA32, true);
+        Graphics::BlitToSlicesLater(sources, later);
+        EXPECT_TRUE(later.paintPending());
+        EXPECT_TRUE(painted->paintPending()) << "a source is painted only when the array is";
+
+        RenderTexture::SetActive(target);
+        for (int layer = 0; layer < 3; ++layer) {
+            if (!sources[static_cast<size_t>(layer)])
+                continue;
+            Graphics::Blit(sources[static_cast<size_t>(layer)].get(), target.get());
+            scratch.ReadPixels(0, 0, kSize, kSize, 0, 0);
+            scratch.Apply();
+            Graphics::CopyTexture(scratch, 0, drawn, layer);
+        }
+        RenderTexture::SetActive(nullptr);
+
+        for (int layer = 0; layer < 3; ++layer)
+            for (int mip = 0; mip < drawn.mipmapCount(); ++mip)
+                EXPECT_EQ(later.Level(layer, mip)->Bytes(), drawn.Level(layer, mip)->Bytes())
+                    << "layer " << layer << " mip " << mip;
+        EXPECT_FALSE(later.paintPending());
+        EXPECT_EQ(later.applyCount(), 1);
+    }
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+}
+
 TEST_F(TextureTest, ArraySlicesAreCheckedByIndexAndCount) {
     Texture2DArray array(2, 2, 2, TextureFormat::RGBA32, false);
     array.SetPixels(std::vector<Color>(4, Color::Red), 1);

@@ -8,9 +8,10 @@ exist). The headless game reads only the WAVE header, so its clocks and logs sta
 
 Clips longer than --max-seconds (the music and ambiance, a minute and more in stereo) would weigh
 hundreds of megabytes as samples, so they stay JSON and name a short loop instead ("samples":
-"Loops/Music/Meadows"): one per music region, a few seconds of mono at a lower rate, and one for
-every ambiance; the window plays it over and over through the clip's length. Other long clips are
-left as they are.
+"Loops/Music/Meadows/Action"): one per layer of every music region (the region picks the key and
+mode, the layer its figure, so a switch of layers is heard) and one per region's ambiance, each a
+few seconds of 8-bit mono at 22 kHz; the window plays it over and over through the clip's length.
+Other long clips are left as they are.
 
 The output depends only on each clip's path and format, so a run makes the same bytes every time.
 
@@ -473,9 +474,6 @@ def ambiance(clip):
     return finish(out, clip, peak=0.2)
 
 
-MINOR_REGIONS = ("Desert", "MachineWorld", "Introduction")
-
-
 def wrap_tail(out, tail, clip):
     """Folds what rings on past the loop's end back onto its start, so the loop has no seam."""
     for k, v in enumerate(tail):
@@ -483,48 +481,175 @@ def wrap_tail(out, tail, clip):
     return out
 
 
-def music_loop(clip):
-    """A region's music: a soft pad under an arpeggio over four chords, the region picking the
-    key, the mode and the pace; its end rings on into its start."""
-    region = clip.name
-    r = clip.rng
-    root = 196.0 * 2 ** (r.randint(0, 7) / 12)
-    minor = region in MINOR_REGIONS
+# Each region's music: its key, its mode and its pace, drawn from the region's name alone, so its
+# six layers share them and cross-fade in tune.
+REGION_STYLE = {
+    # region: (root in Hz, minor, quick: a light tick on every half chord)
+    "MainMenu": (220.00, False, False),
+    "Introduction": (174.61, True, False),
+    "Meadows": (261.63, False, False),
+    "PinkHills": (233.08, False, True),
+    "Beach": (196.00, False, False),
+    "Jungle": (207.65, True, True),
+    "Desert": (185.00, True, False),
+    "MachineWorld": (164.81, True, True),
+}
+
+
+def region_chords(minor):
+    """i - VI - iv - v in minor, I - vi - IV - V in major (semitones above the root)."""
     third = 3 if minor else 4
-    # i - VI - iv - v in minor, I - vi - IV - V in major (semitones above the root)
-    chords = ((0, third, 7), (8 if minor else 9, 12, 15 if minor else 16), (5, 8 if minor else 9, 12), (7, 10 if minor else 11, 14))
-    per_chord = clip.seconds / 4
-    notes_per_chord = 4 if region in ("Jungle", "Beach", "MainMenu") else 3
-    ring = 1.0
-    extra = int(ring * clip.rate)
-    long = Clip(clip.path, clip.frames + extra, clip.rate)
-    long.rng = clip.rng
-    buf = long.silence()
+    return ((0, third, 7), (8 if minor else 9, 12, 15 if minor else 16), (5, 8 if minor else 9, 12),
+            (7, 10 if minor else 11, 14))
+
+
+def semis(root, tone):
+    return root * 2 ** (tone / 12)
+
+
+def layer_base(buf, clip, root, chords, per_chord, alternative):
+    """The base pair: a soft pad under an arpeggio; the alternative plays it an octave lower,
+    falling instead of rising, on a rounder tone."""
     for c, chord in enumerate(chords):
         t0 = c * per_chord
-        for tone in chord:  # the pad
-            add_tone(buf, long, t0, per_chord + 0.3, root / 2 * 2 ** (tone / 12), amp=0.12, attack=0.25,
+        for tone in chord:
+            add_tone(buf, clip, t0, per_chord + 0.3, semis(root / 2, tone), amp=0.12, attack=0.25,
                      harmonics=(1.0, 0.2))
-        step = per_chord / notes_per_chord
-        for i in range(notes_per_chord):
-            tone = chord[i % 3] + (12 if i == 3 else 0)
-            add_tone(buf, long, t0 + i * step, step + ring, root * 2 ** (tone / 12), amp=0.3, attack=0.005,
-                     decay=0.35, harmonics=(1.0, 0.0, 0.25, 0.0, 0.1))
+        steps = 4 if alternative else 3
+        step = per_chord / steps
+        for i in range(steps):
+            tone = chord[(steps - 1 - i) % 3] if alternative else chord[i % 3]
+            f = semis(root / 2 if alternative else root, tone)
+            add_tone(buf, clip, t0 + i * step, step + 0.6, f, amp=0.3, attack=0.005 if not alternative else 0.03,
+                     decay=0.35, harmonics=(1.0, 0.5, 0.1) if alternative else (1.0, 0.0, 0.25, 0.0, 0.1))
+
+
+def layer_action(buf, clip, root, chords, per_chord):
+    """Action: a driving bass on every eighth and a drum on the beat."""
+    for c, chord in enumerate(chords):
+        t0 = c * per_chord
+        eighth = per_chord / 4
+        for i in range(4):
+            add_tone(buf, clip, t0 + i * eighth, eighth, semis(root / 4, chord[0]), amp=0.45, attack=0.003,
+                     decay=0.12, harmonics=(1.0, 0.6, 0.4, 0.2))
+            add_noise(buf, clip, t0 + i * eighth, 0.1, 60 if i % 2 == 0 else 1500, 300 if i % 2 == 0 else 7000,
+                      amp=0.6 if i % 2 == 0 else 0.25, attack=0.001, decay=0.04)
+
+
+def layer_awesome(buf, clip, root, chords, per_chord):
+    """Awesome: bright full chords struck twice an octave up, with a shimmer above."""
+    for c, chord in enumerate(chords):
+        t0 = c * per_chord
+        for hit in range(2):
+            for tone in chord + (chord[0] + 12,):
+                add_tone(buf, clip, t0 + hit * per_chord / 2, per_chord / 2 + 0.5, semis(root * 2, tone),
+                         amp=0.18, attack=0.01, decay=0.4, harmonics=(1.0, 0.5, 0.33, 0.25))
+        add_tone(buf, clip, t0, per_chord, semis(root * 4, chord[2]), amp=0.06, attack=0.1,
+                 vibrato=0.01, vibrato_rate=7.0)
+
+
+def layer_interaction(buf, clip, root, chords, per_chord, rng):
+    """Interaction: a plucked melody picked from each chord, short and dry."""
+    for c, chord in enumerate(chords):
+        t0 = c * per_chord
+        steps = 6
+        step = per_chord / steps
+        for i in range(steps):
+            if rng.random() < 0.25:
+                continue  # a rest keeps the tune from ticking like a clock
+            tone = chord[rng.randrange(3)] + 12 * rng.randrange(2)
+            add_tone(buf, clip, t0 + i * step, step + 0.2, semis(root, tone), amp=0.35, attack=0.002,
+                     decay=0.08, harmonics=(1.0, 0.8, 0.6, 0.4, 0.2))
+
+
+def layer_mystic(buf, clip, root, chords, per_chord):
+    """Mystic: slow wavering fifths over a drone, each note echoed twice."""
+    add_tone(buf, clip, 0.0, clip.seconds, root / 4, amp=0.2, attack=0.5, harmonics=(1.0, 0.0, 0.3))
+    for c, chord in enumerate(chords):
+        t0 = c * per_chord
+        for tone in (chord[0] + 6, chord[0] + 13):  # tritone and minor ninth: unsettled
+            for echo in range(3):
+                add_tone(buf, clip, t0 + echo * per_chord / 3, per_chord, semis(root, tone),
+                         amp=0.22 * 0.5 ** echo, attack=0.2, decay=0.5, vibrato=0.015, vibrato_rate=4.5)
+
+
+def music_loop(clip):
+    """One layer of a region's music ("Loops/Music/<region>/<layer>"): the region picks the key,
+    the mode and the pace (all six of its layers share them), the layer its figure: the base
+    pair's arpeggios, action's bass and drum, awesome's bright chords, interaction's plucked tune,
+    mystic's wavering drone. What rings on past the end is folded into the start, so it loops."""
+    parts = clip.path.split("/")
+    region, layer = parts[-2], parts[-1]
+    root, minor, quick = REGION_STYLE.get(region, (220.0, False, False))
+    chords = region_chords(minor)
+    ring = 1.0
+    long = Clip(clip.path, clip.frames + int(ring * clip.rate), clip.rate)
+    long.rng = clip.rng
+    buf = long.silence()
+    per_chord = clip.seconds / 4  # four chords fill the loop
+    if layer in ("Base", "BaseAlternative"):
+        layer_base(buf, long, root, chords, per_chord, layer == "BaseAlternative")
+    elif layer == "Action":
+        layer_action(buf, long, root, chords, per_chord)
+    elif layer == "Awesome":
+        layer_awesome(buf, long, root, chords, per_chord)
+    elif layer == "Interaction":
+        layer_interaction(buf, long, root, chords, per_chord, clip.rng)
+    else:
+        layer_mystic(buf, long, root, chords, per_chord)
+    if quick:
+        for c in range(8):
+            add_noise(buf, long, c * per_chord / 2, 0.05, 3000, 8000, amp=0.12, attack=0.001, decay=0.01)
     out = wrap_tail(buf[:clip.frames], buf[clip.frames:], clip)
     return loop_finish(out, clip, peak=0.3)
 
 
 def ambiance_loop(clip):
-    """Air and distant wind under every region: noise that swells twice; made half a second
-    longer, and that half faded into the start, so the end runs on into the beginning."""
+    """A region's air ("Loops/Ambiance/<region>"): a bed of wind, then what lives there: the
+    beach's slow waves, the desert's hiss and gusts, the jungle's insects, the meadows' birds, the
+    hills' chimes, the machine world's hum and clanks, the introduction's low drone. Made half a
+    second longer, and that half faded into the start, so the end runs on into the beginning."""
+    region = clip.name
     fade = int(0.5 * clip.rate)
     n = clip.frames
     long = Clip(clip.path, n + fade, clip.rate)
     long.rng = clip.rng
+    r = clip.rng
+    s = clip.seconds
     buf = long.silence()
-    add_noise(buf, long, 0.0, long.seconds, 80, 900, amp=0.5, attack=0.0)
-    for half in range(2):
-        add_noise(buf, long, half * clip.seconds / 2, clip.seconds / 2, 300, 2000, amp=0.25, swell=True)
+    add_noise(buf, long, 0.0, long.seconds, 80, 900, amp=0.3, attack=0.0)
+    if region == "Beach":
+        for w in range(2):
+            add_noise(buf, long, w * s / 2, s / 2, 150, 3000, amp=0.8, swell=True)
+    elif region == "Desert":
+        add_noise(buf, long, 0.0, long.seconds, 2000, 7000, amp=0.25, attack=0.0)
+        add_noise(buf, long, s * 0.2, s * 0.5, 300, 1800, amp=0.6, swell=True)
+    elif region == "Jungle":
+        for i in range(int(s * 6)):
+            add_tone(buf, long, i / 6 + r.uniform(0, 0.05), 0.08, r.uniform(4000, 5200), amp=0.2,
+                     attack=0.005, decay=0.02)
+        add_tone(buf, long, 0.0, long.seconds, 2600, amp=0.05, attack=0.2, vibrato=0.3, vibrato_rate=30.0)
+    elif region == "Meadows":
+        add_noise(buf, long, 0.0, s, 200, 1500, amp=0.3, swell=True)
+        for i in range(3):
+            t0 = r.uniform(0, s - 0.6)
+            f = r.uniform(2200, 3200)
+            for k in range(2):
+                add_tone(buf, long, t0 + k * 0.12, 0.1, f, f * 1.3, amp=0.25, attack=0.005, decay=0.04)
+    elif region == "PinkHills":
+        add_noise(buf, long, 0.0, s, 500, 3000, amp=0.25, swell=True)
+        for i in range(4):
+            add_tone(buf, long, i * s / 4 + r.uniform(0, 0.2), 1.5, r.choice((1046.5, 1174.7, 1568.0, 1760.0)),
+                     amp=0.15, attack=0.002, decay=0.5, harmonics=(1.0, 0.0, 0.4))
+    elif region == "MachineWorld":
+        base = whole_cycles(50.0, s)
+        add_tone(buf, long, 0.0, long.seconds, base, amp=0.4, attack=0.0, harmonics=(1.0, 0.6, 0.3, 0.2))
+        for i in range(4):
+            add_noise(buf, long, i * s / 4 + 0.3, 0.15, 800, 5000, amp=0.5, attack=0.001, decay=0.03)
+    else:  # the Introduction, and any region new to this table
+        add_tone(buf, long, 0.0, long.seconds, whole_cycles(55.0, s), amp=0.3, attack=0.0,
+                 harmonics=(1.0, 0.0, 0.5), vibrato=0.01, vibrato_rate=0.5)
+        add_noise(buf, long, 0.0, s, 100, 600, amp=0.4, swell=True)
     out = buf[:n]
     for k in range(fade):
         w = k / fade
@@ -535,8 +660,8 @@ def ambiance_loop(clip):
 # Where the long clips find their loop, and its shape: (rate, seconds).
 LOOP_RATE = 22050
 LOOPS = [
-    (r"^Music/([^/]+)/", "Loops/Music/{0}", 6.0),
-    (r"^Ambiance/", "Loops/Ambiance", 4.0),
+    (r"^Music/([^/]+)/([^/]+)$", "Loops/Music/{0}/{1}", 4.0),
+    (r"^Ambiance/([^/]+)$", "Loops/Ambiance/{0}", 4.0),
 ]
 
 
@@ -597,7 +722,7 @@ RECIPES = [
     (r"/DoorSlide$", whoosh(up=False)),
     (r"/BeetleDropMetal$", heavy_landing),
     (r"^Loops/Music/", music_loop),
-    (r"^Loops/Ambiance", ambiance_loop),
+    (r"^Loops/Ambiance/", ambiance_loop),
     (r"^Music/", chord_loop),
     (r"^Ambiance/", ambiance),
     (r"", noise_burst),  # anything new and unnamed still gets a short soft sound
@@ -616,6 +741,16 @@ def frames_for(length, rate):
     (the WAVE header's length is frames / rate, and the game's timing must not move)."""
     frames = round(length * rate)
     return frames if frames / rate == float(length) else None
+
+
+def write_loop_wav(path, samples, rate):
+    """A loop as 8-bit mono: half the bytes of 16-bit, and the window normalizes what it plays."""
+    pcm = bytes(max(1, min(255, 128 + int(round(v * 127.0)))) for v in samples)
+    with wave.open(path, "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(1)
+        out.setframerate(rate)
+        out.writeframes(pcm)
 
 
 def write_wav(path, samples, rate, channels):
@@ -689,11 +824,11 @@ def main():
             if loop not in loops_made and (args.regenerate or not os.path.exists(loop_file)):
                 loops_made.add(loop)
                 frames = round(seconds * LOOP_RATE)
-                total += 44 + frames * 2
+                total += 44 + frames
                 if not args.dry_run:
                     os.makedirs(os.path.dirname(loop_file), exist_ok=True)
-                    write_wav(loop_file, recipe_for(loop)(Clip(loop, frames, LOOP_RATE)), LOOP_RATE, 1)
-                print(f"make_sounds: {loop}.wav ({seconds} s loop, {LOOP_RATE} Hz, 1 ch)")
+                    write_loop_wav(loop_file, recipe_for(loop)(Clip(loop, frames, LOOP_RATE)), LOOP_RATE)
+                print(f"make_sounds: {loop}.wav ({seconds} s loop, {LOOP_RATE} Hz, 1 ch, 8 bit)")
             looped += 1
             if data.get("samples") == loop:
                 continue

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those missing.
+# Installs the Debian packages the build needs, only those missing. With --movies also ffmpeg,
+# with which scripts/make_movies.py encodes the intro and outro (the movies are committed, so
+# only a change to them needs it).
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
@@ -15,6 +17,9 @@ packages=(
   # a change to data/pictures.json needs it).
   python3-pil
 )
+if [ "${1:-}" = "--movies" ]; then
+  packages+=(ffmpeg)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -349,8 +349,8 @@ TEST(CreditsSceneTest, ShippedOutroRevealsTheRollWhichEndsTheGameAndReturnsToThe
             << "the credits wait for the outro";
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << "the scene's data loads cleanly";
 
-        // The stand-in outro lasts 4 s; its end shows the credits and starts their roll.
-        ASSERT_TRUE(eng.RunUntil([video] { return video->HasEnded(); }, 60 * 6));
+        // The stand-in outro lasts 112 s; its end shows the credits and starts their roll.
+        ASSERT_TRUE(eng.RunUntil([video] { return video->HasEnded(); }, 60 * 115));
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << "the outro played to its end";
         ASSERT_NE(engine::GameObject::Find("CreditsCanvas/Cover"), nullptr);
         eng.RunSeconds(14.0 - 0.2);

@@ -1,7 +1,9 @@
 // Movie pictures for the window: a small movie made here (MPEG-1 video, red for 0.4 s then
-// green) decodes to the frame of the asked time, forward and back; the shipped placeholder
-// movies, which have no video stream, do not open.
+// green) decodes to the frame of the asked time, forward and back; a header-only movie, which has
+// no video stream, does not open; the shipped intro and outro (scripts/make_movies.py) show
+// pictures for as long as their sequences need.
 
+#include "engine/video/Mp4Header.h"
 #include "engine/video/VideoFrameDecoder.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
@@ -13,7 +15,9 @@ extern "C" {
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -116,14 +120,64 @@ TEST(VideoFrameDecoderTest, GivesTheFrameOfTheAskedTimeForwardAndBack) {
     EXPECT_EQ(decoder.version(), version);
 }
 
-TEST(VideoFrameDecoderTest, APlaceholderMovieWithoutPicturesDoesNotOpen) {
+TEST(VideoFrameDecoderTest, AMovieWithoutPicturesDoesNotOpen) {
+    brisal::test::TempFolder folder;
+    const std::string path = (folder / "header-only.mp4").string();
+    // ftyp, then a moov holding only a movie header box (3 s at 1000 a second), then a few bytes.
+    const unsigned char header[] = {0, 0, 0, 20, 'f', 't', 'y', 'p', 'i', 's', 'o', 'm', 0, 0, 2, 0,
+                                    'i', 's', 'o', 'm', 0, 0, 0, 36, 'm', 'o', 'o', 'v', 0, 0, 0, 28,
+                                    'm', 'v', 'h', 'd', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                    0, 0, 3, 0xe8, 0, 0, 0x0b, 0xb8, 0, 0, 0, 12, 'm', 'd', 'a', 't',
+                                    'n', 'o', 'n', 'e'};
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(header), sizeof header);
     VideoFrameDecoder decoder;
     std::string error;
-    EXPECT_FALSE(decoder.Open(brisal::test::DataFolder() + "/StreamingAssets/BrisalIntro.mp4", error));
+    EXPECT_FALSE(decoder.Open(path, error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(decoder.FrameAt(0.0));
     EXPECT_FALSE(decoder.Open(brisal::test::DataFolder() + "/StreamingAssets/NoSuchMovie.mp4", error));
     EXPECT_NE(error.find("does not open"), std::string::npos) << error;
+}
+
+// The mean of the picture's red, green and blue.
+double Brightness(const VideoFrameDecoder& d) {
+    double sum = 0;
+    for (size_t i = 0; i < d.rgba().size(); i += 4)
+        sum += d.rgba()[i] + d.rgba()[i + 1] + d.rgba()[i + 2];
+    return sum / (3.0 * static_cast<double>(d.rgba().size() / 4));
+}
+
+// The intro shows its saving notice from 110 s to 120 s of its clock and the outro starts its
+// last subtitles after 104 s: the shipped movies state a length past those times (the game's
+// clock runs to it) and show a picture, not black, all the way there, one that changes as it goes.
+TEST(VideoFrameDecoderTest, TheShippedMoviesShowPicturesThroughTheirSequences) {
+    struct Case {
+        const char* file;
+        double lastCue; // the sequence's last timed step
+    };
+    for (const Case& movie : {Case{"BrisalIntro.mp4", 120.0}, Case{"BrisalOutro.mp4", 104.0}}) {
+        const std::string path = brisal::test::DataFolder() + "/StreamingAssets/" + movie.file;
+        engine::MovieHeader header;
+        std::string error;
+        ASSERT_TRUE(engine::ReadMovieHeaderFile(path, header, error)) << movie.file << ": " << error;
+        EXPECT_GT(header.Seconds(), movie.lastCue + 2.0) << movie.file;
+
+        VideoFrameDecoder decoder;
+        ASSERT_TRUE(decoder.Open(path, error)) << movie.file << ": " << error;
+        EXPECT_LE(decoder.width(), 640) << movie.file << " is bigger than a stand-in needs";
+        double previous = -1;
+        int changes = 0;
+        for (double t = 1.0; t < header.Seconds() - 0.5; t += 7.0) {
+            ASSERT_TRUE(decoder.FrameAt(t)) << movie.file << " at " << t << " s";
+            EXPECT_GT(decoder.frameTime(), t - 1.0) << movie.file << " has no frame near " << t << " s";
+            const double brightness = Brightness(decoder);
+            EXPECT_GT(brightness, 10.0) << movie.file << " is black at " << t << " s";
+            if (previous >= 0 && std::abs(brightness - previous) > 1.0)
+                ++changes;
+            previous = brightness;
+        }
+        EXPECT_GE(changes, 5) << movie.file << " hardly changes";
+    }
 }
 
 } // namespace

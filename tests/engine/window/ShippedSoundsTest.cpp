@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -77,6 +80,34 @@ TEST(ShippedSoundsTest, EveryLongClipFindsTheLoopItNames) {
         }
     EXPECT_GT(looped, 0);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+// A switch of music layers, or a walk into another region, is only heard when the loops differ:
+// every layer of every region and every region's ambiance repeats a sound of its own.
+TEST(ShippedSoundsTest, EveryMusicLayerAndAmbianceRepeatsALoopOfItsOwn) {
+    const fs::path assets = fs::path(brisal::test::DataFolder()) / "assets";
+    engine::AssetCache cache(brisal::test::DataFolder());
+    std::map<std::string, std::string> clipOfSound; // the loop's bytes -> the first clip playing it
+    int clips = 0;
+    for (const char* folder : {"Music", "Ambiance"})
+        for (const auto& entry : fs::recursive_directory_iterator(assets / folder)) {
+            if (entry.path().extension() != ".json")
+                continue;
+            fs::path stem = entry.path();
+            stem.replace_extension();
+            const std::string name = fs::relative(stem, assets).generic_string();
+            auto clip = std::dynamic_pointer_cast<engine::AudioClip>(cache.Load(name));
+            ASSERT_TRUE(clip) << name;
+            ASSERT_FALSE(clip->dataFile().empty()) << name;
+            std::ifstream in(clip->dataFile(), std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            ASSERT_FALSE(bytes.empty()) << clip->dataFile();
+            auto [at, added] = clipOfSound.emplace(bytes, name);
+            EXPECT_TRUE(added) << name << " sounds the same as " << at->second;
+            ++clips;
+        }
+    // Eight music regions of six layers, and the ambiances.
+    EXPECT_GE(clips, 8 * 6 + 7);
 }
 
 } // namespace

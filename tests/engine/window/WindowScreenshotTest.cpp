@@ -79,7 +79,8 @@ const Shot kShots[] = {
     {"Knitting", Region(3) + kKnittingReady, nullptr, "knitting.txt", 3300, 1600, 900, false, false, Dress::HeadPatched},
     {"Patched", Region(3) + kKnittingReady, nullptr, "knitting.txt", 3700, 1280, 720, true, false,
      Dress::HeadPatched},
-    {"Credits", Region(9), nullptr, "credits.txt", 1500, 1280, 720, false, true},
+    // After the 112 s outro, while the roll runs.
+    {"Credits", Region(9), nullptr, "credits.txt", 7260, 1280, 720, false, true},
 };
 
 /// The share of pixels in [x0, x1) x [y0, y1) for which `test` holds.

@@ -50,6 +50,8 @@ REASONS = {
     "TriggerBehaviour": "a receiver of the proximity messages for tests, logging what reaches it",
     "TriggerController": "a stand-alone copy of the proximity pulse; the hub's own pulse is the one the game runs",
     "LightLure": "the code base of the two light lures; the regions place `Puzzle_LightPath` and `Puzzle_MetalButterfly`",
+    "CinematicVolume": "the code base of the story volumes; the regions place the volumes themselves",
+    "SuperSpiderSpot": "the code base of the super spider's three spots; Pink Hills places the spots themselves",
     "SingingCreature": "the code base of the singing animals; the regions place the animals themselves",
     "TurtleJumpSpot": "the code base of the ferry's jump spots; the Beach places the ferry's own spots",
     "CinematicCameraTrigger": "added at run time by the camera manager on the shot camera, whose trigger it forwards",

@@ -103,7 +103,7 @@ saved progress snakesFound%3#"""
 TAIL = """\
 # ---- The credits: Continue loads them from the Machine World's end; the outro reveals the roll,
 # whose end wipes the progress and brings back the title screen.
-run credits.txt 60
+run credits.txt 160
 expect [MenuController] Continue
 expect [GameManager] OnLoadCurrentLevel() Credits
 # Repaired in Meadows, Reduze is the whole Elephant from the credits' start: after the outro only

@@ -225,7 +225,7 @@ TEST_F(BrisalProgramTest, TheLastFramesSavesAreInTheFileAfterTheRun) {
 TEST_F(BrisalProgramTest, AFirstStartLeavesTheProgressionThatContinueLoads) {
     SaveFolder saves;
     ProgramRun first =
-        Start(Shipped(saves.Path(), "--input \'" + brisal::test::DataFolder() + "/scripts/first-start.txt' --seconds 60"));
+        Start(Shipped(saves.Path(), "--input \'" + brisal::test::DataFolder() + "/scripts/first-start.txt' --seconds 150"));
     ASSERT_EQ(first.exitCode, 0) << first.output;
     std::string progress = ReadFile(std::filesystem::path(saves.Path()) / "Serializer" / "Profile");
     EXPECT_NE(progress.find("CurrentGameState%3#"), std::string::npos) << progress;

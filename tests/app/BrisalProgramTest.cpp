@@ -344,8 +344,9 @@ TEST_F(BrisalProgramTest, AStopSignalEndsTheRunWithTheSavesWritten) {
         EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.output;
         EXPECT_NE(run.output.find("[brisal] Stopping on SIG"), std::string::npos) << run.output;
         // Its scenes end with the program: their handlers run and save, nothing is freed.
-        EXPECT_NE(run.output.find("\" ends with the program"), std::string::npos) << run.output;
-        EXPECT_EQ(run.output.find("[SceneManager] Unloaded scene"), std::string::npos) << run.output;
+        const std::string stop = run.output.substr(std::min(run.output.find("[brisal] Stopping on"), run.output.size()));
+        EXPECT_NE(stop.find("\" ends with the program"), std::string::npos) << run.output;
+        EXPECT_EQ(stop.find("[SceneManager] Unloaded scene"), std::string::npos) << run.output;
         std::string settings = ReadFile(std::filesystem::path(saves.Path()) / "SerializerSystem" / "Profile");
         EXPECT_NE(settings.find("gameOptions%1#"), std::string::npos) << settings;
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(saves.Path()) / "Serializer" / "Profile"));

@@ -195,6 +195,9 @@ int GameRun::PlayFrames() {
     while (!quit) {
         if (int signal = StopSignals::Received(); signal != 0) {
             Log::Info(fmt::format("[brisal] Stopping on {}", StopSignals::Name(signal)));
+            // The process ends soon after: the scenes' OnDestroy handlers run (they save), but
+            // the objects are not freed one by one, which in a huge scene took over a second.
+            engine.EndWithTheProcess();
             break;
         }
         if (frames >= 0 && engine.Clock().frameCount >= frames)

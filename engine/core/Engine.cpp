@@ -170,10 +170,47 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     modulesReady_ = true;
 }
 
+namespace {
+// What engines that ended with the process keep: never freed, and reachable from here so that a
+// leak check at the exit finds nothing lost.
+struct KeptParts {
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::unique_ptr<LifeCycle> life;
+    std::unique_ptr<Invoker> invoker;
+    std::unique_ptr<RoutineScheduler> routines;
+    std::unique_ptr<SceneManagerState> scenes;
+    std::unique_ptr<AssetCache> assets;
+    std::vector<std::unique_ptr<EngineModule>> modules;
+};
+std::vector<KeptParts*>& KeptUntilTheProcessEnds() {
+    static auto* kept = new std::vector<KeptParts*>();
+    return *kept;
+}
+} // namespace
+
+void Engine::EndKeepingEverything() {
+    scenes_->EndWithTheProcess();
+    std::vector<Ref<GameObject>> left; // objects no scene lists
+    for (auto& owned : objects_)
+        if (!owned->transform()->parent() && !owned->destroying_)
+            left.emplace_back(owned.get());
+    life_->EndTrees(left);
+    modulesReady_ = false;
+    moduleCache_.clear();
+    auto* kept = new KeptParts{std::move(objects_), std::move(life_),   std::move(invoker_), std::move(routines_),
+                               std::move(scenes_),  std::move(assets_), std::move(modules_)};
+    KeptUntilTheProcessEnds().push_back(kept);
+}
+
 Engine::~Engine() {
     // OnDestroy handlers reach this engine even when another one is current.
     Engine* outer = current_;
     MakeCurrent(this);
+    if (endsWithTheProcess_) {
+        EndKeepingEverything();
+        MakeCurrent(outer == this ? previous_ : outer);
+        return;
+    }
     scenes_->UnloadAll();
     // An object no scene lists still gets its OnDestroy (singletons must not outlive the engine).
     std::vector<Ref<GameObject>> left;

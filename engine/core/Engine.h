@@ -97,6 +97,8 @@ public:
 class Engine {
 public:
     explicit Engine(EngineConfig config = {});
+    /// Unloads every scene and frees every object, each object's handlers run as at an unload;
+    /// after EndWithTheProcess, only the OnDestroy handlers run and nothing is freed.
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -113,6 +115,13 @@ public:
     void RunSeconds(double seconds);
     /// Runs frames until the predicate holds or `maxFrames` ran; true when it held.
     bool RunUntil(const std::function<bool()>& predicate, int maxFrames = 100000);
+
+    /// The program ends with this engine (it stops on a signal): its end runs every OnDestroy
+    /// handler the objects have (the game saves in them) and then keeps the objects, the scenes
+    /// and the modules as they are, reachable until the process ends, instead of taking each out
+    /// of the services and freeing it. A scene of hundreds of thousands of objects ends in a few
+    /// hundredths of a second instead of a second or more, spent mostly in the allocator.
+    void EndWithTheProcess() { endsWithTheProcess_ = true; }
 
     const EngineConfig& Config() const { return config_; }
     /// True once the program was asked to stop (EngineConfig::stopRequested).
@@ -195,6 +204,8 @@ private:
     static inline thread_local Engine* current_ = nullptr;
     void AdvanceClock();
     void RunFixedSteps();
+    /// The end after EndWithTheProcess: handlers run, everything kept.
+    void EndKeepingEverything();
 
     EngineConfig config_;
     TimeState time_;
@@ -210,6 +221,7 @@ private:
     std::vector<std::unique_ptr<EngineModule>> modules_;
     mutable std::vector<CachedModule> moduleCache_;
     bool modulesReady_ = false;
+    bool endsWithTheProcess_ = false;
     Engine* previous_ = nullptr;
 };
 

@@ -494,6 +494,41 @@ void LifeCycle::ReleaseTree(GameObject* object) {
     std::unique_ptr<GameObject> owned = engine.Release(object);
 }
 
+void LifeCycle::EndTrees(const std::vector<Ref<GameObject>>& roots) {
+    for (const Ref<GameObject>& root : roots) {
+        GameObject* object = root.Get();
+        if (!object || object->destroying_)
+            continue;
+        MarkTree(object);
+        EndTreeHandlers(object);
+    }
+}
+
+void LifeCycle::EndTreeHandlers(GameObject* object) {
+    // By index: a handler may add components or children (they are ended too), or destroy some at
+    // once (they go the usual way).
+    object->destroying_ = true;
+    Ref<GameObject> alive(object);
+    for (size_t i = 0; alive && i < object->components_.size(); ++i) {
+        Component* c = object->components_[i].get();
+        if (c->destroying_)
+            continue;
+        c->destroying_ = true;
+        if (c->awoken_) {
+            c->awoken_ = false;
+            c->OnDestroy();
+        }
+    }
+    for (size_t i = 0; alive && i < object->transform_->children_.size(); ++i) {
+        GameObject* child = object->transform_->children_[i]->gameObject();
+        if (child->destroying_)
+            continue;
+        if (!child->IsDestroyRequested())
+            MarkTree(child); // added by a handler
+        EndTreeHandlers(child);
+    }
+}
+
 void LifeCycle::DestroyAll() {
     deferred_.clear();
     destroyQueue_.clear();

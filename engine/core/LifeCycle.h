@@ -46,6 +46,12 @@ public:
     void FlushDestroys();
     /// Destroys every object at engine shutdown.
     void DestroyAll();
+    /// The program ends with the engine (a stop): the OnDestroy of every woken component in the
+    /// trees of `roots` runs, parents first and in component order, as an unload runs them, with
+    /// the trees marked as going. Nothing else is done to them: OnDisable, which only takes a
+    /// component out of an engine service, does not run, since the services are kept as they are,
+    /// and nothing is freed. Trees already going are passed by.
+    void EndTrees(const std::vector<Ref<GameObject>>& roots);
 
     size_t TickCount(Tick tick) const;
 
@@ -71,6 +77,7 @@ private:
     /// `markedAt`: the hierarchy generation right after the whole tree below `object` was marked.
     void DestroyTreeHandlers(GameObject* object, uint64_t markedAt);
     void ReleaseTree(GameObject* object);
+    void EndTreeHandlers(GameObject* object);
     void RunDestroyHandlers(Component* c);
     void MarkTree(GameObject* object);
     /// Marks a component as going and stops its ticks at once.

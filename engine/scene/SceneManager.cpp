@@ -291,6 +291,28 @@ void SceneManagerState::UnloadAll() {
         DestroyRoots(*persistent_);
 }
 
+void SceneManagerState::EndWithTheProcess() {
+    loads_.clear();
+    unloads_.clear();
+    std::vector<Scene*> scenes = LoadedScenes();
+    if (persistent_)
+        scenes.push_back(persistent_.get());
+    LifeCycle& life = engine_.Life();
+    for (Scene* scene : scenes) {
+        // More passes for roots that OnDestroy handlers make meanwhile, as an unload makes them.
+        for (int pass = 0; pass < 8; ++pass) {
+            const std::vector<Ref<GameObject>> roots(scene->RootRefs().begin(), scene->RootRefs().end());
+            if (pass > 0 && std::none_of(roots.begin(), roots.end(), [](const Ref<GameObject>& root) {
+                    return root && !root->IsDestroyRequested();
+                }))
+                break;
+            life.EndTrees(roots);
+        }
+        if (scene != persistent_.get())
+            Log::Info("[SceneManager] Scene \"{}\" ends with the program", scene->name());
+    }
+}
+
 void SceneManagerState::DestroyRoots(Scene& scene) {
     // Refs, because an OnDestroy may destroy another root at once; more passes for objects that
     // OnDestroy handlers create in the scene while it goes (they would point at a freed scene).

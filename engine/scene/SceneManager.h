@@ -99,6 +99,10 @@ public:
     void EndOfFrame();
     /// Unloads every scene (engine shutdown).
     void UnloadAll();
+    /// The program ends with the engine (a stop): the pending loads are dropped and the OnDestroy
+    /// handlers of every scene's objects run (LifeCycle::EndTrees), scene by scene in load order,
+    /// the persistent scene last; the scenes and their objects stay as they are.
+    void EndWithTheProcess();
 
 private:
     void Activate(SceneLoadOperation& op);

@@ -330,6 +330,7 @@ SignalledRun RunAndSignal(const std::vector<std::string>& args, const std::strin
 }
 
 // A child brisal stopped by a signal while it plays ends its frame, writes its stores and exits 0.
+// Its scenes end with the program (Engine::EndWithTheProcess) instead of being unloaded.
 TEST_F(BrisalProgramTest, AStopSignalEndsTheRunWithTheSavesWritten) {
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
@@ -342,6 +343,10 @@ TEST_F(BrisalProgramTest, AStopSignalEndsTheRunWithTheSavesWritten) {
         ASSERT_TRUE(WIFEXITED(run.status)) << run.output;
         EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.output;
         EXPECT_NE(run.output.find("[brisal] Stopping on SIG"), std::string::npos) << run.output;
+        // Its scenes end with the program: their handlers run and save, nothing is freed.
+        const std::string stop = run.output.substr(std::min(run.output.find("[brisal] Stopping on"), run.output.size()));
+        EXPECT_NE(stop.find("\" ends with the program"), std::string::npos) << run.output;
+        EXPECT_EQ(stop.find("[SceneManager] Unloaded scene"), std::string::npos) << run.output;
         std::string settings = ReadFile(std::filesystem::path(saves.Path()) / "SerializerSystem" / "Profile");
         EXPECT_NE(settings.find("gameOptions%1#"), std::string::npos) << settings;
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(saves.Path()) / "Serializer" / "Profile"));

@@ -522,3 +522,37 @@ TEST_F(LifeCycleTest, EngineShutdownCallsOnDestroySoSingletonsDoNotLeak) {
 }
 
 } // namespace
+
+// A program that stops ends its engine with the process: every OnDestroy still runs, in the order
+// an unload runs them (the game saves in them), the ones of a root a handler makes meanwhile too,
+// but nothing is taken out of the services (no OnDisable) nor freed: what a Ref points at is still
+// there after the engine is gone, kept reachable so that a leak check finds nothing lost.
+TEST_F(LifeCycleTest, AnEngineEndingWithTheProcessRunsEveryOnDestroyAndFreesNothing) {
+    GameObject* parent = WithRecorder("Parent");
+    WithRecorder("Child", true, parent->transform());
+    DontDestroyOnLoad(WithRecorder("Kept"));
+    GameObject* doomed = WithRecorder("Doomed");
+    WithRecorder("Asleep", false); // never woke: no OnDestroy
+    auto* single = GameObject::Create("Single")->AddComponent<CoreSingleton>();
+    Frames(1);
+    Destroy(doomed); // requested, not yet flushed
+    CoreRecorder::hook = [](CoreRecorder& r, std::string_view event) {
+        if (event == "OnDestroy" && r.gameObject()->name() == "Parent")
+            WithRecorder("MadeWhileEnding");
+    };
+    const Ref<GameObject> refs[] = {Ref<GameObject>(parent), Ref<GameObject>(doomed)};
+    const Ref<CoreSingleton> singleRef(single);
+    TakeJournal();
+    Eng().EndWithTheProcess();
+    engine_.reset();
+    EXPECT_THAT(TakeJournal(), ElementsAre("Parent:OnDestroy", "MadeWhileEnding:Awake", "MadeWhileEnding:OnEnable",
+                                           "Child:OnDestroy", "Doomed:OnDestroy", "MadeWhileEnding:OnDestroy",
+                                           "Kept:OnDestroy"));
+    EXPECT_EQ(CoreSingleton::Instance, nullptr);
+    for (const auto& ref : refs) {
+        ASSERT_TRUE(ref);
+        EXPECT_TRUE(ref->IsDestroyRequested());
+    }
+    ASSERT_TRUE(singleRef);
+    EXPECT_EQ(singleRef->gameObject()->name(), "Single");
+}

@@ -33,7 +33,7 @@ playthrough_shots='
   Jungle        playthrough-jungle.txt           5600
   Desert        playthrough-desert.txt           2700
   MachineWorld  playthrough-machineworld.txt     1500
-  Credits       playthrough-machineworld.txt     4800
+  Credits       playthrough-machineworld.txt     19000
 '
 flow=data/flows/playthrough-short.flow
 

@@ -13,8 +13,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <thread>
 
 namespace brisal {
@@ -38,9 +39,29 @@ bool IsBlank(std::string_view text) {
 }
 
 // Characters, not bytes, as the log lines have always counted: UTF-8 continuation bytes do not count.
+// Every byte but UTF-8's continuation bytes (10xxxxxx) starts a character. Counted 32 bytes at a
+// time: the log line of every write counts the whole text, which byte by byte was a third of a write.
 std::size_t CharacterCount(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(
-        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    // A continuation byte's bit 7 set and bit 6 clear (the shift brings each byte's bit 6 under its
+    // bit 7), moved to the byte's bit 0.
+    auto flags = [&](std::size_t at) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        return (word & ~(word << 1) & kHighBits) >> 7;
+    };
+    // Four words' flags sum to at most 4 a byte; the multiplication sums the eight bytes (at most
+    // 32) into the top one.
+    auto count = [](std::uint64_t sum) { return static_cast<std::size_t>((sum * 0x0101010101010101ull) >> 56); };
+    std::size_t continuations = 0;
+    std::size_t i = 0;
+    for (; i + 32 <= text.size(); i += 32)
+        continuations += count(flags(i) + flags(i + 8) + flags(i + 16) + flags(i + 24));
+    for (; i + 8 <= text.size(); i += 8)
+        continuations += count(flags(i));
+    for (; i < text.size(); ++i)
+        continuations += (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80 ? 1 : 0;
+    return text.size() - continuations;
 }
 
 // Well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
@@ -86,15 +107,6 @@ bool TellsWhatTheFileIs(engine::FileErrorKind kind) {
            kind == engine::FileErrorKind::TooLarge;
 }
 
-bool SameDigest(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // Puts the time scale back however the wait ends (the routine may die with its host).
 class TimeScaleRestore {
 public:
@@ -120,12 +132,10 @@ AndroidSerializer::AndroidSerializer(SaveFileType saveFileType, engine::IFileSys
                                      std::chrono::milliseconds firstReadRetryPause)
     : saveFileType_(saveFileType), files_(files), fileLocation_(std::move(fileLocation)),
       serializerLocation_(FolderName(saveFileType)),
-      profilePath_(fileLocation_ / serializerLocation_ / "Profile"),
-      temporaryPath_(fileLocation_ / serializerLocation_ / "Profile.back"),
-      firstReadRetryPause_(firstReadRetryPause) {
-    std::filesystem::path folder = fileLocation_ / serializerLocation_;
-    if (!files_.DirectoryExists(folder)) {
-        if (engine::Status created = files_.CreateDirectory(folder); !created)
+      folderPath_(fileLocation_ / serializerLocation_), profilePath_(folderPath_ / "Profile"),
+      temporaryPath_(folderPath_ / "Profile.back"), firstReadRetryPause_(firstReadRetryPause) {
+    if (!files_.DirectoryExists(folderPath_)) {
+        if (engine::Status created = files_.CreateDirectory(folderPath_); !created)
             engine::Log::Error("[IOSSerializer] {}", created.error().message);
     }
     // A folder in its place is set aside by the read; a link that leads nowhere holds nothing.
@@ -372,14 +382,13 @@ void AndroidSerializer::RemoveTemporary() {
 // The save folder deleted during play (by the player, by a cleaning app) is made again: the store
 // in memory is whole, and without a folder every later write would fail.
 bool AndroidSerializer::MakeFolderAgainIfGone() {
-    const std::filesystem::path folder = profilePath_.parent_path();
-    if (files_.DirectoryExists(folder))
+    if (files_.DirectoryExists(folderPath_))
         return true;
-    if (engine::Status made = files_.CreateDirectory(folder); !made) {
+    if (engine::Status made = files_.CreateDirectory(folderPath_); !made) {
         LogWriteError(fmt::format("[IOSSerializer] {}", made.error().message));
         return false;
     }
-    engine::Log::Warning("[IOSSerializer] The folder {} was gone; made it again", folder.string());
+    engine::Log::Warning("[IOSSerializer] The folder {} was gone; made it again", folderPath_.string());
     return true;
 }
 
@@ -397,7 +406,8 @@ bool AndroidSerializer::Write(std::string_view buffer, bool toDisk) {
                                   profilePath_.string()));
         return false;
     }
-    if (writeLogging_.load())
+    // Counted and cut only for a line someone reads: both walk the whole text.
+    if (writeLogging_.load() && engine::Log::Wanted(engine::LogLevel::Info))
         engine::Log::Info("[IOSSerializer] Writing {} bytes to {}.\n{}", CharacterCount(buffer),
                           profilePath_.string(), LogExcerpt(buffer));
     // The check reads the file back without its trailing white space, so a text that ends in white
@@ -407,7 +417,6 @@ bool AndroidSerializer::Write(std::string_view buffer, bool toDisk) {
         return false;
     // Always through the temporary file, even for a first file: a direct write cut short by a crash
     // would leave a partial "Profile".
-    std::string intended = GetMD5StringHash(buffer);
     std::string content;
     content.reserve(buffer.size() + 1);
     content.append(buffer);
@@ -427,9 +436,10 @@ bool AndroidSerializer::Write(std::string_view buffer, bool toDisk) {
         return false;
     }
     std::string_view found = TrimEnd(readBack.value());
-    std::string foundDigest = GetMD5StringHash(found);
-    // Without a digest (MD5 switched off) the texts themselves are compared.
-    bool same = intended.empty() || foundDigest.empty() ? found == buffer : SameDigest(intended, foundDigest);
+    // The text read back is compared with the text meant, byte for byte: equal texts have equal
+    // digests, and a difference a digest of the text's ASCII form would miss (a changed byte of a
+    // name outside ASCII) is still a file that does not hold the save.
+    bool same = found == buffer;
     if (!same) {
         LogWriteError(fmt::format("Error: Saved file contents on disk doesn't match save data. This is a "
                                   "major bug!\nIntended:{}\nFound:{}\nRemoving new file...",

@@ -135,6 +135,7 @@ private:
     engine::IFileSystem& files_;
     const std::filesystem::path fileLocation_;
     const std::string serializerLocation_;
+    const std::filesystem::path folderPath_;
     const std::filesystem::path profilePath_;
     const std::filesystem::path temporaryPath_;
     const std::chrono::milliseconds firstReadRetryPause_;

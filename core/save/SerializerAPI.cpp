@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <cmath>
 
@@ -160,13 +161,19 @@ std::string SaveText::WithOneLineEndPiece(std::string_view text) {
     return out;
 }
 
+// Sized once and copied piece by piece: appending checked the room at every piece and splitter,
+// and the writer builds the whole text at every write.
 std::string SaveText::Text() const {
-    std::string text;
-    text.reserve(textSize_);
-    for (std::size_t i = 0; i < pieces_.size(); ++i) {
-        if (i > 0)
-            text.push_back(kSplitterEnd);
-        text += pieces_[i];
+    if (pieces_.empty())
+        return {};
+    std::size_t size = pieces_.size() - 1;
+    for (const std::string& piece : pieces_)
+        size += piece.size();
+    std::string text(size, kSplitterEnd);
+    char* at = text.data();
+    for (const std::string& piece : pieces_) {
+        std::memcpy(at, piece.data(), piece.size());
+        at += piece.size() + 1;
     }
     return text;
 }

@@ -274,10 +274,14 @@ public:
 private:
     // The rename is in place once it returns; syncing the directory only makes it survive a power
     // cut, so a failure here is worth a warning, not a failed rename.
+    // The folder is the text before the last slash: `parent_path` splits the whole path into its
+    // parts for that, which was most of a save write's own work.
     static void SyncDirectoryOf(const std::filesystem::path& file) {
-        std::filesystem::path directory = file.parent_path();
-        if (directory.empty())
-            directory = ".";
+        const std::string& native = file.native();
+        std::size_t slash = native.find_last_of('/');
+        std::string directory = slash == std::string::npos ? std::string(".")
+                                : slash == 0               ? std::string("/")
+                                                           : native.substr(0, slash);
         FileDescriptor handle(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (handle.Get() < 0 || (::fsync(handle.Get()) != 0 && errno != EINVAL)) {
             Log::Warning(MakeError(errno, "sync directory", directory).message);

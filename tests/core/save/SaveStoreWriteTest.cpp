@@ -5,8 +5,10 @@
 
 #include "engine/base/Log.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -45,6 +47,28 @@ TEST_F(SaveStoreWrite, ManySavesMakeOneCheckedWriteRenamedOverProfile) {
     EXPECT_EQ(log_.Count(engine::LogLevel::Info, "[SerializerAPI] Schedule writing DONE!"), 1);
     EXPECT_TRUE(
         log_.Contains("[IOSSerializer] Writing 14 bytes to /saves/Serializer/Profile.\nInit%1#\n#A%19#"));
+}
+
+// The write's log line counts characters, not bytes: names outside ASCII take two to four bytes
+// each, and the count runs over the text in words of eight bytes, so the texts here end at and
+// around every word's and every block's edge with a character of each width across it.
+TEST_F(SaveStoreWrite, TheWriteLineCountsCharactersOfTextsOfEveryLength) {
+    const std::vector<std::string_view> widths = {"a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x90\x8D"};
+    auto store = OpenStore(files_);
+    for (int length = 0; length < 80; ++length) {
+        SCOPED_TRACE(length);
+        std::string value;
+        for (int i = 0; i < length; ++i)
+            value += widths[static_cast<std::size_t>(i * 7 + length) % widths.size()];
+        store->OnSave("K", value);
+        engine::LogCapture log;
+        store->SaveBufferTimerElapsed();
+        const std::string text = store->SerializedText();
+        const auto characters =
+            std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+        EXPECT_TRUE(log.Contains(fmt::format("[IOSSerializer] Writing {} bytes to ", characters)))
+            << text;
+    }
 }
 
 TEST(SaveStoreFlush, OnlyANewFileInPlaceOfNoneSkipsTheWaitForTheDisk) {

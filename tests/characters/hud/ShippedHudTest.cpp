@@ -14,13 +14,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace brisal::test {
 namespace {
@@ -111,6 +115,61 @@ TEST_F(ShippedHudTest, TheSingButtonOpensTheBarsThreeNotesAfterARebuild) {
         EXPECT_TRUE((*note)->activeInHierarchy()) << (*note)->name();
     EXPECT_FALSE(CharactersManager::Instance->sing);
     EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0);
+}
+
+// The bar with every button it can show at once (all of Reduze's abilities, the three notes open,
+// Rovuza's three) on the 1600 x 900 screen the HUD is drawn for: each button lies whole inside
+// the screen and none covers another, so each can be seen and clicked. The third note stood
+// past the right edge.
+TEST_F(ShippedHudTest, EveryBarButtonLiesInsideTheScreenAndNoneCoversAnother) {
+    ASSERT_TRUE(UIManager::Instance && UIManager::Instance->GameUIController);
+    GameUIController& hud = *UIManager::Instance->GameUIController;
+    engine::Screen::SetResolution(1600, 900, engine::FullScreenMode::Windowed);
+    std::vector<engine::GameObject*> buttons;
+    for (engine::Ref<engine::GameObject>* button :
+         {&hud.UseButton, &hud.PushButton, &hud.FlyButton, &hud.JumpButton, &hud.StampButton, &hud.PickupButton,
+          &hud.NoiseButton, &hud.SingButton, &hud.Sing1Button, &hud.Sing2Button, &hud.Sing3Button}) {
+        ASSERT_TRUE(*button);
+        (*button)->SetActive(true);
+        buttons.push_back(button->Get());
+    }
+    ASSERT_TRUE(hud.RovuzaAbilityButtons);
+    engine::Transform* rovuza = hud.RovuzaAbilityButtons->transform();
+    ASSERT_EQ(rovuza->childCount(), 3);
+    for (int i = 0; i < rovuza->childCount(); ++i) {
+        rovuza->GetChild(i)->gameObject()->SetActive(true);
+        buttons.push_back(rovuza->GetChild(i)->gameObject());
+    }
+    Frames(2);
+
+    struct Box {
+        engine::GameObject* button;
+        float left, bottom, right, top;
+    };
+    std::vector<Box> boxes;
+    for (engine::GameObject* button : buttons) {
+        auto* rect = button->GetComponent<engine::RectTransform>();
+        ASSERT_NE(rect, nullptr) << button->name();
+        Box box{button, 1e9f, 1e9f, -1e9f, -1e9f};
+        for (const engine::Vector3& corner : rect->GetWorldCorners()) {
+            box.left = std::min(box.left, corner.x);
+            box.right = std::max(box.right, corner.x);
+            box.bottom = std::min(box.bottom, corner.y);
+            box.top = std::max(box.top, corner.y);
+        }
+        EXPECT_TRUE(box.left >= 0.0f && box.right <= 1600.0f && box.bottom >= 0.0f && box.top <= 900.0f)
+            << button->name() << " spans x " << box.left << ".." << box.right << ", y " << box.bottom << ".."
+            << box.top << " of the 1600 x 900 screen";
+        boxes.push_back(box);
+    }
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box& a = boxes[i];
+            const Box& b = boxes[j];
+            const bool overlap = std::min(a.right, b.right) > std::max(a.left, b.left) &&
+                                 std::min(a.top, b.top) > std::max(a.bottom, b.bottom);
+            EXPECT_FALSE(overlap) << a.button->name() << " covers " << b.button->name();
+        }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/input/Cursor.h"
 #include "engine/input/InputModule.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/gl/GlPassTimes.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -127,16 +128,26 @@ void WindowEvents::PollInput() {
 
 void WindowModule::DrawFrame() {
     RenderWorld& world = RenderWorld::Get();
-    renderer_->BeginFrame(world.screen.width, world.screen.height);
+    gl::GlPassTimes::Start();
+    // A shown window at the screen's size is drawn into as it is; otherwise (off screen, or a
+    // resize between) the frame is drawn apart and scaled into the window by Present.
+    int shownWidth = 0, shownHeight = 0;
+    if (window_.visible())
+        window_.DrawableSize(shownWidth, shownHeight);
+    renderer_->BeginFrame(world.screen.width, world.screen.height,
+                          shownWidth == world.screen.width && shownHeight == world.screen.height);
     UiModule* ui = UiModule::Current();
     // Under a menu's backdrop or a fade at its darkest the cameras' picture is not seen.
     const bool hidden = ui && painter_->CoversScreen(*ui, static_cast<float>(world.screen.width),
                                                      static_cast<float>(world.screen.height));
     renderer_->DrawScene(world, hidden);
+    gl::GlPassTimes::Mark("k stretch");
     video_->Draw();
+    gl::GlPassTimes::Mark("l movie");
     if (ui)
         painter_->Draw(*ui, engine_.GetModule<GuiModule>());
     renderer_->EndFrame();
+    gl::GlPassTimes::Mark("m canvases");
 }
 
 void WindowModule::Render() {
@@ -171,7 +182,10 @@ void WindowModule::Render() {
         int w = 0, h = 0;
         window_.DrawableSize(w, h);
         renderer_->Present(w, h);
+        gl::GlPassTimes::Mark("n present");
         window_.Swap();
+        gl::GlPassTimes::Mark("o swap");
+        gl::GlPassTimes::EndFrame();
         const auto drawEnd = FramePacer::Clock::now();
         if (audio_)
             if (const AudioMixer* mixer = engine_.GetModule<AudioMixer>())

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessing.h"
+#include "engine/render/gl/GlPassTimes.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
 
@@ -292,6 +293,17 @@ void DrawTriangle(GLuint vao) {
 
 } // namespace
 
+int GlPostEffects::GlowLevels(const BloomSettings& bloom) {
+    // Diffusion (1..10) spreads the glow over more of the blurred levels.
+    return std::clamp(static_cast<int>(std::lround(bloom.diffusion * 0.6f)), 1, kGlowLevels);
+}
+
+int GlPostEffects::FocusLevels(KernelSize kernel, int height) {
+    // The widest blur reads between the levels of its width's logarithm and the next.
+    const float widest = std::max(FocusBlurLimit(kernel, height), 1.0f);
+    return std::clamp(static_cast<int>(std::ceil(std::log2(widest))) + 1, 1, kGlowLevels);
+}
+
 int GlPostEffects::OcclusionSamples(AmbientOcclusionQuality quality) {
     switch (quality) {
     case AmbientOcclusionQuality::Lowest: return 4;
@@ -372,7 +384,7 @@ void GlPostEffects::GlowChain::Destroy() {
     width = height = levels = 0;
 }
 
-bool GlPostEffects::BuildLevels(Slot& slot) {
+bool GlPostEffects::BuildLevels(Slot& slot, int count) {
     GlowChain& glow = slot.glow;
     // The target the pass writes into; making the buffers binds others.
     const KeepDrawFramebuffer keep;
@@ -383,7 +395,7 @@ bool GlPostEffects::BuildLevels(Slot& slot) {
     glBlitFramebuffer(0, 0, slot.image.width, slot.image.height, 0, 0, glow.width, glow.height, GL_COLOR_BUFFER_BIT,
                       GL_LINEAR);
     int w = glow.width, h = glow.height;
-    for (int level = 1; level < glow.levels; ++level) {
+    for (int level = 1; level < std::min(count, glow.levels); ++level) {
         const int lw = std::max(1, w / 2), lh = std::max(1, h / 2);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, glow.framebuffers[static_cast<size_t>(level - 1)]);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, glow.framebuffers[static_cast<size_t>(level)]);
@@ -409,8 +421,7 @@ bool GlPostEffects::GatherGlow(Slot& slot, const BloomSettings& bloom) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, slot.glow.texture);
     p.Set("uGlow", 0);
-    // Diffusion (1..10) spreads the glow over more of the blurred levels.
-    p.Set("uLevels", std::clamp(static_cast<int>(std::lround(bloom.diffusion * 0.6f)), 1, slot.glow.levels));
+    p.Set("uLevels", std::min(GlowLevels(bloom), slot.glow.levels));
     // The image is kept in HDR, so a threshold above 1 lets only emissive and bright lit parts glow.
     p.Set("uThreshold", bloom.threshold);
     p.Set("uKnee", std::max(bloom.threshold * bloom.softKnee, 0.0001f));
@@ -554,11 +565,18 @@ void GlPostEffects::Apply(const PostProcessProfile& profile, const Camera& camer
     const DepthOfFieldSettings& focus = profile.depthOfField;
     const bool perspective = !camera.orthographic;
     const bool wantsFocus = perspective && FocusChanges(focus);
-    const bool levels = (BloomChanges(bloom) || wantsFocus) && BuildLevels(slot);
+    // Each level is a pass of its own, which costs a software driver a flush of its threads
+    // however small: only the levels the glow and the focus read are made.
+    const int levelCount = std::max(BloomChanges(bloom) ? GlowLevels(bloom) : 0,
+                                    wantsFocus ? FocusLevels(focus.kernelSize, h) : 0);
+    const bool levels = levelCount > 0 && BuildLevels(slot, levelCount);
+    GlPassTimes::Mark("g blur levels");
     const bool glow = levels && BloomChanges(bloom) && GatherGlow(slot, bloom);
+    GlPassTimes::Mark("h glow");
     const bool blurs = levels && wantsFocus;
     const bool occludes = OcclusionChanges(profile.ambientOcclusion) &&
                           GatherOcclusion(slot, profile.ambientOcclusion, camera);
+    GlPassTimes::Mark("i occlusion");
     Matrix4x4 reproject(1.0f);
     // The camera's last view is followed every frame, so a blur switched on starts from it.
     const bool moved = Motion(camera, h, reproject) && perspective && MotionChanges(profile.motionBlur);
@@ -635,6 +653,7 @@ void GlPostEffects::Apply(const PostProcessProfile& profile, const Camera& camer
     glDepthMask(GL_FALSE);
     DrawTriangle(vao_);
     glDepthMask(GL_TRUE);
+    GlPassTimes::Mark("j post pass");
 }
 
 } // namespace engine::gl

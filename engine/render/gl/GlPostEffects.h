@@ -49,6 +49,10 @@ public:
 
     /// True when the profile's switched-on effects change the picture.
     static bool Changes(const PostProcessProfile& profile);
+    /// The blurred levels the glow gathers.
+    static int GlowLevels(const BloomSettings& bloom);
+    /// The blurred levels depth of field reads in an image `height` pixels high.
+    static int FocusLevels(KernelSize kernel, int height);
     /// The samples ambient occlusion takes for each pixel at a quality level.
     static int OcclusionSamples(AmbientOcclusionQuality quality);
     /// The widest blur of depth of field, in pixels of an image `height` pixels high.
@@ -83,8 +87,9 @@ private:
         GlTarget occlusion; // ambient occlusion at half size
         int lastUsed = -1;
     };
-    /// Blurs the slot's image into its levels; false when the driver refuses the targets.
-    bool BuildLevels(Slot& slot);
+    /// Blurs the slot's image into its first `count` levels; false when the driver refuses the
+    /// targets.
+    bool BuildLevels(Slot& slot, int count);
     /// Gathers the glow of the levels; false when the driver refuses its target.
     bool GatherGlow(Slot& slot, const BloomSettings& bloom);
     /// Gathers the occlusion of the slot's depth; false when the driver refuses its target.

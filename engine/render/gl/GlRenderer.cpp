@@ -9,7 +9,7 @@ namespace engine::gl {
 GlRenderer::GlRenderer() : scene_(shaders_, textures_, meshes_, batch_) {}
 
 GlRenderer::~GlRenderer() {
-    frame_.Destroy();
+    offscreen_.Destroy();
 }
 
 bool GlRenderer::Init(std::string& error) {
@@ -20,26 +20,51 @@ bool GlRenderer::Init(std::string& error) {
     return text_.Init(error);
 }
 
-void GlRenderer::BeginFrame(int width, int height) {
-    frame_.Ensure(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_.framebuffer);
-    glViewport(0, 0, frame_.width, frame_.height);
+void GlRenderer::BeginFrame(int width, int height, bool intoWindow) {
+    if (intoWindow) {
+        // Drawn where it is shown: a software driver's copy of a whole frame costs as much as a
+        // pass of the canvases.
+        window_.width = width;
+        window_.height = height;
+        frame_ = &window_;
+    } else {
+        offscreen_.Ensure(width, height);
+        frame_ = &offscreen_;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_->framebuffer);
+    glViewport(0, 0, frame_->width, frame_->height);
+    glDisable(GL_SCISSOR_TEST);
+    // The clear waits until it is known whether the cameras' picture covers the frame.
+    frameWritten_ = false;
+}
+
+void GlRenderer::ClearIfUnwritten() {
+    if (frameWritten_)
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_->framebuffer);
+    glViewport(0, 0, frame_->width, frame_->height);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    frameWritten_ = true;
 }
 
 void GlRenderer::DrawScene(RenderWorld& world, bool screenHidden) {
-    scene_.Draw(world, frame_, screenHidden);
+    if (scene_.Draw(world, *frame_, frameWritten_, screenHidden))
+        frameWritten_ = true;
+    // Under an opaque picture of the UI over the whole frame no pixel of the clear would be seen.
+    if (screenHidden)
+        frameWritten_ = true;
 }
 
 void GlRenderer::BeginOverlay() {
-    BeginOverlay(GlQuadBatch::PixelSpace(frame_.width, frame_.height));
+    BeginOverlay(GlQuadBatch::PixelSpace(frame_->width, frame_->height));
 }
 
 void GlRenderer::BeginOverlay(const Matrix4x4& viewProj) {
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_.framebuffer);
-    glViewport(0, 0, frame_.width, frame_.height);
+    ClearIfUnwritten();
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_->framebuffer);
+    glViewport(0, 0, frame_->width, frame_->height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -48,6 +73,7 @@ void GlRenderer::BeginOverlay(const Matrix4x4& viewProj) {
 }
 
 void GlRenderer::EndFrame() {
+    ClearIfUnwritten();
     batch_.End();
     glDisable(GL_BLEND);
     text_.EndFrame();
@@ -56,24 +82,27 @@ void GlRenderer::EndFrame() {
 }
 
 void GlRenderer::Present(int width, int height) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.framebuffer);
+    if (frame_ == &window_)
+        return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     // At the window's own size each pixel is copied as it is; filtering would only cost.
-    const GLenum filter = width == frame_.width && height == frame_.height ? GL_NEAREST : GL_LINEAR;
-    glBlitFramebuffer(0, 0, frame_.width, frame_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, filter);
+    const GLenum filter = width == frame_->width && height == frame_->height ? GL_NEAREST : GL_LINEAR;
+    glBlitFramebuffer(0, 0, frame_->width, frame_->height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, filter);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
-    if (frame_.framebuffer == 0)
+    if (frame_ == &offscreen_ && offscreen_.framebuffer == 0)
         return false;
-    width = frame_.width;
-    height = frame_.height;
+    ClearIfUnwritten();
+    width = frame_->width;
+    height = frame_->height;
     const size_t row = static_cast<size_t>(width) * 4;
     rgba.resize(row * static_cast<size_t>(height));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

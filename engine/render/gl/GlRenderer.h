@@ -31,8 +31,10 @@ public:
     /// Builds the programs and the shared textures; false with `error` set on failure.
     bool Init(std::string& error);
 
-    /// Starts a frame of `width` x `height` pixels, cleared to black.
-    void BeginFrame(int width, int height);
+    /// Starts a frame of `width` x `height` pixels, black where nothing draws over it. With
+    /// `intoWindow` it is drawn straight into the window's own framebuffer (of that size), which
+    /// then needs no Present; otherwise into a framebuffer of the renderer's.
+    void BeginFrame(int width, int height, bool intoWindow = false);
     /// Draws every camera of `world` into the frame; with `screenHidden` (an opaque picture of the
     /// UI will cover it) only those drawing into render textures.
     void DrawScene(RenderWorld& world, bool screenHidden = false);
@@ -43,26 +45,33 @@ public:
     /// Ends what was laid over the frame; drops unused text images and GPU copies.
     void EndFrame();
 
-    /// Scales the frame into the window's framebuffer (`width` x `height` pixels).
+    /// Scales the frame into the window's framebuffer (`width` x `height` pixels); nothing to do
+    /// for a frame drawn into the window.
     void Present(int width, int height);
     /// The frame's pixels as RGBA rows from the top; false when there is no frame.
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
-    int frameWidth() const { return frame_.width; }
-    int frameHeight() const { return frame_.height; }
+    int frameWidth() const { return frame_->width; }
+    int frameHeight() const { return frame_->height; }
     GlQuadBatch& Batch() { return batch_; }
     GlText& Text() { return text_; }
     GlTextures& Textures() { return textures_; }
     const GlSceneRenderer& Scene() const { return scene_; }
 
 private:
+    /// Clears the frame to black unless something already wrote every pixel of it.
+    void ClearIfUnwritten();
+
     GlShaders shaders_;
     GlTextures textures_;
     GlMeshes meshes_;
     GlQuadBatch batch_;
     GlText text_;
     GlSceneRenderer scene_;
-    GlTarget frame_;
+    GlTarget offscreen_; // the frame when it is not drawn into the window
+    GlTarget window_;    // the window's framebuffer (0), owned by the window
+    GlTarget* frame_ = &offscreen_;
+    bool frameWritten_ = false; // cleared, or drawn over whole
 };
 
 } // namespace engine::gl

@@ -17,6 +17,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/render/gl/GlPassTimes.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
 
@@ -110,14 +111,27 @@ GlTarget* GlSceneRenderer::ScreenTarget(const ScreenState& screen, GlTarget& fra
     const int h = std::max(1, static_cast<int>(std::lround(sy * static_cast<float>(frame.height))));
     if (w >= frame.width && h >= frame.height)
         return &frame;
-    if (!scaled_.Ensure(w, h))
-        return nullptr;
-    glBindFramebuffer(GL_FRAMEBUFFER, scaled_.framebuffer);
-    glViewport(0, 0, w, h);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    return &scaled_;
+    return scaled_.Ensure(w, h) ? &scaled_ : nullptr;
+}
+
+bool GlSceneRenderer::CoveredWhole(const GlTarget* target) const {
+    bool first = true;
+    for (size_t i = 0; i < passes_.size(); ++i) {
+        const CameraPass& pass = passes_[i];
+        if (pass.target != target || HiddenByLater(i))
+            continue;
+        if (first) {
+            // The first camera drawn clears its colour (its post pass writes every pixel) over
+            // the whole target.
+            if (!pass.clearsColour || pass.x > 0 || pass.y > 0 || pass.x + pass.w < target->width ||
+                pass.y + pass.h < target->height)
+                return false;
+            first = false;
+        } else if (pass.camera->clearFlags == CameraClearFlags::Nothing) {
+            return false; // it would test against the depth a post pass leaves unset
+        }
+    }
+    return !first;
 }
 
 bool GlSceneRenderer::HasScreenQuads(const Camera& camera) const {
@@ -127,7 +141,7 @@ bool GlSceneRenderer::HasScreenQuads(const Camera& camera) const {
     return false;
 }
 
-void GlSceneRenderer::Draw(RenderWorld& world, GlTarget& frame, bool frameHidden) {
+bool GlSceneRenderer::Draw(RenderWorld& world, GlTarget& frame, bool frameCleared, bool frameHidden) {
     draws_ = 0;
     sceneWidth_ = sceneHeight_ = 0;
     cameras_.clear();
@@ -163,6 +177,16 @@ void GlSceneRenderer::Draw(RenderWorld& world, GlTarget& frame, bool frameHidden
             camera->clearFlags == CameraClearFlags::Skybox || camera->clearFlags == CameraClearFlags::SolidColor;
         passes_.push_back(pass);
     }
+    // Clearing a whole picture costs a software driver about as much as drawing a pass over
+    // it: it is left out where the cameras write every pixel anyway.
+    if (screen && !(screen == &frame && frameCleared) && !CoveredWhole(screen)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, screen->framebuffer);
+        glViewport(0, 0, screen->width, screen->height);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    GlPassTimes::Mark("a clear");
     static const PostProcessProfile kNoEffects;
     for (size_t i = 0; i < passes_.size(); ++i) {
         const CameraPass& pass = passes_[i];
@@ -181,6 +205,7 @@ void GlSceneRenderer::Draw(RenderWorld& world, GlTarget& frame, bool frameHidden
             glBindFramebuffer(GL_FRAMEBUFFER, image->framebuffer);
             glViewport(0, 0, w, h);
             Clear(*camera, world);
+            GlPassTimes::Mark("b image clear");
             DrawCamera(*camera, world, w, h);
             glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
             post_.Apply(profile ? *profile : kNoEffects, *camera, x, y, w, h);
@@ -210,6 +235,7 @@ void GlSceneRenderer::Draw(RenderWorld& world, GlTarget& frame, bool frameHidden
     }
     glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
     glViewport(0, 0, frame.width, frame.height);
+    return screen != nullptr;
 }
 
 bool GlSceneRenderer::HiddenByLater(size_t index) const {
@@ -309,8 +335,10 @@ void GlSceneRenderer::DrawCamera(Camera& camera, RenderWorld& world, int /*width
             sun = light;
             break;
         }
+    GlPassTimes::Mark("c culling");
     const bool shadows = sun && !opaque_.empty() && sun->shadows != LightShadows::None && sun->shadowStrength > 0.0f &&
                          QualitySettings::shadows() != ShadowQuality::Disable && DrawShadows(*sun, camera);
+    GlPassTimes::Mark("d shadow map");
 
     // Each variant the camera's draws use gets its uniforms when first put in use.
     ++cameraStamp_;
@@ -343,12 +371,14 @@ void GlSceneRenderer::DrawCamera(Camera& camera, RenderWorld& world, int /*width
     for (const Item& item : opaque_)
         if (item.renderer->shadowCastingMode != ShadowCastingMode::ShadowsOnly)
             DrawItem(item, shadows);
+    GlPassTimes::Mark("e opaque");
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const Item& item : transparent_)
         DrawItem(item, false);
     DrawParticles(camera, world, viewProj);
+    GlPassTimes::Mark("f transparent");
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);

@@ -59,9 +59,11 @@ public:
     /// Builds the post-processing pass and the shadow map's program; false with `error` set when the driver
     /// refuses it.
     bool Init(std::string& error) { return post_.Init(error) && shadow_.Init(error) && screens_.Init(error); }
-    /// Draws every camera; `frame` is the screen's framebuffer. With `frameHidden` the cameras
-    /// that draw into it are left out (what they draw would not be seen).
-    void Draw(RenderWorld& world, GlTarget& frame, bool frameHidden = false);
+    /// Draws every camera; `frame` is the screen's framebuffer, already cleared when
+    /// `frameCleared`. With `frameHidden` the cameras that draw into it are left out (what they
+    /// draw would not be seen). True when every pixel of the frame has been written (cleared, or
+    /// drawn over whole by the cameras' picture), so the frame needs no clear of its own.
+    bool Draw(RenderWorld& world, GlTarget& frame, bool frameCleared = false, bool frameHidden = false);
     /// The colour a camera clears to (the sky's or its background).
     static Color ClearColor(const Camera& camera, const RenderWorld& world);
     /// Draws handed to the driver in the last frame (tests and the log read it).
@@ -92,8 +94,11 @@ private:
     /// True when a later camera draws over every pixel of pass `index`'s viewport.
     bool HiddenByLater(size_t index) const;
     /// The target the screen's cameras draw into: the frame, or at a scale below 1 the scaled
-    /// picture (cleared); null when the driver refuses it.
+    /// picture; null when the driver refuses it.
     GlTarget* ScreenTarget(const ScreenState& screen, GlTarget& frame);
+    /// True when the cameras drawing into `target` write every pixel of it and set its depth
+    /// themselves before reading it, so clearing it first would change nothing.
+    bool CoveredWhole(const GlTarget* target) const;
     /// The screen quads `camera`'s image effects drew this frame that have a program.
     bool HasScreenQuads(const Camera& camera) const;
     void DrawCamera(Camera& camera, RenderWorld& world, int width, int height);

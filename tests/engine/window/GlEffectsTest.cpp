@@ -475,6 +475,44 @@ TEST_F(GlEffectsTest, ARenderTextureNoCameraDrawsIntoShowsWhatWasBlitted) {
     EXPECT_EQ(texels[60], 255) << "the last texel too";
 }
 
+TEST_F(GlEffectsTest, PixelsNoCameraDrawsStayBlackFrameAfterFrameAtEveryScale) {
+    // The frame and the scaled picture are cleared only where the cameras leave pixels unwritten:
+    // after a frame a red camera filled, one that draws only the right half (or with a post
+    // layer over the whole, or nothing at all under an opaque backdrop) leaves no red behind.
+    const struct {
+        float scale;
+        ViewportRect rect;
+        bool effects;
+    } kCases[] = {{1.0f, {0.5f, 0, 0.5f, 1}, false}, {0.5f, {0.5f, 0, 0.5f, 1}, false},
+                  {0.5f, {0.5f, 0, 0.5f, 1}, true},  {1.0f, {0, 0, 1, 1}, true},
+                  {0.5f, {0, 0, 1, 1}, true}};
+    Camera* camera = MakeCamera({0, 0, 0}, {0, 0, 0}, Color(1, 0, 0, 1));
+    auto profile = Effects(*camera);
+    profile->vignette.intensity = 0.01f;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.scale << " " << c.rect.x << (c.effects ? " with effects" : ""));
+        Screen::ResizeRenderBuffers(c.scale, c.scale);
+        camera->rect = ViewportRect{0, 0, 1, 1};
+        camera->backgroundColor = Color(1, 0, 0, 1);
+        profile->vignette.enabled = false;
+        (void)Picture();
+        camera->rect = c.rect;
+        camera->backgroundColor = Color(0, 0, 1, 1);
+        profile->vignette.enabled = c.effects;
+        const auto picture = Picture();
+        const Rgb left = At(picture, 2, kHeight / 2), right = At(picture, kWidth - 3, kHeight / 2);
+        EXPECT_LT(left.r, 10) << "no red left from the frame before";
+        EXPECT_EQ(left.b > 200, c.rect.x == 0.0f) << "black where the camera does not draw";
+        EXPECT_GT(right.b, 200) << "the camera's own colour";
+        EXPECT_LT(right.r, 10);
+    }
+    // Nothing drawn into the screen at all: the frame is black, not the last frame's picture.
+    camera->SetEnabled(false);
+    const auto empty = Picture();
+    EXPECT_LT(At(empty, kWidth - 3, kHeight / 2).b, 10);
+    Screen::ResizeRenderBuffers(1.0f, 1.0f);
+}
+
 TEST_F(GlEffectsTest, TheScreensCamerasDrawAtTheRenderBuffersScaleUnderCanvasesAtFullSize) {
     Screen::SetResolution(kWidth, kHeight, FullScreenMode::Windowed);
     // A white cube's upright edge on black, and a red image over the left half of the screen.
@@ -650,3 +688,17 @@ TEST_F(GlEffectsTest, TheScanWaveLightsTheWorldAroundItsOriginOnlyWhileItsQuadIs
 }
 
 } // namespace
+
+TEST(GlPostEffectsLevelsTest, TheBlurredLevelsMadeReachTheWidestFocusBlurOfEveryKernelAndHeight) {
+    // Only the levels read are made each frame: depth of field's widest blur reads between the
+    // level of its width's logarithm and the next, so both must be among them.
+    for (KernelSize kernel : {KernelSize::Small, KernelSize::Medium, KernelSize::Large, KernelSize::VeryLarge})
+        for (int height : {90, 288, 576, 720, 1080, 2160}) {
+            SCOPED_TRACE(testing::Message() << EnumName(kernel) << " at " << height);
+            const int levels = gl::GlPostEffects::FocusLevels(kernel, height);
+            const float widest = gl::GlPostEffects::FocusBlurLimit(kernel, height);
+            EXPECT_TRUE(std::exp2(static_cast<float>(levels - 1)) >= widest ||
+                        levels == gl::GlPostEffects::kGlowLevels);
+            EXPECT_GE(levels, 1);
+        }
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Where a frame's drawing time goes, pass by pass, for measuring the window's speed. Switched on
+// by the environment (`BRISAL_PASS_TIMES=1`, as scripts/measure_window.sh --passes sets it), it
+// waits for the driver at each mark (glFinish), so a pass's time is its own and not the one
+// queued before it; that wait slows the frames, so the figures of a timed run are read for where
+// the time goes, never as its frame rate. Off, each mark costs a test of a flag.
+
+#include <chrono>
+#include <map>
+#include <string_view>
+
+namespace engine::gl {
+
+class GlPassTimes {
+public:
+    /// True when the passes are timed.
+    static bool On();
+    /// Starts timing a frame.
+    static void Start();
+    /// Ends the pass `name` (a literal: it is kept) since the last mark or the start.
+    static void Mark(const char* name);
+    /// Ends a frame; every `kFrames` frames the passes' means are logged and counting starts again.
+    static void EndFrame();
+
+    static constexpr int kFrames = 300;
+
+private:
+    struct State {
+        std::map<std::string_view, double> sums; // milliseconds, by pass in the order of their names
+        std::chrono::steady_clock::time_point last;
+        int frames = 0;
+    };
+    static State& Get();
+};
+
+} // namespace engine::gl

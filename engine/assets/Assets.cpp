@@ -1,5 +1,4 @@
 #include "engine/assets/Assets.h"
-#include "engine/assets/Prefab.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -8,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace engine {
 
@@ -32,6 +32,16 @@ bool LeavesAssetsFolder(std::string_view path) {
     if (path.find("..") == std::string_view::npos)
         return !path.empty() && (path.front() == '/' || path.front() == '\\');
     return Files::LeavesFolder(path);
+}
+
+// The kinds kept across UnloadUnusedAssets once read from a file: no game code changes them, or
+// what it changes their RestoreAsRead puts back, so the next scene or build that names one (the
+// persistent root at each new game, end of game and logout) takes it as a fresh read would give it
+// instead of reading the file again. Materials and textures are read again: a game paints them.
+bool KeptAcrossUnload(std::string_view kind) {
+    static constexpr std::string_view kKept[] = {"Prefab",    "Mesh",          "TextAsset",
+                                                 "AudioClip", "AnimatorController", "AudioFileObjectClass"};
+    return std::find(std::begin(kKept), std::end(kKept), kind) != std::end(kKept);
 }
 
 std::string LastPart(std::string_view path) {
@@ -134,7 +144,7 @@ void AssetCache::Add(std::string path, std::shared_ptr<Asset> asset) {
     asset->SetPath(path);
     if (asset->name().empty())
         asset->SetName(LastPart(path));
-    cache_[std::move(path)] = std::move(asset);
+    cache_[std::move(path)] = {std::move(asset), false};
 }
 
 std::shared_ptr<Asset> AssetCache::Load(std::string_view path) {
@@ -143,15 +153,17 @@ std::shared_ptr<Asset> AssetCache::Load(std::string_view path) {
         return nullptr;
     }
     if (auto it = cache_.find(path); it != cache_.end())
-        return it->second;
+        return it->second.asset;
     std::string extension;
     std::string file = Resolve(path, extension);
     if (file.empty()) {
         Log::Warning("Asset not found: '{}'", path);
         return nullptr;
     }
-    // The name stays inside the folder; a link on the way must not lead out of it either.
-    if (Status inside = dataFolder_.Check(file); !inside) {
+    // The name stays inside the folder; a link on the way must not lead out of it either. The
+    // path is made once for the check and the read (making one splits the name into its parts).
+    const std::filesystem::path filePath(file);
+    if (Status inside = dataFolder_.Check(filePath); !inside) {
         Log::Error("Asset '{}': {}", file, inside.error().message);
         return nullptr;
     }
@@ -159,7 +171,7 @@ std::shared_ptr<Asset> AssetCache::Load(std::string_view path) {
     std::string error;
     std::shared_ptr<Asset> asset;
     if (extension == ".json") {
-        auto text = Files::ReadRegularFile(file, AssetCache::kMaxFileBytes);
+        auto text = Files::ReadRegularFile(filePath, AssetCache::kMaxFileBytes);
         if (!text.ok()) {
             Log::Error("Asset '{}': {}", file, text.error().message);
             return nullptr;
@@ -218,12 +230,9 @@ std::shared_ptr<Asset> AssetCache::Load(std::string_view path) {
     asset->SetPath(std::string(path));
     if (asset->name().empty())
         asset->SetName(LastPart(path));
-    cache_.emplace(std::string(path), asset);
     // A prefab read from its file never changes: kept, its parse and its build plan serve every
-    // later build (the persistent root's at each new game, end of game and logout) instead of
-    // being read again after an unload. What its objects name is loaded afresh as before.
-    if (dynamic_cast<const Prefab*>(asset.get()))
-        keptPrefabs_.push_back(asset);
+    // later build instead of being read again after an unload.
+    cache_.emplace(std::string(path), Cached{asset, KeptAcrossUnload(asset->Kind())});
     return asset;
 }
 
@@ -255,7 +264,13 @@ void AssetCache::EndOfFrame() {
 }
 
 void AssetCache::UnloadUnusedAssets() {
-    std::erase_if(cache_, [](const auto& entry) { return entry.second.use_count() == 1; });
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        Cached& cached = it->second;
+        if (cached.asset.use_count() == 1 && (!cached.kept || !cached.asset->RestoreAsRead()))
+            it = cache_.erase(it);
+        else
+            ++it;
+    }
 }
 
 std::shared_ptr<Asset> Assets::LoadRaw(std::string_view path) {

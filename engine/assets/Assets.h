@@ -66,7 +66,9 @@ public:
     std::shared_ptr<Asset> Load(std::string_view path);
     std::shared_ptr<AssetRequest> LoadAsync(std::string_view path, int priority,
                                             const std::type_info* wanted);
-    /// Forgets cached assets that nothing holds any more; prefabs read from files stay (see Load).
+    /// Forgets cached assets that nothing holds any more. Assets read from files of the kinds that
+    /// stay as read (prefabs, meshes, texts, sound clips, narrations, animator controllers whose
+    /// clips are their own) are kept instead, put back as read (Asset::RestoreAsRead).
     void UnloadUnusedAssets();
     /// Adds an asset made in code under a path (tests, generated content).
     void Add(std::string path, std::shared_ptr<Asset> asset);
@@ -94,11 +96,14 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
     };
+    struct Cached {
+        std::shared_ptr<Asset> asset;
+        /// Read from a file, of a kind kept across UnloadUnusedAssets.
+        bool kept = false;
+    };
     // Looked up for every reference a scene or prefab makes to an asset: by hash, not by comparing
     // paths that mostly begin alike.
-    std::unordered_map<std::string, std::shared_ptr<Asset>, PathHash, std::equal_to<>> cache_;
-    /// Prefabs read from files, held for the engine's life so that an unload keeps them.
-    std::vector<std::shared_ptr<Asset>> keptPrefabs_;
+    std::unordered_map<std::string, Cached, PathHash, std::equal_to<>> cache_;
     std::vector<std::shared_ptr<AssetRequest>> pending_;
 };
 

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace engine {
 
 namespace {
@@ -133,6 +135,27 @@ std::string AssetCache::Resolve(std::string_view path, std::string& extension) c
     return {};
 }
 
+Status AssetCache::CheckInside(const std::string& file, const std::filesystem::path& filePath) const {
+    // A file that is no link lies where its folder's real path puts it: once a folder is found
+    // inside, each of its files costs a look at the file and the folder instead of resolving every
+    // part of the path. A link, or a folder not seen before, is resolved whole.
+    const size_t slash = file.find_last_of('/');
+    struct stat info {};
+    if (slash == std::string::npos || ::lstat(file.c_str(), &info) != 0 || S_ISLNK(info.st_mode))
+        return dataFolder_.Check(filePath);
+    const std::string folder = file.substr(0, slash);
+    if (::stat(folder.c_str(), &info) != 0)
+        return dataFolder_.Check(filePath);
+    const FolderSeen seen{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    if (auto it = insideFolders_.find(folder);
+        it != insideFolders_.end() && it->second.device == seen.device && it->second.inode == seen.inode)
+        return {};
+    Status inside = dataFolder_.Check(filePath);
+    if (inside)
+        insideFolders_[folder] = seen;
+    return inside;
+}
+
 bool AssetCache::Exists(std::string_view path) const {
     if (cache_.find(path) != cache_.end())
         return true;
@@ -163,7 +186,7 @@ std::shared_ptr<Asset> AssetCache::Load(std::string_view path) {
     // The name stays inside the folder; a link on the way must not lead out of it either. The
     // path is made once for the check and the read (making one splits the name into its parts).
     const std::filesystem::path filePath(file);
-    if (Status inside = dataFolder_.Check(filePath); !inside) {
+    if (Status inside = CheckInside(file, filePath); !inside) {
         Log::Error("Asset '{}': {}", file, inside.error().message);
         return nullptr;
     }

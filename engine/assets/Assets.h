@@ -12,6 +12,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -86,12 +88,22 @@ public:
 
 private:
     std::string Resolve(std::string_view path, std::string& extension) const;
+    /// As DataFolder().Check(file), without resolving the whole path again for each file of a
+    /// folder found inside before.
+    Status CheckInside(const std::string& file, const std::filesystem::path& filePath) const;
 
     std::string root_;
     FolderBoundary dataFolder_;
     // Which files the asset folders hold, so that a path tried with each extension costs one
     // listing of its folder instead of a failed look for each.
     mutable FolderIndex folders_;
+    /// Folders whose real path was found inside the data folder, by the identity of what the name
+    /// led to then: a folder replaced since (by a link elsewhere) is resolved again.
+    struct FolderSeen {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+    };
+    mutable std::unordered_map<std::string, FolderSeen> insideFolders_;
     struct PathHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 using namespace engine;
@@ -32,12 +33,13 @@ protected:
     bool SameAfterUnload(const std::string& path) {
         auto first = Assets::LoadRaw(path);
         EXPECT_NE(first, nullptr) << path;
-        const Asset* before = first.get();
+        // Watched, not compared by address: a fresh read may take the freed one's memory.
+        std::weak_ptr<Asset> before = first;
         first.reset();
         Assets::UnloadUnusedAssets();
         auto again = Assets::LoadRaw(path);
         EXPECT_NE(again, nullptr) << path;
-        return again.get() == before;
+        return again && again == before.lock();
     }
 
     brisal::test::TempFolder folder_;
@@ -95,12 +97,12 @@ TEST_F(KeptAssetsTest, AKeptAssetIsHandedOutAsReadAgain) {
     EXPECT_EQ(walk->events().size(), 2u);
     EXPECT_EQ(music->loadState(), AudioDataLoadState::Unloaded);
 
-    const AnimatorController* kept = controller.get();
+    std::weak_ptr<AnimatorController> kept = controller;
     controller.reset();
     music.reset();
     Assets::UnloadUnusedAssets();
     auto again = Assets::Load<AnimatorController>("Walker");
-    ASSERT_EQ(again.get(), kept);
+    ASSERT_EQ(again, kept.lock());
     ASSERT_EQ(walk->events().size(), 1u) << "the event added in play is gone";
     EXPECT_EQ(walk->events()[0].time, 0.5f);
     EXPECT_EQ(walk->events()[0].functionName, Name("Step"));

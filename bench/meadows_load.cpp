@@ -267,7 +267,7 @@ int main(int argc, char** argv) {
     if (build > 0 && parse > 0)
         std::printf("BM_ColdBuild Meadows: %.3f ms, %.1f x the parse, goal <= 5 x\n", build, build / parse);
     if (root > 0)
-        std::printf("BM_PersistentRoot cold: %.3f ms, goal <= 15 M instructions (run --once under callgrind)\n",
+        std::printf("BM_PersistentRoot cold: %.3f ms, goal <= 8 M instructions (run --once under callgrind)\n",
                     root);
     if (warm > 0)
         std::printf("BM_WarmRoot, its assets loaded: %.3f ms, no goal\n", warm);

@@ -103,13 +103,27 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const DataValue& data, st
         if (!ok)
             return nullptr;
     }
+    clip->read_ = true;
     return clip;
 }
 
 void AnimationClip::AddEvent(AnimationEvent event) {
+    if (read_ && !eventsAdded_) {
+        readEvents_ = events_;
+        eventsAdded_ = true;
+    }
     auto at = std::upper_bound(events_.begin(), events_.end(), event.time,
                                [](float t, const AnimationEvent& e) { return t < e.time; });
     events_.insert(at, std::move(event));
+}
+
+bool AnimationClip::RestoreAsRead() {
+    if (!eventsAdded_)
+        return true;
+    events_ = std::move(readEvents_);
+    readEvents_.clear();
+    eventsAdded_ = false;
+    return true;
 }
 
 bool AnimationClip::HasEventAt(float time) const {

@@ -69,10 +69,18 @@ public:
     /// Adds a curve; animators playing this clip drive it from their next step.
     void AddCurve(ClipCurve curve) { curves_.push_back(std::move(curve)); }
 
+    /// The events as read, dropping those added since (game code adds events to shared clips).
+    bool RestoreAsRead() override;
+
 private:
     float length_ = 0;
     bool loop_ = false;
     std::vector<AnimationEvent> events_;
+    // A read clip keeps its read events aside at the first event added after the read, so that
+    // RestoreAsRead can put them back; clips made in code and clips never added to copy nothing.
+    bool read_ = false;
+    bool eventsAdded_ = false;
+    std::vector<AnimationEvent> readEvents_;
     std::vector<ClipCurve> curves_;
 };
 

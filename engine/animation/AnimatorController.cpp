@@ -28,6 +28,17 @@ int AnimatorControllerLayer::FindState(std::string_view stateName) const {
     return -1;
 }
 
+bool AnimatorController::RestoreAsRead() {
+    // A clip read from an asset file of its own has a path: the cache holds it apart.
+    for (const auto& clip : clips_)
+        if (clip && !clip->path().empty())
+            return false;
+    for (const auto& clip : clips_)
+        if (clip)
+            clip->RestoreAsRead();
+    return true;
+}
+
 int AnimatorController::FindParameter(Name parameterName) const {
     auto it = parameterIndex_.find(parameterName.Id());
     return it == parameterIndex_.end() ? -1 : it->second;

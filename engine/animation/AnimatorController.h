@@ -161,6 +161,10 @@ public:
     /// Every clip its states play, each once, in the order the states name them.
     const std::vector<std::shared_ptr<AnimationClip>>& animationClips() const { return clips_; }
 
+    /// Puts back the events of the clips described in place (see AnimationClip); false when a
+    /// state plays a clip asset of its own, which other controllers may share.
+    bool RestoreAsRead() override;
+
     /// Index of the parameter with that name, or -1.
     int FindParameter(Name parameterName) const;
     /// Index of the layer with that name, or -1.

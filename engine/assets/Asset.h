@@ -17,6 +17,11 @@ public:
     void SetPath(std::string path) { path_ = std::move(path); }
     /// The kind as written in asset files ("Prefab", "AudioClip", ...).
     virtual const char* Kind() const = 0;
+    /// Puts back what playing with the asset changed since it was read (a clip's data state, the
+    /// events game code added), so that an asset the cache keeps across an unload is handed out
+    /// again as a fresh read of its file would give it; false when it cannot, and the cache forgets
+    /// it instead. Called, for the kinds the cache keeps, only while nothing else holds the asset.
+    virtual bool RestoreAsRead() { return true; }
 
 private:
     std::string name_;

@@ -1,5 +1,4 @@
 #include "engine/assets/Assets.h"
-#include "engine/assets/Prefab.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -8,6 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
+
+#include <sys/stat.h>
 
 namespace engine {
 
@@ -32,6 +34,16 @@ bool LeavesAssetsFolder(std::string_view path) {
     if (path.find("..") == std::string_view::npos)
         return !path.empty() && (path.front() == '/' || path.front() == '\\');
     return Files::LeavesFolder(path);
+}
+
+// The kinds kept across UnloadUnusedAssets once read from a file: no game code changes them, or
+// what it changes their RestoreAsRead puts back, so the next scene or build that names one (the
+// persistent root at each new game, end of game and logout) takes it as a fresh read would give it
+// instead of reading the file again. Materials and textures are read again: a game paints them.
+bool KeptAcrossUnload(std::string_view kind) {
+    static constexpr std::string_view kKept[] = {"Prefab",    "Mesh",          "TextAsset",
+                                                 "AudioClip", "AnimatorController", "AudioFileObjectClass"};
+    return std::find(std::begin(kKept), std::end(kKept), kind) != std::end(kKept);
 }
 
 std::string LastPart(std::string_view path) {
@@ -123,6 +135,27 @@ std::string AssetCache::Resolve(std::string_view path, std::string& extension) c
     return {};
 }
 
+Status AssetCache::CheckInside(const std::string& file, const std::filesystem::path& filePath) const {
+    // A file that is no link lies where its folder's real path puts it: once a folder is found
+    // inside, each of its files costs a look at the file and the folder instead of resolving every
+    // part of the path. A link, or a folder not seen before, is resolved whole.
+    const size_t slash = file.find_last_of('/');
+    struct stat info {};
+    if (slash == std::string::npos || ::lstat(file.c_str(), &info) != 0 || S_ISLNK(info.st_mode))
+        return dataFolder_.Check(filePath);
+    const std::string folder = file.substr(0, slash);
+    if (::stat(folder.c_str(), &info) != 0)
+        return dataFolder_.Check(filePath);
+    const FolderSeen seen{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    if (auto it = insideFolders_.find(folder);
+        it != insideFolders_.end() && it->second.device == seen.device && it->second.inode == seen.inode)
+        return {};
+    Status inside = dataFolder_.Check(filePath);
+    if (inside)
+        insideFolders_[folder] = seen;
+    return inside;
+}
+
 bool AssetCache::Exists(std::string_view path) const {
     if (cache_.find(path) != cache_.end())
         return true;
@@ -134,7 +167,7 @@ void AssetCache::Add(std::string path, std::shared_ptr<Asset> asset) {
     asset->SetPath(path);
     if (asset->name().empty())
         asset->SetName(LastPart(path));
-    cache_[std::move(path)] = std::move(asset);
+    cache_[std::move(path)] = {std::move(asset), false};
 }
 
 std::shared_ptr<Asset> AssetCache::Load(std::string_view path) {
@@ -143,15 +176,17 @@ std::shared_ptr<Asset> AssetCache::Load(std::string_view path) {
         return nullptr;
     }
     if (auto it = cache_.find(path); it != cache_.end())
-        return it->second;
+        return it->second.asset;
     std::string extension;
     std::string file = Resolve(path, extension);
     if (file.empty()) {
         Log::Warning("Asset not found: '{}'", path);
         return nullptr;
     }
-    // The name stays inside the folder; a link on the way must not lead out of it either.
-    if (Status inside = dataFolder_.Check(file); !inside) {
+    // The name stays inside the folder; a link on the way must not lead out of it either. The
+    // path is made once for the check and the read (making one splits the name into its parts).
+    const std::filesystem::path filePath(file);
+    if (Status inside = CheckInside(file, filePath); !inside) {
         Log::Error("Asset '{}': {}", file, inside.error().message);
         return nullptr;
     }
@@ -159,7 +194,7 @@ std::shared_ptr<Asset> AssetCache::Load(std::string_view path) {
     std::string error;
     std::shared_ptr<Asset> asset;
     if (extension == ".json") {
-        auto text = Files::ReadRegularFile(file, AssetCache::kMaxFileBytes);
+        auto text = Files::ReadRegularFile(filePath, AssetCache::kMaxFileBytes);
         if (!text.ok()) {
             Log::Error("Asset '{}': {}", file, text.error().message);
             return nullptr;
@@ -218,12 +253,9 @@ std::shared_ptr<Asset> AssetCache::Load(std::string_view path) {
     asset->SetPath(std::string(path));
     if (asset->name().empty())
         asset->SetName(LastPart(path));
-    cache_.emplace(std::string(path), asset);
     // A prefab read from its file never changes: kept, its parse and its build plan serve every
-    // later build (the persistent root's at each new game, end of game and logout) instead of
-    // being read again after an unload. What its objects name is loaded afresh as before.
-    if (dynamic_cast<const Prefab*>(asset.get()))
-        keptPrefabs_.push_back(asset);
+    // later build instead of being read again after an unload.
+    cache_.emplace(std::string(path), Cached{asset, KeptAcrossUnload(asset->Kind())});
     return asset;
 }
 
@@ -255,7 +287,13 @@ void AssetCache::EndOfFrame() {
 }
 
 void AssetCache::UnloadUnusedAssets() {
-    std::erase_if(cache_, [](const auto& entry) { return entry.second.use_count() == 1; });
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        Cached& cached = it->second;
+        if (cached.asset.use_count() == 1 && (!cached.kept || !cached.asset->RestoreAsRead()))
+            it = cache_.erase(it);
+        else
+            ++it;
+    }
 }
 
 std::shared_ptr<Asset> Assets::LoadRaw(std::string_view path) {

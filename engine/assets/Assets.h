@@ -12,6 +12,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -66,7 +68,9 @@ public:
     std::shared_ptr<Asset> Load(std::string_view path);
     std::shared_ptr<AssetRequest> LoadAsync(std::string_view path, int priority,
                                             const std::type_info* wanted);
-    /// Forgets cached assets that nothing holds any more; prefabs read from files stay (see Load).
+    /// Forgets cached assets that nothing holds any more. Assets read from files of the kinds that
+    /// stay as read (prefabs, meshes, texts, sound clips, narrations, animator controllers whose
+    /// clips are their own) are kept instead, put back as read (Asset::RestoreAsRead).
     void UnloadUnusedAssets();
     /// Adds an asset made in code under a path (tests, generated content).
     void Add(std::string path, std::shared_ptr<Asset> asset);
@@ -84,21 +88,34 @@ public:
 
 private:
     std::string Resolve(std::string_view path, std::string& extension) const;
+    /// As DataFolder().Check(file), without resolving the whole path again for each file of a
+    /// folder found inside before.
+    Status CheckInside(const std::string& file, const std::filesystem::path& filePath) const;
 
     std::string root_;
     FolderBoundary dataFolder_;
     // Which files the asset folders hold, so that a path tried with each extension costs one
     // listing of its folder instead of a failed look for each.
     mutable FolderIndex folders_;
+    /// Folders whose real path was found inside the data folder, by the identity of what the name
+    /// led to then: a folder replaced since (by a link elsewhere) is resolved again.
+    struct FolderSeen {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+    };
+    mutable std::unordered_map<std::string, FolderSeen> insideFolders_;
     struct PathHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
     };
+    struct Cached {
+        std::shared_ptr<Asset> asset;
+        /// Read from a file, of a kind kept across UnloadUnusedAssets.
+        bool kept = false;
+    };
     // Looked up for every reference a scene or prefab makes to an asset: by hash, not by comparing
     // paths that mostly begin alike.
-    std::unordered_map<std::string, std::shared_ptr<Asset>, PathHash, std::equal_to<>> cache_;
-    /// Prefabs read from files, held for the engine's life so that an unload keeps them.
-    std::vector<std::shared_ptr<Asset>> keptPrefabs_;
+    std::unordered_map<std::string, Cached, PathHash, std::equal_to<>> cache_;
     std::vector<std::shared_ptr<AssetRequest>> pending_;
 };
 

@@ -185,6 +185,12 @@ bool AudioClip::LoadAudioData() {
     return state_ == AudioDataLoadState::Loaded;
 }
 
+bool AudioClip::RestoreAsRead() {
+    // As the constructor leaves it; a background load still queued finds the clip not loading.
+    state_ = loading_.preloadAudioData ? AudioDataLoadState::Loaded : AudioDataLoadState::Unloaded;
+    return true;
+}
+
 bool AudioClip::UnloadAudioData() {
     state_ = AudioDataLoadState::Unloaded;
     return true;

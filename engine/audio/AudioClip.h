@@ -76,6 +76,9 @@ public:
     /// The file the data is read from, "" for clips made in code or from JSON without "samples".
     const std::string& dataFile() const { return dataFile_; }
 
+    /// The data state as read (music unloads and loads its clips' data as it plays them).
+    bool RestoreAsRead() override;
+
 private:
     friend class AudioMixer;
     /// Ends a background load; called by the mixer at the end of the frame.

@@ -152,15 +152,17 @@ TEST_F(SceneDataTest, BoneWeightsReadEachWeightOrReportTheFaultWithItsField) {
         {R"({"bone": [0]})", "field 'boneWeights[0].bone'"},
         {R"({}, 3)", "field 'boneWeights[1]'"},
     };
+    // A file each: a mesh read stays cached across an unload.
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.weights);
         log_.Clear();
-        Write("assets/BadSkin.json", mesh + c.weights + "]}");
-        Eng().Assets().UnloadUnusedAssets();
-        auto bad = Assets::Load<Mesh>("BadSkin");
+        const std::string name = "BadSkin" + std::to_string(n++);
+        Write("assets/" + name + ".json", mesh + c.weights + "]}");
+        auto bad = Assets::Load<Mesh>(name);
         ASSERT_NE(bad, nullptr);
         EXPECT_TRUE(bad->boneWeights().empty());
-        EXPECT_EQ(log_.Count(LogLevel::Error, std::string("BadSkin.json', ") + c.field), 1);
+        EXPECT_EQ(log_.Count(LogLevel::Error, name + ".json', " + c.field), 1);
         EXPECT_EQ(log_.Count(LogLevel::Error), 1);
     }
     log_.Clear();

@@ -398,4 +398,21 @@ TEST_F(HostileSceneDataTest, AScenesOrAssetsLinkOutOfTheDataFolderIsOneErrorAndN
     EXPECT_NE(GameObject::Find("FineRoot"), nullptr) << "the game goes on";
 }
 
+// A folder of assets read from before and then replaced by a link leading out is found out as
+// well: its files are refused from then on.
+TEST_F(HostileSceneDataTest, AnAssetFolderReplacedByALinkOutIsRefused) {
+    brisal::test::TempFolder outside;
+    std::ofstream(outside / "Other.txt") << "from elsewhere";
+    std::filesystem::create_directories(data_ / "assets/Texts");
+    Write("assets/Texts/Inside.txt", "from inside");
+    Write("assets/Texts/Other.txt", "also inside");
+    Start({"Fine"});
+    ASSERT_NE(Assets::LoadRaw("Texts/Inside"), nullptr);
+    std::filesystem::rename(data_ / "assets/Texts", data_ / "assets/Before");
+    std::filesystem::create_directory_symlink(outside.Path(), data_ / "assets/Texts");
+    EXPECT_EQ(Assets::LoadRaw("Texts/Other"), nullptr);
+    EXPECT_EQ(Errors(log_, {(data_ / "assets/Texts/Other.txt").string(), "it leads to '", "outside the folder"}), 1);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+}
+
 } // namespace

@@ -95,10 +95,7 @@ unsaved progress fabricsFoundDesert
 unsaved progress animalsFoundDesert
 unsaved progress memoriesFoundDesert
 unsaved progress cavesFoundDesert
-# Three of the four snakes: the Beach's asks Simple13, which Reduze could only wear there if
-# Meadows' knitting machine took off the leather Pink Hills' squirrels ask (neither the hills nor
-# the Beach has a machine), so this route meets the squirrels and the Beach's snake stays shut.
-saved progress snakesFound%3#"""
+saved progress snakesFound%4#"""
 
 TAIL = """\
 # ---- The credits: Continue loads them from the Machine World's end; the outro reveals the roll,

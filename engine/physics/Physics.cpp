@@ -457,6 +457,36 @@ bool Physics::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit
     return RunNearest(start, d, length, layerMask, triggers, &hit);
 }
 
+int Physics::LinecastFan(const Vector3& start, std::span<const Vector3> ends, std::span<RaycastHit> hits,
+                         float stopWithin, int layerMask, QueryTriggerInteraction triggers) {
+    for (size_t i = 0; i < ends.size() && i < hits.size(); ++i)
+        hits[i] = RaycastHit{};
+    PhysicsWorld* world = PhysicsWorld::Find();
+    if (!world)
+        return static_cast<int>(std::min(ends.size(), hits.size()));
+    const QueryFilter filter = MakeFilter(*world, layerMask, triggers);
+    bool synced = false;
+    int cast = 0;
+    for (size_t i = 0; i < ends.size() && i < hits.size(); ++i) {
+        ++cast;
+        const Vector3 d = ends[i] - start;
+        const float length = glm::length(d);
+        if (length < 1e-12f || !RayWanted(d, length))
+            continue;
+        // Synced where the first Linecast would sync: nothing moves between the lines, so the
+        // syncs of the others would find nothing to do.
+        if (!synced)
+            world->SyncForQuery();
+        synced = true;
+        RaySegment segment;
+        if (!MakeSegment(*world, start, d, length, segment))
+            continue;
+        if (NearestHit(*world, filter, segment, &hits[i]) && hits[i].distance <= stopWithin)
+            break;
+    }
+    return cast;
+}
+
 std::vector<Ref<Collider>> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask,
                                                   QueryTriggerInteraction triggers) {
     std::vector<Ref<Collider>> results;

@@ -1,7 +1,8 @@
 // Physics as a region's life grows: "3. Meadows" reached the way the game gets there, with its
 // creatures (the "Meadows/Birds" and "Meadows/Critters" groups: frogs, ducks, birds, critter packs,
-// sheep, beavers, lizards, bison) once, twice and four times over, the copies where the originals
-// live. One frame per iteration; beside the frame's time, the processor time of its physics steps.
+// sheep, beavers, lizards, bison) once, twice and four times over, each copy moved to ground of its
+// own so that no copy's creatures land on another's and the figure measures growth, not pile-ups.
+// One frame per iteration; beside the frame's time, the processor time of its physics steps.
 // Goal: four times the creatures cost at most 4.4 times the physics of once.
 // With --digest each run also prints a hash of every body's pose after each measured frame, so two
 // builds can be told apart by whether they move the creatures to the same bits.
@@ -20,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -30,8 +32,18 @@
 
 namespace bench {
 
-/// The groups that hold the region's creatures, as the scene lists them.
-constexpr const char* kCreatureGroups[] = {"Meadows/Birds", "Meadows/Critters"};
+/// The groups that hold the region's creatures, as the scene lists them, each with where its three
+/// copies go relative to the original. The birds' group (frogs, ducks, meerkats) spans x -26..-15,
+/// z -6..7 and the critters' x 3..17.5, z -27..-12; the region's ground spans x -30..20, z -30..30.
+/// Each copy lands on open ground of its own, away from the other copies and the originals.
+struct CreatureGroup {
+    const char* prefab;
+    engine::Vector3 copies[3];
+};
+const CreatureGroup kCreatureGroups[] = {
+    {"Meadows/Birds", {{0.0f, 0.0f, 13.0f}, {13.0f, 0.0f, 0.0f}, {13.0f, 0.0f, 13.0f}}},
+    {"Meadows/Critters", {{-14.0f, 0.0f, 0.0f}, {-28.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 40.0f}}},
+};
 
 /// Physics microseconds a frame, by the number of times the creatures are there: of the run with
 /// the most frames (Google Benchmark first runs a few to find how many it needs), and the fastest
@@ -77,25 +89,28 @@ void BM_CreaturesFrame(benchmark::State& state) {
         state.SkipWithError(fault.c_str());
         return;
     }
-    for (const char* group : kCreatureGroups) {
-        auto prefab = engine::Assets::Load<engine::Prefab>(group);
+    for (const CreatureGroup& group : kCreatureGroups) {
+        auto prefab = engine::Assets::Load<engine::Prefab>(group.prefab);
         if (!prefab) {
-            state.SkipWithError(fmt::format("no prefab {}", group).c_str());
+            state.SkipWithError(fmt::format("no prefab {}", group.prefab).c_str());
             return;
         }
         for (int copy = 1; copy < times; ++copy)
-            engine::Instantiate(*prefab);
+            engine::Instantiate(*prefab, group.copies[copy - 1], engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
     }
     engine->RunFrames(300); // the copies' frogs have all arrived and landed
     engine::PhysicsWorld* physics = engine->GetModule<engine::PhysicsWorld>();
     physics->MeasureSteps(true);
     int frames = 0;
+    double awake = 0.0;
     uint64_t digest = 14695981039346656037ull;
     for (auto _ : state) {
         MeasuredFrame(*engine);
         ++frames;
         if (printDigest)
             digest = PoseDigest(digest, *physics);
+        for (const engine::Rigidbody* body : physics->Bodies())
+            awake += body->IsSleeping() ? 0 : 1;
     }
     if (printDigest)
         std::printf("poses of %dx the creatures over %d frames: %016llx\n", times, frames,
@@ -104,6 +119,9 @@ void BM_CreaturesFrame(benchmark::State& state) {
     physics->MeasureSteps(false);
     state.counters["physics us"] = us;
     state.counters["bodies"] = static_cast<double>(physics->Bodies().size());
+    // Bodies awake on average over the measured frames: a body asleep costs the solver nothing,
+    // so the physics grows with these rather than with the bodies.
+    state.counters["awake"] = awake / std::max(frames, 1);
     Measured& kept = physicsUs[times];
     if (frames > kept.frames || (frames == kept.frames && us < kept.us))
         kept = {frames, us};

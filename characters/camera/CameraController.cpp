@@ -810,17 +810,20 @@ float CameraController::CheckCameraPoints(const Vector3& from, const Vector3& to
     }
     const Vector3 targets[5] = {cpp.upperLeft, cpp.lowerLeft, cpp.upperRight, cpp.lowerRight, to - view.ahead};
     const int mask = ~CameraCullingIgnoreMasks;
-    for (const Vector3& target : targets) {
-        engine::RaycastHit hit;
-        // Triggers are left out of the test itself, so a trigger in front cannot hide a wall behind it.
-        if (!engine::Physics::Linecast(from, target, hit, mask, engine::QueryTriggerInteraction::Ignore))
+    // The five lines leave one point with nothing moving between them, so they are cast as one fan,
+    // which stops after the first line hit within `enough`.
+    // Triggers are left out of the test itself, so a trigger in front cannot hide a wall behind it.
+    engine::RaycastHit hits[5];
+    const int cast =
+        engine::Physics::LinecastFan(from, targets, hits, enough, mask, engine::QueryTriggerInteraction::Ignore);
+    for (int i = 0; i < cast; ++i) {
+        const engine::RaycastHit& hit = hits[i];
+        if (!hit.transform) // missed
             continue;
         if (nearestDistanceCheckCameraPoints == -1.0f || hit.distance < nearestDistanceCheckCameraPoints) {
             nearestDistanceCheckCameraPoints = hit.distance;
             hitInfo = hit;
         }
-        if (hit.distance <= enough)
-            break;
     }
     return nearestDistanceCheckCameraPoints;
 }

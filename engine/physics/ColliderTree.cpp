@@ -6,6 +6,8 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace engine {
 
@@ -44,6 +46,67 @@ ColliderTree::Ray::Ray(const btVector3& start, const btVector3& end) : from(star
     high.setMax(end);
     const btVector3 margin = Margin(low, high);
     around = btDbvtVolume::FromMM(low - margin, high + margin);
+}
+
+ColliderTree::Fan::Fan(std::span<const Ray> fanRays) : rays(fanRays), around(fanRays[0].around) {
+    for (size_t i = 1; i < rays.size(); ++i)
+        Merge(around, rays[i].around, around);
+    all = (1u << rays.size()) - 1u;
+#if defined(__SSE2__)
+    // Lanes past the last ray repeat the first; `all` leaves them out.
+    alignas(16) float lanes[10][4];
+    for (size_t k = 0; k < 4; ++k) {
+        const Ray& ray = rays[k < rays.size() ? k : 0];
+        for (int axis = 0; axis < 3; ++axis) {
+            lanes[axis][k] = ray.from[axis];
+            lanes[3 + axis][k] = ray.inverse[axis];
+            std::uint32_t bits = ray.signs[axis] ? 0xffffffffu : 0u;
+            std::memcpy(&lanes[6 + axis][k], &bits, sizeof bits);
+        }
+        lanes[9][k] = ray.lambdaMax;
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        from[axis] = _mm_load_ps(lanes[axis]);
+        inverse[axis] = _mm_load_ps(lanes[3 + axis]);
+        backward[axis] = _mm_load_ps(lanes[6 + axis]);
+    }
+    lambdaMax = _mm_load_ps(lanes[9]);
+#endif
+}
+
+unsigned ColliderTree::Fan::Crosses(const btDbvtNode& node, btScalar* entries) const {
+    if (!Intersect(node.volume, around))
+        return 0;
+#if defined(__SSE2__)
+    // Ray::Crosses for each lane: the slab distances by the same two steps, then its comparisons
+    // and picks (max_ps(a, b) is a > b ? a : b, min_ps(a, b) a < b ? a : b), NaN and all.
+    __m128 enters[3], leaves[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        const __m128 low = _mm_set1_ps(node.volume.Mins()[axis]);
+        const __m128 high = _mm_set1_ps(node.volume.Maxs()[axis]);
+        const __m128& back = backward[axis];
+        enters[axis] = _mm_mul_ps(
+            _mm_sub_ps(_mm_or_ps(_mm_and_ps(back, high), _mm_andnot_ps(back, low)), from[axis]), inverse[axis]);
+        leaves[axis] = _mm_mul_ps(
+            _mm_sub_ps(_mm_or_ps(_mm_and_ps(back, low), _mm_andnot_ps(back, high)), from[axis]), inverse[axis]);
+    }
+    const __m128 apartY =
+        _mm_or_ps(_mm_cmpgt_ps(enters[0], leaves[1]), _mm_cmpgt_ps(enters[1], leaves[0]));
+    __m128 tmin = _mm_max_ps(enters[1], enters[0]);
+    __m128 tmax = _mm_min_ps(leaves[1], leaves[0]);
+    const __m128 apartZ = _mm_or_ps(_mm_cmpgt_ps(tmin, leaves[2]), _mm_cmpgt_ps(enters[2], tmax));
+    tmin = _mm_max_ps(enters[2], tmin);
+    tmax = _mm_min_ps(leaves[2], tmax);
+    _mm_store_ps(entries, tmin);
+    const __m128 ahead = _mm_and_ps(_mm_cmplt_ps(tmin, lambdaMax), _mm_cmpgt_ps(tmax, _mm_setzero_ps()));
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_andnot_ps(_mm_or_ps(apartY, apartZ), ahead))) & all;
+#else
+    unsigned crossing = 0;
+    for (size_t i = 0; i < rays.size(); ++i)
+        if (rays[i].Crosses(node, entries[i]))
+            crossing |= 1u << i;
+    return crossing;
+#endif
 }
 
 void ColliderTree::Place(Collider& collider, const btVector3& min, const btVector3& max) {

@@ -15,6 +15,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -70,6 +71,8 @@ public:
     /// A segment as the walks test it against the leaves, with how far along it a leaf may begin
     /// and still be visited (`reach`, a distance from `from`; the segment's length at first).
     struct Ray {
+        /// An empty slot, set to a segment before any walk takes it.
+        Ray() = default;
         Ray(const btVector3& start, const btVector3& end);
         /// Bullet's broadphase test of the segment against the node's box (btRayAabb2, step by
         /// step, so the answer and the entry are its own to the bit): true when it crosses, with
@@ -143,6 +146,27 @@ public:
         // The wide leaves first: the ground a ray ends on shortens its reach for all the others.
         RayWalk(wide_, ray, visit);
         RayWalk(tree_, ray, visit);
+    }
+
+    /// The most rays one FanWalk takes.
+    static constexpr size_t kFanRays = 4;
+    /// RayWalk for up to kFanRays rays at once (rays leaving one point, whose boxes mostly
+    /// overlap): calls visit(i, Collider&) for the leaves rays[i] crosses within its reach, in one
+    /// walk of the trees. Each node is tested against all the rays together, the four tests of
+    /// Ray::Crosses side by side with the same sums and picks, after one test against the box
+    /// around them all. Each ray's reach is read again at each node, so a hit shortens the walk of
+    /// its own ray alone. A ray meets its leaves in another order than in its own walk, and may be
+    /// shown a leaf its own walk would pass over (one whose box lies apart from the box around
+    /// its segment, so holding nothing on it, or beyond its reach); none it would visit within
+    /// its final reach is left out, so a nearest hit is the one its own walk finds.
+    template <class Visit>
+    void FanWalk(std::span<Ray> rays, Visit&& visit) {
+        CatchUp();
+        if (rays.empty() || rays.size() > kFanRays)
+            return;
+        const Fan fan(rays);
+        FanWalk(wide_, rays, fan, visit);
+        FanWalk(tree_, rays, fan, visit);
     }
 
     /// Calls visit(Collider&) for every collider whose leaf meets `box`.
@@ -223,6 +247,68 @@ private:
         }
     }
 
+    /// The rays of a fan side by side, one lane each, and the box around them all.
+    struct Fan {
+        explicit Fan(std::span<const Ray> rays);
+        /// Which rays cross the node (bit i for rays[i]), each with its entry as Ray::Crosses
+        /// gives it; none when the node lies apart from the box around them all.
+        unsigned Crosses(const btDbvtNode& node, btScalar* entries) const;
+        std::span<const Ray> rays;
+        btDbvtVolume around;
+        unsigned all = 0;
+#if defined(__SSE2__)
+        __m128 from[3], inverse[3], backward[3], lambdaMax;
+#endif
+    };
+    struct FanStep {
+        const btDbvtNode* node;
+        unsigned rays; // bit i: rays[i] crosses the node
+        alignas(16) btScalar entry[kFanRays];
+    };
+
+    template <class Visit>
+    void FanWalk(const btDbvt& tree, std::span<Ray> rays, const Fan& fan, Visit& visit) {
+        if (!tree.m_root)
+            return;
+        FanStep root{tree.m_root, 0, {}};
+        root.rays = fan.Crosses(*tree.m_root, root.entry);
+        if (!root.rays)
+            return;
+        fanStack_.clear();
+        fanStack_.push_back(root);
+        while (!fanStack_.empty()) {
+            const FanStep step = fanStack_.back();
+            fanStack_.pop_back();
+            unsigned live = 0;
+            for (size_t i = 0; i < rays.size(); ++i)
+                if ((step.rays >> i & 1u) && !(step.entry[i] > rays[i].reach))
+                    live |= 1u << i;
+            if (!live)
+                continue;
+            if (step.node->isleaf()) {
+                auto& collider = *static_cast<Collider*>(step.node->data);
+                for (size_t i = 0; i < rays.size(); ++i)
+                    if (live >> i & 1u)
+                        visit(i, collider);
+                continue;
+            }
+            FanStep child[2] = {{step.node->childs[0], 0, {}}, {step.node->childs[1], 0, {}}};
+            for (FanStep& c : child)
+                c.rays = fan.Crosses(*c.node, c.entry) & live;
+            if (child[0].rays && child[1].rays) {
+                // The child the first ray of both enters first is popped first.
+                const unsigned both = child[0].rays & child[1].rays;
+                const bool firstNearer = !both || child[0].entry[__builtin_ctz(both)] <= child[1].entry[__builtin_ctz(both)];
+                fanStack_.push_back(child[firstNearer ? 1 : 0]);
+                fanStack_.push_back(child[firstNearer ? 0 : 1]);
+            } else if (child[0].rays) {
+                fanStack_.push_back(child[0]);
+            } else if (child[1].rays) {
+                fanStack_.push_back(child[1]);
+            }
+        }
+    }
+
     /// The tree whose leaf this is.
     btDbvt& TreeOf(const btDbvtNode* leaf) {
         while (leaf->parent)
@@ -267,6 +353,7 @@ private:
         btScalar entry;
     };
     std::vector<RayStep> rayStack_;
+    std::vector<FanStep> fanStack_;
 };
 
 } // namespace engine

@@ -457,6 +457,74 @@ bool Physics::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit
     return RunNearest(start, d, length, layerMask, triggers, &hit);
 }
 
+int Physics::LinecastFan(const Vector3& start, std::span<const Vector3> ends, std::span<RaycastHit> hits,
+                         float stopWithin, int layerMask, QueryTriggerInteraction triggers) {
+    const size_t count = std::min(ends.size(), hits.size());
+    for (size_t i = 0; i < count; ++i)
+        hits[i] = RaycastHit{};
+    PhysicsWorld* world = PhysicsWorld::Find();
+    if (!world)
+        return static_cast<int>(count);
+    const QueryFilter filter = MakeFilter(*world, layerMask, triggers);
+    // The first wanted line goes alone: a caller that stops at a near hit (the camera, while
+    // something stands between it and the player) mostly needs no other. Synced where the first
+    // Linecast would sync; nothing moves between the lines, so the others' syncs would find
+    // nothing to do.
+    size_t rest = 0;
+    for (; rest < count; ++rest) {
+        const Vector3 d = ends[rest] - start;
+        const float length = glm::length(d);
+        if (length < 1e-12f || !RayWanted(d, length))
+            continue;
+        world->SyncForQuery();
+        RaySegment segment;
+        if (MakeSegment(*world, start, d, length, segment) && NearestHit(*world, filter, segment, &hits[rest]) &&
+            hits[rest].distance <= stopWithin)
+            return static_cast<int>(rest + 1);
+        ++rest;
+        break;
+    }
+    // The others go in fans, each one walk of the trees for its lines together. A fan's lines are
+    // all answered; the first hit within `stopWithin` ends the casting, and the lines after it
+    // are left unanswered, as if never cast.
+    constexpr size_t kFan = ColliderTree::kFanRays;
+    for (size_t first = rest; first < count; first += kFan) {
+        const size_t last = std::min(count, first + kFan);
+        RaySegment segments[kFan];
+        ColliderTree::Ray walks[kFan];
+        std::optional<RayCallback> callbacks[kFan];
+        size_t lines[kFan];
+        size_t fan = 0;
+        for (size_t i = first; i < last; ++i) {
+            const Vector3 d = ends[i] - start;
+            const float length = glm::length(d);
+            if (length < 1e-12f || !RayWanted(d, length) || !MakeSegment(*world, start, d, length, segments[fan]))
+                continue;
+            walks[fan] = ColliderTree::Ray(segments[fan].from, segments[fan].to);
+            callbacks[fan].emplace(filter, segments[fan].origin, segments[fan].from, segments[fan].to, walks[fan]);
+            lines[fan++] = i;
+        }
+        if (fan > 0) {
+            auto visit = [&callbacks](size_t ray, Collider& c) { callbacks[ray]->Visit(c); };
+            const std::span<ColliderTree::Ray> rays(walks, fan);
+            world->Solids().FanWalk(rays, visit);
+            if (filter.hitTriggers)
+                world->Triggers().FanWalk(rays, visit);
+            for (size_t k = 0; k < fan; ++k)
+                if (callbacks[k]->Nearest().collider)
+                    hits[lines[k]] = MakeHit(segments[k], callbacks[k]->Nearest());
+        }
+        for (size_t i = first; i < last; ++i) {
+            if (!hits[i].collider || !(hits[i].distance <= stopWithin))
+                continue;
+            for (size_t later = i + 1; later < last; ++later)
+                hits[later] = RaycastHit{};
+            return static_cast<int>(i + 1);
+        }
+    }
+    return static_cast<int>(count);
+}
+
 std::vector<Ref<Collider>> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask,
                                                   QueryTriggerInteraction triggers) {
     std::vector<Ref<Collider>> results;

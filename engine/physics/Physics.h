@@ -68,6 +68,16 @@ public:
                          int layerMask = DefaultRaycastLayers,
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
+    /// Lines from `start` to each of `ends` in turn, each answered into hits[i] as
+    /// Linecast(start, ends[i], hits[i], layerMask, triggers) answers it (a miss leaves a
+    /// default hit, collider null), until the first whose hit lies within `stopWithin` of
+    /// `start`; answers how many lines were cast. The world is brought up to date and the query's
+    /// filter made once for all of them: a fan of lines from one point (the camera's look past
+    /// the player) pays the set-up of one. `hits` holds at least as many as `ends`.
+    static int LinecastFan(const Vector3& start, std::span<const Vector3> ends, std::span<RaycastHit> hits,
+                           float stopWithin, int layerMask = DefaultRaycastLayers,
+                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
     /// Every collider touching or inside the sphere, in the order the colliders joined the world.
     static std::vector<Ref<Collider>>
     OverlapSphere(const Vector3& center, float radius, int layerMask = AllLayers,

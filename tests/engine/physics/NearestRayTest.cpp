@@ -160,6 +160,48 @@ TEST_F(NearestRayTest, EqualHitsGoToTheOlderColliderWhateverOrderTheWalkMeetsThe
     }
 }
 
+TEST_F(NearestRayTest, AFanOfLinesAnswersAsEachLineAloneAndStopsAtTheFirstNearHit) {
+    Ground();
+    std::mt19937 rng(23);
+    Scatter(rng, 40, [](int i) { return i % 4 == 0; });
+    // Two walls in the same place: every line through them hits both at once, and the older
+    // one must answer whichever the shared walk meets first.
+    Box("WallA", {0, 1, 0}, {6, 2, 0.4f});
+    Box("WallB", {0, 1, 0}, {6, 2, 0.4f});
+    std::uniform_real_distribution<float> across(-12.0f, 12.0f), up(-1.0f, 6.0f), spread(-0.6f, 0.6f);
+    for (int fan = 0; fan < 120; ++fan) {
+        SCOPED_TRACE(fan);
+        const Vector3 from{across(rng), up(rng), across(rng)};
+        const Vector3 centre = fan % 3 ? Vector3(across(rng), up(rng), across(rng)) : Vector3(-from.x, 1.0f, -from.z);
+        auto near = [&] { return centre + Vector3(spread(rng), spread(rng), spread(rng)); };
+        // More lines than one shared walk takes; one end is the start itself, a line of no
+        // length, which no Linecast answers.
+        const Vector3 ends[] = {near(), near(), near(), near(), from, near(), near(), near(), near(), near()};
+        const auto triggers = fan % 2 ? QueryTriggerInteraction::Ignore : QueryTriggerInteraction::Collide;
+        // Never stopping, stopping at any hit, and stopping within a few metres.
+        for (const float stop : {-1.0f, Physics::Infinity, 4.0f}) {
+            RaycastHit hits[std::size(ends)];
+            const int cast = Physics::LinecastFan(from, ends, hits, stop, Physics::AllLayers, triggers);
+            int expected = 0;
+            for (const Vector3& end : ends) {
+                RaycastHit alone;
+                const bool any = Physics::Linecast(from, end, alone, Physics::AllLayers, triggers);
+                const RaycastHit& got = hits[expected++];
+                ASSERT_EQ(any, got.collider.Get() != nullptr) << "line " << expected - 1;
+                if (any) {
+                    EXPECT_EQ(got.collider.Get(), alone.collider.Get());
+                    EXPECT_EQ(got.distance, alone.distance);
+                    EXPECT_EQ(got.point, alone.point);
+                    EXPECT_EQ(got.normal, alone.normal);
+                }
+                if (any && alone.distance <= stop)
+                    break;
+            }
+            EXPECT_EQ(cast, expected);
+        }
+    }
+}
+
 TEST_F(NearestRayTest, FollowsTheColliderAtOnce) {
     Ground();
     GameObject* wall = Box("Wall", {0, 1, 0}, {1, 2, 1});

@@ -85,8 +85,9 @@ void NavTileBatch::StoreFresh(NavTileCache& cache) const {
             cache.Store(keys[i], tiles[i]);
 }
 
-void NavBackgroundRebuild::Start(const NavMeshBuilder& builder, const NavTileCache& cache, NavTilePlan plan) {
-    Drop();
+void NavBackgroundRebuild::Start(const NavMeshBuilder& builder, NavTileCache& cache, NavTilePlan plan) {
+    NavTileBatch unused;
+    Take(builder, {}, cache, unused);
     builder_ = &builder;
     plan_ = std::move(plan);
     ++started_;

@@ -53,15 +53,16 @@ public:
     NavBackgroundRebuild(const NavBackgroundRebuild&) = delete;
     NavBackgroundRebuild& operator=(const NavBackgroundRebuild&) = delete;
 
-    /// Starts building `plan` with `builder` (after dropping a batch started before).
-    void Start(const NavMeshBuilder& builder, const NavTileCache& cache, NavTilePlan plan);
+    /// Starts building `plan` with `builder`. A batch started before is waited for first, its
+    /// fresh tiles kept in `cache` when it was `builder`'s.
+    void Start(const NavMeshBuilder& builder, NavTileCache& cache, NavTilePlan plan);
     /// True when a batch for `plan` with `builder` was started and not yet taken or dropped.
     bool Holds(const NavMeshBuilder& builder, const NavTilePlan& plan) const;
     /// Waits for the batch; when it was started for `plan` with `builder`, moves it to `out` and
     /// returns true. A batch for another input is dropped; either way its fresh tiles enter `cache`
     /// (their keys are their whole input, so they are right for any later query).
     bool Take(const NavMeshBuilder& builder, const NavTilePlan& plan, NavTileCache& cache, NavTileBatch& out);
-    /// Waits for the batch, if any, and forgets it.
+    /// Waits for the batch, if any, and forgets it (for when its builder goes).
     void Drop();
 
     /// Batches taken by a query, and batches started (for the figures of a run).

@@ -89,6 +89,7 @@ void NavigationWorld::OnSceneLoaded(Scene& scene) {
     });
     if (scene.path().empty()) {
         BuildAll();
+        WarmUpSwitchableObstacles(scene);
         return;
     }
     SceneBakeFile file;
@@ -107,6 +108,34 @@ void NavigationWorld::OnSceneLoaded(Scene& scene) {
         bakes_.push_back(std::move(bake));
     }
     BuildAll(&file);
+    WarmUpSwitchableObstacles(scene);
+}
+
+void NavigationWorld::WarmUpSwitchableObstacles(const Scene& scene) {
+    // A region's scripts often switch on its obstacles as they start (a cart's stops closed
+    // until it is called), and the first query after rebuilds the tiles under them. Those tiles,
+    // with every obstacle of the scene carving, are built on a worker from now, so that query
+    // finds them in the cache; any other switching builds as before.
+    if (!mesh_ || !builder_ || fullRebuild_)
+        return;
+    std::vector<NavObstacleVolume> off;
+    for (GameObject* root : scene.GetRootGameObjects())
+        for (const NavMeshObstacle* o : root->GetComponentsInChildren<NavMeshObstacle>(true))
+            if (o->carving && !o->IsDestroyRequested() &&
+                std::find(obstacles_.begin(), obstacles_.end(), o) == obstacles_.end())
+                off.push_back(o->Volume(settings_.agentRadius, settings_.agentClimb));
+    if (off.empty())
+        return;
+    std::vector<Region> regions;
+    for (const NavObstacleVolume& v : off)
+        regions.push_back({v.min, v.max});
+    NavTilePlan plan;
+    plan.tiles = TilesUnder(regions);
+    if (plan.tiles.empty())
+        return;
+    plan.obstacles = CarvingVolumes();
+    plan.obstacles.insert(plan.obstacles.end(), off.begin(), off.end());
+    background_.Start(*builder_, tileCache_, std::move(plan));
 }
 
 int NavigationWorld::AreaFromName(std::string_view name) const {

@@ -146,6 +146,7 @@ private:
     /// The tiles under the regions, sorted, each once.
     std::vector<std::pair<int, int>> TilesUnder(const std::vector<Region>& regions) const;
     void PrepareCarvedTiles(const std::vector<NavObstacleVolume>& obstacles);
+    void WarmUpSwitchableObstacles(const Scene& scene);
     void CheckObstacles();
     void NotifyAgents();
     /// The carving obstacles' volumes, each remembered as what its obstacle carved.

@@ -248,6 +248,42 @@ TEST_P(FloorSources, EveryColliderKindIsWalkable) {
     EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete) << kind;
 }
 
+TEST_F(FloorSources, AnObstacleChangedBeforeAFramesEndIsBuiltAheadAndOneMovedSinceIsBuiltAgain) {
+    // No agents: nothing queries inside a frame, so every change below is seen by the frame's end.
+    GameObject* floor = GameObject::Create("Floor");
+    floor->transform()->SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->SetSize({24, 1, 24});
+    floor->AddComponent<NavMeshSource>();
+    GameObject* gate = GameObject::Create("Gate");
+    gate->transform()->SetPosition({-6, 0.5f, 0});
+    gate->AddComponent<NavMeshObstacle>()->size = Vector3(2, 1, 2);
+    gate->SetActive(false);
+    NavMesh::Rebuild();
+    NavigationWorld& world = *NavigationWorld::Find();
+    auto open = [](const Vector3& at) {
+        NavMeshHit hit;
+        return NavMesh::SamplePosition(at, hit, 0.3f, NavMesh::AllAreas);
+    };
+    const Vector3 west{-6, 0, 0}, east{6, 0, 0}, north{0, 0, 6};
+    ASSERT_TRUE(open(west));
+
+    gate->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(world.RebuildsStartedAhead(), 1);
+    EXPECT_FALSE(open(west));
+    EXPECT_EQ(world.RebuildsTakenAhead(), 1);
+
+    // Started for the east, then moved north before the query: the batch is not taken.
+    gate->transform()->SetPosition({6, 0.5f, 0});
+    Frames(1);
+    EXPECT_EQ(world.RebuildsStartedAhead(), 2);
+    gate->transform()->SetPosition({0, 0.5f, 6});
+    EXPECT_FALSE(open(north));
+    EXPECT_TRUE(open(east));
+    EXPECT_TRUE(open(west));
+    EXPECT_EQ(world.RebuildsTakenAhead(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, FloorSources, ::testing::Values("Mesh", "Terrain", "Box"),
                          [](const auto& p) { return std::string(p.param); });
 

@@ -477,7 +477,10 @@ void NavigationWorld::RebuildTiles() {
 void NavigationWorld::EndFrame() {
     // The rebuild the next frame's first query would make, as things stand now (the obstacles
     // that moved are looked at without being marked, so that query still finds them moved).
-    if (building_ || fullRebuild_ || !built_ || !mesh_ || !builder_)
+    // Only while something queries: a world nobody asks builds nothing, as before.
+    const bool queried = queriedSinceFrameEnd_;
+    queriedSinceFrameEnd_ = false;
+    if (!queried || building_ || fullRebuild_ || !built_ || !mesh_ || !builder_)
         return;
     std::vector<Region> regions = dirty_;
     for (const NavMeshObstacle* o : obstacles_) {
@@ -516,6 +519,7 @@ void NavigationWorld::CheckObstacles() {
 }
 
 void NavigationWorld::Refresh() {
+    queriedSinceFrameEnd_ = true;
     if (building_)
         return;
     if (fullRebuild_ || !built_) {

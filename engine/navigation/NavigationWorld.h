@@ -48,7 +48,7 @@ public:
     /// missing or stale, and the mesh is built as without one).
     void OnSceneLoaded(Scene& scene) override;
     /// Starts building, on a worker thread, the tiles the obstacles' changes of this frame need,
-    /// so the next frame's first query takes them instead of building them.
+    /// so the next frame's first query takes them instead of building them (while queries come).
     void EndFrame() override;
     /// Makes scene loads bake instead: each loaded scene's mesh is built afresh and written to
     /// `folder` + "/" + the scene's path, as NavMeshBake::PathFor names it. Empty (the default)
@@ -189,6 +189,7 @@ private:
     bool fullRebuild_ = false;
     bool built_ = false;
     bool building_ = false;
+    bool queriedSinceFrameEnd_ = false;
     // Last, so it stops (and lets go of the builder and the cache) before they go.
     NavBackgroundRebuild background_;
 };

@@ -169,6 +169,22 @@ TEST_F(NavigationTest, AMovedOrSwitchedOffGateBlocksOnlyWhereItIsOn) {
     EXPECT_EQ(status(south, nearSouth), NavMeshPathStatus::PathPartial);
 }
 
+TEST_F(NavigationTest, TheGateOffAtTheLoadIsBuiltAheadForWhenItSwitchesOn) {
+    // The load builds the gate's tiles on a worker with the gate carving; switched on, the first
+    // query takes them instead of building.
+    NavigationWorld& world = *NavigationWorld::Find();
+    EXPECT_EQ(world.RebuildsStartedAhead(), 1);
+    GameObject* gate = nullptr;
+    for (GameObject* root : SceneManager::GetActiveScene()->GetRootGameObjects())
+        if (root->name() == "Gate")
+            gate = root;
+    ASSERT_NE(gate, nullptr);
+    gate->SetActive(true);
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({-10, 0, 8}, hit, 0.5f, NavMesh::AllAreas));
+    EXPECT_EQ(world.RebuildsTakenAhead(), 1);
+}
+
 std::string MeshPolygons() {
     return brisal::test::MeshText(NavigationWorld::Find()->Mesh());
 }

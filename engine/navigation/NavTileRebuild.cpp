@@ -86,16 +86,27 @@ void NavTileBatch::StoreFresh(NavTileCache& cache) const {
 }
 
 void NavBackgroundRebuild::Start(const NavMeshBuilder& builder, NavTileCache& cache, NavTilePlan plan) {
+    std::vector<NavTilePlan> plans;
+    plans.push_back(std::move(plan));
+    Start(builder, cache, std::move(plans));
+}
+
+void NavBackgroundRebuild::Start(const NavMeshBuilder& builder, NavTileCache& cache, std::vector<NavTilePlan> plans) {
     NavTileBatch unused;
     Take(builder, {}, cache, unused);
     builder_ = &builder;
-    plan_ = std::move(plan);
+    plans_ = std::move(plans);
+    batches_.clear();
+    batches_.resize(plans_.size());
     ++started_;
-    worker_ = std::thread([this, &builder, &cache] { batch_ = NavTileBatch::Build(builder, cache, plan_); });
+    worker_ = std::thread([this, &builder, &cache] {
+        for (size_t i = 0; i < plans_.size(); ++i)
+            batches_[i] = NavTileBatch::Build(builder, cache, plans_[i]);
+    });
 }
 
 bool NavBackgroundRebuild::Holds(const NavMeshBuilder& builder, const NavTilePlan& plan) const {
-    return builder_ == &builder && plan_.SameAs(plan);
+    return builder_ == &builder && plans_.size() == 1 && plans_[0].SameAs(plan);
 }
 
 bool NavBackgroundRebuild::Take(const NavMeshBuilder& builder, const NavTilePlan& plan, NavTileCache& cache,
@@ -107,14 +118,15 @@ bool NavBackgroundRebuild::Take(const NavMeshBuilder& builder, const NavTilePlan
         worker_.join();
     // Kept only while the builder lives: a batch of another builder is dropped by its owner first.
     if (builder_ == &builder)
-        batch_.StoreFresh(cache);
+        for (const NavTileBatch& batch : batches_)
+            batch.StoreFresh(cache);
     if (same) {
-        out = std::move(batch_);
+        out = std::move(batches_[0]);
         ++taken_;
     }
     builder_ = nullptr;
-    plan_ = {};
-    batch_ = {};
+    plans_.clear();
+    batches_.clear();
     return same;
 }
 
@@ -122,8 +134,8 @@ void NavBackgroundRebuild::Drop() {
     if (worker_.joinable())
         worker_.join();
     builder_ = nullptr;
-    plan_ = {};
-    batch_ = {};
+    plans_.clear();
+    batches_.clear();
 }
 
 } // namespace engine

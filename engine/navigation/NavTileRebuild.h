@@ -56,6 +56,9 @@ public:
     /// Starts building `plan` with `builder`. A batch started before is waited for first, its
     /// fresh tiles kept in `cache` when it was `builder`'s.
     void Start(const NavMeshBuilder& builder, NavTileCache& cache, NavTilePlan plan);
+    /// The same for several plans, built one after the other: none is taken by a query, their
+    /// tiles only enter the cache (for inputs a query may ask for).
+    void Start(const NavMeshBuilder& builder, NavTileCache& cache, std::vector<NavTilePlan> plans);
     /// True when a batch for `plan` with `builder` was started and not yet taken or dropped.
     bool Holds(const NavMeshBuilder& builder, const NavTilePlan& plan) const;
     /// Waits for the batch; when it was started for `plan` with `builder`, moves it to `out` and
@@ -71,8 +74,8 @@ public:
 
 private:
     const NavMeshBuilder* builder_ = nullptr;
-    NavTilePlan plan_;
-    NavTileBatch batch_;
+    std::vector<NavTilePlan> plans_;
+    std::vector<NavTileBatch> batches_;
     std::thread worker_;
     int taken_ = 0;
     int started_ = 0;

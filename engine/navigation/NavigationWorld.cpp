@@ -112,10 +112,11 @@ void NavigationWorld::OnSceneLoaded(Scene& scene) {
 }
 
 void NavigationWorld::WarmUpSwitchableObstacles(const Scene& scene) {
-    // A region's scripts often switch on its obstacles as they start (a cart's stops closed
-    // until it is called), and the first query after rebuilds the tiles under them. Those tiles,
-    // with every obstacle of the scene carving, are built on a worker from now, so that query
-    // finds them in the cache; any other switching builds as before.
+    // A region's scripts often switch on some of its obstacles as they start (a cart's stops
+    // closed until it is called), and the first query after rebuilds the tiles under them. Those
+    // tiles are built on a worker from now, with the obstacles on now and each choice of the ones
+    // off that touch the tile (in each order they may be switched on in, up to three; else all
+    // of them or one), so that query finds them in the cache; any other switching builds as before.
     if (!mesh_ || !builder_ || fullRebuild_)
         return;
     std::vector<NavObstacleVolume> off;
@@ -129,13 +130,40 @@ void NavigationWorld::WarmUpSwitchableObstacles(const Scene& scene) {
     std::vector<Region> regions;
     for (const NavObstacleVolume& v : off)
         regions.push_back({v.min, v.max});
-    NavTilePlan plan;
-    plan.tiles = TilesUnder(regions);
-    if (plan.tiles.empty())
-        return;
-    plan.obstacles = CarvingVolumes();
-    plan.obstacles.insert(plan.obstacles.end(), off.begin(), off.end());
-    background_.Start(*builder_, tileCache_, std::move(plan));
+    const std::vector<NavObstacleVolume> on = CarvingVolumes();
+    std::vector<NavTilePlan> plans;
+    for (const std::pair<int, int>& tile : TilesUnder(regions)) {
+        std::vector<size_t> touching;
+        for (size_t i = 0; i < off.size(); ++i)
+            if (builder_->Touches(off[i], tile.first, tile.second))
+                touching.push_back(i);
+        std::vector<std::vector<size_t>> choices;
+        if (touching.size() <= 3) {
+            for (unsigned mask = 1; mask < (1u << touching.size()); ++mask) {
+                std::vector<size_t> chosen;
+                for (size_t i = 0; i < touching.size(); ++i)
+                    if (mask & (1u << i))
+                        chosen.push_back(touching[i]);
+                do
+                    choices.push_back(chosen);
+                while (std::next_permutation(chosen.begin(), chosen.end()));
+            }
+        } else {
+            choices.push_back(touching);
+            for (size_t i : touching)
+                choices.push_back({i});
+        }
+        for (const std::vector<size_t>& chosen : choices) {
+            NavTilePlan plan;
+            plan.tiles = {tile};
+            plan.obstacles = on;
+            for (size_t i : chosen)
+                plan.obstacles.push_back(off[i]);
+            plans.push_back(std::move(plan));
+        }
+    }
+    if (!plans.empty())
+        background_.Start(*builder_, tileCache_, std::move(plans));
 }
 
 int NavigationWorld::AreaFromName(std::string_view name) const {

@@ -171,9 +171,11 @@ TEST_F(NavigationTest, AMovedOrSwitchedOffGateBlocksOnlyWhereItIsOn) {
 
 TEST_F(NavigationTest, TheGateOffAtTheLoadIsBuiltAheadForWhenItSwitchesOn) {
     // The load builds the gate's tiles on a worker with the gate carving; switched on, the first
-    // query takes them instead of building.
+    // query finds them in the cache instead of building.
     NavigationWorld& world = *NavigationWorld::Find();
     EXPECT_EQ(world.RebuildsStartedAhead(), 1);
+    const size_t hits = world.TileCache().Hits();
+    const size_t kept = world.TileCache().Size();
     GameObject* gate = nullptr;
     for (GameObject* root : SceneManager::GetActiveScene()->GetRootGameObjects())
         if (root->name() == "Gate")
@@ -182,7 +184,8 @@ TEST_F(NavigationTest, TheGateOffAtTheLoadIsBuiltAheadForWhenItSwitchesOn) {
     gate->SetActive(true);
     NavMeshHit hit;
     EXPECT_FALSE(NavMesh::SamplePosition({-10, 0, 8}, hit, 0.5f, NavMesh::AllAreas));
-    EXPECT_EQ(world.RebuildsTakenAhead(), 1);
+    EXPECT_GT(world.TileCache().Hits(), hits) << "the switch built its tiles itself";
+    EXPECT_GT(world.TileCache().Size(), kept) << "the load's batch was not kept";
 }
 
 std::string MeshPolygons() {
@@ -200,8 +203,10 @@ TEST_F(NavigationTest, TilesWhoseInputComesBackAreTakenFromTheCacheUnchanged) {
             gate = root;
     ASSERT_NE(gate, nullptr);
 
-    // The gate cuts new tiles (built, not found); switched off again, the old ones come back.
+    // The gate cuts new tiles (built, not found); switched off again, the old ones come back. It is
+    // moved first: the load built its tiles where it stands, for when it switches on there.
     size_t hits = world.TileCache().Hits();
+    gate->transform()->SetPosition(gate->transform()->position() + Vector3(0.5f, 0, 0));
     gate->SetActive(true);
     ASSERT_TRUE(NavMesh::HasMesh());
     EXPECT_TRUE(MeshPolygons() != fresh);

@@ -100,8 +100,22 @@ void NavBackgroundRebuild::Start(const NavMeshBuilder& builder, NavTileCache& ca
     batches_.resize(plans_.size());
     ++started_;
     worker_ = std::thread([this, &builder, &cache] {
-        for (size_t i = 0; i < plans_.size(); ++i)
-            batches_[i] = NavTileBatch::Build(builder, cache, plans_[i]);
+        if (plans_.size() == 1) {
+            batches_[0] = NavTileBatch::Build(builder, cache, plans_[0]);
+            return;
+        }
+        // Several plans may build one tile: its kept field is made first, once, so that their
+        // builds on the build's threads only read it.
+        std::vector<std::pair<int, int>> tiles;
+        for (const NavTilePlan& plan : plans_)
+            tiles.insert(tiles.end(), plan.tiles.begin(), plan.tiles.end());
+        std::sort(tiles.begin(), tiles.end());
+        tiles.erase(std::unique(tiles.begin(), tiles.end()), tiles.end());
+        ForEachTileInParallel(static_cast<int>(tiles.size()),
+                              [&](int i) { builder.PrepareField(tiles[size_t(i)].first, tiles[size_t(i)].second); });
+        ForEachTileInParallel(static_cast<int>(plans_.size()), [&](int i) {
+            batches_[size_t(i)] = NavTileBatch::Build(builder, cache, plans_[size_t(i)]);
+        });
     });
 }
 

@@ -56,8 +56,8 @@ public:
     /// Starts building `plan` with `builder`. A batch started before is waited for first, its
     /// fresh tiles kept in `cache` when it was `builder`'s.
     void Start(const NavMeshBuilder& builder, NavTileCache& cache, NavTilePlan plan);
-    /// The same for several plans, built one after the other: none is taken by a query, their
-    /// tiles only enter the cache (for inputs a query may ask for).
+    /// The same for several plans, built side by side: none is taken by a query, their tiles
+    /// only enter the cache (for inputs a query may ask for).
     void Start(const NavMeshBuilder& builder, NavTileCache& cache, std::vector<NavTilePlan> plans);
     /// True when a batch for `plan` with `builder` was started and not yet taken or dropped.
     bool Holds(const NavMeshBuilder& builder, const NavTilePlan& plan) const;

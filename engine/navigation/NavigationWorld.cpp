@@ -114,9 +114,9 @@ void NavigationWorld::OnSceneLoaded(Scene& scene) {
 void NavigationWorld::WarmUpSwitchableObstacles(const Scene& scene) {
     // A region's scripts often switch on some of its obstacles as they start (a cart's stops
     // closed until it is called), and the first query after rebuilds the tiles under them. Those
-    // tiles are built on a worker from now, with the obstacles on now and each choice of the ones
-    // off that touch the tile (in each order they may be switched on in, up to three; else all
-    // of them or one), so that query finds them in the cache; any other switching builds as before.
+    // tiles are built on a worker from now, with the obstacles on now and each one off that
+    // touches the tile switched on alone, and all of those together, so that query finds them
+    // in the cache; any other switching builds as before.
     if (!mesh_ || !builder_ || fullRebuild_)
         return;
     std::vector<NavObstacleVolume> off;
@@ -137,22 +137,12 @@ void NavigationWorld::WarmUpSwitchableObstacles(const Scene& scene) {
         for (size_t i = 0; i < off.size(); ++i)
             if (builder_->Touches(off[i], tile.first, tile.second))
                 touching.push_back(i);
+        // Each one alone, and all of them together.
         std::vector<std::vector<size_t>> choices;
-        if (touching.size() <= 3) {
-            for (unsigned mask = 1; mask < (1u << touching.size()); ++mask) {
-                std::vector<size_t> chosen;
-                for (size_t i = 0; i < touching.size(); ++i)
-                    if (mask & (1u << i))
-                        chosen.push_back(touching[i]);
-                do
-                    choices.push_back(chosen);
-                while (std::next_permutation(chosen.begin(), chosen.end()));
-            }
-        } else {
+        for (size_t i : touching)
+            choices.push_back({i});
+        if (touching.size() > 1)
             choices.push_back(touching);
-            for (size_t i : touching)
-                choices.push_back({i});
-        }
         for (const std::vector<size_t>& chosen : choices) {
             NavTilePlan plan;
             plan.tiles = {tile};

@@ -23,7 +23,7 @@ void ForEachTileInParallel(int count, const std::function<void(int)>& job);
 
 /// Which tiles to build, with which obstacles.
 struct NavTilePlan {
-    std::vector<std::pair<int, int>> tiles; // (x, z), sorted, each once
+    std::vector<std::pair<int, int>> tiles; // (x, z), each once
     std::vector<NavObstacleVolume> obstacles;
 
     /// Bit for bit the same input (float fields compared as bits, so -0 is not 0).

@@ -181,6 +181,12 @@ bool NavMeshBuilder::Overlaps(const NavObstacleVolume& o, const rcConfig& cfg) {
     return !(o.max.x < cfg.bmin[0] || o.min.x > cfg.bmax[0] || o.max.z < cfg.bmin[2] || o.min.z > cfg.bmax[2]);
 }
 
+bool NavMeshBuilder::Touches(const NavObstacleVolume& o, int tx, int tz) const {
+    rcConfig cfg;
+    TileConfig(tx, tz, cfg);
+    return Overlaps(o, cfg);
+}
+
 namespace {
 
 template <class T>

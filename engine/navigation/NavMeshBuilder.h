@@ -91,6 +91,8 @@ public:
     void PrepareField(int x, int z) const;
     /// True when tile (x, z) is prepared (or has nothing to voxelise).
     bool HasField(int x, int z) const;
+    /// True when the obstacle enters the build (and the key) of tile (x, z), its border included.
+    bool Touches(const NavObstacleVolume& o, int x, int z) const;
     /// Everything BuildTile reads for tile (x, z), as bytes: equal keys build equal tiles.
     std::string TileKey(int x, int z, const std::vector<NavObstacleVolume>& obstacles) const;
     /// The agent radius the mesh keeps from walls, in world units.

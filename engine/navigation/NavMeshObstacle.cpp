@@ -80,6 +80,14 @@ bool NavMeshObstacle::Moved() {
     return changed;
 }
 
+bool NavMeshObstacle::WouldMove() const {
+    // A copy of the watch answers for it (a few links, held inline) and the original keeps its pose.
+    PoseWatch probe = watch_;
+    const int kind = static_cast<int>(shape) + (carving ? 0 : 2);
+    return probe.Changed(transform()) || center != lastCenter_ || size != lastSize_ ||
+           radius != lastRadius_ || height != lastHeight_ || kind != lastShape_;
+}
+
 NavObstacleVolume NavMeshObstacle::Volume(float agentRadius, float climb) const {
     NavObstacleVolume v;
     const Transform* t = transform();

@@ -40,6 +40,8 @@ public:
     NavObstacleVolume Volume(float agentRadius, float climb) const;
     /// True when the object moved or the fields changed since the last call.
     bool Moved();
+    /// What Moved would answer now, without remembering anything.
+    bool WouldMove() const;
     /// The world bounds last carved (for rebuilding where it was).
     Vector3 carvedMin{0.0f};
     Vector3 carvedMax{0.0f};

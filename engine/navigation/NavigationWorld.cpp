@@ -7,6 +7,7 @@
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavMeshSource.h"
+#include "engine/navigation/NavTileRebuild.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/TriangleSoup.h"
 #include "engine/platform/Files.h"
@@ -19,10 +20,8 @@
 #include "Recast.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cfloat>
 #include <filesystem>
-#include <thread>
 
 namespace engine {
 
@@ -69,6 +68,7 @@ NavigationWorld::NavigationWorld(Engine& engine) : engine_(engine) {
 }
 
 NavigationWorld::~NavigationWorld() {
+    background_.Drop();
     for (NavMeshAgent* a : agents_)
         a->world_ = nullptr;
 }
@@ -89,6 +89,7 @@ void NavigationWorld::OnSceneLoaded(Scene& scene) {
     });
     if (scene.path().empty()) {
         BuildAll();
+        WarmUpSwitchableObstacles(scene);
         return;
     }
     SceneBakeFile file;
@@ -107,6 +108,52 @@ void NavigationWorld::OnSceneLoaded(Scene& scene) {
         bakes_.push_back(std::move(bake));
     }
     BuildAll(&file);
+    WarmUpSwitchableObstacles(scene);
+}
+
+void NavigationWorld::WarmUpSwitchableObstacles(const Scene& scene) {
+    // A region's scripts often switch on some of its obstacles as they start (a cart's stops
+    // closed until it is called), and the first query after rebuilds the tiles under them. Those
+    // tiles are built on a worker from now, with the obstacles on now and each one off that
+    // touches the tile switched on alone, and all of those together, so that query finds them
+    // in the cache; any other switching builds as before.
+    if (!mesh_ || !builder_ || fullRebuild_)
+        return;
+    std::vector<NavObstacleVolume> off;
+    for (GameObject* root : scene.GetRootGameObjects())
+        for (const NavMeshObstacle* o : root->GetComponentsInChildren<NavMeshObstacle>(true))
+            if (o->carving && !o->IsDestroyRequested() &&
+                std::find(obstacles_.begin(), obstacles_.end(), o) == obstacles_.end())
+                off.push_back(o->Volume(settings_.agentRadius, settings_.agentClimb));
+    if (off.empty())
+        return;
+    std::vector<Region> regions;
+    for (const NavObstacleVolume& v : off)
+        regions.push_back({v.min, v.max});
+    const std::vector<NavObstacleVolume> on = CarvingVolumes();
+    std::vector<NavTilePlan> plans;
+    for (const std::pair<int, int>& tile : TilesUnder(regions)) {
+        std::vector<size_t> touching;
+        for (size_t i = 0; i < off.size(); ++i)
+            if (builder_->Touches(off[i], tile.first, tile.second))
+                touching.push_back(i);
+        // Each one alone, and all of them together.
+        std::vector<std::vector<size_t>> choices;
+        for (size_t i : touching)
+            choices.push_back({i});
+        if (touching.size() > 1)
+            choices.push_back(touching);
+        for (const std::vector<size_t>& chosen : choices) {
+            NavTilePlan plan;
+            plan.tiles = {tile};
+            plan.obstacles = on;
+            for (size_t i : chosen)
+                plan.obstacles.push_back(off[i]);
+            plans.push_back(std::move(plan));
+        }
+    }
+    if (!plans.empty())
+        background_.Start(*builder_, tileCache_, std::move(plans));
 }
 
 int NavigationWorld::AreaFromName(std::string_view name) const {
@@ -196,76 +243,30 @@ void NavigationWorld::MarkRegion(const Vector3& min, const Vector3& max) {
 }
 
 std::vector<NavObstacleVolume> NavigationWorld::ObstacleVolumes() const {
-    std::vector<NavObstacleVolume> out;
+    std::vector<NavObstacleVolume> out = CarvingVolumes();
+    size_t i = 0;
     for (NavMeshObstacle* o : obstacles_) {
         if (!o->carving || o->IsDestroyRequested())
             continue;
-        out.push_back(o->Volume(settings_.agentRadius, settings_.agentClimb));
-        o->carvedMin = out.back().min;
-        o->carvedMax = out.back().max;
+        o->carvedMin = out[i].min;
+        o->carvedMax = out[i].max;
         o->hasCarved = true;
+        ++i;
     }
+    return out;
+}
+
+std::vector<NavObstacleVolume> NavigationWorld::CarvingVolumes() const {
+    std::vector<NavObstacleVolume> out;
+    for (const NavMeshObstacle* o : obstacles_)
+        if (o->carving && !o->IsDestroyRequested())
+            out.push_back(o->Volume(settings_.agentRadius, settings_.agentClimb));
     return out;
 }
 
 void NavigationWorld::Rebuild() {
     BuildAll();
 }
-
-namespace {
-
-/// Tile (x, z) from the cache when its input was built before, else built (and `built` set).
-NavTileData CachedTile(const NavMeshBuilder& builder, const NavTileCache& cache, int x, int z,
-                       const std::vector<NavObstacleVolume>& obstacles, std::string& key, bool& built) {
-    key = builder.TileKey(x, z, obstacles);
-    NavTileData tile;
-    built = false;
-    if (key.empty() || !cache.Find(key, tile)) {
-        tile = builder.BuildTile(x, z, obstacles);
-        built = !key.empty();
-    }
-    return tile;
-}
-
-// Runs `job` for 0 .. count - 1 on up to 8 threads; each index once.
-template <class Job>
-void ForEachInParallel(int count, const Job& job) {
-    std::atomic<int> next{0};
-    auto work = [&] {
-        for (int i = next++; i < count; i = next++)
-            job(i);
-    };
-    const int threads = std::min(count, std::clamp(int(std::thread::hardware_concurrency()), 1, 8));
-    std::vector<std::jthread> helpers;
-    for (int t = 1; t < threads; ++t)
-        helpers.emplace_back(work);
-    work();
-}
-
-// A whole-scene build is the one big cost of a region load, and an obstacle moved after it
-// rebuilds several tiles at once. Tiles only read the shared input and the cache (which nothing
-// writes meanwhile), so they are voxelised on several threads at once; the new ones enter the
-// cache afterwards, on this thread.
-std::vector<NavTileData> BuildTilesInParallel(const NavMeshBuilder& builder, NavTileCache& cache,
-                                              const std::vector<NavObstacleVolume>& obstacles,
-                                              const std::vector<std::pair<int, int>>& places) {
-    const int count = static_cast<int>(places.size());
-    std::vector<NavTileData> tiles(places.size());
-    std::vector<std::string> keys(tiles.size());
-    std::vector<char> built(tiles.size(), 0);
-    ForEachInParallel(count, [&](int i) {
-        bool fresh = false;
-        const auto [x, z] = places[size_t(i)];
-        tiles[size_t(i)] = CachedTile(builder, cache, x, z, obstacles, keys[size_t(i)], fresh);
-        built[size_t(i)] = fresh;
-    });
-    for (size_t i = 0; i < tiles.size(); ++i)
-        if (built[i])
-            cache.Store(keys[i], tiles[i]);
-    return tiles;
-}
-
-} // namespace
 
 NavInputGeometry NavigationWorld::GatherGeometry() {
     NavInputGeometry geometry;
@@ -327,9 +328,10 @@ std::vector<NavTileData> NavigationWorld::MakeTiles(const NavMeshBake* bake,
             slots.push_back(slot);
         }
     if (!places.empty()) {
-        std::vector<NavTileData> built = BuildTilesInParallel(*builder_, tileCache_, obstacles, places);
-        for (size_t i = 0; i < built.size(); ++i)
-            tiles[slots[i]] = std::move(built[i]);
+        NavTileBatch built = NavTileBatch::Build(*builder_, tileCache_, NavTilePlan{std::move(places), obstacles});
+        built.StoreFresh(tileCache_);
+        for (size_t i = 0; i < built.tiles.size(); ++i)
+            tiles[slots[i]] = std::move(built.tiles[i]);
     }
     return tiles;
 }
@@ -360,6 +362,7 @@ void NavigationWorld::WriteBake(const std::string& path, uint64_t inputKey,
 }
 
 void NavigationWorld::BuildAll(const SceneBakeFile* load) {
+    background_.Drop(); // its builder goes
     fullRebuild_ = false;
     dirty_.clear();
     building_ = true;
@@ -437,16 +440,12 @@ void NavigationWorld::PrepareCarvedTiles(const std::vector<NavObstacleVolume>& o
     }
     std::sort(places.begin(), places.end());
     places.erase(std::unique(places.begin(), places.end()), places.end());
-    ForEachInParallel(static_cast<int>(places.size()), [&](int i) {
+    ForEachTileInParallel(static_cast<int>(places.size()), [&](int i) {
         builder_->PrepareField(places[size_t(i)].first, places[size_t(i)].second);
     });
 }
 
-void NavigationWorld::RebuildTiles() {
-    std::vector<Region> regions = std::move(dirty_);
-    dirty_.clear();
-    if (!mesh_ || !builder_)
-        return;
+std::vector<std::pair<int, int>> NavigationWorld::TilesUnder(const std::vector<Region>& regions) const {
     std::vector<std::pair<int, int>> tiles;
     for (const Region& r : regions) {
         int x0, z0, x1, z1;
@@ -458,17 +457,32 @@ void NavigationWorld::RebuildTiles() {
     }
     std::sort(tiles.begin(), tiles.end());
     tiles.erase(std::unique(tiles.begin(), tiles.end()), tiles.end());
-    if (tiles.empty())
+    return tiles;
+}
+
+void NavigationWorld::RebuildTiles() {
+    std::vector<Region> regions = std::move(dirty_);
+    dirty_.clear();
+    if (!mesh_ || !builder_)
+        return;
+    NavTilePlan plan;
+    plan.tiles = TilesUnder(regions);
+    if (plan.tiles.empty())
         return;
     building_ = true;
-    const std::vector<NavObstacleVolume> obstacles = ObstacleVolumes();
-    // Built on the build's threads like a whole mesh; swapped in afterwards, in tile order.
-    std::vector<NavTileData> built = BuildTilesInParallel(*builder_, tileCache_, obstacles, tiles);
-    for (size_t i = 0; i < tiles.size(); ++i) {
-        const auto [x, z] = tiles[i];
+    plan.obstacles = ObstacleVolumes();
+    // Started at the end of the last frame when the obstacles stood as they stand now; else built
+    // here, on the build's threads like a whole mesh. Swapped in afterwards, in tile order.
+    NavTileBatch built;
+    if (!background_.Take(*builder_, plan, tileCache_, built)) {
+        built = NavTileBatch::Build(*builder_, tileCache_, plan);
+        built.StoreFresh(tileCache_);
+    }
+    for (size_t i = 0; i < plan.tiles.size(); ++i) {
+        const auto [x, z] = plan.tiles[i];
         if (dtTileRef ref = mesh_->getTileRefAt(x, z, 0))
             mesh_->removeTile(ref, nullptr, nullptr);
-        NavTileData& tile = built[i];
+        NavTileData& tile = built.tiles[i];
         if (tile.Get() &&
             dtStatusSucceed(mesh_->addTile(tile.Get(), tile.Size(), DT_TILE_FREE_DATA, 0, nullptr)))
             tile.Release();
@@ -476,6 +490,34 @@ void NavigationWorld::RebuildTiles() {
     building_ = false;
     ++generation_;
     NotifyAgents();
+}
+
+void NavigationWorld::EndFrame() {
+    // The rebuild the next frame's first query would make, as things stand now (the obstacles
+    // that moved are looked at without being marked, so that query still finds them moved).
+    // Only while something queries: a world nobody asks builds nothing, as before.
+    const bool queried = queriedSinceFrameEnd_;
+    queriedSinceFrameEnd_ = false;
+    if (!queried || building_ || fullRebuild_ || !built_ || !mesh_ || !builder_)
+        return;
+    std::vector<Region> regions = dirty_;
+    for (const NavMeshObstacle* o : obstacles_) {
+        if (!o->WouldMove())
+            continue;
+        if (o->hasCarved)
+            regions.push_back({o->carvedMin, o->carvedMax});
+        const NavObstacleVolume v = o->Volume(settings_.agentRadius, settings_.agentClimb);
+        regions.push_back({v.min, v.max});
+    }
+    if (regions.empty())
+        return;
+    NavTilePlan plan;
+    plan.tiles = TilesUnder(regions);
+    if (plan.tiles.empty())
+        return;
+    plan.obstacles = CarvingVolumes();
+    if (!background_.Holds(*builder_, plan))
+        background_.Start(*builder_, tileCache_, std::move(plan));
 }
 
 void NavigationWorld::CheckObstacles() {
@@ -495,6 +537,7 @@ void NavigationWorld::CheckObstacles() {
 }
 
 void NavigationWorld::Refresh() {
+    queriedSinceFrameEnd_ = true;
     if (building_)
         return;
     if (fullRebuild_ || !built_) {

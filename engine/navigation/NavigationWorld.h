@@ -10,6 +10,7 @@
 #include "engine/navigation/NavMeshBake.h"
 #include "engine/navigation/NavMeshTypes.h"
 #include "engine/navigation/NavTileCache.h"
+#include "engine/navigation/NavTileRebuild.h"
 
 #include <array>
 #include <cstdint>
@@ -46,6 +47,9 @@ public:
     /// mesh when it was baked from the same sources and settings (a warning names a bake file that is
     /// missing or stale, and the mesh is built as without one).
     void OnSceneLoaded(Scene& scene) override;
+    /// Starts building, on a worker thread, the tiles the obstacles' changes of this frame need,
+    /// so the next frame's first query takes them instead of building them (while queries come).
+    void EndFrame() override;
     /// Makes scene loads bake instead: each loaded scene's mesh is built afresh and written to
     /// `folder` + "/" + the scene's path, as NavMeshBake::PathFor names it. Empty (the default)
     /// reads the bakes beside the scenes.
@@ -77,6 +81,9 @@ public:
     bool HasMesh();
     /// The tiles built so far in this engine, by their input.
     const NavTileCache& TileCache() const { return tileCache_; }
+    /// Tile rebuilds started at a frame's end, and those a query took (the others were built again).
+    int RebuildsStartedAhead() const { return background_.Started(); }
+    int RebuildsTakenAhead() const { return background_.Taken(); }
     /// Counts rebuilds; paths from an older mesh are stale.
     uint64_t Generation() const { return generation_; }
 
@@ -135,10 +142,17 @@ private:
     void WriteBake(const std::string& path, uint64_t inputKey, const std::vector<NavTileData>& tiles,
                    const std::vector<NavObstacleVolume>& obstacles) const;
     void RebuildTiles();
+    struct Region;
+    /// The tiles under the regions, sorted, each once.
+    std::vector<std::pair<int, int>> TilesUnder(const std::vector<Region>& regions) const;
     void PrepareCarvedTiles(const std::vector<NavObstacleVolume>& obstacles);
+    void WarmUpSwitchableObstacles(const Scene& scene);
     void CheckObstacles();
     void NotifyAgents();
+    /// The carving obstacles' volumes, each remembered as what its obstacle carved.
     std::vector<NavObstacleVolume> ObstacleVolumes() const;
+    /// The same volumes, nothing remembered.
+    std::vector<NavObstacleVolume> CarvingVolumes() const;
     /// Sizes the path and ray queries' working room on first use.
     void MakeScratch();
 
@@ -175,6 +189,9 @@ private:
     bool fullRebuild_ = false;
     bool built_ = false;
     bool building_ = false;
+    bool queriedSinceFrameEnd_ = false;
+    // Last, so it stops (and lets go of the builder and the cache) before they go.
+    NavBackgroundRebuild background_;
 };
 
 } // namespace engine

@@ -1,10 +1,14 @@
 // A tile an obstacle carves is voxelised once and its field copied for every later build; the tiles
-// must be byte for byte the ones a fresh voxelisation builds, wherever the obstacle stands.
+// must be byte for byte the ones a fresh voxelisation builds, wherever the obstacle stands. A
+// batch built ahead on a worker must be those tiles too, and be handed over only for its input.
 
 #include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavTileCache.h"
+#include "engine/navigation/NavTileRebuild.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -93,4 +97,48 @@ TEST(NavMeshBuilderTest, APreparedTileBuildsAsAnUnpreparedOne) {
             EXPECT_EQ(Bytes(prepared.BuildTile(x, z, {})), Bytes(fresh.BuildTile(x, z, {})));
             EXPECT_EQ(Bytes(prepared.BuildTile(x, z, obstacles)), Bytes(fresh.BuildTile(x, z, obstacles)));
         }
+}
+
+NavTilePlan EveryTile(const NavMeshBuilder& builder, std::vector<NavObstacleVolume> obstacles) {
+    NavTilePlan plan;
+    for (int x = 0; x < builder.TilesX(); ++x)
+        for (int z = 0; z < builder.TilesZ(); ++z)
+            plan.tiles.emplace_back(x, z);
+    plan.obstacles = std::move(obstacles);
+    return plan;
+}
+
+TEST(NavMeshBuilderTest, ABatchBuiltAheadIsTheQuerysOwnAndIsTakenOnlyForItsInput) {
+    const NavMeshBuilder builder(SmallTiles(), Yard());
+    const NavMeshBuilder fresh(SmallTiles(), Yard());
+    NavTileCache cache;
+    const NavTilePlan there = EveryTile(builder, {Box(-2.0f, 0.0f)});
+    const NavTileBatch expected = NavTileBatch::Build(fresh, NavTileCache(), there);
+
+    NavBackgroundRebuild ahead;
+    ahead.Start(builder, cache, there);
+    EXPECT_TRUE(ahead.Holds(builder, there));
+    EXPECT_FALSE(ahead.Holds(fresh, there)) << "another builder's batch";
+    NavTileBatch taken;
+    ASSERT_TRUE(ahead.Take(builder, there, cache, taken));
+    ASSERT_EQ(taken.tiles.size(), expected.tiles.size());
+    for (size_t i = 0; i < taken.tiles.size(); ++i)
+        EXPECT_EQ(Bytes(taken.tiles[i]), Bytes(expected.tiles[i])) << "tile " << i;
+    EXPECT_EQ(ahead.Taken(), 1);
+
+    // Started for one pose and asked for another (the obstacle moved a quarter metre since): the
+    // query gets nothing and builds itself, but the batch's tiles are kept for their own input.
+    const NavTilePlan started = EveryTile(builder, {Box(-1.0f, 0.5f)});
+    const NavTilePlan asked = EveryTile(builder, {Box(-1.0f, 0.75f)});
+    const size_t kept = cache.Size();
+    ahead.Start(builder, cache, started);
+    NavTileBatch none;
+    EXPECT_FALSE(ahead.Take(builder, asked, cache, none));
+    EXPECT_TRUE(none.tiles.empty());
+    EXPECT_EQ(ahead.Taken(), 1);
+    EXPECT_GT(cache.Size(), kept);
+    const NavTileBatch again = NavTileBatch::Build(builder, cache, started);
+    EXPECT_TRUE(std::none_of(again.fresh.begin(), again.fresh.end(), [](char f) { return f != 0; }))
+        << "the dropped batch's tiles were not kept";
+    EXPECT_FALSE(ahead.Holds(builder, started));
 }

@@ -169,6 +169,25 @@ TEST_F(NavigationTest, AMovedOrSwitchedOffGateBlocksOnlyWhereItIsOn) {
     EXPECT_EQ(status(south, nearSouth), NavMeshPathStatus::PathPartial);
 }
 
+TEST_F(NavigationTest, TheGateOffAtTheLoadIsBuiltAheadForWhenItSwitchesOn) {
+    // The load builds the gate's tiles on a worker with the gate carving; switched on, the first
+    // query finds them in the cache instead of building.
+    NavigationWorld& world = *NavigationWorld::Find();
+    EXPECT_EQ(world.RebuildsStartedAhead(), 1);
+    const size_t hits = world.TileCache().Hits();
+    const size_t kept = world.TileCache().Size();
+    GameObject* gate = nullptr;
+    for (GameObject* root : SceneManager::GetActiveScene()->GetRootGameObjects())
+        if (root->name() == "Gate")
+            gate = root;
+    ASSERT_NE(gate, nullptr);
+    gate->SetActive(true);
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({-10, 0, 8}, hit, 0.5f, NavMesh::AllAreas));
+    EXPECT_GT(world.TileCache().Hits(), hits) << "the switch built its tiles itself";
+    EXPECT_GT(world.TileCache().Size(), kept) << "the load's batch was not kept";
+}
+
 std::string MeshPolygons() {
     return brisal::test::MeshText(NavigationWorld::Find()->Mesh());
 }
@@ -184,8 +203,10 @@ TEST_F(NavigationTest, TilesWhoseInputComesBackAreTakenFromTheCacheUnchanged) {
             gate = root;
     ASSERT_NE(gate, nullptr);
 
-    // The gate cuts new tiles (built, not found); switched off again, the old ones come back.
+    // The gate cuts new tiles (built, not found); switched off again, the old ones come back. It is
+    // moved first: the load built its tiles where it stands, for when it switches on there.
     size_t hits = world.TileCache().Hits();
+    gate->transform()->SetPosition(gate->transform()->position() + Vector3(0.5f, 0, 0));
     gate->SetActive(true);
     ASSERT_TRUE(NavMesh::HasMesh());
     EXPECT_TRUE(MeshPolygons() != fresh);
@@ -246,6 +267,42 @@ TEST_P(FloorSources, EveryColliderKindIsWalkable) {
     NavMeshPath path;
     EXPECT_TRUE(NavMesh::CalculatePath({2, 0, 2}, {10, 0, 10}, NavMesh::AllAreas, path)) << kind;
     EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete) << kind;
+}
+
+TEST_F(FloorSources, AnObstacleChangedBeforeAFramesEndIsBuiltAheadAndOneMovedSinceIsBuiltAgain) {
+    // No agents: nothing queries inside a frame, so every change below is seen by the frame's end.
+    GameObject* floor = GameObject::Create("Floor");
+    floor->transform()->SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->SetSize({24, 1, 24});
+    floor->AddComponent<NavMeshSource>();
+    GameObject* gate = GameObject::Create("Gate");
+    gate->transform()->SetPosition({-6, 0.5f, 0});
+    gate->AddComponent<NavMeshObstacle>()->size = Vector3(2, 1, 2);
+    gate->SetActive(false);
+    NavMesh::Rebuild();
+    NavigationWorld& world = *NavigationWorld::Find();
+    auto open = [](const Vector3& at) {
+        NavMeshHit hit;
+        return NavMesh::SamplePosition(at, hit, 0.3f, NavMesh::AllAreas);
+    };
+    const Vector3 west{-6, 0, 0}, east{6, 0, 0}, north{0, 0, 6};
+    ASSERT_TRUE(open(west));
+
+    gate->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(world.RebuildsStartedAhead(), 1);
+    EXPECT_FALSE(open(west));
+    EXPECT_EQ(world.RebuildsTakenAhead(), 1);
+
+    // Started for the east, then moved north before the query: the batch is not taken.
+    gate->transform()->SetPosition({6, 0.5f, 0});
+    Frames(1);
+    EXPECT_EQ(world.RebuildsStartedAhead(), 2);
+    gate->transform()->SetPosition({0, 0.5f, 6});
+    EXPECT_FALSE(open(north));
+    EXPECT_TRUE(open(east));
+    EXPECT_TRUE(open(west));
+    EXPECT_EQ(world.RebuildsTakenAhead(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FloorSources, ::testing::Values("Mesh", "Terrain", "Box"),

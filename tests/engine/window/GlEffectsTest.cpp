@@ -643,6 +643,35 @@ TEST_F(GlEffectsTest, MotionBlurSmearsThePictureOnlyWhileOnAndTheCameraTurns) {
     EXPECT_LE(Soft(Picture(), row, 0, kWidth), 2) << "and once the camera stops it is sharp again";
 }
 
+TEST_F(GlEffectsTest, MotionBlurOfAStepAsideSmearsTheNearCubeAndLeavesTheFarOnesPixels) {
+    // A step aside moves the near cube's edge by a few pixels and the far one's by a fifth of
+    // a pixel: only the near one streaks, the far one reads its own pixels as if still.
+    Camera* camera = MakeCamera({0, 0, 0}, {0, 0, 0}, Color(0, 0, 0, 1));
+    MakeWhite(PrimitiveType::Cube, {-0.6f, 0, 2}, 0.5f);
+    MakeWhite(PrimitiveType::Cube, {10, 0, 40}, 8.0f);
+    auto profile = Effects(*camera);
+    profile->motionBlur.shutterAngle = 270.0f;
+    const auto stepped = [&] {
+        camera->transform()->SetPosition({0, 0, 0});
+        Picture();
+        camera->transform()->SetPosition({0.1f, 0, 0});
+        return Picture();
+    };
+    const auto sharp = stepped();
+    profile->motionBlur.enabled = true;
+    const auto smeared = stepped();
+    const int row = kHeight / 2;
+    EXPECT_GE(Soft(smeared, row, 0, kWidth / 2), Soft(sharp, row, 0, kWidth / 2) + 2) << "the near cube streaks";
+    int apart = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = kWidth / 2; x < kWidth; ++x)
+        {
+            const Rgb a = At(smeared, x, y), b = At(sharp, x, y);
+            apart = std::max({apart, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+    EXPECT_EQ(apart, 0) << "the far cube keeps its pixels";
+}
+
 TEST_F(GlEffectsTest, TheScanWaveLightsTheWorldAroundItsOriginOnlyWhileItsQuadIsDrawn) {
     // The floor seen from above, and the wave an image effect on the camera draws this frame.
     Camera* camera = MakeCamera({0, 10, 0}, {90, 0, 0}, Color(0, 0, 0, 1));

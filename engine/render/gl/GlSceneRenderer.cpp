@@ -396,8 +396,7 @@ bool GlSceneRenderer::DrawShadows(const Light& sun, const Camera& camera) {
     // Casters out of the camera's view are left out: their shadows rarely reach into it.
     for (const Item& item : opaque_)
         if (item.renderer->shadowCastingMode != ShadowCastingMode::Off && item.look.alphaCutoff <= 0.0f)
-            shadow_.DrawCaster(item.model, item.mesh->vao, item.mesh->indexCount, item.mesh->version,
-                               item.renderer->TypeOf().IsA(SkinnedMeshRenderer::StaticType()));
+            shadow_.DrawCaster(item.model, item.mesh->vao, item.mesh->indexCount);
     const bool made = shadow_.End();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);

@@ -46,6 +46,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -215,6 +216,40 @@ TEST_F(GlEffectsTest, TheSunsShadowFallsBehindACasterOnlyWhileTheLightCastsIt) {
     sun->shadows = LightShadows::None;
     const auto picture = Picture();
     EXPECT_NEAR(Seen(picture, *camera, shadowed).r, Seen(picture, *camera, lit).r, 3);
+}
+
+TEST_F(GlEffectsTest, TheShadowKeptOverStillFramesFollowsTheCasterTheSunAndTheEye) {
+    Camera* camera = MakeCamera({0, 20, 0}, {90, 0, 0}, Color(0, 0, 0, 1));
+    MakeShape(PrimitiveType::Plane, {0, 0, 0}, 4.0f);
+    GameObject* cube = MakeShape(PrimitiveType::Cube, {0, 4, 0}, 1.0f);
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->type = LightType::Directional;
+    sun->shadows = LightShadows::Hard;
+    sun->shadowStrength = 1.0f;
+    sun->transform()->SetEulerAngles({60, 0, 0}); // down and towards +z: 2.31 beyond the cube
+
+    const auto first = Picture();
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(Picture(), first) << "still frame " << frame << " shows the same shadow";
+
+    // Each change held over a few frames, so a map kept from before it would show.
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        Vector3 shadowed, lit;
+    } kCases[] = {
+        {"the cube moves", [&] { cube->transform()->SetPosition({2, 4, 0}); }, {2, 0, 2.31f}, {0, 0, 2.31f}},
+        {"the sun turns", [&] { sun->transform()->SetEulerAngles({60, 180, 0}); }, {2, 0, -2.31f}, {2, 0, 2.31f}},
+        {"the eye moves", [&] { camera->transform()->SetPosition({1, 20, 0}); }, {2, 0, -2.31f}, {2, 0, 2.31f}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        for (int frame = 0; frame < 3; ++frame) {
+            const auto picture = Picture();
+            EXPECT_LT(Seen(picture, *camera, c.shadowed).r + 60, Seen(picture, *camera, c.lit).r) << "frame " << frame;
+        }
+    }
 }
 
 TEST_F(GlEffectsTest, APointLightLightsWhatItsRangeReachesAndNothingElse) {

@@ -78,7 +78,8 @@ uniform int uSamples;
 out vec4 fragColor;
 
 vec3 ViewAt(vec2 uv) {
-    vec4 v = uInvProj * vec4(uv * 2.0 - 1.0, texture(uDepth, uv).r * 2.0 - 1.0, 1.0);
+    // Read at level 0 by name: past the sky's early leave the implicit level is not defined.
+    vec4 v = uInvProj * vec4(uv * 2.0 - 1.0, textureLod(uDepth, uv, 0.0).r * 2.0 - 1.0, 1.0);
     return v.xyz / v.w;
 }
 
@@ -88,6 +89,12 @@ void main() {
     vec3 n = normalize(cross(dFdx(p), dFdy(p)));
     if (dot(n, p) > 0.0)
         n = -n; // towards the eye
+    // The sky keeps all its light: its pixels leave before the samples (the normal above is
+    // taken first, while every pixel of a block still runs, so its derivatives stay defined).
+    if (depth >= 0.99999) {
+        fragColor = vec4(1.0);
+        return;
+    }
     vec2 reach = uRadiusUv / max(p.z, 0.001); // view space looks along +z
     float occluded = 0.0;
     for (int i = 0; i < uSamples; ++i) {
@@ -98,7 +105,7 @@ void main() {
         occluded += max(dot(v, n) / max(l, 0.0001) - 0.1, 0.0) * max(1.0 - l * l / (uRadius * uRadius), 0.0);
     }
     float kept = clamp(1.0 - uIntensity * 2.0 * occluded / float(uSamples), 0.0, 1.0);
-    fragColor = vec4(vec3(depth >= 0.99999 ? 1.0 : kept), 1.0);
+    fragColor = vec4(vec3(kept), 1.0);
 }
 )";
 
@@ -177,10 +184,21 @@ void main() {
     float span = length(moved);
     if (span > uMaxMotion)
         moved *= uMaxMotion / span;
-    c = vec3(0.0);
-    for (int i = 0; i < uMotionTaps; ++i)
-        c += texture(uImage, vUv + moved * (float(i) / float(uMotionTaps - 1) - 0.5)).rgb;
-    c /= float(uMotionTaps);
+    // A streak shorter than a pixel needs fewer taps: under a quarter of one the pixel reads its
+    // own texel, the taps would only mix in an eighth of a neighbour; up to one pixel its two ends
+    // stand for the taps between, which lie on the same texels. A still view (most of a frame
+    // while Reduze stands, the far ground while he walks) skips the taps a software driver pays
+    // per pixel: it leaves a branch no pixel of a block takes.
+    float streak = length(moved * vec2(textureSize(uImage, 0)));
+    int taps = streak < 0.25 ? 1 : (streak <= 1.0 ? 2 : uMotionTaps);
+    if (taps == 1) {
+        c = texelFetch(uImage, ivec2(gl_FragCoord.xy) - uOrigin, 0).rgb;
+    } else {
+        c = vec3(0.0);
+        for (int i = 0; i < taps; ++i)
+            c += textureLod(uImage, vUv + moved * (float(i) / float(taps - 1) - 0.5), 0.0).rgb;
+        c /= float(taps);
+    }
 #elif defined(FRINGE)
     if (uFringe > 0.0) {
         vec2 shift = (vUv - 0.5) * uFringe * 0.02;
@@ -195,7 +213,10 @@ void main() {
 #ifdef FOCUS
     // Out of focus the image's blurred levels stand in, the wider the further from the focus.
     float blur = min(uFocusScale * abs(1.0 - uFocusDistance / max(DistanceAt(depth), 0.001)), uFocusLimit);
-    c = mix(c, textureLod(uLevels, vUv, max(log2(max(blur, 1.0)), 0.0)).rgb, clamp(blur, 0.0, 1.0));
+    // Around the focus the levels' share is below half a step of the screen's 8 bits: the pixel
+    // is left as it is and the level not read.
+    if (blur >= 1.0 / 512.0)
+        c = mix(c, textureLod(uLevels, vUv, max(log2(max(blur, 1.0)), 0.0)).rgb, clamp(blur, 0.0, 1.0));
 #endif
 #ifdef OCCLUSION
     c *= texture(uOcclusion, vUv).r;

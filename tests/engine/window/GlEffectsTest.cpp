@@ -46,6 +46,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -215,6 +216,40 @@ TEST_F(GlEffectsTest, TheSunsShadowFallsBehindACasterOnlyWhileTheLightCastsIt) {
     sun->shadows = LightShadows::None;
     const auto picture = Picture();
     EXPECT_NEAR(Seen(picture, *camera, shadowed).r, Seen(picture, *camera, lit).r, 3);
+}
+
+TEST_F(GlEffectsTest, TheShadowKeptOverStillFramesFollowsTheCasterTheSunAndTheEye) {
+    Camera* camera = MakeCamera({0, 20, 0}, {90, 0, 0}, Color(0, 0, 0, 1));
+    MakeShape(PrimitiveType::Plane, {0, 0, 0}, 4.0f);
+    GameObject* cube = MakeShape(PrimitiveType::Cube, {0, 4, 0}, 1.0f);
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->type = LightType::Directional;
+    sun->shadows = LightShadows::Hard;
+    sun->shadowStrength = 1.0f;
+    sun->transform()->SetEulerAngles({60, 0, 0}); // down and towards +z: 2.31 beyond the cube
+
+    const auto first = Picture();
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(Picture(), first) << "still frame " << frame << " shows the same shadow";
+
+    // Each change held over a few frames, so a map kept from before it would show.
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        Vector3 shadowed, lit;
+    } kCases[] = {
+        {"the cube moves", [&] { cube->transform()->SetPosition({2, 4, 0}); }, {2, 0, 2.31f}, {0, 0, 2.31f}},
+        {"the sun turns", [&] { sun->transform()->SetEulerAngles({60, 180, 0}); }, {2, 0, -2.31f}, {2, 0, 2.31f}},
+        {"the eye moves", [&] { camera->transform()->SetPosition({1, 20, 0}); }, {2, 0, -2.31f}, {2, 0, 2.31f}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        for (int frame = 0; frame < 3; ++frame) {
+            const auto picture = Picture();
+            EXPECT_LT(Seen(picture, *camera, c.shadowed).r + 60, Seen(picture, *camera, c.lit).r) << "frame " << frame;
+        }
+    }
 }
 
 TEST_F(GlEffectsTest, APointLightLightsWhatItsRangeReachesAndNothingElse) {
@@ -641,6 +676,35 @@ TEST_F(GlEffectsTest, MotionBlurSmearsThePictureOnlyWhileOnAndTheCameraTurns) {
     const auto smeared = turned(4.0f);
     EXPECT_GE(Soft(smeared, row, 0, kWidth), 4) << "on, the turn smears the edge";
     EXPECT_LE(Soft(Picture(), row, 0, kWidth), 2) << "and once the camera stops it is sharp again";
+}
+
+TEST_F(GlEffectsTest, MotionBlurOfAStepAsideSmearsTheNearCubeAndLeavesTheFarOnesPixels) {
+    // A step aside moves the near cube's edge by a few pixels and the far one's by a fifth of
+    // a pixel: only the near one streaks, the far one reads its own pixels as if still.
+    Camera* camera = MakeCamera({0, 0, 0}, {0, 0, 0}, Color(0, 0, 0, 1));
+    MakeWhite(PrimitiveType::Cube, {-0.6f, 0, 2}, 0.5f);
+    MakeWhite(PrimitiveType::Cube, {10, 0, 40}, 8.0f);
+    auto profile = Effects(*camera);
+    profile->motionBlur.shutterAngle = 270.0f;
+    const auto stepped = [&] {
+        camera->transform()->SetPosition({0, 0, 0});
+        Picture();
+        camera->transform()->SetPosition({0.1f, 0, 0});
+        return Picture();
+    };
+    const auto sharp = stepped();
+    profile->motionBlur.enabled = true;
+    const auto smeared = stepped();
+    const int row = kHeight / 2;
+    EXPECT_GE(Soft(smeared, row, 0, kWidth / 2), Soft(sharp, row, 0, kWidth / 2) + 2) << "the near cube streaks";
+    int apart = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = kWidth / 2; x < kWidth; ++x)
+        {
+            const Rgb a = At(smeared, x, y), b = At(sharp, x, y);
+            apart = std::max({apart, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+    EXPECT_EQ(apart, 0) << "the far cube keeps its pixels";
 }
 
 TEST_F(GlEffectsTest, TheScanWaveLightsTheWorldAroundItsOriginOnlyWhileItsQuadIsDrawn) {

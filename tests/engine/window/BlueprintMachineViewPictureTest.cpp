@@ -4,15 +4,11 @@
 
 #include "engine/window/PngFile.h"
 #include "tests/engine/window/Screenshots.h"
-#include "tests/engine/window/VirtualDisplay.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
-#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -20,9 +16,6 @@ namespace {
 
 using brisal::test::CountPixels;
 using brisal::test::Rgb;
-using brisal::test::TempFolder;
-using brisal::test::VirtualDisplay;
-using brisal::test::WriteTextFile;
 using engine::PngImage;
 
 // The sheet's pale green-yellow, in Meadows' sun and under the Jungle's canopy alike.
@@ -55,16 +48,7 @@ const std::array<Machine, 2> kMachines{{
      "jungle-owl-machine.txt", 3300},
 }};
 
-class BlueprintMachineViewPictureTest : public ::testing::TestWithParam<Machine> {
-protected:
-    void SetUp() override {
-        if (display_.Name().empty())
-            GTEST_SKIP() << "no virtual display: " << display_.reason();
-    }
-
-    VirtualDisplay display_{1280, 720};
-    TempFolder saves_;
-};
+class BlueprintMachineViewPictureTest : public brisal::test::ScreenshotFixture<::testing::TestWithParam<Machine>> {};
 
 // The camera stood inside the housing looking at its back wall: the picture was the housing's
 // green over a sliver of sheet, no arm in sight; and a lowered arm sank into the sheet. The lane
@@ -72,9 +56,7 @@ protected:
 // must show above them, one in each quarter of the sheet's near end.
 TEST_P(BlueprintMachineViewPictureTest, TheSheetAndTheFourFrontArmsShowAboveTheLaneButtons) {
     const Machine& machine = GetParam();
-    WriteTextFile(saves_.Path() / "Serializer" / "Profile", machine.progress);
-    const brisal::test::ScreenshotRun shot = brisal::test::TakeScreenshot(
-        display_, saves_.Path(), brisal::test::DataFolder() + "/scripts/" + machine.script, machine.frame);
+    const brisal::test::ScreenshotRun shot = Shoot(machine.name, machine.progress, nullptr, machine.script, machine.frame);
     ASSERT_TRUE(shot.read) << shot.readError << "\n" << shot.output;
     ASSERT_NE(shot.output.find(std::string("[BluePrintMachine] ") + machine.name + " Running"), std::string::npos)
         << shot.output;

@@ -24,9 +24,6 @@ namespace {
 
 using brisal::test::PixelAt;
 using brisal::test::Rgb;
-using brisal::test::TempFolder;
-using brisal::test::VirtualDisplay;
-using brisal::test::WriteTextFile;
 using engine::PngFile;
 using engine::PngImage;
 
@@ -53,29 +50,20 @@ bool Row1Top(const Rgb& p) { return p.r > 170 && p.g > 50 && p.g < 105 && p.b < 
 bool Row2Top(const Rgb& p) { return p.b > 70 && p.b > p.r + 40 && p.g > p.r + 30; }
 bool Stinger(const Rgb& p) { return p.r > 160 && p.g < 40 && p.b < 40; }
 
-class MachineViewPictureTest : public ::testing::Test {
+class MachineViewPictureTest : public brisal::test::ScreenshotFixture<> {
 protected:
-    void SetUp() override {
-        if (display_.Name().empty())
-            GTEST_SKIP() << "no virtual display: " << display_.reason();
-    }
-
     /// The picture of `frame` of machine 2's run of the Desert's finale: machines 0 and 1 solved,
     /// the train called to stop 2, the ring powering machine 2 turned, the machine entered at about
     /// frame 5864; the stinger glides to arm 0 from about frame 6374 and arm 0 is held from about
     /// frame 6404 to 6417.
     PngImage Screenshot(int frame) {
-        const std::filesystem::path saves = saves_ / std::to_string(frame);
-        WriteTextFile(
-            saves / "Serializer" / "Profile",
+        const brisal::test::ScreenshotRun shot = Shoot(
+            std::to_string(frame),
             "Init%1#\n#FinishedIntroVideo%1#CurrentGameState%7#RovuzaMainObject%1#RovuzaLight%1#"
             "7. Desert_ConnectionPart0_(-15.0, 0.0, -24.0)%1#7. Desert_MagnetMachine0_(-15.0, 0.0, -14.0)%1#"
             "7. Desert_Train_(-15.0, 0.0, -14.0)%1#7. Desert_ScorpionGuard_(-15.0, 0.0, -14.0)%1#"
-            "7. Desert_EnergyRing1_(-5.0, 0.0, -24.0)%1#7. Desert_MagnetMachine1_(-5.0, 0.0, -14.0)%1#\n");
-        WriteTextFile(saves / "SerializerSystem" / "Profile",
-                      "Init%1#\n#controlsOptions%1#currentControls%1#\n");
-        const brisal::test::ScreenshotRun shot = brisal::test::TakeScreenshot(
-            display_, saves, brisal::test::DataFolder() + "/scripts/desert-machine2.txt", frame);
+            "7. Desert_EnergyRing1_(-5.0, 0.0, -24.0)%1#7. Desert_MagnetMachine1_(-5.0, 0.0, -14.0)%1#\n",
+            "Init%1#\n#controlsOptions%1#currentControls%1#\n", "desert-machine2.txt", frame);
         EXPECT_NE(shot.output.find("[Window] Screenshot of frame " + std::to_string(frame)),
                   std::string::npos)
             << shot.output;
@@ -84,9 +72,6 @@ protected:
         EXPECT_TRUE(shot.read) << shot.readError;
         return shot.image;
     }
-
-    VirtualDisplay display_{1280, 720};
-    TempFolder saves_;
 };
 
 // The camera stood inside the machine looking away from it, and nothing of the machine had a mesh:

@@ -5,14 +5,10 @@
 
 #include "engine/window/PngFile.h"
 #include "tests/engine/window/Screenshots.h"
-#include "tests/engine/window/VirtualDisplay.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -20,9 +16,6 @@ namespace {
 
 using brisal::test::CountPixels;
 using brisal::test::Rgb;
-using brisal::test::TempFolder;
-using brisal::test::VirtualDisplay;
-using brisal::test::WriteTextFile;
 using engine::PngImage;
 
 // The colours hold in Meadows' sun, the Pink Hills' pink light and the moon's sand light alike.
@@ -77,16 +70,7 @@ const std::array<Machine, 3> kMachines{{
      "Init%1#\n#controlsOptions%1#currentControls%1#\n", "desert-moon-cart.txt", 5400, false},
 }};
 
-class MemoryMachineViewPictureTest : public ::testing::TestWithParam<Machine> {
-protected:
-    void SetUp() override {
-        if (display_.Name().empty())
-            GTEST_SKIP() << "no virtual display: " << display_.reason();
-    }
-
-    VirtualDisplay display_{1280, 720};
-    TempFolder saves_;
-};
+class MemoryMachineViewPictureTest : public brisal::test::ScreenshotFixture<::testing::TestWithParam<Machine>> {};
 
 // The machines were a small plate (Meadows) or nothing at all (the Pink Hills, the moon), with
 // Rovuza in front of where they stood: the picture held the meadow and a light, or Reduze's back. The
@@ -94,11 +78,8 @@ protected:
 // above it.
 TEST_P(MemoryMachineViewPictureTest, TheMachineFillsTheMiddleAboveTheSubtitles) {
     const Machine& machine = GetParam();
-    WriteTextFile(saves_.Path() / "Serializer" / "Profile", machine.progress);
-    if (machine.settings)
-        WriteTextFile(saves_.Path() / "SerializerSystem" / "Profile", machine.settings);
-    const brisal::test::ScreenshotRun shot = brisal::test::TakeScreenshot(
-        display_, saves_.Path(), brisal::test::DataFolder() + "/scripts/" + machine.script, machine.frame);
+    const brisal::test::ScreenshotRun shot =
+        Shoot(machine.name, machine.progress, machine.settings, machine.script, machine.frame);
     ASSERT_TRUE(shot.read) << shot.readError << "\n" << shot.output;
     const std::string log = machine.log;
     ASSERT_NE(shot.output.find(log + " Active"), std::string::npos) << shot.output;

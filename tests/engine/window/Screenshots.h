@@ -4,6 +4,7 @@
 
 #include "engine/window/PngFile.h"
 #include "tests/engine/window/VirtualDisplay.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -75,5 +76,31 @@ inline ScreenshotRun TakeScreenshot(const VirtualDisplay& display, const std::fi
     shot.read = engine::PngFile::Read(picture, shot.image, shot.readError);
     return shot;
 }
+
+/// A picture test's virtual display (1280 x 720) and save folder; the test is skipped where no
+/// display can be had. `Base` is `::testing::Test` or a `::testing::TestWithParam<...>`.
+template <class Base = ::testing::Test>
+class ScreenshotFixture : public Base {
+protected:
+    void SetUp() override {
+        if (display_.Name().empty())
+            GTEST_SKIP() << "no virtual display: " << display_.reason();
+    }
+
+    /// Plays `script` (a file of data/scripts) on a save folder of its own under this test's,
+    /// holding the progress store `progress` and, unless null, the settings store `settings`, and
+    /// reads the picture of `frame`.
+    ScreenshotRun Shoot(const std::string& folder, const std::string& progress, const char* settings,
+                        const std::string& script, int frame) {
+        const std::filesystem::path saves = saves_.Path() / folder;
+        WriteTextFile(saves / "Serializer" / "Profile", progress);
+        if (settings)
+            WriteTextFile(saves / "SerializerSystem" / "Profile", settings);
+        return TakeScreenshot(display_, saves, DataFolder() + "/scripts/" + script, frame);
+    }
+
+    VirtualDisplay display_{1280, 720};
+    TempFolder saves_;
+};
 
 } // namespace brisal::test

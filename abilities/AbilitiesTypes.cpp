@@ -4,6 +4,7 @@
 #include "abilities/animals/Mole_Component.h"
 #include "abilities/animals/OwlFollowBehaviour.h"
 #include "abilities/animals/Squirrel_Behaviour.h"
+#include "abilities/atmosphere/AtmosphereRegionWind.h"
 #include "abilities/atmosphere/CloudsTiling.h"
 #include "abilities/atmosphere/ScrollingFogController.h"
 #include "abilities/atmosphere/ScrollingPlanes.h"
@@ -99,6 +100,8 @@
 namespace brisal {
 
 void RegisterAbilitiesTypes() {
+    RegisterAtmosphereRegionWind();
+
     // abilities/animals
     engine::RegisterTypes<FlipableTurtle, LureTurtleByMakeNoise, Mole_Component, Mole_Advanced_Component,
                           OwlFollowBehaviour, Squirrel_Behaviour, Squirrel_EmptySpot>();

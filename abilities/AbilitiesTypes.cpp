@@ -70,6 +70,7 @@
 #include "abilities/registry/AbilitiesDatabase.h"
 #include "abilities/registry/PickupDatabase.h"
 #include "abilities/registry/ReduzeAbility.h"
+#include "abilities/registry/RegistryAbilityIcons.h"
 #include "abilities/responders/AbilityBigLight_Component.h"
 #include "abilities/responders/AbilityJump_Component.h"
 #include "abilities/responders/AbilityNoise_Component.h"
@@ -101,6 +102,7 @@ namespace brisal {
 
 void RegisterAbilitiesTypes() {
     RegisterAtmosphereRegionWind();
+    RegisterRegistryAbilityIcons();
 
     // abilities/animals
     engine::RegisterTypes<FlipableTurtle, LureTurtleByMakeNoise, Mole_Component, Mole_Advanced_Component,

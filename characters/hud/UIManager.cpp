@@ -2,6 +2,7 @@
 
 #include "abilities/markers/RovuzaAbility_Object.h"
 #include "characters/camera/CameraController.h"
+#include "characters/fronts/MagnetTrain.h"
 #include "characters/hub/CharactersManager.h"
 #include "characters/hud/CamouflageUIController.h"
 #include "characters/hud/CursorManager.h"
@@ -18,7 +19,6 @@
 #include "creature/blueprint/BluePrintMachineUIController.h"
 #include "creature/fabrics/Fabric.h"
 #include "creature/feedback/FeedbackUIController.h"
-#include "creature/fronts/MagnetTrain.h"
 #include "creature/knitting/KnittingMachineAbilityImageState.h"
 #include "creature/knitting/KnittingMachineAnimalBlueprint.h"
 #include "creature/knitting/KnittingMachineController.h"

@@ -2,7 +2,7 @@
 // The magnet control stand that rides on the Desert train: the anchor Rovuza's activate ability
 // finds (its object carries the Rovuza ability marker), and the way to the train.
 
-#include "creature/fronts/MagnetTrain.h"
+#include "characters/fronts/MagnetTrain.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"

@@ -12,7 +12,7 @@
 // The stop lists (MagnetMachines, Stops, Blockades, DockingStations, NavMeshObstacles) are checked
 // at load against Stops; the next stop wraps by the number of stops.
 
-#include "creature/fronts/MagnetTrain.h"
+#include "characters/fronts/MagnetTrain.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"

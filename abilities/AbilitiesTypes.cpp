@@ -4,6 +4,7 @@
 #include "abilities/animals/Mole_Component.h"
 #include "abilities/animals/OwlFollowBehaviour.h"
 #include "abilities/animals/Squirrel_Behaviour.h"
+#include "abilities/atmosphere/AtmosphereRegionWind.h"
 #include "abilities/atmosphere/CloudsTiling.h"
 #include "abilities/atmosphere/ScrollingFogController.h"
 #include "abilities/atmosphere/ScrollingPlanes.h"
@@ -69,6 +70,7 @@
 #include "abilities/registry/AbilitiesDatabase.h"
 #include "abilities/registry/PickupDatabase.h"
 #include "abilities/registry/ReduzeAbility.h"
+#include "abilities/registry/RegistryAbilityIcons.h"
 #include "abilities/responders/AbilityBigLight_Component.h"
 #include "abilities/responders/AbilityJump_Component.h"
 #include "abilities/responders/AbilityNoise_Component.h"
@@ -99,6 +101,9 @@
 namespace brisal {
 
 void RegisterAbilitiesTypes() {
+    RegisterAtmosphereRegionWind();
+    RegisterRegistryAbilityIcons();
+
     // abilities/animals
     engine::RegisterTypes<FlipableTurtle, LureTurtleByMakeNoise, Mole_Component, Mole_Advanced_Component,
                           OwlFollowBehaviour, Squirrel_Behaviour, Squirrel_EmptySpot>();

@@ -7,6 +7,7 @@
 #include "characters/camera/CinematicCameraTrigger.h"
 #include "characters/camera/LookAtBehaviour.h"
 #include "characters/camera/RandomPositionBehaviour.h"
+#include "characters/hub/CharactersHubFront.h"
 #include "characters/hub/CharactersManager.h"
 #include "characters/hub/ReduzeLocations.h"
 #include "characters/hud/CamouflageUIController.h"
@@ -35,6 +36,7 @@
 namespace brisal {
 
 void RegisterCharactersTypes() {
+    RegisterCharactersHubFront();
     AddCharacterHolderGuard();
 
     // characters/camera

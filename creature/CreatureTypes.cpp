@@ -5,6 +5,7 @@
 #include "creature/blueprint/BluePrintMachineBump.h"
 #include "creature/blueprint/BluePrintMachineController.h"
 #include "creature/blueprint/BluePrintMachineUIController.h"
+#include "creature/fabrics/CatalogueFabricLooks.h"
 #include "creature/fabrics/Fabric.h"
 #include "creature/fabrics/FabricDatabase.h"
 #include "creature/feedback/FeedBackIcon.h"
@@ -34,6 +35,7 @@
 namespace brisal {
 
 void RegisterCreatureTypes() {
+    RegisterCatalogueFabricLooks();
     engine::StateMachineBehaviour::RegisterType<EnterMoonAnimationEnd>("EnterMoonAnimationEnd");
 
     // creature/assembly

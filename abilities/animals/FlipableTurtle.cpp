@@ -5,7 +5,6 @@
 #include "abilities/scan/ScanableObject.h"
 #include "characters/hub/CharactersManager.h"
 #include "core/flow/Layer.h"
-#include "puzzles/races/Puzzle_LobsterRace.h"
 
 #include "core/common/Layers.h"
 #include "engine/animation/Animator.h"

@@ -4,6 +4,8 @@
 // 8 s after a lure she flips her small turtle over (whichever way it lies) and walks home; 4 s
 // later the path is free again. Each lure schedules its own return.
 
+#include "abilities/fronts/PuzzleReports.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -22,7 +24,6 @@ class TypeBuilder;
 namespace brisal {
 
 class LureTurtleByMakeNoise;
-class Puzzle_LobsterRace;
 class ReduzeAbility_Object;
 class ScanableObject;
 
@@ -89,7 +90,7 @@ public:
     /// Animator and agent speed while lured.
     static constexpr float kLuredSpeed = 4.0f;
 
-    engine::Ref<Puzzle_LobsterRace> MainScript;
+    engine::Ref<TurtleBlockedPaths> MainScript;
     /// The race path she blocks: 1 or 2 (any other value blocks none).
     int TurtleID = 1;
     engine::Ref<engine::NavMeshAgent> TurtleNavMesh;

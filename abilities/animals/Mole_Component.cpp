@@ -2,7 +2,6 @@
 
 #include "characters/hub/Hub.h"
 #include "characters/hub/ReduzeLocations.h"
-#include "puzzles/moles/Puzzle_Mole.h"
 
 #include "core/common/Layers.h"
 #include "engine/core/GameObject.h"
@@ -71,8 +70,8 @@ void Mole_Advanced_Component::Check() {
         return;
     }
     // By index, the puzzle tested again each time: a report may end it.
-    for (size_t i = 0; PuzzleAdvancedController && i < PuzzleAdvancedController->ObjectsToCheck.size(); ++i) {
-        const engine::GameObject* other = PuzzleAdvancedController->ObjectsToCheck[i].Get();
+    for (size_t i = 0; PuzzleAdvancedController && i < PuzzleAdvancedController->DisturbingObjects().size(); ++i) {
+        const engine::GameObject* other = PuzzleAdvancedController->DisturbingObjects()[i].Get();
         if (other && glm::distance(other->transform()->position(), here) < kDisturbDistance)
             PuzzleAdvancedController->OnTriggerMole(this);
     }

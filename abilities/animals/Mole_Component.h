@@ -3,6 +3,8 @@
 // reaches it; a passing mole looks every CheckFreq seconds whether Reduze, or any object its puzzle
 // lists, is within 5 units of its hole, and tells its puzzle once per hit.
 
+#include "abilities/fronts/PuzzleReports.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -15,13 +17,11 @@ class TypeBuilder;
 
 namespace brisal {
 
-class Puzzle_Mole;
-class Puzzle_Mole_Advanced;
 
 class Mole_Component : public engine::Behaviour {
     ENGINE_COMPONENT(Mole_Component, engine::Behaviour)
 public:
-    engine::Ref<Puzzle_Mole> PuzzleController;
+    engine::Ref<MoleChain> PuzzleController;
 
     static void Reflect(engine::TypeBuilder<Mole_Component>& t);
 
@@ -38,7 +38,7 @@ public:
     /// What counts as disturbing the hole.
     static constexpr float kDisturbDistance = 5.0f;
 
-    engine::Ref<Puzzle_Mole_Advanced> PuzzleAdvancedController;
+    engine::Ref<EggnutMoles> PuzzleAdvancedController;
     /// Seconds between two distance checks.
     float CheckFreq = 0.2f;
     /// Lets the hole be scanned while it shows the eggnut.

@@ -2,7 +2,6 @@
 
 #include "abilities/markers/ReduzeAbility_Object.h"
 #include "abilities/responders/ResponderSteps.h"
-#include "puzzles/squirrels/Squirrel_Puzzle.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/assets/Prefab.h"
@@ -105,12 +104,12 @@ void Squirrel_EmptySpot::Reflect(engine::TypeBuilder<Squirrel_EmptySpot>& t) {
 }
 
 void Squirrel_EmptySpot::OnActivateAbility(ReduzeAbility_Object* /*_marker*/) {
-    Squirrel_Puzzle* puzzle = Squirrel_Puzzle_Script.Get();
+    SquirrelRow* puzzle = Squirrel_Puzzle_Script.Get();
     if (!puzzle) {
         LogError("field 'Squirrel_Puzzle_Script' is not set; the noise is not judged");
         return;
     }
-    if (puzzle->ReduzeMomentForNoise) {
+    if (puzzle->NoiseInTime()) {
         puzzle->OnSequenceCompleted();
         return;
     }

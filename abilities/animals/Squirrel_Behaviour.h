@@ -3,6 +3,8 @@
 // its animations, most of them after a short random delay so that the row does not move as one.
 // Squirrel_EmptySpot answers Reduze's noise at the gap in the row and judges its moment.
 
+#include "abilities/fronts/PuzzleReports.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -19,7 +21,6 @@ class TypeBuilder;
 namespace brisal {
 
 class ReduzeAbility_Object;
-class Squirrel_Puzzle;
 
 class Squirrel_Behaviour : public engine::Behaviour {
     ENGINE_COMPONENT(Squirrel_Behaviour, engine::Behaviour)
@@ -59,7 +60,7 @@ private:
 class Squirrel_EmptySpot : public engine::Behaviour {
     ENGINE_COMPONENT(Squirrel_EmptySpot, engine::Behaviour)
 public:
-    engine::Ref<Squirrel_Puzzle> Squirrel_Puzzle_Script;
+    engine::Ref<SquirrelRow> Squirrel_Puzzle_Script;
 
     static void Reflect(engine::TypeBuilder<Squirrel_EmptySpot>& t);
 

@@ -2,7 +2,7 @@
 // The wind of the current region: carries the scene's wind zone, shows the dust effect, and keeps
 // the streak swarm running while there is a wind look, telling it the region's look once a second.
 
-#include "abilities/atmosphere/WindTypes.h"
+#include "core/common/WindTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/SingletonRef.h"

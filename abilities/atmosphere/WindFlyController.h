@@ -3,7 +3,7 @@
 // current region's streak template, and rebuilds them when the strength or the region changes.
 // It also moves every streak below it, the dropped ones among them, in one pass a frame.
 
-#include "abilities/atmosphere/WindTypes.h"
+#include "core/common/WindTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"

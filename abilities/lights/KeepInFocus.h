@@ -2,6 +2,8 @@
 // The depth-of-field keeper on the main camera: every frame puts the focus at the depth of Rovuza,
 // or of Rovuza and Reduze, and lets the gameplay camera suspend it during fixed shots.
 
+#include "characters/fronts/CameraFocus.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -18,7 +20,7 @@ class TypeBuilder;
 
 namespace brisal {
 
-class KeepInFocus : public engine::Behaviour {
+class KeepInFocus : public engine::Behaviour, public CameraFocus {
     ENGINE_COMPONENT(KeepInFocus, engine::Behaviour)
 public:
     /// Focus targets while Reduze is hidden, and otherwise.
@@ -38,12 +40,12 @@ public:
     static void Reflect(engine::TypeBuilder<KeepInFocus>& t);
 
     /// Focus on Rovuza alone (true) or on Rovuza and Reduze (false).
-    void OnRovuzaAlone(bool _toggle);
+    void OnRovuzaAlone(bool _toggle) override;
     /// A fixed shot begins: tracking stops until ResetFocus, pending resumptions are cancelled, and
     /// the focus rests at 5 with the aperture of 8.
-    void OnDisableFocus();
+    void OnDisableFocus() override;
     /// Tracking comes back after `_delay` seconds; a pending one is not cancelled.
-    void OnResetFocus(float _delay);
+    void OnResetFocus(float _delay) override;
     void ResetFocus();
 
 protected:

@@ -3,8 +3,8 @@
 // the carried item is offered ("OnDropPickup" with the wanted and the carried type) and then
 // destroyed, whatever the receiver makes of it.
 
-#include "abilities/registry/PickupInfo.h"
 #include "core/common/E_ReduzeAbility.h"
+#include "core/common/PickupInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"

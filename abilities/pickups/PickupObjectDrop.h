@@ -2,7 +2,7 @@
 // The carried copy of a pickup. Picked up, it shrinks away and waits hidden under the hub; dropped
 // in the open, it reappears at Reduze's front, grows back while it falls, and is gone 5 s later.
 
-#include "abilities/registry/PickupInfo.h"
+#include "core/common/PickupInfo.h"
 #include "engine/core/Component.h"
 #include "engine/math/Curve.h"
 #include "engine/math/Types.h"

@@ -3,7 +3,6 @@
 #include "characters/hub/CharactersManager.h"
 #include "characters/hub/ReduzeLocations.h"
 #include "core/sound/AudioManager.h"
-#include "puzzles/power/Puzzle_PowerConnect.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Reflection.h"
@@ -72,7 +71,7 @@ void OctoStampObject::ShowCharge() {
         thisMat->SetColor(kEmissionColor, EmissionColor * charge);
 }
 
-void OctoStampObject::OnGetMainScript(Puzzle_PowerConnect* _mainScript) {
+void OctoStampObject::OnGetMainScript(PowerChain* _mainScript) {
     MainScript = _mainScript;
 }
 

@@ -5,6 +5,8 @@
 // Reduze riding on it, and gives the power back 1 s after the stamp; a powered tile lights up over
 // 1 s, and a lit end tile completes the chain's puzzle.
 
+#include "abilities/fronts/PuzzleReports.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -24,7 +26,6 @@ class TypeBuilder;
 namespace brisal {
 
 class OctoConnectionPart;
-class Puzzle_PowerConnect;
 
 class OctoStampObject : public engine::Behaviour {
     ENGINE_COMPONENT(OctoStampObject, engine::Behaviour)
@@ -56,7 +57,7 @@ public:
     /// The glow, 0 to 1.
     float charge = 0.0f;
     /// The puzzle over the chain (set by it).
-    engine::Ref<Puzzle_PowerConnect> MainScript;
+    engine::Ref<PowerChain> MainScript;
     engine::Quaternion oldRotation{1, 0, 0, 0};
     engine::Quaternion newRotation{1, 0, 0, 0};
     /// The running turn's progress, 0 to 1.
@@ -65,7 +66,7 @@ public:
 
     static void Reflect(engine::TypeBuilder<OctoStampObject>& t);
 
-    void OnGetMainScript(Puzzle_PowerConnect* _mainScript);
+    void OnGetMainScript(PowerChain* _mainScript);
     /// Scrambles the tile at load: an end part stays, a begin part turns a quarter, any other part
     /// turns by a random number of quarters (1 to 4).
     void OnSetRotation();

@@ -3,7 +3,6 @@
 #include "abilities/responders/ResponderSteps.h"
 #include "characters/hub/CharactersManager.h"
 #include "core/sound/AudioManager.h"
-#include "puzzles/gate/Puzzle_ConnectionPart.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/assets/Prefab.h"

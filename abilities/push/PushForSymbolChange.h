@@ -2,6 +2,8 @@
 // The two ways Reduze works a connection part: a lever pushed to turn one of its symbol rings, and
 // the place where a gear is dropped into it.
 
+#include "abilities/fronts/PuzzleReports.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -18,7 +20,6 @@ class TypeBuilder;
 
 namespace brisal {
 
-class Puzzle_ConnectionPart;
 
 /// A lever: Reduze walks to it and pushes, the panel animates, and the ring `SymbolId` turns.
 class PushForSymbolChange : public engine::Behaviour {
@@ -26,7 +27,7 @@ class PushForSymbolChange : public engine::Behaviour {
 public:
     /// The ring this lever turns.
     int SymbolId = 0;
-    engine::Ref<Puzzle_ConnectionPart> MainScript;
+    engine::Ref<SymbolGate> MainScript;
     /// Its trigger "Push" moves the lever.
     engine::Ref<engine::Animator> PanelAnimator;
     std::shared_ptr<engine::Prefab> Effect;
@@ -49,7 +50,7 @@ public:
 class DropGearForConnectionPart : public engine::Behaviour {
     ENGINE_COMPONENT(DropGearForConnectionPart, engine::Behaviour)
 public:
-    engine::Ref<Puzzle_ConnectionPart> Puzzle_ConnectionPart_Script;
+    engine::Ref<SymbolGate> Puzzle_ConnectionPart_Script;
 
     static void Reflect(engine::TypeBuilder<DropGearForConnectionPart>& t);
 

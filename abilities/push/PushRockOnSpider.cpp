@@ -3,7 +3,6 @@
 #include "abilities/markers/ReduzeAbility_Object.h"
 #include "abilities/responders/ResponderSteps.h"
 #include "characters/hub/CharactersManager.h"
-#include "encounters/spider/SpiderFighting.h"
 
 #include "engine/core/Reflection.h"
 

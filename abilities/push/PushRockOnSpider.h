@@ -2,6 +2,8 @@
 // The rock above the fighting spider: Reduze walks to it and pushes, and the rock falls on the
 // spider.
 
+#include "abilities/fronts/PuzzleReports.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -14,12 +16,11 @@ class TypeBuilder;
 namespace brisal {
 
 class ReduzeAbility_Object;
-class SpiderFighting;
 
 class PushRockOnSpider : public engine::Behaviour {
     ENGINE_COMPONENT(PushRockOnSpider, engine::Behaviour)
 public:
-    engine::Ref<SpiderFighting> SpiderFightScript;
+    engine::Ref<RockTarget> SpiderFightScript;
     /// Where Reduze stands to push.
     engine::Ref<engine::GameObject> GoToLocationGameObject;
 

@@ -3,6 +3,7 @@
 // reads the known list from the progress store and copies its children's definitions into records;
 // the body-part registry adds to the known list as parts are found.
 
+#include "characters/fronts/AbilityIcons.h"
 #include "core/common/E_ReduzeAbility.h"
 #include "engine/core/Component.h"
 #include "engine/core/SingletonRef.h"
@@ -19,20 +20,6 @@ class TypeBuilder;
 } // namespace engine
 
 namespace brisal {
-
-struct ReduzeAbilityInfo {
-    E_ReduzeAbility Name = E_ReduzeAbility::Push;
-    std::shared_ptr<engine::Sprite> Icon;
-    /// The ability is in the known list.
-    bool Known = false;
-};
-
-struct RovuzaAbilityInfo {
-    E_RovuzaAbility Name = E_RovuzaAbility::Scan;
-    std::shared_ptr<engine::Sprite> Icon;
-    bool Used = false;
-    bool Enabled = false;
-};
 
 class AbilitiesDatabase : public engine::Behaviour {
     ENGINE_COMPONENT(AbilitiesDatabase, engine::Behaviour)

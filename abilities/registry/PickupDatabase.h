@@ -3,8 +3,8 @@
 // component, copied into records at creation. Drop places, the wool dispenser and puzzles look
 // items up by type.
 
-#include "abilities/registry/PickupInfo.h"
 #include "core/common/E_ReduzeAbility.h"
+#include "core/common/PickupInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/SingletonRef.h"
 #include "engine/math/Types.h"

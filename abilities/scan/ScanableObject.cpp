@@ -1,10 +1,10 @@
 #include "abilities/scan/ScanableObject.h"
 
 #include "characters/look/ReduzeLookAtComponent.h"
+#include "core/fronts/FabricLooks.h"
+#include "core/fronts/Front.h"
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
-#include "creature/fabrics/Fabric.h"
-#include "creature/fabrics/FabricDatabase.h"
 
 #include "engine/core/Enum.h"
 #include "engine/core/GameObject.h"
@@ -61,9 +61,8 @@ void ScanableObject::DressInFabric() {
         return;
 
     const std::string id = engine::EnumName(FabricReward);
-    const FabricDatabase* catalogue = FabricDatabase::Instance.Get();
-    const FabricInfo record = catalogue ? catalogue->OnReturnFabric(id) : FabricInfo{};
-    const Fabric* fabric = record.Fabric.Get();
+    const FabricLooks* looks = Front<FabricLooks>::Get();
+    const std::optional<FabricLook> fabric = looks ? looks->LookOf(id) : std::nullopt;
     if (!fabric) {
         // Dressing with nothing would blank the object's textures; it keeps the look it has.
         LogWarning("FabricReward '{}' is not in the fabric catalogue; the object keeps its look", id);

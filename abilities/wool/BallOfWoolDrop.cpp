@@ -3,7 +3,6 @@
 #include "abilities/markers/ReduzeAbility_Object.h"
 #include "abilities/registry/PickupDatabase.h"
 #include "core/sound/AudioManager.h"
-#include "puzzles/wool/AphidWoolTransport.h"
 
 #include "engine/animation/PathAnimator.h"
 #include "engine/audio/AudioClip.h"

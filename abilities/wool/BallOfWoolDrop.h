@@ -4,6 +4,7 @@
 // has one. The aphid picks the ball up there (the ball is hidden and rewound) and, once it has
 // delivered it, resets the dispenser, which arms its marker again.
 
+#include "abilities/fronts/PuzzleReports.h"
 #include "core/common/E_ReduzeAbility.h"
 
 #include "engine/core/Component.h"
@@ -22,14 +23,13 @@ class TypeBuilder;
 
 namespace brisal {
 
-class AphidWoolTransport;
 class ReduzeAbility_Object;
 
 class BallOfWoolDrop : public engine::Behaviour {
     ENGINE_COMPONENT(BallOfWoolDrop, engine::Behaviour)
 public:
     /// The aphid that fetches this dispenser's balls; may be empty.
-    engine::Ref<AphidWoolTransport> AphidWoolTransportScript;
+    engine::Ref<WoolCollector> AphidWoolTransportScript;
     /// The ball; hidden while the dispenser is idle.
     engine::Ref<engine::GameObject> WoolBall;
     /// Coloured like the ball; may be empty.

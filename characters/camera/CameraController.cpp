@@ -1,7 +1,7 @@
 #include "characters/camera/CameraController.h"
 
-#include "abilities/lights/KeepInFocus.h"
 #include "characters/camera/RandomPositionBehaviour.h"
+#include "characters/fronts/CameraFocus.h"
 #include "characters/hub/CharactersManager.h"
 #include "characters/hub/ReduzeLocations.h"
 #include "characters/hud/CursorManager.h"
@@ -263,7 +263,7 @@ void CameraController::OnToggleFixedCinematic(engine::GameObject* _fixedCinemati
             Invoke("OnCancelDelayInvoke", _delay);
         }
         cameraTransition = _camTransition;
-        if (auto* focus = GetComponent<KeepInFocus>())
+        if (auto* focus = GetComponent<CameraFocus>())
             focus->OnDisableFocus();
         SetRovuzaState(true);
         SetBars(true);
@@ -300,7 +300,7 @@ void CameraController::OnToggleFixedCinematic(engine::GameObject* _fixedCinemati
     SetCameraState(E_CameraStates::EndFixedCinematicPosition);
     SetRovuzaState(false);
     t = 0.0f;
-    KeepInFocus* focus = GetComponent<KeepInFocus>();
+    CameraFocus* focus = GetComponent<CameraFocus>();
     if (cameraTransition == E_CameraTransitions::Fade) {
         StartTransitionRoutine(0.5f);
         if (focus)

@@ -6,6 +6,7 @@
 // sets the exposure from how much of the sky the scenery hides, and culls layers by distance.
 
 #include "core/common/E_CameraStates.h"
+#include "core/fronts/CameraLight.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -36,7 +37,7 @@ namespace brisal {
 
 class RandomPositionBehaviour;
 
-class CameraController : public engine::Behaviour {
+class CameraController : public engine::Behaviour, public CameraLight {
     ENGINE_COMPONENT(CameraController, engine::Behaviour)
 public:
     /// The four corners, in world space, of the near clip plane of a camera placed at a point.
@@ -244,7 +245,7 @@ public:
     void OnShake(float time);
     void OnShakeBig(float time);
     void OnScare(float time);
-    float OnGetCameraLight() const { return gradingValue; }
+    float OnGetCameraLight() const override { return gradingValue; }
 
     // --- orbit and occlusion ---
     /// The answer of the probe at the player's distance within one occlusion loop.

@@ -1,10 +1,10 @@
 #include "characters/hub/CharactersManager.h"
 
 #include "abilities/buttons/ReduzeAbility_Button.h"
-#include "abilities/lights/KeepInFocus.h"
 #include "abilities/markers/RovuzaLocations.h"
 #include "abilities/scan/ScannerEffect.h"
 #include "characters/camera/CameraController.h"
+#include "characters/fronts/CameraFocus.h"
 #include "characters/hub/ReduzeLocations.h"
 #include "characters/hud/UIManager.h"
 #include "characters/movement/PlayerMovementController.h"
@@ -15,7 +15,6 @@
 #include "core/sound/AudioFileObjectClass.h"
 #include "core/sound/MusicManager.h"
 #include "core/sound/SubtitleManager.h"
-#include "creature/feedback/FeedBackIcon.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/assets/Assets.h"
@@ -366,7 +365,7 @@ void CharactersManager::OnHideReduze() {
     if (!camera)
         return;
     camera->cullingMask = CameraHideReduze;
-    if (auto* focus = camera->GetComponent<KeepInFocus>())
+    if (auto* focus = camera->GetComponent<CameraFocus>())
         focus->OnRovuzaAlone(true);
 }
 
@@ -375,7 +374,7 @@ void CharactersManager::OnShowReduze() {
     if (!camera)
         return;
     camera->cullingMask = CameraNormal;
-    if (auto* focus = camera->GetComponent<KeepInFocus>())
+    if (auto* focus = camera->GetComponent<CameraFocus>())
         focus->OnRovuzaAlone(false);
 }
 

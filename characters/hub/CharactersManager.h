@@ -8,7 +8,8 @@
 // and the hint icons are in CharactersManagerButtons.cpp; Rovuza's pointing and machine poses in
 // CharactersManagerPointing.cpp.
 
-#include "abilities/registry/AbilitiesDatabase.h"
+#include "characters/fronts/AbilityIconSlot.h"
+#include "characters/fronts/AbilityIcons.h"
 #include "characters/hub/ProximityPulse.h"
 #include "characters/hub/ReduzeAbilitySequences.h"
 #include "characters/hub/RovuzaAbilities.h"
@@ -42,7 +43,6 @@ class Transform;
 namespace brisal {
 
 class AbilityResult_PickUp_Component;
-class FeedBackIcon;
 class PlayerMovementController;
 class ReduzeAbility_Button;
 class ReduzeLocations;
@@ -215,7 +215,7 @@ public:
     std::vector<engine::Ref<ReduzeAbility_Button>> AllButtons;
     std::vector<engine::Ref<RovuzaAbility_Button>> AllButtonsRovuza;
     /// The ability-available icon slots; three are used.
-    std::vector<engine::Ref<FeedBackIcon>> FeedBackIcons;
+    std::vector<engine::Ref<AbilityIconSlot>> FeedBackIcons;
     /// Run mode.
     bool running = false;
     /// The running foot-placement weight ramps, one per solver.

@@ -8,12 +8,12 @@
 #include "abilities/markers/ReduzeAbility_Object.h"
 #include "abilities/markers/RovuzaAbility_Object.h"
 #include "abilities/pickups/AbilityResult_PickUp_Component.h"
-#include "abilities/registry/AbilitiesDatabase.h"
+#include "characters/fronts/AbilityIcons.h"
 #include "characters/hub/ReduzeLocations.h"
 #include "characters/hud/GameUIController.h"
 #include "characters/hud/UIManager.h"
 #include "characters/movement/PlayerMovementController.h"
-#include "creature/feedback/FeedBackIcon.h"
+#include "core/fronts/Front.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
@@ -229,8 +229,8 @@ bool InMachine(E_CharacterStates state) {
            state == E_CharacterStates::InBluePrintMachine;
 }
 
-bool Shows(const FeedBackIcon* slot, const std::shared_ptr<engine::Sprite>& icon) {
-    return slot && slot->MyIcon && slot->MyIcon->sprite == icon;
+bool Shows(const AbilityIconSlot* slot, const std::shared_ptr<engine::Sprite>& icon) {
+    return slot && slot->ShowsIcon(icon);
 }
 
 } // namespace
@@ -243,14 +243,14 @@ void CharactersManager::UpdateCheckAbility() {
             LogWarning("FeedBackIcons holds {} of the {} icon slots; the missing ones show nothing",
                        FeedBackIcons.size(), kIconSlots);
     }
-    const AbilitiesDatabase* abilities = AbilitiesDatabase::Instance.Get();
+    const AbilityIcons* abilities = Front<AbilityIcons>::Get();
     const float stay = PulseUpdateSpeed + 0.1f;
     const size_t count = std::min<size_t>(ReduzeAbilityObjects.size(), kIconSlots);
     for (size_t i = 0; i < count; ++i) {
         const ReduzeAbility_Object* marker = MarkerOf(ReduzeAbilityObjects[i]);
         if (!marker || !marker->IsReady || marker->Secret)
             continue;
-        FeedBackIcon* slot = i < FeedBackIcons.size() ? FeedBackIcons[i].Get() : nullptr;
+        AbilityIconSlot* slot = i < FeedBackIcons.size() ? FeedBackIcons[i].Get() : nullptr;
         if (!slot)
             continue;
         std::shared_ptr<engine::Sprite> icon =
@@ -274,7 +274,7 @@ void CharactersManager::UpdateCheckAbilityRovuza() {
         CurrentCharacterState != E_CharacterStates::Moving &&
         CurrentCharacterState != E_CharacterStates::Flying)
         return;
-    const AbilitiesDatabase* abilities = AbilitiesDatabase::Instance.Get();
+    const AbilityIcons* abilities = Front<AbilityIcons>::Get();
     const size_t n = ReduzeAbilityObjects.size();
     for (size_t i = 0; i < RovuzaAbilityObjects.size(); ++i) {
         const size_t slotIndex = n + i;
@@ -284,7 +284,7 @@ void CharactersManager::UpdateCheckAbilityRovuza() {
         const auto* marker = entry ? entry->gameObject()->GetComponent<RovuzaAbility_Object>() : nullptr;
         if (!marker || !marker->IsReady || marker->Secret)
             continue;
-        FeedBackIcon* slot = slotIndex < FeedBackIcons.size() ? FeedBackIcons[slotIndex].Get() : nullptr;
+        AbilityIconSlot* slot = slotIndex < FeedBackIcons.size() ? FeedBackIcons[slotIndex].Get() : nullptr;
         if (!slot)
             continue;
         std::shared_ptr<engine::Sprite> icon =

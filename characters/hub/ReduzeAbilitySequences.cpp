@@ -6,7 +6,6 @@
 #include "abilities/markers/ReduzeAbility_Object.h"
 #include "abilities/pickups/AbilityResult_PickUp_Component.h"
 #include "abilities/pickups/PickupObjectDrop.h"
-#include "abilities/registry/PickupInfo.h"
 #include "characters/camera/CameraController.h"
 #include "characters/hub/AbilitySteps.h"
 #include "characters/hub/CharactersManager.h"
@@ -14,6 +13,7 @@
 #include "characters/hud/GameUIController.h"
 #include "characters/hud/UIManager.h"
 #include "characters/movement/PlayerMovementController.h"
+#include "core/common/PickupInfo.h"
 
 #include "engine/assets/Prefab.h"
 #include "engine/base/Log.h"

@@ -7,18 +7,18 @@
 #include "abilities/buttons/ReduzeAbility_Button.h"
 #include "abilities/markers/RovuzaAbility_Object.h"
 #include "abilities/markers/RovuzaLocations.h"
-#include "abilities/registry/AbilitiesDatabase.h"
 #include "abilities/scan/ScanableObject.h"
 #include "abilities/scan/ScannerEffect.h"
+#include "characters/fronts/AbilityIcons.h"
 #include "characters/hub/AbilitySteps.h"
 #include "characters/hub/CharactersManager.h"
 #include "characters/hud/UIManager.h"
 #include "characters/movement/PlayerMovementController.h"
+#include "core/fronts/Front.h"
 #include "creature/blueprint/BluePrintMachineController.h"
 #include "creature/fabrics/Fabric.h"
 #include "creature/fabrics/FabricDatabase.h"
 #include "creature/fabrics/FabricInfo.h"
-#include "creature/feedback/FeedBackIcon.h"
 #include "creature/knitting/KnittingMachineController.h"
 #include "creature/magnet/MagnetMachineController.h"
 #include "creature/memory/MemoryMachineController.h"
@@ -300,7 +300,7 @@ void RovuzaAbilities::UpdateScanning() {
         if (!scanning)
             hub_.scanableObject = first->gameObject()->GetComponent<ScanableObject>();
         if (kScanIconSlot < hub_.FeedBackIcons.size() && hub_.FeedBackIcons[kScanIconSlot]) {
-            const AbilitiesDatabase* abilities = AbilitiesDatabase::Instance.Get();
+            const AbilityIcons* abilities = Front<AbilityIcons>::Get();
             hub_.FeedBackIcons[kScanIconSlot]->OnTriggerFeedBackIcon(
                 abilities ? abilities->OnGetIconRovuza(E_RovuzaAbility::Scan) : nullptr,
                 hub_.PulseUpdateSpeed + 0.1f);

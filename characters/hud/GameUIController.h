@@ -4,7 +4,7 @@
 // icon, and the three visibility modes (force-hidden, force-shown, normal) that every subsystem
 // asks for through UIManager.
 
-#include "abilities/registry/PickupInfo.h"
+#include "core/common/PickupInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Curve.h"

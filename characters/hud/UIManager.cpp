@@ -2,6 +2,7 @@
 
 #include "abilities/markers/RovuzaAbility_Object.h"
 #include "characters/camera/CameraController.h"
+#include "characters/fronts/MagnetTrain.h"
 #include "characters/hub/CharactersManager.h"
 #include "characters/hud/CamouflageUIController.h"
 #include "characters/hud/CursorManager.h"
@@ -27,7 +28,6 @@
 #include "creature/magnet/MagnetMachineUIController.h"
 #include "creature/memory/MemoryMachineController.h"
 #include "creature/memory/MoonMemoryMachineController.h"
-#include "puzzles/train/Puzzle_TrainMovement.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Log.h"
@@ -735,7 +735,7 @@ void UIManager::OnEnteredMoonMemoryMachineComplete() {
 // Decided by the camera state: the character state stays Idle (after the stop) until 5 s in.
 
 engine::GameObject* UIManager::MagnetCameraTarget(const MagnetMachineController& stand) const {
-    const Puzzle_TrainMovement* train = stand.MagnetMachineBehaviour;
+    const MagnetTrain* train = stand.MagnetMachineBehaviour;
     if (!train) {
         engine::Log::Error(
             "[UIManager] MagnetMachine '{}': no train (MagnetMachineBehaviour); the camera keeps "
@@ -743,15 +743,15 @@ engine::GameObject* UIManager::MagnetCameraTarget(const MagnetMachineController&
             stand.name());
         return nullptr;
     }
-    const int stop = train->CurrentStop;
-    const MagnetMachine* machine = stop >= 0 && stop < static_cast<int>(train->MagnetMachines.size())
-                                       ? train->MagnetMachines[stop].Get()
+    const int stop = train->CalledStop();
+    const MagnetMachine* machine = stop >= 0 && stop < static_cast<int>(train->StopMachines().size())
+                                       ? train->StopMachines()[stop].Get()
                                        : nullptr;
     if (!machine) {
         engine::Log::Error(
             "[UIManager] MagnetMachine '{}': train '{}' has no magnet machine at stop {} ({} listed); "
             "the camera keeps no machine target",
-            stand.name(), train->name(), stop, train->MagnetMachines.size());
+            stand.name(), train->name(), stop, train->StopMachines().size());
         return nullptr;
     }
     return machine->CameraStaticLocation;
@@ -807,7 +807,7 @@ void UIManager::OnForceExitMagnetMachine() {
 }
 
 void UIManager::OnMagnetMachineButton(int _value) {
-    Puzzle_TrainMovement* train =
+    MagnetTrain* train =
         CurrentMagnetMachine ? CurrentMagnetMachine->MagnetMachineBehaviour.Get() : nullptr;
     if (!train)
         return;

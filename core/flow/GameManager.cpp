@@ -1,11 +1,12 @@
 #include "core/flow/GameManager.h"
 
-#include "abilities/atmosphere/WindFXManager.h"
-#include "characters/hub/Hub.h"
 #include "core/flow/DontDestroyOnLoad.h"
 #include "core/flow/FadeController.h"
 #include "core/flow/ReduzeBuild.h"
 #include "core/flow/SceneUtilityEx.h"
+#include "core/fronts/Front.h"
+#include "core/fronts/HubFront.h"
+#include "core/fronts/RegionWind.h"
 #include "core/menus/MenuController.h"
 #include "core/options/DynamicResolutionController.h"
 #include "core/options/GraphicsOptions.h"
@@ -128,7 +129,7 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Start() {
-    hub::SetGameplayCameraEnabled(false);
+    Hub().SetGameplayCameraEnabled(false);
     int saved = Serializer::OnLoadInt("CurrentGameState");
     if (!IsValidProgression(saved)) {
         engine::Log::Error("[GameManager] Saved \"CurrentGameState\" {} is no progression; "
@@ -211,12 +212,12 @@ void GameManager::OnLoadCurrentLevel(bool _NewGameButton) {
         return;
     CurrentProgressionState = target;
     if (CurrentProgressionState == ProgressionState::Introduction) {
-        hub::ForceHideGameUI();
-        hub::SetCurrentCameraState(E_CameraStates::Reduze);
+        Hub().ForceHideGameUI();
+        Hub().SetCurrentCameraState(E_CameraStates::Reduze);
     }
     engine::Log::Info("[GameManager] OnLoadCurrentLevel() {}", engine::EnumName(CurrentProgressionState));
     CurrentGameState = GameState::IsLoading;
-    hub::SetGameplayCameraEnabled(false);
+    Hub().SetGameplayCameraEnabled(false);
     FadeToBlackThenStartLoading();
 }
 
@@ -274,16 +275,16 @@ void GameManager::FadeToBlackThen(void (GameManager::*step)()) {
 }
 
 void GameManager::ActionStartLoading() {
-    hub::SetInDarkPlace(false);
-    hub::SetInEscapeRoom(false);
-    hub::SetIsCaptured(false);
-    hub::SetGameplayCameraEnabled(false);
+    Hub().SetInDarkPlace(false);
+    Hub().SetInEscapeRoom(false);
+    Hub().SetIsCaptured(false);
+    Hub().SetGameplayCameraEnabled(false);
     if (AudioManager::Instance)
         AudioManager::Instance->OnClearAllSFX();
-    if (hub::Instance()) {
-        if (engine::GameObject* holder = hub::CharacterHolder())
+    if (Hub().HasHub()) {
+        if (engine::GameObject* holder = Hub().CharacterHolder())
             holder->transform()->SetPosition(engine::Vector3{0.0f});
-        hub::TeleportReduze(engine::Vector3{0.0f});
+        Hub().TeleportReduze(engine::Vector3{0.0f});
     }
     InitHighResolution();
     StartCoroutine(ActionStartLoadingCo());
@@ -310,13 +311,13 @@ engine::Routine GameManager::ActionStartLoadingCo() {
 
 void GameManager::LoadNextScene(const std::string& _sceneName) {
     sceneName = _sceneName;
-    hub::ForceHideGameUI();
+    Hub().ForceHideGameUI();
     if (HasRegionMusic(CurrentProgressionState) && MusicManager::Instance) {
         MusicManager::Instance->OnNormal();
         MusicManager::Instance->OnLoadNewLevelMusic();
     }
-    if (WindFXManager::Instance)
-        WindFXManager::Instance->WindType = static_cast<WindTypes>(WindTypeFor(CurrentProgressionState));
+    if (RegionWind* wind = Front<RegionWind>::Get())
+        wind->SetRegionWind(static_cast<WindTypes>(WindTypeFor(CurrentProgressionState)));
     engine::Log::Info("[GameManager] LoadNextScene() '{}'", sceneName);
     aSyncLoading = engine::SceneManager::LoadSceneAsync(sceneName, engine::LoadSceneMode::Additive);
     if (!aSyncLoading) {
@@ -341,7 +342,7 @@ engine::Routine GameManager::ActionLoadingCompleteDelay() {
     CurrentGameState = GameState::IsLoading;
     if (SubtitleManager::Instance)
         SubtitleManager::Instance->OnDisableCinematicBars();
-    hub::SetCurrentCameraState(E_CameraStates::Reduze);
+    Hub().SetCurrentCameraState(E_CameraStates::Reduze);
     float timer = CurrentProgressionState == ProgressionState::Introduction ? kMusicWaitSeconds : 0.0f;
     if (CurrentProgressionState == ProgressionState::Credits)
         UnloadMusic();
@@ -363,21 +364,21 @@ engine::Routine GameManager::ActionLoadingCompleteDelay() {
     while (!aSyncLoading->isDone())
         co_await engine::NextFrame();
     engine::Log::Info("[GameManager] '{}' is active", sceneName);
-    if (hub::Instance()) {
-        if (engine::GameObject* holder = hub::CharacterHolder())
+    if (Hub().HasHub()) {
+        if (engine::GameObject* holder = Hub().CharacterHolder())
             holder->SetActive(true);
-        hub::OnPlayerPosition();
+        Hub().OnPlayerPosition();
     }
     auto unload = engine::SceneManager::UnloadSceneAsync(loadingScene);
 
     // Step 4.
     while (unload && !unload->isDone())
         co_await engine::NextFrame();
-    if (hub::Instance()) {
+    if (Hub().HasHub()) {
         if (CurrentProgressionState >= ProgressionState::PinkHills) {
-            hub::ShowCharacters();
+            Hub().ShowCharacters();
         } else {
-            hub::OnStartNewGame();
+            Hub().OnStartNewGame();
         }
     }
     auto sky = static_cast<size_t>(CurrentProgressionState);
@@ -386,7 +387,7 @@ engine::Routine GameManager::ActionLoadingCompleteDelay() {
     if (engine::Scene* region = engine::SceneManager::GetSceneByName(sceneName))
         engine::SceneManager::SetActiveScene(region);
     engine::DynamicGI::UpdateEnvironment();
-    hub::ResetGameplayCamera();
+    Hub().ResetGameplayCamera();
     engine::Assets::UnloadUnusedAssets();
     co_await engine::NextFrame();
 
@@ -410,7 +411,7 @@ engine::Routine GameManager::ActionLoadingCompleteDelay() {
     if (ThisFadeController)
         ThisFadeController->OnFadeToGame(fadeTime * 2.0f);
     if (HasRegionMusic(CurrentProgressionState))
-        hub::ForceNormalGameUI();
+        Hub().ForceNormalGameUI();
 }
 
 void GameManager::OnStartNewGame() {
@@ -423,11 +424,11 @@ void GameManager::OnStartNewGame() {
 }
 
 engine::Routine GameManager::StartNewGameCoroutine() {
-    hub::ForceHideGameUI();
+    Hub().ForceHideGameUI();
     co_await Serializer::NewGame();
     engine::Log::Info("[GameManager] StartNewGameCoroutine() progress wiped");
-    hub::EndFixedShot();
-    hub::ForceHideGameUI();
+    Hub().EndFixedShot();
+    Hub().ForceHideGameUI();
     UnloadMusic();
     co_await engine::WaitForSeconds(1.0f);
     FadeToBlackThen(&GameManager::StartNewGameFade);
@@ -448,7 +449,7 @@ void GameManager::OnEndGame() {
 }
 
 engine::Routine GameManager::EndGameCoroutine() {
-    hub::ForceHideGameUI();
+    Hub().ForceHideGameUI();
     co_await Serializer::NewGame();
     co_await engine::WaitForSeconds(1.0f);
     Serializer::OnSave("CurrentGameState", static_cast<int>(ProgressionState::MainMenu));
@@ -463,8 +464,8 @@ void GameManager::OnUserLogout() {
 }
 
 engine::Routine GameManager::UserLogoutCoroutine() {
-    hub::EndFixedShot();
-    hub::ForceHideGameUI();
+    Hub().EndFixedShot();
+    Hub().ForceHideGameUI();
     UnloadMusic();
     co_await engine::WaitForSeconds(1.0f);
     FadeToBlackThen(&GameManager::NewUserLogin);

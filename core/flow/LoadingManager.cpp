@@ -1,11 +1,11 @@
 #include "core/flow/LoadingManager.h"
 
-#include "characters/hub/Hub.h"
-#include "core/options/DynamicResolutionController.h"
 #include "core/flow/GameManager.h"
+#include "core/fronts/HubFront.h"
+#include "core/options/DynamicResolutionController.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessing.h"
@@ -73,14 +73,14 @@ void LoadingManager::Start() {
         return;
     ShowTitleImage(TitleScreens, TitleScreenImage);
     ProgressionState progression = GameManager::Instance->CurrentProgressionState;
-    const bool hasHub = hub::Instance() != nullptr;
-    if (ThisCamera && hub::MainCamera())
-        ThisCamera->cullingMask = hub::MainCamera()->cullingMask;
+    const bool hasHub = Hub().HasHub();
+    if (ThisCamera && Hub().MainCamera())
+        ThisCamera->cullingMask = Hub().MainCamera()->cullingMask;
     if (progression == ProgressionState::Credits || progression == ProgressionState::Introduction) {
         if (LogoImage)
             LogoImage->gameObject()->SetActive(false);
         if (ThisCamera && hasHub)
-            ThisCamera->cullingMask = hub::CameraHideReduzeRovuza();
+            ThisCamera->cullingMask = Hub().CameraHideReduzeRovuza();
     }
     DisableTemporalAntialiasing(ThisCamera);
     if (engine::Camera* main = engine::Camera::main())

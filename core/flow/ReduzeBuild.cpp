@@ -1,13 +1,13 @@
 #include "core/flow/ReduzeBuild.h"
 
-#include "characters/hub/Hub.h"
+#include "core/fronts/HubFront.h"
 
 #include "engine/core/GameObject.h"
 
 namespace brisal {
 
 bool ReduzeIsBeingBuilt() {
-    return hub::ReduzeIsBeingBuilt();
+    return Hub().ReduzeIsBeingBuilt();
 }
 
 } // namespace brisal

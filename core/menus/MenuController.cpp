@@ -1,7 +1,7 @@
 #include "core/menus/MenuController.h"
 
-#include "characters/hub/Hub.h"
 #include "core/flow/GameManager.h"
+#include "core/fronts/HubFront.h"
 #include "core/save/Serializer.h"
 
 #include "engine/base/Log.h"
@@ -224,8 +224,8 @@ void MenuController::OnGotoGame() {
     } else {
         SetState(GameState::IsGame);
         engine::Log::Info("[MenuController] Back to the game");
-        hub::StopIdleCinematic();
-        hub::SetCurrentCameraState(E_CameraStates::Reduze);
+        Hub().StopIdleCinematic();
+        Hub().SetCurrentCameraState(E_CameraStates::Reduze);
     }
     Select(nullptr);
 }
@@ -256,8 +256,8 @@ void MenuController::OnNewGame() {
 }
 
 void MenuController::OnGotoMainMenu() {
-    if (hub::Instance() && hub::CurrentControlScheme() == E_ControlScheme::Controller)
-        hub::ShowConsoleCursor();
+    if (Hub().HasHub() && Hub().CurrentControlScheme() == E_ControlScheme::Controller)
+        Hub().ShowConsoleCursor();
     SetState(GameState::IsMainMenu);
     engine::Log::Info("[MenuController] Main menu");
     Select(ContinueButton);

@@ -1,6 +1,6 @@
 #include "core/menus/TutorialController.h"
 
-#include "characters/hub/Hub.h"
+#include "core/fronts/HubFront.h"
 #include "core/save/Serializer.h"
 #include "core/save/UniqueID.h"
 
@@ -92,12 +92,12 @@ void TutorialController::Blink() {
 void TutorialController::ReadInput() {
     if (State != 1 && State != 2)
         return; // prompts 3 and 4 wait for their story moments
-    const E_ControlScheme scheme = hub::CurrentControlScheme();
+    const E_ControlScheme scheme = Hub().CurrentControlScheme();
     if (State == 1) {
         bool done = false;
         switch (scheme) {
         case E_ControlScheme::Controller:
-            done = Pushed(hub::RightStick());
+            done = Pushed(Hub().RightStick());
             break;
         case E_ControlScheme::Keyboard:
             done = engine::Input::GetMouseButtonDown(1);
@@ -113,7 +113,7 @@ void TutorialController::ReadInput() {
         return;
     }
     const bool done = scheme == E_ControlScheme::Mouse ? engine::Input::GetMouseButtonDown(0)
-                                                       : Pushed(hub::LeftStick());
+                                                       : Pushed(Hub().LeftStick());
     if (done)
         OnTutorial2(false);
 }

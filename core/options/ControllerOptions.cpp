@@ -1,7 +1,7 @@
 #include "core/options/ControllerOptions.h"
 
-#include "characters/hub/Hub.h"
 #include "core/common/E_ControlScheme.h"
+#include "core/fronts/HubFront.h"
 #include "core/options/OptionPage.h"
 #include "core/options/TextLocalisation.h"
 #include "core/save/Serializer.h"
@@ -25,7 +25,7 @@ namespace {
 // The hub holds the scheme that movement, the camera and the menus read; this page is its only
 // writer.
 void GiveScheme(E_ControlScheme scheme) {
-    hub::SetCurrentControlScheme(scheme);
+    Hub().SetCurrentControlScheme(scheme);
 }
 
 } // namespace
@@ -126,7 +126,7 @@ void ControllerOptions::ShowPicture(const std::vector<std::shared_ptr<engine::Sp
 }
 
 void ControllerOptions::HideControllerHighlight() {
-    hub::HideControllerFeedbackImage();
+    Hub().HideControllerFeedbackImage();
 }
 
 } // namespace brisal

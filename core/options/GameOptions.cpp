@@ -1,6 +1,6 @@
 #include "core/options/GameOptions.h"
 
-#include "characters/hub/Hub.h"
+#include "core/fronts/HubFront.h"
 #include "core/options/OptionPage.h"
 #include "core/options/TextLocalisation.h"
 #include "core/save/Serializer.h"
@@ -142,7 +142,7 @@ void GameOptions::OnSetReversedY(int _value) {
 }
 
 void GameOptions::ApplySensitivity() const {
-    hub::UpdateCameraSensitivity(currentSensitivityX, currentSensitivityY);
+    Hub().UpdateCameraSensitivity(currentSensitivityX, currentSensitivityY);
 }
 
 } // namespace brisal

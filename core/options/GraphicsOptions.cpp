@@ -1,6 +1,6 @@
 #include "core/options/GraphicsOptions.h"
 
-#include "characters/hub/Hub.h"
+#include "core/fronts/HubFront.h"
 #include "core/options/OptionPage.h"
 #include "core/options/PostProcessingManager.h"
 #include "core/save/Serializer.h"
@@ -250,8 +250,8 @@ void GraphicsOptions::OnSetResolution(int _value) {
     OptionPage::Show(ResolutionText, fmt::format("{}x{}@{}", mode.width, mode.height, mode.refreshRate));
     SerializerSystem::OnSave("currentResolution", currentResolution);
     engine::Screen::SetResolution(mode.width, mode.height, true, mode.refreshRate);
-    hub::UpdateCursorLockState();
-    hub::SetShotRenderTextureResolution(mode.width, mode.height);
+    Hub().UpdateCursorLockState();
+    Hub().SetShotRenderTextureResolution(mode.width, mode.height);
 }
 
 void GraphicsOptions::OnSetTextureQuality(int _value) {

@@ -1,6 +1,6 @@
 #include "core/save/AutoSaveLocation.h"
 
-#include "characters/hub/Hub.h"
+#include "core/fronts/HubFront.h"
 
 #include "core/common/Layers.h"
 #include "engine/base/Log.h"
@@ -24,12 +24,12 @@ void AutoSaveLocation::Start() {
 void AutoSaveLocation::TriggerEnter() {
     if (!enabled())
         return;
-    if (!hub::Instance()) {
+    if (!Hub().HasHub()) {
         // Stays armed: the hub may come with the persistent root later.
         LogError("no CharactersManager to save the player location");
         return;
     }
-    hub::OnSavePlayerLocation();
+    Hub().OnSavePlayerLocation();
     SetEnabled(false);
 }
 

@@ -1,7 +1,7 @@
 #include "core/sequences/CreditsFader.h"
 
-#include "characters/hub/Hub.h"
 #include "core/flow/GameManager.h"
+#include "core/fronts/HubFront.h"
 #include "core/options/AudioOptions.h"
 
 #include "engine/audio/AudioSource.h"
@@ -61,7 +61,7 @@ void CreditsFader::Update() {
                 if (thisSource)
                     thisSource->volume = 0.0f;
                 EndGameOnce();
-                hub::ForceNormalGameUI();
+                Hub().ForceNormalGameUI();
             }
         }
     }

@@ -1,7 +1,7 @@
 #include "core/sequences/VideoManager.h"
 
-#include "characters/hub/Hub.h"
 #include "core/flow/GameManager.h"
+#include "core/fronts/HubFront.h"
 #include "core/options/AudioOptions.h"
 #include "core/options/GameOptions.h"
 #include "core/save/Serializer.h"
@@ -42,7 +42,7 @@ void VideoManager::Reflect(engine::TypeBuilder<VideoManager>& t) {
 namespace {
 
 void HideHud() {
-    hub::SetHudHidden(true);
+    Hub().SetHudHidden(true);
 }
 
 void SetListener(bool enabled) {

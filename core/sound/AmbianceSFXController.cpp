@@ -1,15 +1,15 @@
 #include "core/sound/AmbianceSFXController.h"
 
-#include "characters/hub/Hub.h"
-#include "core/sound/AudioManager.h"
 #include "core/flow/GameManager.h"
+#include "core/fronts/HubFront.h"
+#include "core/sound/AudioManager.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -69,7 +69,7 @@ void AmbianceSFXController::Update() {
         CurrentVolume = std::max(
             0.0f, engine::Mathf::Lerp(CurrentVolume,
                                       AudioManager::Instance->soundFXVolume * randomVolumeMultiplier, dt));
-    if (hub::InEscapeRoom())
+    if (Hub().InEscapeRoom())
         CurrentVolume = 0.0f;
     if (engine::Camera* camera = engine::Camera::main())
         transform()->SetPosition(camera->transform()->position());

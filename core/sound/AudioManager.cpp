@@ -1,14 +1,14 @@
 #include "core/sound/AudioManager.h"
 
-#include "characters/hub/Hub.h"
+#include "core/fronts/HubFront.h"
 #include "core/sound/AutoDestroy.h"
 #include "core/sound/MusicManager.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioEchoFilter.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -69,7 +69,7 @@ engine::AudioSource* AudioManager::OnPlaySFX(const std::shared_ptr<engine::Audio
     if (!SoundSFX3DSource)
         return nullptr;
     // Cull before anything is made: most requests come from creatures far from the camera.
-    if (!alwaysPlay && hub::Instance()) {
+    if (!alwaysPlay && Hub().HasHub()) {
         if (engine::Camera* camera = engine::Camera::main()) {
             distance = glm::distance(position, camera->transform()->position());
             if (distance > SoundSFX3DSource->maxDistance + kCullMargin)

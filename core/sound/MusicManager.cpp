@@ -1,15 +1,15 @@
 #include "core/sound/MusicManager.h"
 
-#include "characters/camera/CameraController.h"
-#include "core/options/AudioOptions.h"
 #include "core/flow/GameManager.h"
+#include "core/fronts/CameraLight.h"
+#include "core/options/AudioOptions.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -136,7 +136,8 @@ void MusicManager::UpdateSwitching(float dt) {
             musicChannel = random.Range(0, static_cast<int>(CurrentMusicSources.size()));
         }
     }
-    if (ThisCameraManager && ThisCameraManager->gradingValue < kDarkGrading) {
+    const CameraLight* light = ThisCameraManager ? ThisCameraManager->GetComponent<CameraLight>() : nullptr;
+    if (light && light->OnGetCameraLight() < kDarkGrading) {
         OnMysticMusic(true);
     } else if (playingMystic) {
         playingMystic = false;

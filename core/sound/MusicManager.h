@@ -6,10 +6,10 @@
 // interaction and mystic take over only from the base pair. The manager also loads the region's six
 // clips one at a time, halves the music while narration plays and fades it out for the credits.
 
-#include "engine/core/SingletonRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SingletonRef.h"
 
 #include <memory>
 #include <string>
@@ -23,8 +23,6 @@ class TypeBuilder;
 } // namespace engine
 
 namespace brisal {
-
-class CameraController;
 
 class MusicManager : public engine::Behaviour {
     ENGINE_COMPONENT(MusicManager, engine::Behaviour)
@@ -47,8 +45,8 @@ public:
 
     /// Base fade rate of the layers.
     float fadeAudioSpeed = kNormalFadeSpeed;
-    /// The gameplay camera, whose gradingValue selects the mystic layer.
-    engine::Ref<CameraController> ThisCameraManager;
+    /// The gameplay camera's object, whose light (CameraLight) selects the mystic layer.
+    engine::Ref<engine::GameObject> ThisCameraManager;
     /// True when the region's music plays; the level loader waits for it.
     bool IsLoaded = false;
     /// The six layer sources, each on a child object; the action and awesome objects' names contain

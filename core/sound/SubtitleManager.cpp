@@ -1,6 +1,6 @@
 #include "core/sound/SubtitleManager.h"
 
-#include "characters/hub/Hub.h"
+#include "core/fronts/HubFront.h"
 #include "core/options/GameOptions.h"
 
 #include "engine/assets/Asset.h"
@@ -181,7 +181,7 @@ void SubtitleManager::OnAddSubtitlesText(std::string_view text, float length) {
 }
 
 void SubtitleManager::OnClearSubtitles() {
-    hub::OnResetGeneralNarrationTimer();
+    Hub().OnResetGeneralNarrationTimer();
     splitText.clear();
     splitTextLength.clear();
     IsSubtitlesEnabled = false;
@@ -189,7 +189,7 @@ void SubtitleManager::OnClearSubtitles() {
 
 void SubtitleManager::OnToggleCinematicBars(bool _value) {
     IsCinematicEnabled = _value;
-    if (!hub::SetHudHidden(_value))
+    if (!Hub().SetHudHidden(_value))
         engine::Log::Warning("[SubtitleManager] OnToggleCinematicBars: no GameUIController on the UIManager");
 }
 

@@ -39,6 +39,10 @@ void FeedBackIcon::SetAlpha(float alpha) {
         MyIcon->SetColor(engine::Color(MyIcon->color.r, MyIcon->color.g, MyIcon->color.b, alpha));
 }
 
+bool FeedBackIcon::ShowsIcon(const std::shared_ptr<engine::Sprite>& icon) const {
+    return MyIcon && MyIcon->sprite == icon;
+}
+
 void FeedBackIcon::OnTriggerFeedBackIcon(std::shared_ptr<engine::Sprite> _myIcon, float _stayTime) {
     stayTime = _stayTime;
     currentStayTime = engine::Time::time();

@@ -3,6 +3,8 @@
 // fade works on `MyCanvasGroup` and switches that group's object; an icon without a group fades its
 // own image and switches its own object.
 
+#include "characters/fronts/AbilityIconSlot.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -18,8 +20,8 @@ class TypeBuilder;
 
 namespace brisal {
 
-class FeedBackIcon : public engine::Behaviour {
-    ENGINE_COMPONENT(FeedBackIcon, engine::Behaviour)
+class FeedBackIcon : public AbilityIconSlot {
+    ENGINE_COMPONENT(FeedBackIcon, AbilityIconSlot)
 public:
     /// The image that shows the icon; callers read the sprite shown.
     engine::Ref<engine::Image> MyIcon;
@@ -37,7 +39,8 @@ public:
     static void Reflect(engine::TypeBuilder<FeedBackIcon>& t);
 
     /// Shows `_myIcon` for `_stayTime` seconds from now.
-    void OnTriggerFeedBackIcon(std::shared_ptr<engine::Sprite> _myIcon, float _stayTime);
+    void OnTriggerFeedBackIcon(std::shared_ptr<engine::Sprite> _myIcon, float _stayTime) override;
+    bool ShowsIcon(const std::shared_ptr<engine::Sprite>& icon) const override;
 
 protected:
     void Start() override;

@@ -8,7 +8,6 @@
 #include "creature/magnet/MagnetMachineBump.h"
 #include "creature/magnet/MagnetMachineController.h"
 #include "creature/moon/MoonPositioner_Manager.h"
-#include "puzzles/train/Puzzle_TrainMovement.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/render/Material.h"
@@ -255,10 +254,10 @@ void MagnetMachine::OnCompleteDelay() {
 bool MagnetMachine::IsCurrent() const {
     const UIManager* ui = UIManager::Instance;
     const MagnetMachineController* stand = ui ? ui->CurrentMagnetMachine.Get() : nullptr;
-    const Puzzle_TrainMovement* train = stand ? stand->MagnetMachineBehaviour.Get() : nullptr;
-    if (!train || train->CurrentStop < 0 || train->CurrentStop >= static_cast<int>(train->MagnetMachines.size()))
+    const MagnetTrain* train = stand ? stand->MagnetMachineBehaviour.Get() : nullptr;
+    if (!train || train->CalledStop() < 0 || train->CalledStop() >= static_cast<int>(train->StopMachines().size()))
         return false;
-    return train->MagnetMachines[static_cast<size_t>(train->CurrentStop)].Get() == this;
+    return train->StopMachines()[static_cast<size_t>(train->CalledStop())].Get() == this;
 }
 
 // Only while this machine is still the one in use: with none current the forced exit would read

@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
-#include "puzzles/train/Puzzle_TrainMovement.h"
 
 #include <glm/gtc/quaternion.hpp>
 

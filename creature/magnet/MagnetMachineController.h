@@ -2,6 +2,8 @@
 // The magnet control stand that rides on the Desert train: the anchor Rovuza's activate ability
 // finds (its object carries the Rovuza ability marker), and the way to the train.
 
+#include "characters/fronts/MagnetTrain.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -13,8 +15,6 @@ class TypeBuilder;
 
 namespace brisal {
 
-class Puzzle_TrainMovement;
-
 class MagnetMachineController : public engine::Behaviour {
     ENGINE_COMPONENT(MagnetMachineController, engine::Behaviour)
 public:
@@ -24,7 +24,7 @@ public:
     /// Rovuza's spot and heading at the stand.
     engine::Ref<engine::GameObject> RovuzaEnterObject;
     /// The train, whose current stop names the magnet machine in use.
-    engine::Ref<Puzzle_TrainMovement> MagnetMachineBehaviour;
+    engine::Ref<MagnetTrain> MagnetMachineBehaviour;
 
     static void Reflect(engine::TypeBuilder<MagnetMachineController>& t);
 

@@ -5,6 +5,8 @@
 // switch between their idle moves at random intervals; the eagle only from its standing idle, so
 // a move is never cut short.
 
+#include "abilities/fronts/PuzzleReports.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -26,8 +28,8 @@ namespace brisal {
 class AudioFileObjectClass;
 class ReduzeAbility_Object;
 
-class SpiderFighting : public engine::Behaviour {
-    ENGINE_COMPONENT(SpiderFighting, engine::Behaviour)
+class SpiderFighting : public RockTarget {
+    ENGINE_COMPONENT(SpiderFighting, RockTarget)
 public:
     /// Seconds from the fall to the rock's sound, the eagle's flight and the fled spider's removal.
     static constexpr float kAudioDelay = 0.1f;
@@ -74,7 +76,7 @@ public:
     static void Reflect(engine::TypeBuilder<SpiderFighting>& t);
 
     /// The rock falls on the fighting spider (the marker is not read).
-    void OnActivateObject(ReduzeAbility_Object* _abilityObject);
+    void OnActivateObject(ReduzeAbility_Object* _abilityObject) override;
     /// 0.1 s after the fall: the rock's sound.
     void PlayAudio();
     /// 2 s after the fall: the camera follows the eagle away and then returns.

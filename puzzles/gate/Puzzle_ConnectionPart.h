@@ -6,6 +6,8 @@
 // loaded complete, or whose scene sets GivesPower, powers its machine at once. A lever pushed while
 // a turn is pending or running is ignored, so the rings keep to their steps.
 
+#include "abilities/fronts/PuzzleReports.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -27,8 +29,8 @@ namespace brisal {
 
 class AudioFileObjectClass;
 
-class Puzzle_ConnectionPart : public engine::Behaviour {
-    ENGINE_COMPONENT(Puzzle_ConnectionPart, engine::Behaviour)
+class Puzzle_ConnectionPart : public SymbolGate {
+    ENGINE_COMPONENT(Puzzle_ConnectionPart, SymbolGate)
 public:
     /// Seconds from a lever's push to the ring's turn.
     static constexpr float kTurnDelay = 0.5f;
@@ -69,11 +71,11 @@ public:
     static void Reflect(engine::TypeBuilder<Puzzle_ConnectionPart>& t);
 
     /// A lever was pushed: ring `_symbolID` turns 0.5 s later.
-    void OnUseLever(int _symbolID);
+    void OnUseLever(int _symbolID) override;
     /// The lever's delayed turn of ring `whichSymbol`.
     void TurnGear();
     /// A gear was dropped in: the gear half is done, and with the rings set the part completes.
-    void OnPlacedGear();
+    void OnPlacedGear() override;
     /// Both halves are done live: narration, the shot, and the end state.
     void OnComplete();
     void AutoStopCam();

@@ -6,6 +6,8 @@
 // 4 s later. A chain loaded solved throws its eggnut again. The passing moles: one hole holds the
 // eggnut; a mole disturbed while it holds it takes it down, and 2 s later another hole throws it up.
 
+#include "abilities/fronts/PuzzleReports.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -26,8 +28,8 @@ namespace brisal {
 
 class Mole_Advanced_Component;
 
-class Puzzle_Mole : public engine::Behaviour {
-    ENGINE_COMPONENT(Puzzle_Mole, engine::Behaviour)
+class Puzzle_Mole : public MoleChain {
+    ENGINE_COMPONENT(Puzzle_Mole, MoleChain)
 public:
     /// Seconds from one mole's retreat to the next one's rising.
     static constexpr float kNextMoleDelay = 1.5f;
@@ -58,7 +60,7 @@ public:
 
     /// Reduze came near `_mole`: run by the mole's component. Ends at once unless `_mole` is the
     /// one up; otherwise it retreats and either the chain is solved or the next rises 1.5 s later.
-    engine::Routine OnTriggerMole(engine::GameObject* _mole);
+    engine::Routine OnTriggerMole(engine::GameObject* _mole) override;
     /// The reward: the eggnut thrown far, its scan object, the moles gone; also the load replay.
     void Success();
     /// The chain starts over; the first mole rises 4 s later (ResetDelay).
@@ -79,8 +81,8 @@ private:
     engine::Collider* ColliderAt(int index) const;
 };
 
-class Puzzle_Mole_Advanced : public engine::Behaviour {
-    ENGINE_COMPONENT(Puzzle_Mole_Advanced, engine::Behaviour)
+class Puzzle_Mole_Advanced : public EggnutMoles {
+    ENGINE_COMPONENT(Puzzle_Mole_Advanced, EggnutMoles)
 public:
     /// Seconds from a take to the eggnut's throw at its new hole.
     static constexpr float kThrowDelay = 2.0f;
@@ -91,6 +93,7 @@ public:
     int CurrentEggnutLocation = 0;
     /// Objects besides Reduze whose nearness (under 5 units) disturbs a mole.
     std::vector<engine::Ref<engine::GameObject>> ObjectsToCheck;
+    const std::vector<engine::Ref<engine::GameObject>>& DisturbingObjects() const override { return ObjectsToCheck; }
     /// The least seconds between two takes.
     float getEggNutDelay = 4.5f;
     /// Seconds since the last take (or since the first frame).
@@ -101,7 +104,7 @@ public:
 
     /// A mole was disturbed: when it holds the eggnut and the last take is long enough ago, it
     /// takes the nut and another hole throws it up 2 s later.
-    void OnTriggerMole(Mole_Advanced_Component* _mole);
+    void OnTriggerMole(Mole_Advanced_Component* _mole) override;
     /// The delayed throw at the eggnut's new hole.
     void NewLocation();
 

@@ -7,6 +7,8 @@
 // socket, also at a load after it was connected. A solved chain recharges after a load and its end
 // tile reports again: that only plays the sound and saves again.
 
+#include "abilities/fronts/PuzzleReports.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -25,8 +27,8 @@ namespace brisal {
 class OctoStampObject;
 class Puzzle_ActivatePower;
 
-class Puzzle_PowerConnect : public engine::Behaviour {
-    ENGINE_COMPONENT(Puzzle_PowerConnect, engine::Behaviour)
+class Puzzle_PowerConnect : public PowerChain {
+    ENGINE_COMPONENT(Puzzle_PowerConnect, PowerChain)
 public:
     /// The chain's tiles.
     std::vector<engine::Ref<OctoStampObject>> StampObjects;
@@ -48,11 +50,11 @@ public:
     static void Reflect(engine::TypeBuilder<Puzzle_PowerConnect>& t);
 
     /// Every tile goes dark (a tile is turning).
-    void OnLosePower();
+    void OnLosePower() override;
     /// Power enters at the first tile and spreads.
-    void OnGivePower();
+    void OnGivePower() override;
     /// The end tile is fully lit: saved; the first time also the tubes light and the tiles are done.
-    void OnCompleted();
+    void OnCompleted() override;
 
 protected:
     void Start() override;

@@ -4,6 +4,8 @@
 // end of the second side path is the finish (saved; at load the lobster waits there, its stamp
 // point on).
 
+#include "abilities/fronts/PuzzleReports.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -19,8 +21,8 @@ class TypeBuilder;
 
 namespace brisal {
 
-class Puzzle_LobsterRace : public engine::Behaviour {
-    ENGINE_COMPONENT(Puzzle_LobsterRace, engine::Behaviour)
+class Puzzle_LobsterRace : public TurtleBlockedPaths {
+    ENGINE_COMPONENT(Puzzle_LobsterRace, TurtleBlockedPaths)
 public:
     static constexpr float kCameraRange = 40.0f;
     static constexpr int kRejoinAt = 0;
@@ -47,9 +49,9 @@ public:
     static void Reflect(engine::TypeBuilder<Puzzle_LobsterRace>& t);
 
     /// Sets whether path 1 is blocked.
-    void OnPath1Blocked(bool _value);
+    void OnPath1Blocked(bool _value) override;
     /// Sets whether path 2 is blocked.
-    void OnPath2Blocked(bool _value);
+    void OnPath2Blocked(bool _value) override;
     /// The finish: saved, the lobster put at the end of the second side path, idle.
     void OnComplete();
 

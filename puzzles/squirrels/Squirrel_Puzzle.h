@@ -8,6 +8,7 @@
 // and the row starts again. An uncamouflaged Reduze coming near makes the row jump away until he
 // leaves. At every load a solved row dances and throws the eggnut again.
 
+#include "abilities/fronts/PuzzleReports.h"
 #include "core/common/E_AllFabrics.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -27,8 +28,8 @@ namespace brisal {
 
 class Squirrel_Behaviour;
 
-class Squirrel_Puzzle : public engine::Behaviour {
-    ENGINE_COMPONENT(Squirrel_Puzzle, engine::Behaviour)
+class Squirrel_Puzzle : public SquirrelRow {
+    ENGINE_COMPONENT(Squirrel_Puzzle, SquirrelRow)
 public:
     /// Seconds between two places of the row, and before a new row.
     static constexpr float kBeat = 2.0f;
@@ -66,6 +67,7 @@ public:
     bool JumpedAway = false;
     /// A noise at the empty place counts as in time now.
     bool ReduzeMomentForNoise = false;
+    bool NoiseInTime() const override { return ReduzeMomentForNoise; }
     /// Reduze made the noise in time; never cleared, so it counts for the end of its row.
     bool reduzeCompletedSequence = false;
     /// Solved; saved under the puzzle's per-object key.
@@ -74,9 +76,9 @@ public:
     static void Reflect(engine::TypeBuilder<Squirrel_Puzzle>& t);
 
     /// Reduze filled the empty place in time; judged at the end of the row.
-    void OnSequenceCompleted();
+    void OnSequenceCompleted() override;
     /// A noise out of time: the squirrels get angry and the row starts again 2 s later.
-    void OnWrongSequence();
+    void OnWrongSequence() override;
     /// One beat of the row.
     void TriggerSequence();
     /// Opens Reduze's window.

@@ -12,6 +12,8 @@
 // The stop lists (MagnetMachines, Stops, Blockades, DockingStations, NavMeshObstacles) are checked
 // at load against Stops; the next stop wraps by the number of stops.
 
+#include "characters/fronts/MagnetTrain.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -34,8 +36,8 @@ class AudioFileObjectClass;
 class LoopingAudioArea;
 class MagnetMachine;
 
-class Puzzle_TrainMovement : public engine::Behaviour {
-    ENGINE_COMPONENT(Puzzle_TrainMovement, engine::Behaviour)
+class Puzzle_TrainMovement : public MagnetTrain {
+    ENGINE_COMPONENT(Puzzle_TrainMovement, MagnetTrain)
 public:
     /// Seconds from the entry's activation to the machine's.
     static constexpr float kActivateDelay = 2.0f;
@@ -65,6 +67,8 @@ public:
 
     /// The stop the train is called to; -1 when it runs on.
     int CurrentStop = -1;
+    int CalledStop() const override { return CurrentStop; }
+    const std::vector<engine::Ref<MagnetMachine>>& StopMachines() const override { return MagnetMachines; }
     float currentSpeed = 1;
     float accelerateSpeed = 0.01f;
     float maxSpeed = 1;
@@ -84,13 +88,13 @@ public:
     /// Reduze rides to the next stop.
     void OnSetNextTrainStopLocation();
     /// The first use ever narrates (saved); 2 s later the machine at the stop is activated.
-    void OnActivateMagnetMachine();
+    void OnActivateMagnetMachine() override;
     /// Cancels the stop's magnet machine.
-    void OnDeactivateMagnetMachine();
+    void OnDeactivateMagnetMachine() override;
     /// The magnet screen's buttons, forwarded to the machine at the stop.
-    void OnPressedLeft();
-    void OnPressedCurrent();
-    void OnPressedRight();
+    void OnPressedLeft() override;
+    void OnPressedCurrent() override;
+    void OnPressedRight() override;
     /// The delayed activation of the machine at the stop.
     void ActivateDelay();
     /// The number of stops.

@@ -7,6 +7,7 @@
 // aphid for a ball that is no longer there and deliver a colour twice. An aphid that stops more than
 // 1 unit from a mark waits there: marks must stand on the navigation mesh. Nothing is saved.
 
+#include "abilities/fronts/PuzzleReports.h"
 #include "puzzles/wool/AphidState.h"
 
 #include "engine/core/Component.h"
@@ -31,8 +32,8 @@ namespace brisal {
 class BallOfWoolDrop;
 class WoolTube;
 
-class AphidWoolTransport : public engine::Behaviour {
-    ENGINE_COMPONENT(AphidWoolTransport, engine::Behaviour)
+class AphidWoolTransport : public WoolCollector {
+    ENGINE_COMPONENT(AphidWoolTransport, WoolCollector)
 public:
     /// How near a mark counts as arrived.
     static constexpr float kArrived = 1.0f;
@@ -71,7 +72,7 @@ public:
     static void Reflect(engine::TypeBuilder<AphidWoolTransport>& t);
 
     /// Queues the dispenser whose ball was just released, unless it is queued already.
-    void OnNewBallOfWool(BallOfWoolDrop* _woolDrop);
+    void OnNewBallOfWool(BallOfWoolDrop* _woolDrop) override;
     void OnStartWandering();
     /// Delayed calls by name.
     void StartWorking();

@@ -46,7 +46,7 @@ protected:
     std::vector<std::string> Slots() {
         std::vector<std::string> shown;
         for (const auto& slot : hub_->FeedBackIcons) {
-            const auto& sprite = slot->MyIcon->sprite;
+            const auto& sprite = dynamic_cast<FeedBackIcon*>(slot.Get())->MyIcon->sprite;
             shown.push_back((sprite ? sprites_[sprite.get()] : std::string("-")) +
                             (slot->gameObject()->activeSelf() ? "+" : ""));
         }

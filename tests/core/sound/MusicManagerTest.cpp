@@ -383,7 +383,7 @@ TEST_F(MusicManagerTest, CreditsFadeOutUnloadsAndLeavesIsLoadedSetForAWaitingLoa
 
 TEST_F(MusicManagerTest, DarkCameraTurnsTheMusicMysticAndLightReturnsTheBasePair) {
     auto* controller = camera_->AddComponent<CameraController>();
-    music_->ThisCameraManager = controller;
+    music_->ThisCameraManager = camera_;
     controller->gradingValue = -0.6f;
     Frames(1);
     EXPECT_EQ(CurrentSet(), "Mystic");

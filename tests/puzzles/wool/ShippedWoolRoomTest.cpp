@@ -49,7 +49,7 @@ TEST_F(ShippedWoolRoomTest, EveryAphidMarkIsOnTheMeshAndReachableAndNoTubeFeedsI
 
     int fed = 0;
     for (const BallOfWoolDrop* dispenser : dispensers) {
-        const AphidWoolTransport* aphid = dispenser->AphidWoolTransportScript.Get();
+        const auto* aphid = dynamic_cast<const AphidWoolTransport*>(dispenser->AphidWoolTransportScript.Get());
         if (!aphid)
             continue;
         ++fed;

@@ -1,0 +1,36 @@
+// The calls a lower game folder makes upward go through fronts the folder above registers when
+// its types are registered. A front left unregistered fails no build: its calls would quietly do
+// nothing (no wind at a region load, no ability icons, undressed scan targets, a game flow that
+// sees no hub). The tests' main registers the game's types as the program does.
+
+#include "characters/fronts/AbilityIcons.h"
+#include "core/fronts/FabricLooks.h"
+#include "core/fronts/Front.h"
+#include "core/fronts/HubFront.h"
+#include "core/fronts/RegionWind.h"
+
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+namespace brisal::test {
+namespace {
+
+TEST(FrontsTest, EveryFrontIsRegisteredByTheGameTypes) {
+    struct Case {
+        const char* front;
+        bool registered;
+    };
+    const Case cases[] = {
+        {"RegionWind", Front<RegionWind>::Get() != nullptr},
+        {"FabricLooks", Front<FabricLooks>::Get() != nullptr},
+        {"AbilityIcons", Front<AbilityIcons>::Get() != nullptr},
+        // The default front answers as a missing hub always does.
+        {"HubFront", typeid(HubFront::Get()) != typeid(HubFront)},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(c.registered) << c.front << " has no registered implementation";
+}
+
+} // namespace
+} // namespace brisal::test

@@ -32,6 +32,7 @@ GAME_FOLDERS = ["core", "characters", "abilities", "creature", "puzzles", "encou
 ADDED_AT_RUN_TIME = "added at run time by the code that needs it, never placed in data"
 SLIDE_INTRO = "part of the slide-show intro, which the game does not ship: its Introduction is the intro movie"
 NO_BEHAVIOUR = "a component without fields or behaviour: nothing a player could meet"
+FRONT = "the front a lower folder calls, which a component above it derives from; the data places "
 REASONS = {
     "AnimatorSFX_Event": ADDED_AT_RUN_TIME + " (by `AnimatorSFX_Behaviour` on the animator's object)",
     "AutoDestroy": ADDED_AT_RUN_TIME + " (by the audio manager on each one-shot copy)",
@@ -67,6 +68,16 @@ REASONS = {
     "FabricClean": NO_BEHAVIOUR,
     "LeafBehaviour": NO_BEHAVIOUR,
     "WaterDepthPlatformSpecifics": NO_BEHAVIOUR,
+    "TurtleBlockedPaths": FRONT + "`Puzzle_LobsterRace`",
+    "MoleChain": FRONT + "`Puzzle_Mole`",
+    "EggnutMoles": FRONT + "`Puzzle_Mole_Advanced`",
+    "SquirrelRow": FRONT + "`Squirrel_Puzzle`",
+    "PowerChain": FRONT + "`Puzzle_PowerConnect`",
+    "SymbolGate": FRONT + "`Puzzle_ConnectionPart`",
+    "RockTarget": FRONT + "`SpiderFighting`",
+    "WoolCollector": FRONT + "`AphidWoolTransport`",
+    "MagnetTrain": FRONT + "`Puzzle_TrainMovement`",
+    "AbilityIconSlot": FRONT + "`FeedBackIcon`",
 }
 
 # Why a type the shipped data places wakes in no flow. Keep one line each; a type some flow wakes

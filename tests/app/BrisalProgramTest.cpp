@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "tests/support/TestPaths.h"
+#include "tests/support/DieWithParent.h"
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -279,8 +280,10 @@ struct SignalledRun {
 };
 
 pid_t StartChild(const std::vector<std::string>& args, int out) {
+    const pid_t parent = ::getpid();
     pid_t child = ::fork();
     if (child == 0) {
+        brisal::test::DieWithParent(parent);
         ::dup2(out, 1);
         ::dup2(out, 2);
         ::closefrom(3);

@@ -4,6 +4,7 @@
 // DISPLAY. Where no Xvfb can be started the test is skipped with the reason.
 
 #include <gtest/gtest.h>
+#include "tests/support/DieWithParent.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -23,8 +24,10 @@ public:
             reason_ = "no pipe for Xvfb";
             return;
         }
+        const pid_t parent = ::getpid();
         pid_ = ::fork();
         if (pid_ == 0) {
+            DieWithParent(parent);
             ::close(pipeFds[0]);
             const std::string fd = std::to_string(pipeFds[1]);
             const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";

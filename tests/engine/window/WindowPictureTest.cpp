@@ -9,6 +9,7 @@
 #include "tests/engine/window/VirtualDisplay.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/DieWithParent.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -243,8 +244,10 @@ TEST_F(WindowPictureTest, AClickOnContinueLoadsTheSavedRegion) {
         GTEST_SKIP() << "no xdotool (scripts/setup.sh installs it)";
     SaveAtMeadows();
     const std::string log = (saves_ / "run.log").string();
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child == 0) {
+        brisal::test::DieWithParent(parent);
         const std::string command = Command("--window --seconds 120 > '" + log + "' 2>&1");
         ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
@@ -280,8 +283,10 @@ TEST_F(WindowPictureTest, AClickOnContinueLoadsTheSavedRegion) {
 
 TEST_F(WindowPictureTest, ClosingTheWindowQuitsAndWritesBothStores) {
     const std::string log = (saves_ / "run.log").string();
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child == 0) {
+        brisal::test::DieWithParent(parent);
         const std::string command = Command("--window > '" + log + "' 2>&1");
         ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
         ::_exit(127);

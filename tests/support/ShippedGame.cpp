@@ -40,11 +40,15 @@ std::string ShippedGameTest::SettingsOf(const std::string& name) {
     return StoreOfFirstRun(name, SaveFileType::SETTINGS);
 }
 
-void ShippedGameTest::StartProgram() {
-    // The program before ends as a quit does: its stores written, every process-wide service let go.
+void ShippedGameTest::EndProgram() {
+    // As a quit does: its stores written, every process-wide service let go.
     engine_.reset();
     SerializerAPI::ShutdownAll();
     engine::Engine::ResetProcessState();
+}
+
+void ShippedGameTest::StartProgram() {
+    EndProgram();
     engine::Platform::SetPersistentDataPath(temp_.Path().string());
     engine::EngineConfig config;
     config.dataPath = "data";

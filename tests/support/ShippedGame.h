@@ -22,8 +22,12 @@ protected:
     void WriteStores(std::string_view progress, std::string_view settings = {});
     /// A new program on the save folder (the stores of the one before written and let go).
     void StartProgram();
-    /// Writes the stores, then starts the program.
+    /// Ends the current program as a quit does: the saves it still has pending are written.
+    void EndProgram();
+    /// Ends the program before, writes the stores, then starts the program: a save the one
+    /// before still had pending must not land over the stores written here.
     void StartWith(std::string_view progress, std::string_view settings = {}) {
+        EndProgram();
         WriteStores(progress, settings);
         StartProgram();
     }

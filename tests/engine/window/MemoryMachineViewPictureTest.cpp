@@ -1,13 +1,14 @@
 // What a player sees while a memory machine types, drawn by the built brisal under a virtual
 // display: the camera follows Rovuza to his mark above the keys (or, in the moon, holds one of the
-// machine's shots), and the machine fills the middle of the picture, its carriage and page above
-// the keys and, on the regions' machines, a typing arm on each side of the page.
+// machine's two shots), and the machine fills the middle of the picture, its carriage and page above
+// the keys and a typing arm on each side of the page.
 
 #include "engine/window/PngFile.h"
 #include "tests/engine/window/Screenshots.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <ostream>
 #include <string>
@@ -15,6 +16,7 @@
 namespace {
 
 using brisal::test::CountPixels;
+using brisal::test::PixelAt;
 using brisal::test::Rgb;
 using engine::PngImage;
 
@@ -26,6 +28,12 @@ bool Body(const Rgb& p) {
 // The arms' brass: warm, blue far below red.
 bool Arm(const Rgb& p) {
     return p.r > 150 && p.g > 80 && p.b < 90 && p.r - p.b > 100;
+}
+// The arms' brass under the moon's sand light, which warms the keys and the page as much as brass
+// is warm elsewhere: only the brass keeps almost no blue, and green above half its red (the
+// body's red has far less).
+bool ArmInSandLight(const Rgb& p) {
+    return p.r > 150 && p.b < 25 && p.r - p.g > 50 && 2 * p.g > p.r;
 }
 // The carriage's near black.
 bool Carriage(const Rgb& p) {
@@ -43,59 +51,103 @@ struct Machine {
     const char* settings; // the settings store, or none
     const char* script;   // in data/scripts
     int frame;            // a frame while the machine types
-    bool armsAndPage;     // the moon's machine has no typing arms, and its sand light tints the
-                          // page like the hall's walls
+    int strokeFrame;      // a frame of the same view a stroke later, the arms elsewhere; 0: none
+    int lateFrame;        // a frame late in the same view, after the camera's drift; 0: none
+    bool (*arm)(const Rgb&);
+    bool page;            // the sand light tints the moon's page like the hall's walls
 };
 
 void PrintTo(const Machine& machine, std::ostream* out) {
     *out << machine.name;
 }
 
+const char* const kMoonProgress =
+    "Init%1#\n#FinishedIntroVideo%1#CurrentGameState%7#RovuzaMainObject%1#RovuzaLight%1#"
+    "7. Desert_ScorpionGuard_(-15.0, 0.0, -14.0)%1#PlayerLocation%-26+0+-16#PlayerRotation%0+0+0#\n";
+const char* const kKeyboard = "Init%1#\n#controlsOptions%1#currentControls%1#\n";
+
 // The stores are those of the flows that play these scripts (meadows-memory.flow, the first run of
 // pinkhills-memories.flow, the last run of desert-moon-hall.flow). Meadows' machine types from
-// about frame 2430 to 2790, the brook's from about 1260 to 1620; the moon's narrates from about
-// 5350, over its first shot.
-const std::array<Machine, 3> kMachines{{
+// about frame 2430 to 2790, the brook's from about 1260 to 1620. The moon's narrates from about
+// frame 5350 to 6400: its front shot first, then, from about 5960, the one from the north-east;
+// the first two frames of each lie early in the shot, 0.4 s apart, a stroke apart, the third late
+// in it.
+const std::array<Machine, 4> kMachines{{
     {"MemoryMachine", "[MemoryMachineController] MemoryMachine",
      "Init%1#\n#FinishedIntroVideo%1#CurrentGameState%3#RovuzaMainObject%1#RovuzaLight%1#"
      "3. Meadows_EnterMachine_(6.0, 0.5, 7.0)%1#3. Meadows_InMachine_(6.0, 0.5, 11.5)%1#\n",
-     nullptr, "meadows-memory.txt", 2700, true},
+     nullptr, "meadows-memory.txt", 2700, 0, 0, Arm, true},
     {"BrookMemory", "[MemoryMachineController] BrookMemory",
      "Init%1#\n#FinishedIntroVideo%1#CurrentGameState%4#RovuzaMainObject%1#RovuzaLight%1#finishedTutorial%1#"
      "PlayerLocation%8+0+33.5#PlayerRotation%0+0+0#\n",
-     "Init%1#\n#controlsOptions%1#currentControls%1#\n", "pinkhills-memories.txt", 1500, true},
-    {"MoonMemoryMachine", "[MoonMemoryMachineController] MoonMemoryMachine",
-     "Init%1#\n#FinishedIntroVideo%1#CurrentGameState%7#RovuzaMainObject%1#RovuzaLight%1#"
-     "7. Desert_ScorpionGuard_(-15.0, 0.0, -14.0)%1#PlayerLocation%-26+0+-16#PlayerRotation%0+0+0#\n",
-     "Init%1#\n#controlsOptions%1#currentControls%1#\n", "desert-moon-cart.txt", 5400, false},
+     kKeyboard, "pinkhills-memories.txt", 1500, 0, 0, Arm, true},
+    {"MoonShotNorth", "[MoonMemoryMachineController] MoonMemoryMachine", kMoonProgress, kKeyboard,
+     "desert-moon-cart.txt", 5420, 5444, 5920, ArmInSandLight, false},
+    {"MoonShotNorthEast", "[MoonMemoryMachineController] MoonMemoryMachine", kMoonProgress, kKeyboard,
+     "desert-moon-cart.txt", 6030, 6054, 6360, ArmInSandLight, false},
 }};
 
-class MemoryMachineViewPictureTest : public brisal::test::ScreenshotFixture<::testing::TestWithParam<Machine>> {};
+class MemoryMachineViewPictureTest : public brisal::test::ScreenshotFixture<::testing::TestWithParam<Machine>> {
+protected:
+    // The picture of `frame`, taken while the machine runs.
+    PngImage ShootRunning(const Machine& machine, int frame) {
+        const std::string folder = std::string(machine.name) + "-" + std::to_string(frame);
+        const brisal::test::ScreenshotRun shot =
+            Shoot(folder, machine.progress, machine.settings, machine.script, frame);
+        EXPECT_TRUE(shot.read) << shot.readError << "\n" << shot.output;
+        const std::string log = machine.log;
+        EXPECT_NE(shot.output.find(log + " Active"), std::string::npos) << shot.output;
+        EXPECT_EQ(shot.output.find(log + " Completed"), std::string::npos)
+            << "the picture must be of the running machine\n"
+            << shot.output;
+        return shot.image;
+    }
+};
 
 // The machines were a small plate (Meadows) or nothing at all (the Pink Hills, the moon), with
-// Rovuza in front of where they stood: the picture held the meadow and a light, or Reduze's back. The
-// subtitles' box lies across the picture from 420 of 720 down; the keys, the page and both arms must show
-// above it.
+// Rovuza in front of where they stood: the picture held the meadow and a light, or Reduze's back;
+// the moon's had no arms, and its front shot stood in the hall's wall, the camera's drift carrying
+// it behind the wall. The subtitles' box lies across the picture from 420 of 720 down; the keys, the
+// page and both arms must show above it.
 TEST_P(MemoryMachineViewPictureTest, TheMachineFillsTheMiddleAboveTheSubtitles) {
     const Machine& machine = GetParam();
-    const brisal::test::ScreenshotRun shot =
-        Shoot(machine.name, machine.progress, machine.settings, machine.script, machine.frame);
-    ASSERT_TRUE(shot.read) << shot.readError << "\n" << shot.output;
-    const std::string log = machine.log;
-    ASSERT_NE(shot.output.find(log + " Active"), std::string::npos) << shot.output;
-    ASSERT_EQ(shot.output.find(log + " Completed"), std::string::npos)
-        << "the picture must be of the running machine\n"
-        << shot.output;
-    const PngImage& image = shot.image;
+    const PngImage image = ShootRunning(machine, machine.frame);
+    if (HasFailure())
+        return;
     ASSERT_EQ(image.width, 1280);
 
     EXPECT_GT(CountPixels(image, 440, 340, 840, 420, Body), 4000) << "the body under the keys";
     EXPECT_GT(CountPixels(image, 440, 260, 840, 350, Carriage), 4000) << "the carriage above the keys";
-    if (!machine.armsAndPage)
+    if (machine.page) {
+        EXPECT_GT(CountPixels(image, 560, 200, 720, 300, Page), 6000) << "the page above the carriage";
+    }
+    const int left = CountPixels(image, 440, 200, 640, 360, machine.arm);
+    const int right = CountPixels(image, 640, 200, 840, 360, machine.arm);
+    if (!machine.strokeFrame) {
+        EXPECT_GT(left, 400) << "the left arm";
+        EXPECT_GT(right, 400) << "the right arm";
         return;
-    EXPECT_GT(CountPixels(image, 560, 200, 720, 300, Page), 6000) << "the page above the carriage";
-    EXPECT_GT(CountPixels(image, 440, 240, 640, 360, Arm), 400) << "the left arm";
-    EXPECT_GT(CountPixels(image, 640, 240, 840, 360, Arm), 400) << "the right arm";
+    }
+
+    // A striking arm crosses to the other half: each arm shows on its side in one of the two
+    // frames, and between them the arms have moved.
+    const PngImage stroke = ShootRunning(machine, machine.strokeFrame);
+    if (HasFailure())
+        return;
+    EXPECT_GT(std::max(left, CountPixels(stroke, 440, 200, 640, 360, machine.arm)), 400) << "the left arm";
+    EXPECT_GT(std::max(right, CountPixels(stroke, 640, 200, 840, 360, machine.arm)), 400) << "the right arm";
+    int moved = 0;
+    for (int y = 180; y < 360; ++y)
+        for (int x = 440; x < 840; ++x)
+            moved += machine.arm(PixelAt(image, x, y)) != machine.arm(PixelAt(stroke, x, y));
+    EXPECT_GT(moved, 1000) << "the arms swing between the two frames";
+
+    // A held shot drifts slowly; the machine stays in the picture, no wall comes between.
+    const PngImage late = ShootRunning(machine, machine.lateFrame);
+    if (HasFailure())
+        return;
+    EXPECT_GT(CountPixels(late, 440, 340, 840, 420, Body), 4000) << "the body, late in the shot";
+    EXPECT_GT(CountPixels(late, 440, 260, 840, 350, Carriage), 4000) << "the carriage, late in the shot";
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, MemoryMachineViewPictureTest, ::testing::ValuesIn(kMachines),

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -49,12 +50,12 @@ struct Machine {
     const char* log;      // the start of the machine's log lines ("<log> Active", "<log> Completed")
     const char* progress; // the progress store the run starts from
     const char* settings; // the settings store, or none
-    const char* script;   // in data/scripts
+    const char* script;   // in data/scripts, or the text of the script itself (kLateActivate)
     int frame;            // a frame while the machine types
     int strokeFrame;      // a frame of the same view a stroke later, the arms elsewhere; 0: none
     int lateFrame;        // a frame late in the same view, after the camera's drift; 0: none
     bool (*arm)(const Rgb&);
-    bool page;            // the sand light tints the moon's page like the hall's walls
+    bool page;            // the page measured: the moon's sand light tints it like the hall's walls
 };
 
 void PrintTo(const Machine& machine, std::ostream* out) {
@@ -66,12 +67,18 @@ const char* const kMoonProgress =
     "7. Desert_ScorpionGuard_(-15.0, 0.0, -14.0)%1#PlayerLocation%-26+0+-16#PlayerRotation%0+0+0#\n";
 const char* const kKeyboard = "Init%1#\n#controlsOptions%1#currentControls%1#\n";
 
+// The cart run of desert-moon-cart.txt with Rovuza's activate button pressed a second later: the
+// moon machine's first shot is drawn at random, and this draw falls on the other shot.
+const char* const kLateActivate = "3s key down Space\n3.2s key up Space\n5s key down Return\n5.1s key up Return\n"
+                                  "20s key down W\n22s key up W\n63s key down D\n64.5s key up D\n"
+                                  "87s mouse move 1490 180\n87.5s mouse down 0\n87.6s mouse up 0\n150s quit\n";
+
 // The stores are those of the flows that play these scripts (meadows-memory.flow, the first run of
 // pinkhills-memories.flow, the last run of desert-moon-hall.flow). Meadows' machine types from
-// about frame 2430 to 2790, the brook's from about 1260 to 1620. The moon's narrates from about
-// frame 5350 to 6400: its front shot first, then, from about 5960, the one from the north-east;
-// the first two frames of each lie early in the shot, 0.4 s apart, a stroke apart, the third late
-// in it.
+// about frame 2430 to 2790, the brook's from about 1260 to 1620. The moon's narrates for 5 s over
+// one of its two shots, from about frame 5300 (the front shot) or, activated a second later, 5360
+// (the one from the north-east): the first two frames of each lie early in the narration, 0.4 s,
+// a stroke, apart; the third late in it, when the camera has drifted.
 const std::array<Machine, 4> kMachines{{
     {"MemoryMachine", "[MemoryMachineController] MemoryMachine",
      "Init%1#\n#FinishedIntroVideo%1#CurrentGameState%3#RovuzaMainObject%1#RovuzaLight%1#"
@@ -82,25 +89,36 @@ const std::array<Machine, 4> kMachines{{
      "PlayerLocation%8+0+33.5#PlayerRotation%0+0+0#\n",
      kKeyboard, "pinkhills-memories.txt", 1500, 0, 0, Arm, true},
     {"MoonShotNorth", "[MoonMemoryMachineController] MoonMemoryMachine", kMoonProgress, kKeyboard,
-     "desert-moon-cart.txt", 5420, 5444, 5920, ArmInSandLight, false},
+     "desert-moon-cart.txt", 5420, 5444, 5580, ArmInSandLight, false},
     {"MoonShotNorthEast", "[MoonMemoryMachineController] MoonMemoryMachine", kMoonProgress, kKeyboard,
-     "desert-moon-cart.txt", 6030, 6054, 6360, ArmInSandLight, false},
+     kLateActivate, 5480, 5504, 5640, ArmInSandLight, false},
 }};
 
 class MemoryMachineViewPictureTest : public brisal::test::ScreenshotFixture<::testing::TestWithParam<Machine>> {
 protected:
-    // The picture of `frame`, taken while the machine runs.
-    PngImage ShootRunning(const Machine& machine, int frame) {
+    // The picture of `frame`, taken while the machine runs; false (and the test failed) when
+    // there is none.
+    bool ShootRunning(const Machine& machine, int frame, PngImage& image) {
         const std::string folder = std::string(machine.name) + "-" + std::to_string(frame);
-        const brisal::test::ScreenshotRun shot =
-            Shoot(folder, machine.progress, machine.settings, machine.script, frame);
-        EXPECT_TRUE(shot.read) << shot.readError << "\n" << shot.output;
+        const brisal::test::ScreenshotRun shot = machine.script == kLateActivate
+                                                     ? ShootOwnScript(folder, machine, frame)
+                                                     : Shoot(folder, machine.progress, machine.settings,
+                                                             machine.script, frame);
         const std::string log = machine.log;
-        EXPECT_NE(shot.output.find(log + " Active"), std::string::npos) << shot.output;
-        EXPECT_EQ(shot.output.find(log + " Completed"), std::string::npos)
-            << "the picture must be of the running machine\n"
-            << shot.output;
-        return shot.image;
+        const bool running = shot.output.find(log + " Active") != std::string::npos &&
+                             shot.output.find(log + " Completed") == std::string::npos;
+        EXPECT_TRUE(shot.read) << shot.readError << "\n" << shot.output;
+        EXPECT_TRUE(running) << "the picture must be of the running machine\n" << shot.output;
+        image = shot.image;
+        return shot.read && running && image.width == 1280;
+    }
+
+    brisal::test::ScreenshotRun ShootOwnScript(const std::string& folder, const Machine& machine, int frame) {
+        const std::filesystem::path saves = saves_.Path() / folder;
+        brisal::test::WriteTextFile(saves / "Serializer" / "Profile", machine.progress);
+        brisal::test::WriteTextFile(saves / "SerializerSystem" / "Profile", machine.settings);
+        brisal::test::WriteTextFile(saves / "script.txt", machine.script);
+        return brisal::test::TakeScreenshot(display_, saves, (saves / "script.txt").string(), frame);
     }
 };
 
@@ -111,10 +129,8 @@ protected:
 // page and both arms must show above it.
 TEST_P(MemoryMachineViewPictureTest, TheMachineFillsTheMiddleAboveTheSubtitles) {
     const Machine& machine = GetParam();
-    const PngImage image = ShootRunning(machine, machine.frame);
-    if (HasFailure())
-        return;
-    ASSERT_EQ(image.width, 1280);
+    PngImage image;
+    ASSERT_TRUE(ShootRunning(machine, machine.frame, image));
 
     EXPECT_GT(CountPixels(image, 440, 340, 840, 420, Body), 4000) << "the body under the keys";
     EXPECT_GT(CountPixels(image, 440, 260, 840, 350, Carriage), 4000) << "the carriage above the keys";
@@ -131,9 +147,8 @@ TEST_P(MemoryMachineViewPictureTest, TheMachineFillsTheMiddleAboveTheSubtitles) 
 
     // A striking arm crosses to the other half: each arm shows on its side in one of the two
     // frames, and between them the arms have moved.
-    const PngImage stroke = ShootRunning(machine, machine.strokeFrame);
-    if (HasFailure())
-        return;
+    PngImage stroke;
+    ASSERT_TRUE(ShootRunning(machine, machine.strokeFrame, stroke));
     EXPECT_GT(std::max(left, CountPixels(stroke, 440, 200, 640, 360, machine.arm)), 400) << "the left arm";
     EXPECT_GT(std::max(right, CountPixels(stroke, 640, 200, 840, 360, machine.arm)), 400) << "the right arm";
     int moved = 0;
@@ -143,9 +158,8 @@ TEST_P(MemoryMachineViewPictureTest, TheMachineFillsTheMiddleAboveTheSubtitles) 
     EXPECT_GT(moved, 1000) << "the arms swing between the two frames";
 
     // A held shot drifts slowly; the machine stays in the picture, no wall comes between.
-    const PngImage late = ShootRunning(machine, machine.lateFrame);
-    if (HasFailure())
-        return;
+    PngImage late;
+    ASSERT_TRUE(ShootRunning(machine, machine.lateFrame, late));
     EXPECT_GT(CountPixels(late, 440, 340, 840, 420, Body), 4000) << "the body, late in the shot";
     EXPECT_GT(CountPixels(late, 440, 260, 840, 350, Carriage), 4000) << "the carriage, late in the shot";
 }

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/IslandSolver.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -520,7 +521,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     // re-sorted every few moves instead of at each; queries still test the exact shape.
     broadphase->setVelocityPrediction(2.0f);
     broadphase_ = std::move(broadphase);
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_ = std::make_unique<IslandSolver>();
     world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     filter_ = std::make_unique<DynamicsFilter>(*this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());

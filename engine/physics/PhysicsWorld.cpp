@@ -330,6 +330,21 @@ public:
         bodies_.Removed(object);
     }
 
+    // Bullet's pass predicts every awake body's next pose to see whether it moves farther than its
+    // continuous-collision threshold, and throws the pose away; without a threshold on any body
+    // all that is left of it is releasing last step's predicted contacts (none are made) and
+    // resetting the hit fractions.
+    void createPredictiveContacts(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != btScalar(0)) {
+                btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+                return;
+            }
+        releasePredictiveContacts();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            m_nonStaticRigidBodies[i]->setHitFraction(btScalar(1));
+    }
+
     void updateAabbs() override {
         if (m_forceUpdateAllAabbs) {
             btDiscreteDynamicsWorld::updateAabbs();

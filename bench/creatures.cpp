@@ -18,6 +18,9 @@
 #include "bench/support/BenchMain.h"
 #include "bench/support/MeadowsGame.h"
 
+#include <BulletCollision/BroadphaseCollision/btDispatcher.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
@@ -103,6 +106,7 @@ void BM_CreaturesFrame(benchmark::State& state) {
     physics->MeasureSteps(true);
     int frames = 0;
     double awake = 0.0;
+    double contacts = 0.0, points = 0.0;
     uint64_t digest = 14695981039346656037ull;
     for (auto _ : state) {
         MeasuredFrame(*engine);
@@ -111,6 +115,12 @@ void BM_CreaturesFrame(benchmark::State& state) {
             digest = PoseDigest(digest, *physics);
         for (const engine::Rigidbody* body : physics->Bodies())
             awake += body->IsSleeping() ? 0 : 1;
+        btDispatcher& dispatcher = *physics->Bullet().getDispatcher();
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+            if (const int held = dispatcher.getManifoldByIndexInternal(i)->getNumContacts()) {
+                ++contacts;
+                points += held;
+            }
     }
     if (printDigest)
         std::printf("poses of %dx the creatures over %d frames: %016llx\n", times, frames,
@@ -122,6 +132,11 @@ void BM_CreaturesFrame(benchmark::State& state) {
     // Bodies awake on average over the measured frames: a body asleep costs the solver nothing,
     // so the physics grows with these rather than with the bodies.
     state.counters["awake"] = awake / std::max(frames, 1);
+    // Points a touching pair holds on average: a frog resting or hopping holds one; one that rocks
+    // on its ball (its mass sits at the bottom) holds two to four, each solved in every iteration,
+    // and its island rarely settles before the last iteration. Which frogs rock follows the shared
+    // random draws of their hops, so it changes with the number of creatures.
+    state.counters["points"] = points / std::max(contacts, 1.0);
     Measured& kept = physicsUs[times];
     if (frames > kept.frames || (frames == kept.frames && us < kept.us))
         kept = {frames, us};

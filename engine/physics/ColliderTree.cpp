@@ -119,6 +119,7 @@ void ColliderTree::Place(Collider& collider, const btVector3& min, const btVecto
         collider.treeLeaf_ = (wide ? wide_ : tree_).insert(box, &collider);
         collider.leafTree_ = this;
         ++inserted_;
+        Changed(box);
         return;
     }
     if (collider.treeLeaf_->volume.Contain(box))
@@ -129,6 +130,9 @@ void ColliderTree::Place(Collider& collider, const btVector3& min, const btVecto
     const btScalar reach = btScalar(0.1) + btScalar(0.25) * std::max({size.x(), size.y(), size.z()});
     const btVector3 pad(reach, reach, reach);
     btDbvtVolume reached = btDbvtVolume::FromMM(min - pad, max + pad);
+    btDbvtVolume both;
+    Merge(collider.treeLeaf_->volume, reached, both);
+    Changed(both);
     TreeOf(collider.treeLeaf_).update(collider.treeLeaf_, reached);
 }
 
@@ -148,9 +152,25 @@ void ColliderTree::Remove(Collider& collider) {
     if (!collider.treeLeaf_ || collider.leafTree_ != this)
         return;
     Unnote(collider);
+    Changed(collider.treeLeaf_->volume);
     TreeOf(collider.treeLeaf_).remove(collider.treeLeaf_);
     collider.treeLeaf_ = nullptr;
     collider.leafTree_ = nullptr;
+}
+
+void ColliderTree::Changed(const btDbvtVolume& box) {
+    ++revision_;
+    // A bounded list: past it, the oldest half is forgotten, and who asks about those asks again.
+    constexpr size_t kKept = 512;
+    if (changes_.size() == kKept) {
+        forgotten_ = changes_[kKept / 2 - 1].revision;
+        changes_.erase(changes_.begin(), changes_.begin() + kKept / 2);
+    }
+    changes_.push_back({revision_, box});
+}
+
+bool ColliderTree::LeafMeets(const Collider& collider, const btDbvtVolume& box) {
+    return collider.treeLeaf_ && Intersect(collider.treeLeaf_->volume, box);
 }
 
 void ColliderTree::Let(Collider& collider) {
@@ -165,6 +185,9 @@ void ColliderTree::Rebuild(const std::vector<Kept>& kept) {
     for (size_t i = 0; i < pending_.size(); ++i)
         pending_[i]->noteSlot_ = i;
     unnoted_ = 0;
+    // Every leaf is made again: whatever was asked before asks again.
+    forgotten_ = ++revision_;
+    changes_.clear();
     tree_.clear();
     wide_.clear();
     // Clear frees the nodes but keeps the count, and puts back Bullet's default look-ahead.

@@ -67,6 +67,21 @@ public:
     bool SettleDue() const { return inserted_ >= 8 && inserted_ * 2 >= Count(); }
     /// Number of colliders in the tree.
     size_t Count() const { return static_cast<size_t>(tree_.m_leaves + wide_.m_leaves); }
+    /// Grows whenever a leaf goes in, out or changes its box (the walks' answers change only
+    /// then; a rebuild of the nodes above the leaves changes none). Noted moves count once their
+    /// leaves follow, at CatchUp.
+    uint64_t Revision() const { return revision_; }
+    /// True unless every leaf that met `room` at revision `since` still meets it as it did, and no
+    /// other has come to meet it: a box walk within `room` finds the same leaves as then. The tree
+    /// keeps where its last changes were; a revision older than those answers true.
+    bool ChangedWithin(const btDbvtVolume& room, uint64_t since) const {
+        for (auto change = changes_.rbegin(); change != changes_.rend() && change->revision > since; ++change)
+            if (Intersect(change->box, room))
+                return true;
+        return since < forgotten_;
+    }
+    /// True when the collider's leaf in this tree meets `box`, as a walk would find it.
+    static bool LeafMeets(const Collider& collider, const btDbvtVolume& box);
 
     /// A segment as the walks test it against the leaves, with how far along it a leaf may begin
     /// and still be visited (`reach`, a distance from `from`; the segment's length at first).
@@ -341,6 +356,16 @@ private:
     btDbvt wide_;
     // Leaves added since the last rebuild.
     size_t inserted_ = 0;
+    /// A leaf's change: the box around where it was and where it is.
+    struct Change {
+        uint64_t revision;
+        btDbvtVolume box;
+    };
+    void Changed(const btDbvtVolume& box);
+    uint64_t revision_ = 1;
+    // The last changes in the order made, and the revision up to which changes are not kept.
+    std::vector<Change> changes_;
+    uint64_t forgotten_ = 1;
     // Colliders that moved since the last walk, in the order they were noted; null where one was
     // taken out meanwhile (`unnoted_` of them).
     std::vector<Collider*> pending_;

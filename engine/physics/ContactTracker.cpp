@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ColliderTree.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -92,7 +93,13 @@ void ContactTracker::FindTriggers(PhysicsWorld& world, PairList& out) {
     movers_.assign(world.SelfMovers().begin(), world.SelfMovers().end());
     for (Rigidbody* body : world.Bodies())
         movers_.insert(movers_.end(), body->Members().begin(), body->Members().end());
-    for (Collider* c : movers_) {
+    ColliderTree& triggers = world.Triggers();
+    // Moves noted since the last walk reach the leaves first, so the revision tells of them.
+    triggers.CatchUp();
+    if (near_.size() < movers_.size())
+        near_.resize(movers_.size());
+    for (size_t m = 0; m < movers_.size(); ++m) {
+        Collider* c = movers_[m];
         if (!c->InWorld() || c->IsDestroyRequested())
             continue;
         found_.clear();
@@ -112,7 +119,22 @@ void ContactTracker::FindTriggers(PhysicsWorld& world, PairList& out) {
         // A pair has a trigger on one side: a mover that is none looks among the triggers only.
         if (c->isTrigger())
             world.Solids().BoxWalk(box, test);
-        world.Triggers().BoxWalk(box, test);
+        // The pairs are sorted before they are used, so the order the candidates come in is free.
+        NearTriggers& near = near_[m];
+        if (!near.room.Contain(box) || triggers.ChangedWithin(near.room, near.revision)) {
+            // A room a quarter of the box's size (and a little more) around it, as a moving leaf's.
+            const btVector3 size = max - min;
+            const btScalar reach = btScalar(0.1) + btScalar(0.25) * std::max({size.x(), size.y(), size.z()});
+            const btVector3 pad(reach, reach, reach);
+            near.room = btDbvtVolume::FromMM(min - pad, max + pad);
+            near.triggers.clear();
+            triggers.BoxWalk(near.room, [&near](Collider& other) { near.triggers.push_back(&other); });
+        }
+        // Looked at up to now: the changes from here on are the ones to look at next time.
+        near.revision = triggers.Revision();
+        for (Collider* other : near.triggers)
+            if (ColliderTree::LeafMeets(*other, box))
+                test(*other);
         for (Collider* other : found_)
             if (!other->IsDestroyRequested())
                 Add(out, c, other);

@@ -9,6 +9,8 @@
 #include "engine/core/Name.h"
 #include "engine/core/Object.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -56,6 +58,17 @@ private:
     PairList beforeContacts_;
     std::vector<Collider*> movers_;
     std::vector<Collider*> found_;
+    /// The triggers whose leaves meet a room around a mover's box, as the trigger tree stood at
+    /// one revision: while no change of the tree since then touches the room and the box stays in
+    /// it, a mover's trigger candidates are those of the list that meet its box, found without a
+    /// walk of the tree. Kept by the mover's place in the list of movers: the list answers for any
+    /// box in its room, whichever mover asks.
+    struct NearTriggers {
+        btDbvtAabbMm room = btDbvtAabbMm::FromMM(btVector3(0, 0, 0), btVector3(0, 0, 0));
+        uint64_t revision = 0;
+        std::vector<Collider*> triggers;
+    };
+    std::vector<NearTriggers> near_;
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/IslandSolver.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -329,6 +330,21 @@ public:
         bodies_.Removed(object);
     }
 
+    // Bullet's pass predicts every awake body's next pose to see whether it moves farther than its
+    // continuous-collision threshold, and throws the pose away; without a threshold on any body
+    // all that is left of it is releasing last step's predicted contacts (none are made) and
+    // resetting the hit fractions.
+    void createPredictiveContacts(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != btScalar(0)) {
+                btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+                return;
+            }
+        releasePredictiveContacts();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            m_nonStaticRigidBodies[i]->setHitFraction(btScalar(1));
+    }
+
     void updateAabbs() override {
         if (m_forceUpdateAllAabbs) {
             btDiscreteDynamicsWorld::updateAabbs();
@@ -520,7 +536,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     // re-sorted every few moves instead of at each; queries still test the exact shape.
     broadphase->setVelocityPrediction(2.0f);
     broadphase_ = std::move(broadphase);
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_ = std::make_unique<IslandSolver>();
     world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     filter_ = std::make_unique<DynamicsFilter>(*this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());

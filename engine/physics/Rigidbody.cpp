@@ -111,6 +111,16 @@ void Rigidbody::Rebuild(const std::vector<Collider*>& candidates) {
     }
     const bool solid = compound_->getNumChildShapes() > 0;
     body_->setCollisionShape(solid ? BodyShape() : empty_.get());
+    {
+        btVector3 low, high;
+        body_->getCollisionShape()->getAabb(btTransform::getIdentity(), low, high);
+        btScalar far = 0;
+        for (int axis = 0; axis < 3; ++axis)
+            far = std::max({far, std::abs(low[axis]), std::abs(high[axis])});
+        // A turned box of the shape stays within three times its farthest corner's coordinate
+        // of the origin on each axis; four leaves room for the rounding.
+        shapeReach_ = std::isfinite(far) ? btScalar(4) * far : btScalar(-1);
+    }
     int flags = body_->getCollisionFlags();
     body_->setCollisionFlags(solid ? flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE
                                    : flags | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -257,6 +267,13 @@ void Rigidbody::Hold() {
 }
 
 bool Rigidbody::WithinReach() const {
+    // Asked of every awake body after each step: a body whose origin lies well inside the reach,
+    // by more than its shape's own reach, needs no box (NaN fails the comparisons).
+    const btVector3& origin = body_->getWorldTransform().getOrigin();
+    const btScalar inside = btScalar(0.5) * PhysicsWorld::kMaxReach - shapeReach_;
+    if (shapeReach_ >= btScalar(0) && std::abs(origin.x()) < inside && std::abs(origin.y()) < inside &&
+        std::abs(origin.z()) < inside)
+        return true;
     btVector3 min, max;
     body_->getAabb(min, max);
     return PhysicsWorld::WithinReach(min, max);

@@ -134,6 +134,9 @@ private:
     // Left out of the world, or held by it, since its box went beyond the world's reach (said
     // once, until it is back within).
     bool beyondReach_ = false;
+    // How far from the body's origin its shape's box reaches on any axis, whatever the turn (with
+    // room to spare for the box's sums); negative when the shape gives no finite bound.
+    float shapeReach_ = -1.0f;
 };
 
 } // namespace engine

@@ -132,6 +132,31 @@ TEST_F(ContactMessageTest, TriggersMovedByManySyncsBetweenStepsAreFoundWhereThey
     EXPECT_EQ(ballProbe->events.back(), "TriggerExit:Zone");
 }
 
+TEST_F(ContactMessageTest, ATriggerMovedOntoAStillBodyAmongManyFarMovesIsFound) {
+    // A body at rest keeps the triggers near it from step to step, until a change of the trigger
+    // tree touches them: here the one change that does is followed by more far away than the
+    // tree keeps track of.
+    GameObject* ball = Sphere("Ball", {0, 0, 0}, 0.5f);
+    ball->AddComponent<Rigidbody>()->isKinematic = true;
+    GameObject* zone = Box("Zone", {20, 0, 0}, {1, 1, 1}, 0, true);
+    std::vector<GameObject*> far;
+    for (int i = 0; i < 700; ++i)
+        far.push_back(Box("Far", {float(i % 30) * 3 - 45, 50, float(i / 30) * 3}, {1, 1, 1}, 0, true));
+    PhysicsMessageProbe* ballProbe = Probe(ball);
+    Frames(3);
+    EXPECT_TRUE(ballProbe->events.empty());
+    zone->transform()->SetPosition({0.2f, 0, 0});
+    for (GameObject* go : far)
+        go->transform()->SetPosition(go->transform()->position() + Vector3(0, 10, 0));
+    Frames(1);
+    EXPECT_EQ(ballProbe->events, std::vector<std::string>{"TriggerEnter:Zone"});
+    for (GameObject* go : far)
+        go->transform()->SetPosition(go->transform()->position() + Vector3(0, 10, 0));
+    zone->transform()->SetPosition({0, -9, 0});
+    Frames(1);
+    EXPECT_EQ(ballProbe->events.back(), "TriggerExit:Zone");
+}
+
 TEST_F(ContactMessageTest, CharacterBodyWalkingThroughATriggerGetsEnterAndExit) {
     Ground();
     GameObject* zone = Box("Zone", {3, 1, 0}, {1, 2, 4}, 0, true);

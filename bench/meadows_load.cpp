@@ -14,6 +14,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
@@ -223,6 +225,10 @@ BENCHMARK(BM_WarmRoot)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv) {
     brisal::RegisterGameTypes();
+    // The types are numbered for their kind checks at the first check after they were declared,
+    // once a process: part of the start-up (brisal's menu has loaded before any region or root
+    // build), not of the loads counted here.
+    (void)engine::Transform::StaticType().IsA(engine::Component::StaticType());
     engine::Log::SetPrintLevel(engine::LogLevel::Warning);
     if (argc > 1 && std::string(argv[1]) == "--once") {
         // One pass of each, for callgrind (see the top of this file); the files are read first.

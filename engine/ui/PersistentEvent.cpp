@@ -250,8 +250,7 @@ bool ReadPersistentCalls(const DataValue& j, PersistentCallList& out, ReadContex
             ok = false;
             return;
         }
-        std::string field = ctx.field;
-        ctx.Defer([&ctx, &call, field, argumentFixup, eventHasValue] {
+        ctx.Defer([&ctx, &call, field = ctx.field, argumentFixup = std::move(argumentFixup), eventHasValue] {
             ctx.field = field;
             call.target = ctx.FindObject(call.targetPath);
             std::string why;

@@ -302,8 +302,8 @@ int main(int argc, char** argv) {
         std::printf("BM_RawParse %zu files, %.0f KB: %.3f ms, the reference\n", bench::Data().texts.size(),
                     static_cast<double>(bench::Data().bytes) / 1024.0, parse);
     if (build > 0 && parse > 0)
-        std::printf("BM_ColdBuild %s: %.3f ms, %.1f x the parse, goal <= 5 x\n", bench::SceneName().c_str(), build,
-                    build / parse);
+        std::printf("BM_ColdBuild %s: %.3f ms, %.1f x the parse, goal <= 5 x\n", bench::SceneName().c_str(),
+                    build, build / parse);
     if (root > 0)
         std::printf("BM_PersistentRoot cold: %.3f ms, goal <= 8 M instructions (run --once under callgrind)\n",
                     root);

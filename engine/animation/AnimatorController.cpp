@@ -64,11 +64,13 @@ public:
         if (!ReadArray(data, "parameters", error,
                        [&](const DataValue& p, const Where& where) { ReadParameter(p, where); }))
             return false;
-        if (!ReadArray(data, "clips", error, [&](const DataValue& c, const Where& where) { ReadNamedClip(c, where); }))
+        if (!ReadArray(data, "clips", error,
+                       [&](const DataValue& c, const Where& where) { ReadNamedClip(c, where); }))
             return false;
         if (!json::Required(data, "layers", "", error))
             return false;
-        return ReadArray(data, "layers", error, [&](const DataValue& l, const Where& where) { ReadLayer(l, where); });
+        return ReadArray(data, "layers", error,
+                         [&](const DataValue& l, const Where& where) { ReadLayer(l, where); });
     }
 
 private:
@@ -79,7 +81,8 @@ private:
     void Fault(const Where& where, std::string_view message) { Fault(where.Text() + std::string(message)); }
 
     template <class Fn>
-    bool ReadArray(const DataValue& obj, const char* field, std::string& error, Fn each, const Where& where = {}) {
+    bool ReadArray(const DataValue& obj, const char* field, std::string& error, Fn each,
+                   const Where& where = {}) {
         DataValue items;
         if (!obj.Find(field, items))
             return true;
@@ -126,7 +129,8 @@ private:
                       (param.type == AnimatorControllerParameterType::Int && json::IsWhole(d)) ||
                       (param.type == AnimatorControllerParameterType::Bool && json::IsBool(d));
             if (!ok)
-                return Fault(where, ".default: " + json::Dump(d) + " is not a value of a " + type + " parameter");
+                return Fault(where,
+                             ".default: " + json::Dump(d) + " is not a value of a " + type + " parameter");
             if (param.type == AnimatorControllerParameterType::Float)
                 param.defaultFloat = json::AsFloat(d);
             else if (param.type == AnimatorControllerParameterType::Int)

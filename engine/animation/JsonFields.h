@@ -23,8 +23,6 @@ class Where {
 public:
     Where() = default;
     // NOLINTNEXTLINE(google-explicit-constructor): a place already written out
-    Where(std::string_view text) : text_(text) {}
-    // NOLINTNEXTLINE(google-explicit-constructor)
     Where(const std::string& text) : text_(text) {}
     // NOLINTNEXTLINE(google-explicit-constructor)
     Where(const char* text) : text_(text) {}

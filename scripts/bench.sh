@@ -70,6 +70,16 @@ row "persistent root built again, its assets loaded" "$(m "$OnceWarmRoot")" "<= 
 row "Meadows load / simdjson parse of the same files" \
     "$(ratio "$OnceColdBuild" "$OnceParse") ($(m "$OnceColdBuild") / $(m "$OnceParse"))" \
     "<= 5x: $(met "$OnceColdBuild <= 5 * $OnceParse")"
+# Every other region's load against the parse of the files it reads.
+for scene in "4. PinkHills" "5. Beach" "6. Jungle" "7. Desert" "8. MachineWorld"; do
+    name=${scene#* }
+    parse=$(count "parse_$name" --toggle-collect='bench::OnceParse*' "$bench/bench_meadows_load" \
+        "--scene=scenes/$scene.json" --once)
+    load=$(count "load_$name" --toggle-collect='bench::OnceColdBuild*' "$bench/bench_meadows_load" \
+        "--scene=scenes/$scene.json" --once)
+    row "$name load / simdjson parse of the same files" "$(ratio "$load" "$parse") ($(m "$load") / $(m "$parse"))" \
+        "<= 5x: $(met "$load <= 5 * $parse")"
+done
 
 # The Meadows frame over 200 counted frames.
 frames=200

@@ -62,61 +62,56 @@ public:
             return false;
         }
         if (!ReadArray(data, "parameters", error,
-                       [&](const DataValue& p, const std::string& where) { ReadParameter(p, where); }))
+                       [&](const DataValue& p, const Where& where) { ReadParameter(p, where); }))
             return false;
         if (!ReadArray(data, "clips", error,
-                       [&](const DataValue& c, const std::string& where) { ReadNamedClip(c, where); }))
+                       [&](const DataValue& c, const Where& where) { ReadNamedClip(c, where); }))
             return false;
         if (!json::Required(data, "layers", "", error))
             return false;
         return ReadArray(data, "layers", error,
-                         [&](const DataValue& l, const std::string& where) { ReadLayer(l, where); });
+                         [&](const DataValue& l, const Where& where) { ReadLayer(l, where); });
     }
 
 private:
+    using Where = json::Where;
+
     void Fault(const std::string& message) { Log::Error("AnimatorController '{}', {}", source_, message); }
+    /// "<where>: <message>", the place written out now that an error names it.
+    void Fault(const Where& where, std::string_view message) { Fault(where.Text() + std::string(message)); }
 
     template <class Fn>
     bool ReadArray(const DataValue& obj, const char* field, std::string& error, Fn each,
-                   const std::string& where = {}) {
+                   const Where& where = {}) {
         DataValue items;
         if (!obj.Find(field, items))
             return true;
-        std::string path = json::FieldPath(where, field);
+        const Where path(where, field);
         if (!items.IsArray()) {
-            error = path + ": expected an array, got " + json::Dump(items);
+            error = path.Text() + ": expected an array, got " + json::Dump(items);
             return false;
         }
-        // One buffer for every item's "<path>[i]", rather than a new text each.
-        std::string at;
-        at.reserve(path.size() + 8);
         size_t i = 0;
-        items.ForEachItem([&](const DataValue& item) {
-            at.assign(path);
-            at += '[';
-            at += std::to_string(i++);
-            at += ']';
-            each(item, at);
-        });
+        items.ForEachItem([&](const DataValue& item) { each(item, Where(path, i++)); });
         return true;
     }
 
     // Nested arrays are logged and skipped rather than failing the controller.
     template <class Fn>
-    void ReadInnerArray(const DataValue& obj, const char* field, const std::string& where, Fn each) {
+    void ReadInnerArray(const DataValue& obj, const char* field, const Where& where, Fn each) {
         std::string error;
         if (!ReadArray(obj, field, error, each, where))
             Fault(error);
     }
 
-    bool ExpectObject(const DataValue& j, const std::string& where) {
+    bool ExpectObject(const DataValue& j, const Where& where) {
         if (j.IsObject())
             return true;
-        Fault(where + ": expected an object, got " + json::Dump(j));
+        Fault(where, ": expected an object, got " + json::Dump(j));
         return false;
     }
 
-    void ReadParameter(const DataValue& p, const std::string& where) {
+    void ReadParameter(const DataValue& p, const Where& where) {
         if (!ExpectObject(p, where))
             return;
         std::string error, name, type = "Float";
@@ -126,8 +121,7 @@ private:
             return Fault(error);
         auto kind = EnumFromName<AnimatorControllerParameterType>(type);
         if (!kind)
-            return Fault(where + ".type: unknown parameter type '" + type +
-                         "' (Float, Int, Bool or Trigger)");
+            return Fault(where, ".type: unknown parameter type '" + type + "' (Float, Int, Bool or Trigger)");
         param.name = Name(name);
         param.type = *kind;
         if (DataValue d; p.Find("default", d)) {
@@ -135,8 +129,8 @@ private:
                       (param.type == AnimatorControllerParameterType::Int && json::IsWhole(d)) ||
                       (param.type == AnimatorControllerParameterType::Bool && json::IsBool(d));
             if (!ok)
-                return Fault(where + ".default: " + json::Dump(d) + " is not a value of a " + type +
-                             " parameter");
+                return Fault(where,
+                             ".default: " + json::Dump(d) + " is not a value of a " + type + " parameter");
             if (param.type == AnimatorControllerParameterType::Float)
                 param.defaultFloat = json::AsFloat(d);
             else if (param.type == AnimatorControllerParameterType::Int)
@@ -145,34 +139,34 @@ private:
                 param.defaultBool = d.AsBool();
         }
         if (out_.FindParameter(param.name) >= 0)
-            return Fault(where + ".name: a parameter named '" + name + "' already exists");
+            return Fault(where, ".name: a parameter named '" + name + "' already exists");
         out_.parameterIndex_[param.name.Id()] = static_cast<int>(out_.parameters_.size());
         out_.parameters_.push_back(param);
     }
 
-    std::shared_ptr<AnimationClip> ReadInlineClip(const DataValue& c, const std::string& where) {
+    std::shared_ptr<AnimationClip> ReadInlineClip(const DataValue& c, const Where& where) {
         std::string error;
         auto clip = AnimationClip::FromJson(c, error);
         if (!clip) {
-            Fault(where + ": " + error);
+            Fault(where, ": " + error);
             return nullptr;
         }
         if (clip->name().empty()) {
-            Fault(where + ".name: a clip described in place needs a name");
+            Fault(where, ".name: a clip described in place needs a name");
             return nullptr;
         }
         return clip;
     }
 
-    void ReadNamedClip(const DataValue& c, const std::string& where) {
+    void ReadNamedClip(const DataValue& c, const Where& where) {
         if (auto clip = ReadInlineClip(c, where)) {
             if (named_.count(clip->name()))
-                return Fault(where + ".name: a clip named '" + clip->name() + "' already exists");
+                return Fault(where, ".name: a clip named '" + clip->name() + "' already exists");
             named_[clip->name()] = clip;
         }
     }
 
-    std::shared_ptr<AnimationClip> ResolveClip(const DataValue& c, const std::string& where) {
+    std::shared_ptr<AnimationClip> ResolveClip(const DataValue& c, const Where& where) {
         if (c.IsObject()) {
             auto clip = ReadInlineClip(c, where);
             if (clip && !named_.count(clip->name()))
@@ -180,7 +174,7 @@ private:
             return clip;
         }
         if (!c.IsString()) {
-            Fault(where + ": expected a clip name, an asset path or a clip object, got " + json::Dump(c));
+            Fault(where, ": expected a clip name, an asset path or a clip object, got " + json::Dump(c));
             return nullptr;
         }
         std::string path(c.AsString());
@@ -188,18 +182,17 @@ private:
             return it->second;
         Engine* engine = Engine::TryCurrent();
         if (!engine) {
-            Fault(where + ": clip '" + path +
-                  "' is not described in \"clips\" and no engine runs to load it");
+            Fault(where, ": clip '" + path + "' is not described in \"clips\" and no engine runs to load it");
             return nullptr;
         }
         std::shared_ptr<Asset> asset = engine->Assets().Load(path);
         auto clip = std::dynamic_pointer_cast<AnimationClip>(asset);
         if (!clip)
-            Fault(where + ": '" + path + "' is neither a clip in \"clips\" nor an AnimationClip asset");
+            Fault(where, ": '" + path + "' is neither a clip in \"clips\" nor an AnimationClip asset");
         return clip;
     }
 
-    void ReadBehaviour(const DataValue& b, const std::string& where, AnimatorState& state) {
+    void ReadBehaviour(const DataValue& b, const Where& where, AnimatorState& state) {
         StateBehaviourEntry entry;
         DataValue type;
         if (b.IsString()) {
@@ -209,18 +202,18 @@ private:
             // A behaviour's settings are read again by each animator that runs it: kept as a value.
             entry.settings = std::make_shared<const nlohmann::json>(b.ToJson());
         } else {
-            return Fault(where + ": expected a behaviour type name or {\"type\": ...}, got " + json::Dump(b));
+            return Fault(where, ": expected a behaviour type name or {\"type\": ...}, got " + json::Dump(b));
         }
         auto probe = StateMachineBehaviour::Create(entry.type);
         if (!probe)
-            return Fault(where + ": unknown state behaviour type '" + entry.type + "'");
+            return Fault(where, ": unknown state behaviour type '" + entry.type + "'");
         std::string error;
         if (entry.settings && !probe->Configure(*entry.settings, error))
-            return Fault(where + " (" + entry.type + "): " + error);
+            return Fault(where, " (" + entry.type + "): " + error);
         state.behaviours.push_back(std::move(entry));
     }
 
-    void ReadState(const DataValue& s, const std::string& where, AnimatorControllerLayer& layer) {
+    void ReadState(const DataValue& s, const Where& where, AnimatorControllerLayer& layer) {
         if (!ExpectObject(s, where))
             return;
         std::string error, name;
@@ -229,27 +222,26 @@ private:
             !json::Float(s, "speed", state.speed, where, error))
             return Fault(error);
         if (name.empty())
-            return Fault(where + ".name: a state needs a name");
+            return Fault(where, ".name: a state needs a name");
         if (layer.FindState(name) >= 0)
-            return Fault(where + ".name: the layer already has a state named '" + name + "'");
+            return Fault(where, ".name: the layer already has a state named '" + name + "'");
         if (!std::isfinite(state.speed))
-            return Fault(where + ".speed: expected a finite number");
+            return Fault(where, ".speed: expected a finite number");
         state.name = Name(name);
         state.fullPath = Name(layer.name.Str() + "." + name);
         if (DataValue c; s.Find("clip", c) && !c.IsNull())
-            state.clip = ResolveClip(c, where + ".clip");
+            state.clip = ResolveClip(c, Where(where, "clip"));
         if (state.clip && std::find(out_.clips_.begin(), out_.clips_.end(), state.clip) == out_.clips_.end())
             out_.clips_.push_back(state.clip);
         ReadInnerArray(s, "behaviours", where,
-                       [&](const DataValue& b, const std::string& at) { ReadBehaviour(b, at, state); });
+                       [&](const DataValue& b, const Where& at) { ReadBehaviour(b, at, state); });
         layer.states.push_back(std::move(state));
     }
 
     // Checks one condition; false with `error` naming the field at fault.
-    bool ReadCondition(const DataValue& c, const std::string& where, AnimatorCondition& out,
-                       std::string& error) {
+    bool ReadCondition(const DataValue& c, const Where& where, AnimatorCondition& out, std::string& error) {
         if (!c.IsObject()) {
-            error = where + ": expected an object, got " + json::Dump(c);
+            error = where.Text() + ": expected an object, got " + json::Dump(c);
             return false;
         }
         std::string parameter, mode = "If";
@@ -260,12 +252,12 @@ private:
             return false;
         out.parameter = out_.FindParameter(Name(parameter));
         if (out.parameter < 0) {
-            error = where + ".parameter: unknown parameter '" + parameter + "'";
+            error = where.Text() + ".parameter: unknown parameter '" + parameter + "'";
             return false;
         }
         auto m = EnumFromName<AnimatorConditionMode>(mode);
         if (!m) {
-            error = where + ".mode: unknown mode '" + mode + "'";
+            error = where.Text() + ".mode: unknown mode '" + mode + "'";
             return false;
         }
         out.mode = *m;
@@ -276,14 +268,14 @@ private:
                     : (out.mode == M::Greater || out.mode == M::Less) ? (type == T::Float || type == T::Int)
                                                                       : type == T::Int;
         if (!fits) {
-            error = fmt::format("{}.mode: {} does not apply to the {} parameter '{}'", where, mode,
+            error = fmt::format("{}.mode: {} does not apply to the {} parameter '{}'", where.Text(), mode,
                                 EnumName(type), parameter);
             return false;
         }
         return true;
     }
 
-    void ReadTransition(const DataValue& t, const std::string& where, AnimatorControllerLayer& layer) {
+    void ReadTransition(const DataValue& t, const Where& where, AnimatorControllerLayer& layer) {
         if (!ExpectObject(t, where))
             return;
         std::string error, from, to;
@@ -297,15 +289,15 @@ private:
             !json::Bool(t, "canTransitionToSelf", tr.canTransitionToSelf, where, error))
             return Fault(error);
         if (from != "Any" && (tr.from = layer.FindState(from)) < 0)
-            return Fault(where + ".from: no state named '" + from + "' (or \"Any\")");
+            return Fault(where, ".from: no state named '" + from + "' (or \"Any\")");
         if (to != "Exit" && (tr.to = layer.FindState(to)) < 0)
-            return Fault(where + ".to: no state named '" + to + "' (or \"Exit\")");
+            return Fault(where, ".to: no state named '" + to + "' (or \"Exit\")");
         // A transition missing one of its conditions would fire when it should not: leave it all out.
         std::string conditionError;
         // (A "conditions" that is not an array sets conditionError too.)
         ReadArray(
             t, "conditions", conditionError,
-            [&](const DataValue& c, const std::string& at) {
+            [&](const DataValue& c, const Where& at) {
                 AnimatorCondition condition;
                 if (conditionError.empty() && ReadCondition(c, at, condition, conditionError))
                     tr.conditions.push_back(condition);
@@ -314,9 +306,9 @@ private:
         if (!conditionError.empty())
             return Fault(conditionError + "; the transition is left out");
         if (tr.conditions.empty() && !tr.hasExitTime)
-            return Fault(where + ": a transition needs conditions or an exit time");
+            return Fault(where, ": a transition needs conditions or an exit time");
         if (!std::isfinite(tr.exitTime) || tr.exitTime < 0 || !std::isfinite(tr.duration) || tr.duration < 0)
-            return Fault(where + ": exitTime and duration must be 0 or more");
+            return Fault(where, ": exitTime and duration must be 0 or more");
         int index = static_cast<int>(layer.transitions.size());
         if (tr.from == AnimatorTransition::kAnyState)
             layer.anyStateTransitions.push_back(index);
@@ -325,7 +317,7 @@ private:
         layer.transitions.push_back(std::move(tr));
     }
 
-    void ReadLayer(const DataValue& l, const std::string& where) {
+    void ReadLayer(const DataValue& l, const Where& where) {
         if (!ExpectObject(l, where))
             return;
         AnimatorControllerLayer layer;
@@ -335,18 +327,17 @@ private:
             return Fault(error);
         layer.name = Name(name);
         ReadInnerArray(l, "states", where,
-                       [&](const DataValue& s, const std::string& at) { ReadState(s, at, layer); });
+                       [&](const DataValue& s, const Where& at) { ReadState(s, at, layer); });
         layer.stateTransitions.resize(layer.states.size());
         if (!layer.states.empty()) {
             layer.defaultState = defaultState.empty() ? 0 : layer.FindState(defaultState);
             if (layer.defaultState < 0) {
-                Fault(where + ".defaultState: no state named '" + defaultState +
-                      "'; the first state is used");
+                Fault(where, ".defaultState: no state named '" + defaultState + "'; the first state is used");
                 layer.defaultState = 0;
             }
         }
         ReadInnerArray(l, "transitions", where,
-                       [&](const DataValue& t, const std::string& at) { ReadTransition(t, at, layer); });
+                       [&](const DataValue& t, const Where& at) { ReadTransition(t, at, layer); });
         out_.layers_.push_back(std::move(layer));
     }
 

@@ -7,14 +7,56 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace engine::animation_json {
 
+/// Where a value stands in its file ("layers[0].states[2]"), written out only when an error names
+/// it: a reader passes each element's place down as a link to its parent's, so reading a whole
+/// controller makes no text unless something in it is wrong. A place given as text is one already
+/// written out (the top is ""). It views what it is made from, which must outlive it (a place
+/// lives on the reader's stack while the element below it is read).
+class Where {
+public:
+    Where() = default;
+    // NOLINTNEXTLINE(google-explicit-constructor): a place already written out
+    Where(const std::string& text) : text_(text) {}
+    // NOLINTNEXTLINE(google-explicit-constructor)
+    Where(const char* text) : text_(text) {}
+    /// "<parent>.<field>", or just "<field>" at the top.
+    Where(const Where& parent, const char* field) : parent_(&parent), field_(field) {}
+    /// "<parent>[<index>]".
+    Where(const Where& parent, std::size_t index) : parent_(&parent), index_(index) {}
+
+    std::string Text() const {
+        if (!parent_)
+            return std::string(text_);
+        std::string text = parent_->Text();
+        if (field_) {
+            if (!text.empty())
+                text += '.';
+            text += field_;
+        } else {
+            text += '[';
+            text += std::to_string(index_);
+            text += ']';
+        }
+        return text;
+    }
+
+private:
+    std::string_view text_;
+    const Where* parent_ = nullptr;
+    const char* field_ = nullptr;
+    std::size_t index_ = 0;
+};
+
 /// "<where>.<field>" or just "<field>" at the top level.
-inline std::string FieldPath(const std::string& where, const char* field) {
-    return where.empty() ? std::string(field) : where + "." + field;
+inline std::string FieldPath(const Where& where, const char* field) {
+    return Where(where, field).Text();
 }
 
 /// The value as the file writes it, for an error (nlohmann's text of it).
@@ -53,7 +95,7 @@ inline int AsInt(const DataValue& v) {
     return v.type() == detail::JsonType::Unsigned ? static_cast<int>(v.AsUnsigned()) : static_cast<int>(v.AsInt());
 }
 
-inline bool Float(const DataValue& obj, const char* field, float& out, const std::string& where,
+inline bool Float(const DataValue& obj, const char* field, float& out, const Where& where,
                   std::string& error) {
     DataValue v;
     if (!obj.Find(field, v))
@@ -66,7 +108,7 @@ inline bool Float(const DataValue& obj, const char* field, float& out, const std
     return true;
 }
 
-inline bool Int(const DataValue& obj, const char* field, int& out, const std::string& where, std::string& error) {
+inline bool Int(const DataValue& obj, const char* field, int& out, const Where& where, std::string& error) {
     DataValue v;
     if (!obj.Find(field, v))
         return true;
@@ -78,7 +120,7 @@ inline bool Int(const DataValue& obj, const char* field, int& out, const std::st
     return true;
 }
 
-inline bool Bool(const DataValue& obj, const char* field, bool& out, const std::string& where, std::string& error) {
+inline bool Bool(const DataValue& obj, const char* field, bool& out, const Where& where, std::string& error) {
     DataValue v;
     if (!obj.Find(field, v))
         return true;
@@ -90,7 +132,7 @@ inline bool Bool(const DataValue& obj, const char* field, bool& out, const std::
     return true;
 }
 
-inline bool String(const DataValue& obj, const char* field, std::string& out, const std::string& where,
+inline bool String(const DataValue& obj, const char* field, std::string& out, const Where& where,
                    std::string& error) {
     DataValue v;
     if (!obj.Find(field, v))
@@ -104,7 +146,7 @@ inline bool String(const DataValue& obj, const char* field, std::string& out, co
 }
 
 /// A field that must be there.
-inline bool Required(const DataValue& obj, const char* field, const std::string& where, std::string& error) {
+inline bool Required(const DataValue& obj, const char* field, const Where& where, std::string& error) {
     if (obj.Contains(field))
         return true;
     error = FieldPath(where, field) + ": missing";

@@ -55,7 +55,7 @@ std::string LastPart(std::string_view path) {
 void RegisterTextAssets() {
     AssetCache::RegisterExtension(
         ".txt", [](const AssetSource& source, std::string& error) -> std::shared_ptr<Asset> {
-            auto text = Files::ReadRegularFile(source.filePath, AssetCache::kMaxFileBytes);
+            auto text = Files::ReadRegularFile(source.file, AssetCache::kMaxFileBytes);
             if (!text.ok()) {
                 error = text.error().message;
                 return nullptr;
@@ -185,16 +185,15 @@ std::shared_ptr<Asset> AssetCache::Load(std::string_view path) {
     }
     // The name stays inside the folder; a link on the way must not lead out of it either. The
     // path is made once for the check and the read (making one splits the name into its parts).
-    const std::filesystem::path filePath(file);
-    if (Status inside = CheckInside(file, filePath); !inside) {
+    AssetSource source{std::string(path), file, std::filesystem::path(file), nullptr};
+    if (Status inside = CheckInside(file, source.file); !inside) {
         Log::Error("Asset '{}': {}", file, inside.error().message);
         return nullptr;
     }
-    AssetSource source{std::string(path), file};
     std::string error;
     std::shared_ptr<Asset> asset;
     if (extension == ".json") {
-        auto text = Files::ReadRegularFile(filePath, AssetCache::kMaxFileBytes);
+        auto text = Files::ReadRegularFile(source.file, AssetCache::kMaxFileBytes);
         if (!text.ok()) {
             Log::Error("Asset '{}': {}", file, text.error().message);
             return nullptr;

@@ -29,6 +29,9 @@ namespace engine {
 struct AssetSource {
     std::string path;     // the asset path asked for
     std::string filePath; // the file on disk
+    /// The same file as a path, made once for the check that it lies inside the data folder: a
+    /// loader that opens the file takes this one rather than splitting the name into parts again.
+    std::filesystem::path file;
     /// The file's text as simdjson read it, for a loader whose asset keeps reading it (a prefab);
     /// null when nlohmann's parser read the text, or for a file of another extension.
     std::shared_ptr<const DataDocument> document;

@@ -106,6 +106,10 @@ bool ReadWavInfo(std::istream& in, WavInfo& out, std::string& error) {
 }
 
 bool ReadWavFile(const std::string& path, WavInfo& out, std::string& error) {
+    return ReadWavFile(std::filesystem::path(path), out, error);
+}
+
+bool ReadWavFile(const std::filesystem::path& path, WavInfo& out, std::string& error) {
     std::ifstream in;
     return Files::OpenBinary(path, in, error) && ReadWavInfo(in, out, error);
 }

@@ -423,9 +423,10 @@ std::shared_ptr<const DataDocument> DataDocument::Read(std::string_view text) {
     // in the document, which the parser no longer needs once it has read the text.
     thread_local simdjson::dom::parser parser;
     std::shared_ptr<DataDocument> document(new DataDocument());
-    const simdjson::padded_string padded(text);
-    if (parser.parse_into_document(document->held_->document, padded).get(document->held_->root) !=
-        simdjson::SUCCESS)
+    // The parser copies the text into its own padded buffer, kept from file to file, rather than
+    // into a padded copy made and freed for each.
+    if (parser.parse_into_document(document->held_->document, text.data(), text.size(), true)
+            .get(document->held_->root) != simdjson::SUCCESS)
         return nullptr;
     return document;
 }

@@ -192,25 +192,50 @@ bool ReadPersistentCalls(const DataValue& j, PersistentCallList& out, ReadContex
     size_t i = 0;
     j.ForEachItem([&](const DataValue& entry) {
         const size_t at = i++;
-        ctx.field = base + "[" + std::to_string(at) + "]";
+        ctx.field.assign(base);
+        ctx.field += '[';
+        ctx.field += std::to_string(at);
+        ctx.field += ']';
         PersistentCall& call = calls[at];
+        // One walk over the entry's keys as written: a key given twice keeps its last value, as a
+        // look-up of it finds. The UI's lists hold thousands of calls, each read at every build.
         DataValue target, method, component, argument;
-        if (!entry.IsObject() || !entry.Find("target", target) || !target.IsString() ||
-            !entry.Find("method", method) || !method.IsString()) {
+        bool hasTarget = false, hasMethod = false, hasComponent = false, hasArgument = false, unknown = false;
+        entry.ForEachMemberAsWritten([&](std::string_view key, const DataValue& value) {
+            if (key == "target") {
+                target = value;
+                hasTarget = true;
+            } else if (key == "method") {
+                method = value;
+                hasMethod = true;
+            } else if (key == "component") {
+                component = value;
+                hasComponent = true;
+            } else if (key == "argument") {
+                argument = value;
+                hasArgument = true;
+            } else {
+                unknown = true;
+            }
+        });
+        if (!entry.IsObject() || !hasTarget || !target.IsString() || !hasMethod || !method.IsString()) {
             ctx.Error("a call needs \"target\" (object path) and \"method\" (name)");
             call.broken = true;
             ok = false;
             return;
         }
-        entry.ForEachMember([&](std::string_view key, const DataValue&) {
-            if (key != "target" && key != "component" && key != "method" && key != "argument") {
-                ctx.Error("unknown key '" + std::string(key) + "' of a call");
-                ok = false;
-            }
-        });
+        if (unknown) {
+            // Told once a key, in the order of the keys.
+            entry.ForEachMember([&](std::string_view key, const DataValue&) {
+                if (key != "target" && key != "component" && key != "method" && key != "argument") {
+                    ctx.Error("unknown key '" + std::string(key) + "' of a call");
+                    ok = false;
+                }
+            });
+        }
         call.targetPath = target.AsString();
         call.method = Name(method.AsString());
-        if (entry.Find("component", component)) {
+        if (hasComponent) {
             if (!component.IsString()) {
                 ctx.Error("'component' of a call must be a type name");
                 call.broken = true;
@@ -220,13 +245,12 @@ bool ReadPersistentCalls(const DataValue& j, PersistentCallList& out, ReadContex
             call.component = component.AsString();
         }
         std::function<void()> argumentFixup;
-        if (entry.Find("argument", argument) && !ReadArgument(argument, call, ctx, argumentFixup)) {
+        if (hasArgument && !ReadArgument(argument, call, ctx, argumentFixup)) {
             call.broken = true;
             ok = false;
             return;
         }
-        std::string field = ctx.field;
-        ctx.Defer([&ctx, &call, field, argumentFixup, eventHasValue] {
+        ctx.Defer([&ctx, &call, field = ctx.field, argumentFixup = std::move(argumentFixup), eventHasValue] {
             ctx.field = field;
             call.target = ctx.FindObject(call.targetPath);
             std::string why;

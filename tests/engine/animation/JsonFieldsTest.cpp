@@ -61,5 +61,27 @@ TEST(JsonFieldsTest, OptionalFieldsReadTheirKindAndNameTheWrongOne) {
     EXPECT_EQ(s, "Run") << "a field of the wrong kind keeps the value";
 }
 
+// A place is written out only for an error, from the links each element's reader made.
+TEST(JsonFieldsTest, APlaceIsWrittenOutFromItsParents) {
+    using fields::Where;
+    const Where top;
+    const Where layers(top, "layers");
+    const std::size_t zero = 0, two = 2;
+    const Where layer(layers, zero);
+    const Where states(layer, "states");
+    const Where state(states, two);
+    const Where given("events[1]");
+    EXPECT_EQ(Where(state, "clip").Text(), "layers[0].states[2].clip");
+    EXPECT_EQ(layers.Text(), "layers");
+    EXPECT_EQ(Where(given, "time").Text(), "events[1].time");
+    EXPECT_EQ(Where(Where(top, zero), "name").Text(), "[0].name");
+
+    const nlohmann::json obj = nlohmann::json::parse(R"({"speed": "fast"})");
+    float f = 0;
+    std::string error;
+    EXPECT_FALSE(fields::Float(obj, "speed", f, state, error));
+    EXPECT_EQ(error, "layers[0].states[2].speed: expected a number, got \"fast\"");
+}
+
 } // namespace
 } // namespace brisal::test

@@ -93,6 +93,30 @@ TEST_F(PersistentEventTest, BrokenTargetsAndComponentsAreReportedAtLoad) {
     }
 }
 
+// Read from a file's text, a call's keys may repeat: the last value of each counts, and each key
+// the call does not know is told once, in the order of the keys.
+TEST_F(PersistentEventTest, ACallReadFromTextTakesTheLastOfARepeatedKeyAndTellsUnknownKeysOnce) {
+    const std::string text = R"({"objects": [
+      {"name": "Menu", "components": [{"type": "UiProbe"}]},
+      {"name": "Widget", "components": [{"type": "Button", "onClick": [
+        {"zeta": 1, "target": "Nobody", "method": "OnNothing", "component": "Button",
+         "target": "Menu", "method": "OnPlay", "alpha": 2, "component": "UiProbe", "zeta": 3}]}]}]})";
+    bool readable = false;
+    auto roots = SceneLoader::BuildSceneText(text, "menu.json", SceneManager::GetActiveScene(), readable);
+    ASSERT_TRUE(readable);
+    for (GameObject* root : roots)
+        Eng().Life().Activate(root);
+    auto lines = log_.Lines();
+    ASSERT_EQ(log_.Count(LogLevel::Error), 2);
+    EXPECT_NE(lines[lines.size() - 2].text.find("unknown key 'alpha' of a call"), std::string::npos);
+    EXPECT_NE(lines.back().text.find("unknown key 'zeta' of a call"), std::string::npos);
+    EXPECT_NE(lines.back().text.find("onClick[0]"), std::string::npos) << lines.back().text;
+
+    Find("Widget")->GetComponent<Button>()->Press();
+    EXPECT_EQ(Find("Menu")->GetComponent<UiProbe>()->plays, 1) << "the last target, component and method";
+    EXPECT_EQ(log_.Count(LogLevel::Error), 2);
+}
+
 TEST_F(PersistentEventTest, CallsPassTheirFixedArgumentOrTheEventValue) {
     Build(nlohmann::json::parse(R"([
       {"name": "Menu", "components": [{"type": "UiProbe"}]},

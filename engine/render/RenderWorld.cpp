@@ -17,7 +17,6 @@
 
 #include <fmt/format.h>
 
-#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -154,18 +153,6 @@ constexpr std::uint32_t kStillPasses = 30;
 constexpr size_t kJoinTogether = 8;
 constexpr int kJoinAfter = 120;
 
-/// Bit-for-bit equality of two boxes in three 8-byte words: the held renderers' check makes it
-/// for every one of them each pass, and word by word through the stack it costs three times as much.
-bool SameBoxBits(const Bounds& a, const Bounds& b) {
-    static_assert(sizeof(Bounds) == 24);
-    auto word = [](const Bounds& box, size_t i) {
-        std::uint64_t w;
-        std::memcpy(&w, reinterpret_cast<const char*>(&box) + 8 * i, sizeof w);
-        return w;
-    };
-    return ((word(a, 0) ^ word(b, 0)) | (word(a, 1) ^ word(b, 1)) | (word(a, 2) ^ word(b, 2))) == 0;
-}
-
 } // namespace
 
 void RenderWorld::UpdateVisibility() {
@@ -254,7 +241,7 @@ void RenderWorld::CheckHeld(std::uint64_t filters) {
         // The mesh is read only while the filter still holds it, so it is alive.
         const MeshFilter* filter = w.filter;
         if (w.anchor->worldStamp() == w.stamp && w.object->layer() == w.layer && filter &&
-            filter->sharedMesh().get() == w.mesh && SameBoxBits(w.mesh->bounds(), w.local))
+            filter->sharedMesh().get() == w.mesh && SameBits(w.mesh->bounds(), w.local))
             continue;
         LetGo(*w.renderer);
     }

@@ -178,10 +178,6 @@ Quaternion QuaternionMath::SlerpUnclamped(const Quaternion& a, const Quaternion&
     return Normalize(a * wa + end * wb);
 }
 
-Quaternion QuaternionMath::Lerp(const Quaternion& a, const Quaternion& b, float t) {
-    return LerpUnclamped(a, b, Mathf::Clamp01(t));
-}
-
 Quaternion QuaternionMath::Inverse(const Quaternion& q) {
     return glm::inverse(q);
 }

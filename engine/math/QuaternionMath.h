@@ -49,8 +49,11 @@ public:
     static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
     /// Spherical interpolation along the short way for any `t`.
     static Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
-    /// Normalised linear interpolation along the short way; `t` clamped to 0..1.
-    static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
+    /// Normalised linear interpolation along the short way; `t` clamped to 0..1 (as Mathf::Clamp01,
+    /// whose header includes this one).
+    static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
+        return LerpUnclamped(a, b, t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t));
+    }
     /// Normalised linear interpolation along the short way for any `t`.
     static Quaternion LerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
         const Quaternion end = Dot(a, b) < 0.0f ? -b : b;

@@ -32,6 +32,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <new>
@@ -139,6 +140,49 @@ void BM_MeadowsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MeadowsFrame)->Arg(0)->Arg(1)->ArgName("moving")->Unit(benchmark::kMicrosecond);
 
+/// The regions after Meadows, by their scene's number: the game continued from a save into each,
+/// as EnterMeadows enters Meadows.
+struct Region {
+    int scene;
+    const char* name;
+};
+constexpr Region kRegions[] = {{4, "4. PinkHills"}, {5, "5. Beach"},        {6, "6. Jungle"},
+                               {7, "7. Desert"},    {8, "8. MachineWorld"}};
+
+std::string EnterRegion(engine::Engine& engine, const Region& region) {
+    brisal::Serializer::OnSave("CurrentGameState", region.scene);
+    brisal::Serializer::OnSave("FinishedIntroVideo", true);
+    engine::SceneManager::LoadScene(0);
+    using brisal::GameManager;
+    if (!engine.RunUntil([] { return GameManager::Instance && GameManager::Instance->isActiveAndEnabled(); },
+                         600))
+        return "no GameManager came up";
+    engine.RunFrames(14);
+    GameManager& gm = *GameManager::Instance;
+    if (!gm.ThisMenuController)
+        return "no menu controller";
+    gm.CurrentGameState = brisal::GameState::IsMainMenu;
+    gm.ThisMenuController->OnGotoGame();
+    if (!engine.RunUntil([&] { return gm.CurrentGameState == brisal::GameState::IsGame; }, 1800))
+        return "the game did not reach play";
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    if (!scene || scene->name() != region.name)
+        return fmt::format("play began outside {}", region.name);
+    engine.RunFrames(300); // the region's fades and prompts have settled
+    return {};
+}
+
+/// A frame of play in another region, counted like the Meadows frame (--frames=N only).
+void BM_RegionFrame(benchmark::State& state) {
+    SaveFolder saves;
+    auto engine = MakeEngine(saves);
+    if (const std::string fault = EnterRegion(*engine, kRegions[static_cast<size_t>(state.range(1))]); !fault.empty()) {
+        state.SkipWithError(fault.c_str());
+        return;
+    }
+    TimeFrames(state, *engine);
+}
+
 } // namespace bench
 
 int main(int argc, char** argv) {
@@ -154,13 +198,21 @@ int main(int argc, char** argv) {
             ->ArgName("moving")
             ->Iterations(frames)
             ->Unit(benchmark::kMicrosecond);
+    // The other regions the same way, one at a time: BM_RegionFrameCounted/moving:0/region:0 is
+    // Pink Hills, 1 Beach, 2 Jungle, 3 Desert, 4 Machine World.
+    if (frames > 0) {
+        auto* regions = benchmark::RegisterBenchmark("BM_RegionFrameCounted", bench::BM_RegionFrame);
+        for (size_t i = 0; i < std::size(bench::kRegions); ++i)
+            regions->Args({0, static_cast<long>(i)});
+        regions->ArgNames({"moving", "region"})->Iterations(frames)->Unit(benchmark::kMicrosecond);
+    }
     const int count = static_cast<int>(args.size()) - 1;
     // The Meadows frame is also given against the reference loop timed in the same run, which
     // moves less with the machine's load than the time; its goal is counted in instructions
     // (callgrind, as docs/performance.md shows).
     const double reference = bench::ReferenceSeconds();
     return bench::RunBenchmarks(count, args.data(), [reference](const std::string& name, double us) {
-        if (name.rfind("BM_MeadowsFrame", 0) == 0)
+        if (name.rfind("BM_MeadowsFrame", 0) == 0 || name.rfind("BM_RegionFrame", 0) == 0)
             return fmt::format("{}: {:.1f} us per frame, {:.2f}x the reference loop of {:.0f} instructions "
                                "(goal <= 150,000 instructions a frame, by callgrind)",
                                name, us, us * 1e-6 / reference, bench::kReferenceInstructions);

@@ -85,15 +85,6 @@ float QuaternionMath::Heading(const Quaternion& q) {
     return WrapDegrees(YawOf(w, x, y, z, SinPitchOf(w, x, y, z)) * kRadToDeg);
 }
 
-Vector3 QuaternionMath::Forward(const Quaternion& q) {
-    // The general product is v + (cross(u, v) * w + cross(u, cross(u, v))) * 2 with u = (x, y, z).
-    // With v = (0, 0, 1) the terms left out here are products by zero, which can only turn the
-    // sign of a zero, and the sums with v's own 0, 0 and 1 wipe that sign out: what remains are
-    // the same roundings in the same order, so the result is the same to the bit.
-    return {0.0f + (q.y * q.w + q.x * q.z) * 2.0f, 0.0f + (q.y * q.z - q.x * q.w) * 2.0f,
-            1.0f - (q.x * q.x + q.y * q.y) * 2.0f};
-}
-
 Quaternion QuaternionMath::AngleAxis(float degrees, const Vector3& axis) {
     const Vector3 unit = VectorMath::Normalize(axis);
     if (unit == Vector3(0.0f)) {
@@ -187,29 +178,8 @@ Quaternion QuaternionMath::SlerpUnclamped(const Quaternion& a, const Quaternion&
     return Normalize(a * wa + end * wb);
 }
 
-Quaternion QuaternionMath::Lerp(const Quaternion& a, const Quaternion& b, float t) {
-    return LerpUnclamped(a, b, Mathf::Clamp01(t));
-}
-
-Quaternion QuaternionMath::LerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
-    const Quaternion end = Dot(a, b) < 0.0f ? -b : b;
-    return Normalize(a * (1.0f - t) + end * t);
-}
-
 Quaternion QuaternionMath::Inverse(const Quaternion& q) {
     return glm::inverse(q);
-}
-
-float QuaternionMath::Dot(const Quaternion& a, const Quaternion& b) {
-    return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-Quaternion QuaternionMath::Normalize(const Quaternion& q) {
-    const float length = std::sqrt(Dot(q, q));
-    if (length < 1e-12f) {
-        return Identity();
-    }
-    return Quaternion(q.w / length, q.x / length, q.y / length, q.z / length);
 }
 
 } // namespace engine

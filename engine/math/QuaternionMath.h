@@ -5,6 +5,8 @@
 
 #include "engine/math/Types.h"
 
+#include <cmath>
+
 namespace engine {
 
 class QuaternionMath {
@@ -20,7 +22,15 @@ public:
     /// EulerAngles(q).y alone, bit for bit: the heading of something kept upright.
     static float Heading(const Quaternion& q);
     /// q * (0, 0, 1) bit for bit, without the general product's multiplications by the zeros.
-    static Vector3 Forward(const Quaternion& q);
+    /// The general product is v + (cross(u, v) * w + cross(u, cross(u, v))) * 2 with u = (x, y, z).
+    /// With v = (0, 0, 1) the terms left out are products by zero, which can only turn the sign of
+    /// a zero, and the sums with v's own 0, 0 and 1 wipe that sign out: what remains are the same
+    /// roundings in the same order. Inline, as are Dot, Normalize and LerpUnclamped: every mover
+    /// asks them each frame, and the calls cost about as much as the sums.
+    static Vector3 Forward(const Quaternion& q) {
+        return {0.0f + (q.y * q.w + q.x * q.z) * 2.0f, 0.0f + (q.y * q.z - q.x * q.w) * 2.0f,
+                1.0f - (q.x * q.x + q.y * q.y) * 2.0f};
+    }
     /// Rotation of `degrees` about `axis` (any length); identity for a zero axis.
     static Quaternion AngleAxis(float degrees, const Vector3& axis);
     /// Angle in degrees (0..360) and unit axis of `q`; identity gives 0 and +X.
@@ -39,15 +49,28 @@ public:
     static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
     /// Spherical interpolation along the short way for any `t`.
     static Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
-    /// Normalised linear interpolation along the short way; `t` clamped to 0..1.
-    static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
+    /// Normalised linear interpolation along the short way; `t` clamped to 0..1 (as Mathf::Clamp01,
+    /// whose header includes this one).
+    static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
+        return LerpUnclamped(a, b, t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t));
+    }
     /// Normalised linear interpolation along the short way for any `t`.
-    static Quaternion LerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
+    static Quaternion LerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
+        const Quaternion end = Dot(a, b) < 0.0f ? -b : b;
+        return Normalize(a * (1.0f - t) + end * t);
+    }
     /// The opposite rotation.
     static Quaternion Inverse(const Quaternion& q);
-    static float Dot(const Quaternion& a, const Quaternion& b);
+    static float Dot(const Quaternion& a, const Quaternion& b) {
+        return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z;
+    }
     /// Unit-length copy of `q`; a zero quaternion becomes identity.
-    static Quaternion Normalize(const Quaternion& q);
+    static Quaternion Normalize(const Quaternion& q) {
+        const float length = std::sqrt(Dot(q, q));
+        if (length < 1e-12f)
+            return Identity();
+        return Quaternion(q.w / length, q.x / length, q.y / length, q.z / length);
+    }
 };
 
 } // namespace engine

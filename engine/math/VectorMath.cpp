@@ -10,9 +10,6 @@ namespace engine {
 
 namespace {
 
-// Below this length a vector has no usable direction.
-constexpr float kNormalizeEpsilon = 1e-5f;
-
 template <class V>
 V MoveTowardsImpl(const V& current, const V& target, float maxDistanceDelta) {
     const V to = target - current;
@@ -46,7 +43,7 @@ V ClampMagnitudeImpl(const V& v, float maxLength) {
 template <class V>
 V NormalizeImpl(const V& v) {
     const float length = std::sqrt(glm::dot(v, v));
-    if (length > kNormalizeEpsilon) {
+    if (length > VectorMath::kNormalizeEpsilon) {
         return v / length;
     }
     return V(0.0f);
@@ -145,10 +142,6 @@ Vector3 VectorMath::ProjectOnPlane(const Vector3& v, const Vector3& planeNormal)
 
 Vector3 VectorMath::Reflect(const Vector3& inDirection, const Vector3& inNormal) {
     return inDirection - 2.0f * glm::dot(inNormal, inDirection) * inNormal;
-}
-
-Vector3 VectorMath::Normalize(const Vector3& v) {
-    return NormalizeImpl(v);
 }
 
 Vector2 VectorMath::Normalize(const Vector2& v) {

@@ -3,6 +3,8 @@
 
 #include "engine/math/Types.h"
 
+#include <cmath>
+
 namespace engine {
 
 class VectorMath {
@@ -51,8 +53,16 @@ public:
     static Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal);
     /// `inDirection` mirrored off the plane with unit normal `inNormal`.
     static Vector3 Reflect(const Vector3& inDirection, const Vector3& inNormal);
-    /// Unit vector along `v`; a (nearly) zero vector stays zero instead of becoming NaN.
-    static Vector3 Normalize(const Vector3& v);
+    /// Below this length a vector has no usable direction.
+    static constexpr float kNormalizeEpsilon = 1e-5f;
+    /// Unit vector along `v`; a (nearly) zero vector stays zero instead of becoming NaN. Inline:
+    /// each look rotation asks it twice, and the call cost about as much as the sums.
+    static Vector3 Normalize(const Vector3& v) {
+        const float length = std::sqrt(glm::dot(v, v));
+        if (length > kNormalizeEpsilon)
+            return v / length;
+        return Vector3(0.0f);
+    }
     static Vector2 Normalize(const Vector2& v);
 };
 

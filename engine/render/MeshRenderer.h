@@ -17,15 +17,6 @@ public:
     bool HasGeometry() const override;
     const Bounds* DrawnBounds() const override;
 
-    /// True when DrawnBounds would give the box kept since `version` without working it out
-    /// again: the object's first filter still has a mesh, its bounds and the pose are as they
-    /// were. Inline: the visibility pass asks it of every still renderer every frame.
-    /// `filters` is MeshFilter::Generation(), read once for them all.
-    bool BoxStands(std::uint64_t filters, std::uint32_t version) const {
-        const MeshFilter* filter = kept_.generation == filters ? kept_.filter : FindFilter();
-        const Mesh* mesh = filter ? filter->sharedMesh().get() : nullptr;
-        return mesh && worldBounds_.Stands(*transform(), mesh->bounds(), version);
-    }
     /// Counts the world boxes made so far.
     std::uint32_t boxVersion() const { return worldBounds_.version(); }
 

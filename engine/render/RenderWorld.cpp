@@ -3,9 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/ImageEffect.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveMesh.h"
@@ -180,16 +182,12 @@ void RenderWorld::UpdateVisibility() {
     }
     const TypeInfo& plainMesh = MeshRenderer::StaticType();
     const std::uint64_t filters = MeshFilter::Generation(); // no filter is made or freed in the pass
+    CheckHeld(filters);
     size_t waiting = 0;
     for (Renderer* r : renderers.Items()) {
         Renderer::StillPlace& place = r->still_;
-        if (place.slot >= 0) {
-            // Held by the still set: while its box and layer stand, the set answers for it.
-            if (static_cast<const MeshRenderer*>(r)->BoxStands(filters, place.version) &&
-                r->gameObject()->layer() == place.layer)
-                continue;
-            still_.Remove(*r);
-        }
+        if (place.slot >= 0)
+            continue; // held by the still set, whose box and layer stand: the set answers for it
         const Bounds* b = r->DrawnBounds();
         if (!b) {
             r->visible_ = false;
@@ -229,6 +227,33 @@ void RenderWorld::UpdateVisibility() {
     }
 }
 
+void RenderWorld::CheckHeld(std::uint64_t filters) {
+    if (filters != watchedFilters_) {
+        // A filter was made or freed: each object's first filter is looked for again.
+        for (Watch& w : watches_)
+            if (w.renderer)
+                w.filter = w.object->GetComponent<MeshFilter>();
+        watchedFilters_ = filters;
+    }
+    for (Watch& w : watches_) {
+        if (!w.renderer)
+            continue;
+        // The mesh is read only while the filter still holds it, so it is alive.
+        const MeshFilter* filter = w.filter;
+        if (w.anchor->worldStamp() == w.stamp && w.object->layer() == w.layer && filter &&
+            filter->sharedMesh().get() == w.mesh && SameBits(w.mesh->bounds(), w.local))
+            continue;
+        LetGo(*w.renderer);
+    }
+}
+
+void RenderWorld::LetGo(Renderer& renderer) {
+    const std::int32_t slot = renderer.still_.slot;
+    if (slot >= 0 && static_cast<size_t>(slot) < watches_.size() && watches_[static_cast<size_t>(slot)].renderer == &renderer)
+        watches_[static_cast<size_t>(slot)].renderer = nullptr;
+    still_.Remove(renderer);
+}
+
 void RenderWorld::GatherStill() {
     members_.clear();
     still_.ForEachHeld([this](const StillRenderers::Member& m) { members_.push_back(m); });
@@ -241,10 +266,19 @@ void RenderWorld::GatherStill() {
         if (!b || !StillRenderers::Holds(layer))
             continue;
         members_.push_back({r, *b, layer});
-        place.version = static_cast<const MeshRenderer*>(r)->boxVersion();
-        place.layer = layer;
         r->seen_.views = 0; // the still set writes its flag from now on
     }
+    // Each member's box was made this pass, or stood through it, from what its watch records now;
+    // its place in the set is its place among the members.
+    watches_.clear();
+    for (const StillRenderers::Member& m : members_) {
+        Renderer* r = m.renderer;
+        const MeshFilter* filter = r->gameObject()->GetComponent<MeshFilter>();
+        const Mesh* mesh = filter->sharedMesh().get();
+        watches_.push_back({r, r->transform(), r->gameObject(), filter, mesh, r->transform()->worldStamp(),
+                            mesh->bounds(), m.layer});
+    }
+    watchedFilters_ = MeshFilter::Generation();
     still_.Build(members_);
     passesSinceBuild_ = 0;
 }

@@ -23,6 +23,9 @@ class Camera;
 class ImageEffect;
 class Light;
 class Mesh;
+class MeshFilter;
+class GameObject;
+class Transform;
 class Renderer;
 class ParticleSystem;
 class TrailRenderer;
@@ -48,7 +51,7 @@ public:
     /// in their component order.
     void RenderImageEffects();
     /// The renderer was switched off or is going: the still set lets it go.
-    void RendererLeft(Renderer& renderer) { still_.Remove(renderer); }
+    void RendererLeft(Renderer& renderer) { LetGo(renderer); }
     /// Mesh renderers whose boxes stood long enough to be tested four at a time.
     size_t stillRenderers() const { return still_.held(); }
     /// Render passes run so far.
@@ -123,6 +126,26 @@ private:
     std::vector<StillRenderers::Member> members_; // scratch of a rebuild
     /// Gathers the still set again: the renderers it holds and those waiting to join it.
     void GatherStill();
+    // What each held renderer's box was made from, by its place in the still set, read in one
+    // pass over plain records rather than through each renderer: the anchor's world stamp, the
+    // layer, the filter (the object's first, while no filter is made or freed), its mesh and the
+    // mesh's box. While they stand, DrawnBounds would give the box held, bit for bit.
+    struct Watch {
+        Renderer* renderer = nullptr; // null: the place is empty
+        const Transform* anchor = nullptr;
+        const GameObject* object = nullptr;
+        const MeshFilter* filter = nullptr;
+        const Mesh* mesh = nullptr;
+        std::uint64_t stamp = 0;
+        Bounds local;
+        int layer = 0;
+    };
+    std::vector<Watch> watches_;
+    std::uint64_t watchedFilters_ = 0; // MeshFilter::Generation() the filters were found in
+    /// Lets the held renderers whose box or layer changed go; they are tested with the others.
+    void CheckHeld(std::uint64_t filters);
+    /// The still set lets the renderer go, and its watch with it.
+    void LetGo(Renderer& renderer);
     std::vector<Component*> stepping_;
 };
 

@@ -86,8 +86,6 @@ private:
     // a copy starts outside the set and an assignment leaves the place as it was.
     struct StillPlace {
         std::int32_t slot = -1;        // among the still set's members; -1 when outside it
-        std::uint32_t version = 0;     // the kept box's version when let in
-        int layer = 0;                 // the object's layer then
         std::uint32_t lastVersion = 0; // the kept box's version at the last render step
         std::uint32_t stillFrames = 0; // render steps since the kept box was last made
         std::int8_t kind = -1;         // 1: a plain MeshRenderer, the kind the still set holds; -1 unknown

@@ -343,7 +343,9 @@ TEST_F(VisibilityTest, StillRenderersAnswerAsTheyWouldAlone) {
     };
     auto checkAll = [&](const std::string& when) {
         for (size_t i = 0; i < cubes.size(); ++i)
-            EXPECT_EQ(cubes[i]->isVisible(), expected(cubes[i])) << when << ", cube " << i;
+            if (cubes[i]) {
+                EXPECT_EQ(cubes[i]->isVisible(), expected(cubes[i])) << when << ", cube " << i;
+            }
     };
     Frames(40);
     ASSERT_EQ(RenderWorld::Get().stillRenderers(), cubes.size()) << "every cube stood still long enough";
@@ -378,6 +380,16 @@ TEST_F(VisibilityTest, StillRenderersAnswerAsTheyWouldAlone) {
              GameObject* holder = GameObject::Create("Holder");
              cubes[15]->transform()->SetParent(holder->transform());
              holder->transform()->SetPosition({0, 0, -30});
+         }},
+        {"a cube's filter destroyed, a far one behind it", [&] {
+             auto far = std::make_shared<Mesh>();
+             far->SetVertices({{0, 0, 500}, {1, 1, 501}});
+             cubes[16]->gameObject()->AddComponent<MeshFilter>()->SetSharedMesh(far);
+             DestroyImmediate(cubes[16]->GetComponent<MeshFilter>());
+         }},
+        {"a cube destroyed", [&] {
+             DestroyImmediate(cubes[17]->gameObject());
+             cubes[17] = nullptr;
          }},
     };
     for (const Change& change : changes) {

@@ -2,8 +2,8 @@
 
 #include "characters/hub/CharactersManager.h"
 
-#include "abilities/markers/RovuzaLocations.h"
-#include "abilities/scan/ScanableObject.h"
+#include "characters/fronts/RovuzaAnchors.h"
+#include "characters/fronts/ScanFronts.h"
 #include "characters/hub/ReduzeLocations.h"
 #include "characters/hud/GameUIController.h"
 #include "characters/hud/UIManager.h"

@@ -1,6 +1,6 @@
 #include "characters/hub/Hub.h"
 
-#include "abilities/markers/RovuzaLocations.h"
+#include "characters/fronts/RovuzaAnchors.h"
 #include "characters/camera/CameraController.h"
 #include "characters/camera/RandomPositionBehaviour.h"
 #include "characters/hub/CharactersManager.h"
@@ -54,7 +54,7 @@ PlayerMovementController* ReduzeMovement() {
     return hub ? hub->ReduzeMovement() : nullptr;
 }
 
-RovuzaLocations* RovuzaLocation() {
+RovuzaAnchors* RovuzaLocation() {
     CharactersManager* hub = Get();
     return hub ? hub->RovuzaLocation.Get() : nullptr;
 }
@@ -248,7 +248,7 @@ void TeleportReduze(const engine::Vector3& position) {
 void ShowCharacters() {
     if (ReduzeLocations* reduze = ReduzeLocation())
         reduze->gameObject()->SetActive(true);
-    if (RovuzaLocations* rovuza = RovuzaLocation(); rovuza && rovuza->Rotator)
+    if (RovuzaAnchors* rovuza = RovuzaLocation(); rovuza && rovuza->Rotator)
         rovuza->Rotator->SetActive(true);
 }
 

@@ -4,12 +4,11 @@
 
 #include "characters/hub/RovuzaAbilities.h"
 
-#include "abilities/buttons/ReduzeAbility_Button.h"
-#include "abilities/markers/RovuzaAbility_Object.h"
-#include "abilities/markers/RovuzaLocations.h"
-#include "abilities/scan/ScanableObject.h"
-#include "abilities/scan/ScannerEffect.h"
+#include "characters/fronts/AbilityButtons.h"
 #include "characters/fronts/AbilityIcons.h"
+#include "characters/fronts/AbilityMarkers.h"
+#include "characters/fronts/RovuzaAnchors.h"
+#include "characters/fronts/ScanFronts.h"
 #include "characters/hub/AbilitySteps.h"
 #include "characters/hub/CharactersManager.h"
 #include "characters/hud/UIManager.h"
@@ -220,7 +219,7 @@ void RovuzaAbilities::ActivateBigLightObjects() {
     // By index: a responder may change the scene while it answers.
     for (size_t i = 0; i < hub_.RovuzaBigLightObjects.size(); ++i) {
         engine::Transform* entry = hub_.RovuzaBigLightObjects[i].Get();
-        if (auto* marker = entry ? entry->gameObject()->GetComponent<RovuzaAbility_Object>() : nullptr)
+        if (auto* marker = entry ? entry->gameObject()->GetComponent<RovuzaAbilityMarker>() : nullptr)
             marker->Activate(E_RovuzaAbility::BigLight);
     }
 }
@@ -250,16 +249,16 @@ void RovuzaAbilities::UpdateBigLight() {
 
 // --- The scan ------------------------------------------------------------------------------------
 
-ScannerEffect* RovuzaAbilities::ScanEffect() {
+ScanWave* RovuzaAbilities::ScanEffect() {
     if (!hub_.Scanner)
         if (engine::Camera* camera = hub_.MainCam())
-            hub_.Scanner = camera->GetComponent<ScannerEffect>();
+            hub_.Scanner = camera->GetComponent<ScanWave>();
     return hub_.Scanner.Get();
 }
 
 void RovuzaAbilities::OnScanObject() {
     engine::Transform* first = hub_.ScanObjects.empty() ? nullptr : hub_.ScanObjects.front().Get();
-    auto* target = first ? first->gameObject()->GetComponent<ScanableObject>() : nullptr;
+    auto* target = first ? first->gameObject()->GetComponent<ScanTarget>() : nullptr;
     if (!target)
         return;
     if (PlayerMovementController* movement = hub_.ReduzeMovement())
@@ -274,7 +273,7 @@ void RovuzaAbilities::OnScanObject() {
     hub_.lerp_Trail = hub_.Trail;
     hub_.lerp_HorizontalBar = hub_.HorizontalBar;
     hub_.startScanLocation = target->transform()->position();
-    if (ScannerEffect* scanner = ScanEffect())
+    if (ScanWave* scanner = ScanEffect())
         scanner->Origin = hub_.startScanLocation;
     hub_.currentScanObject = target->gameObject();
     hub_.scanSizeAndTime = target->ObjectSize;
@@ -284,7 +283,7 @@ void RovuzaAbilities::OnScanObject() {
 }
 
 void RovuzaAbilities::FailScan() {
-    if (ScannerEffect* scanner = ScanEffect())
+    if (ScanWave* scanner = ScanEffect())
         scanner->SetEnabled(false);
     if (hub_.scanableObject)
         hub_.scanableObject->BeingScanned = false;
@@ -298,7 +297,7 @@ void RovuzaAbilities::UpdateScanning() {
     engine::Transform* first = hub_.ScanObjects.empty() ? nullptr : hub_.ScanObjects.front().Get();
     if (first) {
         if (!scanning)
-            hub_.scanableObject = first->gameObject()->GetComponent<ScanableObject>();
+            hub_.scanableObject = first->gameObject()->GetComponent<ScanTarget>();
         if (kScanIconSlot < hub_.FeedBackIcons.size() && hub_.FeedBackIcons[kScanIconSlot]) {
             const AbilityIcons* abilities = Front<AbilityIcons>::Get();
             hub_.FeedBackIcons[kScanIconSlot]->OnTriggerFeedBackIcon(
@@ -313,10 +312,10 @@ void RovuzaAbilities::UpdateScanning() {
     }
 
     const float dt = engine::Time::deltaTime();
-    ScannerEffect* scanner = ScanEffect();
+    ScanWave* scanner = ScanEffect();
     if (!hub_.scanFailed && !hub_.scanSucces) {
         hub_.currentScanTime += dt;
-        ScanableObject* target = hub_.scanableObject.Get();
+        ScanTarget* target = hub_.scanableObject.Get();
         if (target && hub_.currentScanTime <= hub_.scanSizeAndTime) {
             if (scanner) {
                 scanner->SetEnabled(true);
@@ -388,7 +387,7 @@ void RovuzaAbilities::UpdateScanning() {
 
 void RovuzaAbilities::ResetScanner() {
     hub_.EnableAllRovuzaButtons();
-    ScannerEffect* scanner = ScanEffect();
+    ScanWave* scanner = ScanEffect();
     if (scanner && scanner->Material)
         scanner->Material->SetFloat(kScanWidth, 0.0f);
     // An interrupted scan leaves neither the full-screen wave on nor its target marked as scanned.

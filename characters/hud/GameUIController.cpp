@@ -1,6 +1,6 @@
 #include "characters/hud/GameUIController.h"
 
-#include "abilities/buttons/ReduzeAbility_Button.h"
+#include "characters/fronts/AbilityButtons.h"
 #include "characters/camera/CameraController.h"
 #include "characters/hub/CharactersManager.h"
 #include "characters/hud/UIManager.h"
@@ -228,7 +228,7 @@ void GameUIController::RegisterButtons() {
             LogWarning("{} is not set: left out of the ability buttons", field);
             continue;
         }
-        if (!(*button)->GetComponent<ReduzeAbility_Button>()) {
+        if (!(*button)->GetComponent<ReduzeAbilityButton>()) {
             LogWarning("{} '{}' has no ReduzeAbility_Button: left out of the ability buttons", field,
                        (*button)->name());
             continue;

@@ -1,6 +1,6 @@
 #include "characters/hud/UIManager.h"
 
-#include "abilities/markers/RovuzaAbility_Object.h"
+#include "characters/fronts/AbilityMarkers.h"
 #include "characters/camera/CameraController.h"
 #include "characters/fronts/MagnetTrain.h"
 #include "characters/hub/CharactersManager.h"
@@ -498,7 +498,7 @@ void UIManager::ToggleStandStill(const StandStillVisit<Machine>& visit, Machine*
         engine::Log::Info("[UIManager] Enter {} {}", visit.name, machine->name());
         FlyOff();
         if (visit.marksNotReady)
-            if (RovuzaAbility_Object* marker = machine->template GetComponent<RovuzaAbility_Object>())
+            if (RovuzaAbilityMarker* marker = machine->template GetComponent<RovuzaAbilityMarker>())
                 marker->IsReady = false;
         hub->CurrentCharacterState = visit.entering;
         hub->CurrentRovuzaCharacterState = visit.rovuzaEntering;

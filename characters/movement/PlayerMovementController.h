@@ -78,7 +78,7 @@ public:
     int TerrainMask = engine::LayerMasks::DefaultRaycastLayers;
     int WalkMasks = engine::LayerMasks::DefaultRaycastLayers;
     int FlyMasks = engine::LayerMasks::DefaultRaycastLayers;
-    /// The ability object (a ReduzeAbility_Object) waiting for Reduze's arrival; none when nothing
+    /// The ability object (a ReduzeAbilityMarker) waiting for Reduze's arrival; none when nothing
     /// waits.
     engine::Ref<engine::Component> abilityObject;
     /// How far the head anchor is raised while flying.

@@ -10,7 +10,7 @@
 #include "characters/hud/UIManager.h"
 #include "characters/input/ControllerManager.h"
 #include "characters/movement/PlayerMovementController.h"
-#include "creature/assembly/CreatureController.h"
+#include "characters/fronts/ReduzeCreature.h"
 
 #include "engine/render/Camera.h"
 #include "engine/ui/RawImage.h"
@@ -256,7 +256,7 @@ bool ReduzeIsBeingBuilt() {
     ReduzeLocations* reduze = ReduzeLocation();
     if (!reduze)
         return false;
-    auto* creature = reduze->GetComponent<CreatureController>();
+    auto* creature = reduze->GetComponent<ReduzeCreature>();
     return creature && creature->CreatingReduze;
 }
 

@@ -1,13 +1,14 @@
 #include "characters/hub/ProximityPulse.h"
 
 #include "characters/fronts/AbilityMarkers.h"
+#include "characters/fronts/Fabrics.h"
 #include "characters/fronts/ScanFronts.h"
 #include "characters/hub/CharactersManager.h"
 #include "characters/hub/ReduzeLocations.h"
 #include "characters/look/ReduzeLookAtComponent.h"
 #include "core/flow/GameManager.h"
+#include "core/fronts/Front.h"
 #include "core/sound/MusicManager.h"
-#include "creature/fabrics/FabricDatabase.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Enum.h"
@@ -67,7 +68,7 @@ void ProximityPulse::Tick() {
     case 4: {
         hub.ScanObjects.clear();
         hub._scanObjects = Query(centre, hub.ScanRadius);
-        const FabricDatabase* fabrics = FabricDatabase::Instance.Get();
+        const FabricCatalogue* fabrics = Front<FabricCatalogue>::Get();
         for (const auto& collider : hub._scanObjects) {
             if (!collider)
                 continue;

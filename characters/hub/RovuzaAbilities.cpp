@@ -7,6 +7,8 @@
 #include "characters/fronts/AbilityButtons.h"
 #include "characters/fronts/AbilityIcons.h"
 #include "characters/fronts/AbilityMarkers.h"
+#include "characters/fronts/Fabrics.h"
+#include "characters/fronts/Machines.h"
 #include "characters/fronts/RovuzaAnchors.h"
 #include "characters/fronts/ScanFronts.h"
 #include "characters/hub/AbilitySteps.h"
@@ -14,14 +16,6 @@
 #include "characters/hud/UIManager.h"
 #include "characters/movement/PlayerMovementController.h"
 #include "core/fronts/Front.h"
-#include "creature/blueprint/BluePrintMachineController.h"
-#include "creature/fabrics/Fabric.h"
-#include "creature/fabrics/FabricDatabase.h"
-#include "creature/fabrics/FabricInfo.h"
-#include "creature/knitting/KnittingMachineController.h"
-#include "creature/magnet/MagnetMachineController.h"
-#include "creature/memory/MemoryMachineController.h"
-#include "creature/memory/MoonMemoryMachineController.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
@@ -107,15 +101,15 @@ void RovuzaAbilities::OnActivate() {
             continue;
         engine::GameObject* object = entry->gameObject();
         // Among the kinds on one object, the knitting machine comes first.
-        if (auto* knitting = object->GetComponent<KnittingMachineController>())
+        if (auto* knitting = object->GetComponent<KnittingStand>())
             ui->OnToggleKnittingMachine(knitting);
-        else if (auto* blueprint = object->GetComponent<BluePrintMachineController>())
+        else if (auto* blueprint = object->GetComponent<BluePrintStand>())
             ui->OnToggleBluePrintMachine(blueprint);
-        else if (auto* memory = object->GetComponent<MemoryMachineController>())
+        else if (auto* memory = object->GetComponent<MemoryStand>())
             ui->OnToggleMemoryMachine(memory);
-        else if (auto* moon = object->GetComponent<MoonMemoryMachineController>())
+        else if (auto* moon = object->GetComponent<MoonMemoryStand>())
             ui->OnToggleMoonMemoryMachine(moon);
-        else if (auto* magnet = object->GetComponent<MagnetMachineController>())
+        else if (auto* magnet = object->GetComponent<MagnetStand>())
             ui->OnToggleMagnetMachine(magnet);
         else
             continue;
@@ -130,7 +124,7 @@ void RovuzaAbilities::OnTutorialActivate() {
         return;
     for (size_t i = 0; i < hub_.RovuzaAbilityObjects.size(); ++i) {
         engine::Transform* entry = hub_.RovuzaAbilityObjects[i].Get();
-        auto* knitting = entry ? entry->gameObject()->GetComponent<KnittingMachineController>() : nullptr;
+        auto* knitting = entry ? entry->gameObject()->GetComponent<KnittingStand>() : nullptr;
         if (!knitting)
             continue;
         ui->OnEnterTutorialKnittingMachine(knitting);
@@ -333,14 +327,14 @@ void RovuzaAbilities::UpdateScanning() {
             target->OnScanningComplete();
             PlayAbilityMusic();
             const std::string fabric(engine::EnumName(target->FabricReward));
-            if (FabricDatabase* fabrics = FabricDatabase::Instance.Get()) {
+            if (FabricCatalogue* fabrics = Front<FabricCatalogue>::Get(); fabrics && fabrics->HasCatalogue()) {
                 fabrics->OnAddKnown(fabric);
-                const FabricInfo record = fabrics->OnReturnFabric(fabric);
-                if (!record.Fabric)
+                FabricDefinition* definition = fabrics->OnReturnFabricDefinition(fabric);
+                if (!definition)
                     hub_.LogWarning("scan of '{}': the fabric catalogue has no fabric '{}'; no reward popup",
                                     target->gameObject()->name(), fabric);
                 else if (UIManager* ui = UIManager::Instance.Get())
-                    ui->OnTriggerFabricFeedBack(record.Fabric.Get());
+                    ui->OnTriggerFabricFeedBack(definition);
             }
             hub_.OnSavePlayerLocation();
         }

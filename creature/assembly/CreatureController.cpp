@@ -404,6 +404,18 @@ BodyPart* CreatureController::GetRightArmInfo() const {
     return armRight ? armRight->GetComponent<BodyPart>() : nullptr;
 }
 
+ReduzeLimb* CreatureController::LegsLimb() const {
+    return GetLegsInfo();
+}
+
+ReduzeLimb* CreatureController::LeftArmLimb() const {
+    return GetLeftArmInfo();
+}
+
+ReduzeLimb* CreatureController::RightArmLimb() const {
+    return GetRightArmInfo();
+}
+
 void CreatureController::SetEmotion(E_ObjectEmotionTypes _emotion) {
     int value = static_cast<int>(_emotion);
     if (value == currentEmotionInt || !head)

@@ -4,10 +4,13 @@
 // sees no hub). The tests' main registers the game's types as the program does.
 
 #include "characters/fronts/AbilityIcons.h"
+#include "characters/fronts/Pickups.h"
 #include "core/fronts/FabricLooks.h"
 #include "core/fronts/Front.h"
 #include "core/fronts/HubFront.h"
 #include "core/fronts/RegionWind.h"
+
+#include "engine/core/TypeInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +33,15 @@ TEST(FrontsTest, EveryFrontIsRegisteredByTheGameTypes) {
     };
     for (const Case& c : cases)
         EXPECT_TRUE(c.registered) << c.front << " has no registered implementation";
+}
+
+// The hub makes the carried copy's component by its type name: a renamed or unregistered type
+// would leave every picked-up item without its show and its drop.
+TEST(FrontsTest, TheCarriedCopyTypeIsRegisteredAndCarries) {
+    const engine::TypeInfo* type = engine::TypeInfo::Find(CarriedPickup::kTypeName);
+    ASSERT_NE(type, nullptr) << CarriedPickup::kTypeName << " is not registered";
+    EXPECT_TRUE(type->IsA(CarriedPickup::StaticType()));
+    EXPECT_TRUE(type->CanCreate());
 }
 
 } // namespace

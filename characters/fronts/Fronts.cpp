@@ -2,6 +2,7 @@
 #include "characters/fronts/AbilityIconSlot.h"
 #include "characters/fronts/AbilityMarkers.h"
 #include "characters/fronts/Fabrics.h"
+#include "characters/fronts/MachineScreens.h"
 #include "characters/fronts/Machines.h"
 #include "characters/fronts/MagnetTrain.h"
 #include "characters/fronts/Pickups.h"
@@ -39,5 +40,10 @@ ENGINE_REGISTER_COMPONENT(MemoryStand)
 ENGINE_REGISTER_COMPONENT(MoonMemoryStand)
 ENGINE_REGISTER_COMPONENT(MagnetStop)
 ENGINE_REGISTER_COMPONENT(MagnetStand)
+ENGINE_REGISTER_COMPONENT(KnittingScreen)
+ENGINE_REGISTER_COMPONENT(BlueprintCard)
+ENGINE_REGISTER_COMPONENT(AbilityCard)
+ENGINE_REGISTER_COMPONENT(BluePrintScreen)
+ENGINE_REGISTER_COMPONENT(MagnetScreen)
 
 } // namespace brisal

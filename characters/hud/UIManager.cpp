@@ -3,6 +3,7 @@
 #include "characters/camera/CameraController.h"
 #include "characters/fronts/AbilityMarkers.h"
 #include "characters/fronts/Fabrics.h"
+#include "characters/fronts/MachineScreens.h"
 #include "characters/fronts/Machines.h"
 #include "characters/fronts/MagnetTrain.h"
 #include "characters/fronts/ReduzeCreature.h"
@@ -17,11 +18,6 @@
 #include "core/flow/GameManager.h"
 #include "core/menus/MenuController.h"
 #include "core/sound/AudioManager.h"
-#include "creature/blueprint/BluePrintMachineUIController.h"
-#include "creature/knitting/KnittingMachineAbilityImageState.h"
-#include "creature/knitting/KnittingMachineAnimalBlueprint.h"
-#include "creature/knitting/KnittingMachineUIController.h"
-#include "creature/magnet/MagnetMachineUIController.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Log.h"
@@ -906,16 +902,16 @@ void UIManager::UpdateController() {
     prevSelected = selected;
     if (!inKnitting || !KnittingMachineUIController)
         return;
-    ::brisal::KnittingMachineUIController& screen = *KnittingMachineUIController;
+    KnittingScreen& screen = *KnittingMachineUIController;
     screen.OnPointerExitSpecificBlueprint();
-    if (selected->GetComponent<KnittingMachineAnimalBlueprint>()) {
+    if (selected->GetComponent<BlueprintCard>()) {
         if (screen.isBodyPartSelector)
             screen.OnPointerEnterSpecificBlueprint(selected);
         else
             screen.OnPointerEnterBlueprint(selected);
     }
     screen.OnPointerExitAbility();
-    if (selected->GetComponent<KnittingMachineAbilityImageState>())
+    if (selected->GetComponent<AbilityCard>())
         screen.OnPointerEnterAbility(selected);
 }
 

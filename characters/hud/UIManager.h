@@ -27,17 +27,17 @@ class TypeBuilder;
 
 namespace brisal {
 
+class BluePrintScreen;
 class BluePrintStand;
-class BluePrintMachineUIController;
 class CameraController;
 class CamouflageUIController;
 class FabricDefinition;
 class FadeController;
 class GameUIController;
+class KnittingScreen;
 class KnittingStand;
-class KnittingMachineUIController;
+class MagnetScreen;
 class MagnetStand;
-class MagnetMachineUIController;
 class MemoryStand;
 class MenuController;
 class MoonMemoryStand;
@@ -61,7 +61,7 @@ public:
     /// The gameplay camera.
     engine::Ref<CameraController> MainCameraController;
     /// The knitting machine's screen.
-    engine::Ref<::brisal::KnittingMachineUIController> KnittingMachineUIController;
+    engine::Ref<KnittingScreen> KnittingMachineUIController;
     /// The camouflage badge.
     engine::Ref<::brisal::CamouflageUIController> CamouflageUIController;
     /// The knitting machine of the running visit, or none.
@@ -70,13 +70,13 @@ public:
     engine::Ref<PlayerMovementController> reduzeMovementController;
     engine::Ref<ReduzeCreature> reduzeCreatureController;
     /// The blueprint machine's screen, and the blueprint machine of the running visit.
-    engine::Ref<::brisal::BluePrintMachineUIController> BluePrintMachineUIController;
+    engine::Ref<BluePrintScreen> BluePrintMachineUIController;
     engine::Ref<BluePrintStand> CurrentBluePrintMachine;
     /// The memory and moon memory machines of the running visits.
     engine::Ref<MemoryStand> CurrentMemoryMachine;
     engine::Ref<MoonMemoryStand> CurrentMoonMemoryMachine;
     /// The magnet machine's screen, and the magnet control stand of the running visit.
-    engine::Ref<::brisal::MagnetMachineUIController> MagnetMachineUIController;
+    engine::Ref<MagnetScreen> MagnetMachineUIController;
     engine::Ref<MagnetStand> CurrentMagnetMachine;
     /// The full-screen fade.
     engine::Ref<::brisal::FadeController> FadeController;

@@ -1,6 +1,8 @@
 #include "characters/movement/PlayerMovementController.h"
 
 #include "characters/camera/CameraController.h"
+#include "characters/fronts/MachineScreens.h"
+#include "characters/fronts/ReduzeCreature.h"
 #include "characters/hub/CharactersManager.h"
 #include "characters/hub/ReduzeLocations.h"
 #include "characters/hud/CursorManager.h"
@@ -11,10 +13,6 @@
 #include "core/menus/MenuController.h"
 #include "core/sound/AudioManager.h"
 #include "core/sound/SubtitleManager.h"
-#include "characters/fronts/ReduzeCreature.h"
-#include "creature/blueprint/BluePrintMachineUIController.h"
-#include "creature/knitting/KnittingMachineUIController.h"
-#include "creature/magnet/MagnetMachineUIController.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
@@ -763,17 +761,17 @@ void PlayerMovementController::CancelButton() {
     // first.
     switch (hub->CurrentCharacterState) {
     case E_CharacterStates::InKnittingMachine: {
-        const KnittingMachineUIController* screen = ui->KnittingMachineUIController;
+        const KnittingScreen* screen = ui->KnittingMachineUIController;
         if (!screen || (!screen->runningKnitter && !screen->runningPatcher))
             ui->OnToggleKnittingMachine(nullptr);
         break;
     }
     case E_CharacterStates::InBluePrintMachine:
-        if (BluePrintMachineUIController* screen = ui->BluePrintMachineUIController; screen && screen->InBluePrintMachine)
+        if (BluePrintScreen* screen = ui->BluePrintMachineUIController; screen && screen->InBluePrintMachine)
             screen->OnExitBluePrintMachine();
         break;
     case E_CharacterStates::InMagnetMachine:
-        if (MagnetMachineUIController* screen = ui->MagnetMachineUIController)
+        if (MagnetScreen* screen = ui->MagnetMachineUIController)
             screen->OnExitMagnetMachine();
         break;
     default:

@@ -546,7 +546,9 @@ engine::Routine CreatureController::CreateTextures(engine::Ref<engine::GameObjec
         const FabricInfo fabric = fabrics->OnReturnFabric(wanted);
         if (fabric.Fabric) {
             UIManager* ui = UIManager::Instance.Get();
-            if (KnittingMachineUIController* screen = ui ? ui->KnittingMachineUIController.Get() : nullptr)
+            // The HUD holds the knitting screen as its front; the screen is this folder's.
+            if (auto* screen = ui ? dynamic_cast<KnittingMachineUIController*>(ui->KnittingMachineUIController.Get())
+                                  : nullptr)
                 screen->OnSetControllerTooltips(rgb, slot, fabric.Fabric->Albedo);
             std::shared_ptr<engine::Texture2DArray>& array = ArrayOf(channel);
             SetPixelsToArray(array, fabric);

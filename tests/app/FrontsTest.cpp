@@ -1,9 +1,12 @@
 // The calls a lower game folder makes upward go through fronts the folder above registers when
 // its types are registered. A front left unregistered fails no build: its calls would quietly do
-// nothing (no wind at a region load, no ability icons, undressed scan targets, a game flow that
-// sees no hub). The tests' main registers the game's types as the program does.
+// nothing (no wind at a region load, no ability icons, undressed scan targets, scans that grant no
+// fabric, no ability buttons, a game flow that sees no hub). The tests' main registers the game's
+// types as the program does.
 
 #include "characters/fronts/AbilityIcons.h"
+#include "characters/fronts/Fabrics.h"
+#include "characters/fronts/PartAbilities.h"
 #include "characters/fronts/Pickups.h"
 #include "core/fronts/FabricLooks.h"
 #include "core/fronts/Front.h"
@@ -28,6 +31,8 @@ TEST(FrontsTest, EveryFrontIsRegisteredByTheGameTypes) {
         {"RegionWind", Front<RegionWind>::Get() != nullptr},
         {"FabricLooks", Front<FabricLooks>::Get() != nullptr},
         {"AbilityIcons", Front<AbilityIcons>::Get() != nullptr},
+        {"FabricCatalogue", Front<FabricCatalogue>::Get() != nullptr},
+        {"PartAbilities", Front<PartAbilities>::Get() != nullptr},
         // The default front answers as a missing hub always does.
         {"HubFront", typeid(HubFront::Get()) != typeid(HubFront)},
     };

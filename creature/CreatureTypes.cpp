@@ -6,6 +6,7 @@
 #include "creature/blueprint/BluePrintMachineController.h"
 #include "creature/blueprint/BluePrintMachineUIController.h"
 #include "creature/fabrics/CatalogueFabricLooks.h"
+#include "creature/fabrics/CatalogueFabrics.h"
 #include "creature/fabrics/Fabric.h"
 #include "creature/fabrics/FabricDatabase.h"
 #include "creature/feedback/FeedBackIcon.h"
@@ -27,6 +28,7 @@
 #include "creature/moon/MoonPositioner_Manager.h"
 #include "creature/parts/BodyPart.h"
 #include "creature/parts/BodyPartDatabase.h"
+#include "creature/parts/CataloguePartAbilities.h"
 #include "creature/skinning/SkinnedCollisionHelper.h"
 #include "engine/animation/StateMachineBehaviour.h"
 #include "engine/core/GameObject.h"
@@ -36,6 +38,8 @@ namespace brisal {
 
 void RegisterCreatureTypes() {
     RegisterCatalogueFabricLooks();
+    RegisterCatalogueFabrics();
+    RegisterCataloguePartAbilities();
     engine::StateMachineBehaviour::RegisterType<EnterMoonAnimationEnd>("EnterMoonAnimationEnd");
 
     // creature/assembly

@@ -2,6 +2,7 @@
 // One button of an ability bar or radial menu. A press asks the characters hub to use the ability;
 // the hub's button groups enable, disable and toggle it.
 
+#include "characters/fronts/AbilityButtons.h"
 #include "core/common/E_ReduzeAbility.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -14,10 +15,9 @@ class TypeBuilder;
 
 namespace brisal {
 
-class ReduzeAbility_Button : public engine::Behaviour {
-    ENGINE_COMPONENT(ReduzeAbility_Button, engine::Behaviour)
+class ReduzeAbility_Button : public ReduzeAbilityButton {
+    ENGINE_COMPONENT(ReduzeAbility_Button, ReduzeAbilityButton)
 public:
-    E_ReduzeAbility Ability = E_ReduzeAbility::Push;
     /// The note, 0 to 2, of a sing button.
     int SingId = 0;
     /// Shown while the ability is toggled on.
@@ -30,27 +30,26 @@ public:
     /// Uses the ability (bound to the button's click; also the message "OnPressButton").
     void OnPressButton();
     /// The button becomes interactable or not.
-    void OnEnableButton();
-    void OnDisableButton();
+    void OnEnableButton() override;
+    void OnDisableButton() override;
     /// Shows or hides the toggle mark.
-    void OnToggle(bool _value);
+    void OnToggle(bool _value) override;
 
 protected:
     void Start() override;
 };
 
-class RovuzaAbility_Button : public engine::Behaviour {
-    ENGINE_COMPONENT(RovuzaAbility_Button, engine::Behaviour)
+class RovuzaAbility_Button : public RovuzaAbilityButton {
+    ENGINE_COMPONENT(RovuzaAbility_Button, RovuzaAbilityButton)
 public:
-    E_RovuzaAbility Ability = E_RovuzaAbility::Scan;
     engine::Ref<engine::GameObject> ToggleEffect;
 
     static void Reflect(engine::TypeBuilder<RovuzaAbility_Button>& t);
 
     void OnPressButton();
-    void OnEnableButton();
-    void OnDisableButton();
-    void OnToggle(bool _value);
+    void OnEnableButton() override;
+    void OnDisableButton() override;
+    void OnToggle(bool _value) override;
     /// The proximity pulse found Reduze near (a button placed in the world): saves his location.
     void TriggerEnter(engine::GameObject* _other);
 };

@@ -106,7 +106,7 @@ float EmissionLightComponent::ClampAlwaysOn(float value) const {
 }
 
 bool EmissionLightComponent::IsPointedAt() const {
-    const RovuzaLocations* rovuza = hub::RovuzaLocation();
+    const RovuzaAnchors* rovuza = hub::RovuzaLocation();
     const engine::GameObject* forward = rovuza ? rovuza->Forward.Get() : nullptr;
     if (!forward || !mushroomCollider)
         return false;
@@ -118,7 +118,7 @@ bool EmissionLightComponent::IsPointedAt() const {
 }
 
 bool EmissionLightComponent::IsLineBlocked() const {
-    const RovuzaLocations* rovuza = hub::RovuzaLocation();
+    const RovuzaAnchors* rovuza = hub::RovuzaLocation();
     if (!rovuza)
         return true;
     engine::RaycastHit hit;

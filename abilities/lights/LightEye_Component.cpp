@@ -63,7 +63,7 @@ void LightEye_Component::Update() {
         }
         return;
     }
-    const RovuzaLocations* rovuza = hub::RovuzaLocation();
+    const RovuzaAnchors* rovuza = hub::RovuzaLocation();
     // Without Rovuza there is nobody to see: the eye counts as blocked.
     const bool blocked =
         !rovuza || engine::Physics::Linecast(transform()->position(), rovuza->transform()->position());

@@ -4,6 +4,7 @@
 // responders carry the outcome: "GoToLocation", "OnActivateAbility" (or one of the three sing
 // notes) and, when it re-arms itself, "OnDeactivateAbility".
 
+#include "characters/fronts/AbilityMarkers.h"
 #include "core/common/E_ReduzeAbility.h"
 #include "engine/core/Component.h"
 
@@ -14,15 +15,10 @@ class TypeBuilder;
 
 namespace brisal {
 
-class ReduzeAbility_Object : public engine::Behaviour {
-    ENGINE_COMPONENT(ReduzeAbility_Object, engine::Behaviour)
+// AbilityNeeded, IsReady and Secret are the marker's (ReduzeAbilityMarker).
+class ReduzeAbility_Object : public ReduzeAbilityMarker {
+    ENGINE_COMPONENT(ReduzeAbility_Object, ReduzeAbilityMarker)
 public:
-    /// The ability this object answers.
-    E_ReduzeAbility AbilityNeeded = E_ReduzeAbility::Push;
-    /// The marker can be driven; cleared when it fires, set again by its time-out or by others.
-    bool IsReady = true;
-    /// No hint icon for this marker; it works all the same.
-    bool Secret = false;
     /// After firing, re-arm after TimeOutTime.
     bool AutoReset = true;
     /// Seconds until the re-arm.
@@ -31,12 +27,12 @@ public:
     static void Reflect(engine::TypeBuilder<ReduzeAbility_Object>& t);
 
     /// When ready for `_ability`: asks the responders to walk Reduze to their mark. Stays ready.
-    void GoTo(E_ReduzeAbility _ability);
+    void GoTo(E_ReduzeAbility _ability) override;
     /// When ready for `_ability`: fires ("OnActivateAbility") and, with AutoReset, re-arms later.
-    void Activate(E_ReduzeAbility _ability);
+    void Activate(E_ReduzeAbility _ability) override;
     /// As Activate for a sung note: `_id` 0, 1, 2 sends "OnActivateAbilitySing1" to "...Sing3";
     /// any other id sends nothing, but the marker is spent and re-armed all the same.
-    void ActivateSing(E_ReduzeAbility _ability, int _id);
+    void ActivateSing(E_ReduzeAbility _ability, int _id) override;
     /// Arms or disarms the marker (the message "OnSetIsReady").
     void OnSetIsReady(bool _value);
     /// The scheduled re-arm: ready again, and "OnDeactivateAbility" to the responders.

@@ -4,6 +4,7 @@
 // saved under the object's key and replayed at the next load, so the responders show their end
 // state again.
 
+#include "characters/fronts/AbilityMarkers.h"
 #include "core/common/E_ReduzeAbility.h"
 #include "engine/core/Component.h"
 
@@ -15,15 +16,10 @@ class TypeBuilder;
 
 namespace brisal {
 
-class RovuzaAbility_Object : public engine::Behaviour {
-    ENGINE_COMPONENT(RovuzaAbility_Object, engine::Behaviour)
+// AbilityNeeded, IsReady and Secret are the marker's (RovuzaAbilityMarker).
+class RovuzaAbility_Object : public RovuzaAbilityMarker {
+    ENGINE_COMPONENT(RovuzaAbility_Object, RovuzaAbilityMarker)
 public:
-    /// The ability this object answers.
-    E_RovuzaAbility AbilityNeeded = E_RovuzaAbility::Scan;
-    /// The marker can be driven.
-    bool IsReady = true;
-    /// No hint icon for this marker.
-    bool Secret = false;
     /// Re-arm after TimeOutTime; when false the firing is saved.
     bool AutoReset = false;
     /// Seconds until the re-arm.
@@ -35,7 +31,7 @@ public:
 
     /// When ready for `_ability`: fires; then re-arms after TimeOutTime with AutoReset, otherwise
     /// saves the firing under the object's key.
-    void Activate(E_RovuzaAbility _ability);
+    void Activate(E_RovuzaAbility _ability) override;
     /// When ready for `_ability`: "GoToLocation" to the responders.
     void GoTo(E_RovuzaAbility _ability);
     /// The scheduled re-arm; sends nothing.

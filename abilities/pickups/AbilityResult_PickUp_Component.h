@@ -3,6 +3,7 @@
 // the carried item is offered ("OnDropPickup" with the wanted and the carried type) and then
 // destroyed, whatever the receiver makes of it.
 
+#include "characters/fronts/Pickups.h"
 #include "core/common/E_ReduzeAbility.h"
 #include "core/common/PickupInfo.h"
 #include "engine/core/Component.h"
@@ -16,17 +17,12 @@ class TypeBuilder;
 
 namespace brisal {
 
-class AbilityResult_PickUp_Component : public engine::Behaviour {
-    ENGINE_COMPONENT(AbilityResult_PickUp_Component, engine::Behaviour)
+// isDropLocation, Pickupable and pickupInfo are the place's (PickupSpot).
+class AbilityResult_PickUp_Component : public PickupSpot {
+    ENGINE_COMPONENT(AbilityResult_PickUp_Component, PickupSpot)
 public:
     /// Where Reduze stands; when empty he answers where he is.
     engine::Ref<engine::GameObject> PickupOrDropLocation;
-    /// A drop place rather than a source.
-    bool isDropLocation = false;
-    /// The item given (source) or wanted (drop place).
-    E_PickUpable Pickupable = E_PickUpable::WoolRed;
-    /// The item's record, taken from the pickup table at the first frame.
-    PickupInfo pickupInfo;
 
     static void Reflect(engine::TypeBuilder<AbilityResult_PickUp_Component>& t);
 

@@ -2,6 +2,7 @@
 // The carried copy of a pickup. Picked up, it shrinks away and waits hidden under the hub; dropped
 // in the open, it reappears at Reduze's front, grows back while it falls, and is gone 5 s later.
 
+#include "characters/fronts/Pickups.h"
 #include "core/common/PickupInfo.h"
 #include "engine/core/Component.h"
 #include "engine/math/Curve.h"
@@ -14,10 +15,10 @@ class TypeBuilder;
 
 namespace brisal {
 
-class PickupObjectDrop : public engine::Behaviour {
-    ENGINE_COMPONENT(PickupObjectDrop, engine::Behaviour)
+class PickupObjectDrop : public CarriedPickup {
+    ENGINE_COMPONENT(PickupObjectDrop, CarriedPickup)
 public:
-    PickupInfo thisPickupInfo;
+    // thisPickupInfo is the carried item's (CarriedPickup).
     bool isDropped = false;
     bool isPickedUp = false;
     /// Units per second of the fall after a drop.
@@ -31,11 +32,11 @@ public:
 
     static void Reflect(engine::TypeBuilder<PickupObjectDrop>& t);
 
-    void OnAddInfo(const PickupInfo& _info);
+    void OnAddInfo(const PickupInfo& _info) override;
     /// The item shrinks away and is hidden.
-    void OnPickUp();
+    void OnPickUp() override;
     /// The item shows again at Reduze's front, falls, and is destroyed 5 s later.
-    void OnDrop();
+    void OnDrop() override;
 
 protected:
     void Start() override;

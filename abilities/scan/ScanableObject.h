@@ -3,6 +3,7 @@
 // when first switched on) it dresses its renderer's own material in that fabric, turns its
 // colliders into triggers unless it has a mesh collider, and reads whether it was scanned before.
 
+#include "characters/fronts/ScanFronts.h"
 #include "core/common/E_AllFabrics.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -19,19 +20,12 @@ class TypeBuilder;
 
 namespace brisal {
 
-class ScanableObject : public engine::Behaviour {
-    ENGINE_COMPONENT(ScanableObject, engine::Behaviour)
+// ObjectSize, Scanable, FabricReward and BeingScanned are the target's (ScanTarget).
+class ScanableObject : public ScanTarget {
+    ENGINE_COMPONENT(ScanableObject, ScanTarget)
 public:
     /// The renderer to dress; the object's own renderer when empty.
     engine::Ref<engine::Renderer> thisRenderer;
-    /// The scan's size: the wave's final distance and the scan's length in seconds.
-    float ObjectSize = 2.0f;
-    /// The object may be scanned now.
-    bool Scanable = true;
-    /// The fabric granted and shown.
-    E_AllFabrics FabricReward = E_AllFabrics::Simple1;
-    /// Set by the characters hub while the scan wave covers the object.
-    bool BeingScanned = false;
     /// The colliders of its own object, found at the first frame.
     std::vector<engine::Ref<engine::Collider>> allColliders;
     /// The object was scanned; saved.
@@ -40,7 +34,7 @@ public:
     static void Reflect(engine::TypeBuilder<ScanableObject>& t);
 
     /// A scan of this object ended well: complete, saved, its look-at marker off.
-    void OnScanningComplete();
+    void OnScanningComplete() override;
     /// Switches off the first look-at marker on the object or below.
     void RemoveLookat();
 

@@ -3,6 +3,7 @@
 // switched on during a scan. The scan material reads the camera's depth texture and the four view
 // rays to the far plane, so it can place every pixel in the world and draw the wave around Origin.
 
+#include "characters/fronts/ScanFronts.h"
 #include "engine/core/Object.h"
 #include "engine/math/Types.h"
 #include "engine/render/ImageEffect.h"
@@ -20,15 +21,10 @@ class TypeBuilder;
 
 namespace brisal {
 
-class ScannerEffect : public engine::ImageEffect {
-    ENGINE_COMPONENT(ScannerEffect, engine::ImageEffect)
+// Origin, Material and scanDistance are the wave's (ScanWave).
+class ScannerEffect : public ScanWave {
+    ENGINE_COMPONENT(ScannerEffect, ScanWave)
 public:
-    /// World centre of the wave.
-    engine::Vector3 Origin{0.0f};
-    /// The scan material.
-    std::shared_ptr<engine::Material> Material;
-    /// Radius of the wave.
-    float scanDistance = 0.0f;
     /// The camera of its own object.
     engine::Ref<engine::Camera> thisCamera;
 

@@ -182,7 +182,7 @@ engine::Routine AbilityResult_EncounterRovuza_Component::BirdFlight() {
 }
 
 void AbilityResult_EncounterRovuza_Component::ToggleRovuza() {
-    RovuzaLocations* rovuza = hub::RovuzaLocation();
+    RovuzaAnchors* rovuza = hub::RovuzaLocation();
     engine::GameObject* rotator = rovuza ? rovuza->Rotator.Get() : nullptr;
     if (!rotator) {
         LogError("the hub has no Rovuza rotator; the playable Rovuza does not appear");

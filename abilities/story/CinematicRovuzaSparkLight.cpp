@@ -70,7 +70,7 @@ engine::Routine CinematicRovuzaSparkLight::Flicker() {
 }
 
 engine::GameObject* CinematicRovuzaSparkLight::MainLight() {
-    RovuzaLocations* rovuza = hub::RovuzaLocation();
+    RovuzaAnchors* rovuza = hub::RovuzaLocation();
     return rovuza ? rovuza->MainLight.Get() : nullptr;
 }
 

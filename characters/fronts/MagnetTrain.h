@@ -11,6 +11,7 @@
 namespace brisal {
 
 class MagnetMachine;
+class MagnetStop;
 
 class MagnetTrain : public engine::Behaviour {
     ENGINE_COMPONENT(MagnetTrain, engine::Behaviour)
@@ -19,6 +20,8 @@ public:
     virtual int CalledStop() const = 0;
     /// The magnet machine of each stop.
     virtual const std::vector<engine::Ref<MagnetMachine>>& StopMachines() const = 0;
+    /// The magnet machine of the stop; null for a stop out of the list or without a machine.
+    virtual MagnetStop* StopMachine(int stop) const = 0;
     /// The first use ever narrates; then the machine at the stop is activated.
     virtual void OnActivateMagnetMachine() = 0;
     /// Cancels the stop's magnet machine.

@@ -1,6 +1,6 @@
 #include "characters/hub/AbilitySteps.h"
 
-#include "abilities/markers/ReduzeAbility_Object.h"
+#include "characters/fronts/AbilityMarkers.h"
 #include "core/sound/AudioManager.h"
 #include "core/sound/MusicManager.h"
 
@@ -31,8 +31,8 @@ void PlayAbilityMusic() {
         MusicManager::Instance->OnAwesomeMusic(true, true);
 }
 
-ReduzeAbility_Object* MarkerOf(const engine::Ref<engine::Transform>& entry) {
-    return entry ? entry->gameObject()->GetComponent<ReduzeAbility_Object>() : nullptr;
+ReduzeAbilityMarker* MarkerOf(const engine::Ref<engine::Transform>& entry) {
+    return entry ? entry->gameObject()->GetComponent<ReduzeAbilityMarker>() : nullptr;
 }
 
 } // namespace brisal

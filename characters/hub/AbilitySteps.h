@@ -16,7 +16,7 @@ class Transform;
 
 namespace brisal {
 
-class ReduzeAbility_Object;
+class ReduzeAbilityMarker;
 
 /// A positional sound at `anchor`: no echo, not forced; nothing without a clip, an anchor or an
 /// audio manager.
@@ -28,6 +28,6 @@ void CreateEffectAt(const engine::Ref<engine::GameObject>& effect, const engine:
 /// The ability music: the awesome layer, stopping by itself.
 void PlayAbilityMusic();
 /// The ability marker on a listed ability object, or null when the entry is gone or has none.
-ReduzeAbility_Object* MarkerOf(const engine::Ref<engine::Transform>& entry);
+ReduzeAbilityMarker* MarkerOf(const engine::Ref<engine::Transform>& entry);
 
 } // namespace brisal

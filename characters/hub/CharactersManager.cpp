@@ -1,8 +1,8 @@
 #include "characters/hub/CharactersManager.h"
 
-#include "abilities/buttons/ReduzeAbility_Button.h"
-#include "abilities/markers/RovuzaLocations.h"
-#include "abilities/scan/ScannerEffect.h"
+#include "characters/fronts/AbilityButtons.h"
+#include "characters/fronts/RovuzaAnchors.h"
+#include "characters/fronts/ScanFronts.h"
 #include "characters/camera/CameraController.h"
 #include "characters/fronts/CameraFocus.h"
 #include "characters/hub/ReduzeLocations.h"
@@ -185,11 +185,11 @@ void CharactersManager::Awake() {
         ScanBeam->emission.enabled = false;
     mainCamera = engine::Camera::main();
     if (mainCamera)
-        Scanner = mainCamera->GetComponent<ScannerEffect>();
+        Scanner = mainCamera->GetComponent<ScanWave>();
 }
 
 void CharactersManager::Start() {
-    if (ScannerEffect* scanner = rovuza_.ScanEffect())
+    if (ScanWave* scanner = rovuza_.ScanEffect())
         scanner->SetEnabled(false);
     timerEnd = engine::Random::Global().Range(30.0f, 120.0f);
     if (!GameManager::Instance)
@@ -580,10 +580,10 @@ void CharactersManager::OnPushByObject() {
 void CharactersManager::OnUseByObject() {
     sequences_.OnUseByObject();
 }
-void CharactersManager::OnPickUpByObject(AbilityResult_PickUp_Component* _object) {
+void CharactersManager::OnPickUpByObject(PickupSpot* _object) {
     sequences_.OnPickUpByObject(_object);
 }
-void CharactersManager::OnDropObject(AbilityResult_PickUp_Component* _object) {
+void CharactersManager::OnDropObject(PickupSpot* _object) {
     sequences_.OnDropObject(_object);
 }
 void CharactersManager::UpdateJumpingAtJumpSpot(engine::GameObject* _jumpFrom, engine::GameObject* _jumpTo) {

@@ -42,15 +42,15 @@ class Transform;
 
 namespace brisal {
 
-class AbilityResult_PickUp_Component;
+class PickupSpot;
 class PlayerMovementController;
-class ReduzeAbility_Button;
+class ReduzeAbilityButton;
 class ReduzeLocations;
-class RovuzaAbility_Button;
-class RovuzaLocations;
+class RovuzaAbilityButton;
+class RovuzaAnchors;
 class SaveFeedback;
-class ScanableObject;
-class ScannerEffect;
+class ScanTarget;
+class ScanWave;
 
 class CharactersManager : public engine::Behaviour {
     ENGINE_COMPONENT(CharactersManager, engine::Behaviour)
@@ -185,9 +185,9 @@ public:
     void OnPushByObject();
     void OnUseByObject();
     /// Carries a copy of the source's item (an item already carried is exchanged).
-    void OnPickUpByObject(AbilityResult_PickUp_Component* _object);
+    void OnPickUpByObject(PickupSpot* _object);
     /// The drop place has taken the item.
-    void OnDropObject(AbilityResult_PickUp_Component* _object);
+    void OnDropObject(PickupSpot* _object);
     /// The jump responder on arrival, and the turtles: a jump from spot to spot.
     void UpdateJumpingAtJumpSpot(engine::GameObject* _jumpFrom, engine::GameObject* _jumpTo);
     /// Delayed call of a pick-up: its sound.
@@ -212,8 +212,8 @@ public:
     void UpdateSing();
 
     // The ability buttons, registered by the HUD, and their groups.
-    std::vector<engine::Ref<ReduzeAbility_Button>> AllButtons;
-    std::vector<engine::Ref<RovuzaAbility_Button>> AllButtonsRovuza;
+    std::vector<engine::Ref<ReduzeAbilityButton>> AllButtons;
+    std::vector<engine::Ref<RovuzaAbilityButton>> AllButtonsRovuza;
     /// The ability-available icon slots; three are used.
     std::vector<engine::Ref<AbilityIconSlot>> FeedBackIcons;
     /// Run mode.
@@ -257,7 +257,7 @@ public:
     /// Common parent of Reduze and Rovuza; placed at each region load.
     engine::Ref<engine::GameObject> CharacterHolder;
     /// Rovuza's anchors.
-    engine::Ref<RovuzaLocations> RovuzaLocation;
+    engine::Ref<RovuzaAnchors> RovuzaLocation;
     /// Reduze is in a dark place (darkness volumes); the level loader clears it.
     bool InDarkPlace = false;
     /// Reduze is held by a capturing plant; the level loader clears it.
@@ -399,10 +399,10 @@ public:
     float BigLightTweenTime = 2.0f;
     float currentBigLightTween = 0.0f;
     /// The scan image effect on the main camera.
-    engine::Ref<ScannerEffect> Scanner;
+    engine::Ref<ScanWave> Scanner;
     /// The scan target under Rovuza's attention (the first one listed near Reduze); during a scan,
     /// the target chosen at the press.
-    engine::Ref<ScanableObject> scanableObject;
+    engine::Ref<ScanTarget> scanableObject;
     /// The object of the target chosen at the press; its fabric is the reward.
     engine::Ref<engine::GameObject> focusObject;
     /// The target whose position is watched during the scan.

@@ -4,11 +4,10 @@
 #include "characters/hub/CharactersManager.h"
 #include "characters/hub/AbilitySteps.h"
 
-#include "abilities/buttons/ReduzeAbility_Button.h"
-#include "abilities/markers/ReduzeAbility_Object.h"
-#include "abilities/markers/RovuzaAbility_Object.h"
-#include "abilities/pickups/AbilityResult_PickUp_Component.h"
+#include "characters/fronts/AbilityButtons.h"
 #include "characters/fronts/AbilityIcons.h"
+#include "characters/fronts/AbilityMarkers.h"
+#include "characters/fronts/Pickups.h"
 #include "characters/hub/ReduzeLocations.h"
 #include "characters/hud/GameUIController.h"
 #include "characters/hud/UIManager.h"
@@ -147,7 +146,7 @@ engine::Routine CharactersManager::FootIKWeightRamp(engine::Ref<engine::FootPlac
 // --- The button groups ---------------------------------------------------------------------------
 
 void CharactersManager::OnAssignButtons(engine::GameObject* _buttonScript) {
-    auto* button = _buttonScript ? _buttonScript->GetComponent<ReduzeAbility_Button>() : nullptr;
+    auto* button = _buttonScript ? _buttonScript->GetComponent<ReduzeAbilityButton>() : nullptr;
     if (!button) {
         LogWarning("OnAssignButtons: '{}' has no ReduzeAbility_Button; it is left out of the button groups",
                    _buttonScript ? _buttonScript->name() : std::string("none"));
@@ -247,7 +246,7 @@ void CharactersManager::UpdateCheckAbility() {
     const float stay = PulseUpdateSpeed + 0.1f;
     const size_t count = std::min<size_t>(ReduzeAbilityObjects.size(), kIconSlots);
     for (size_t i = 0; i < count; ++i) {
-        const ReduzeAbility_Object* marker = MarkerOf(ReduzeAbilityObjects[i]);
+        const ReduzeAbilityMarker* marker = MarkerOf(ReduzeAbilityObjects[i]);
         if (!marker || !marker->IsReady || marker->Secret)
             continue;
         AbilityIconSlot* slot = i < FeedBackIcons.size() ? FeedBackIcons[i].Get() : nullptr;
@@ -260,7 +259,7 @@ void CharactersManager::UpdateCheckAbility() {
             slot->OnTriggerFeedBackIcon(icon, stay);
         if (marker->AbilityNeeded != E_ReduzeAbility::PickUp)
             continue;
-        const auto* place = marker->gameObject()->GetComponent<AbilityResult_PickUp_Component>();
+        const auto* place = marker->gameObject()->GetComponent<PickupSpot>();
         if (place && place->isDropLocation)
             if (const GameUIController* hud = Hud())
                 slot->OnTriggerFeedBackIcon(hud->DropIcon, stay);
@@ -281,7 +280,7 @@ void CharactersManager::UpdateCheckAbilityRovuza() {
         if (slotIndex >= static_cast<size_t>(kIconSlots))
             break;
         const engine::Transform* entry = RovuzaAbilityObjects[i].Get();
-        const auto* marker = entry ? entry->gameObject()->GetComponent<RovuzaAbility_Object>() : nullptr;
+        const auto* marker = entry ? entry->gameObject()->GetComponent<RovuzaAbilityMarker>() : nullptr;
         if (!marker || !marker->IsReady || marker->Secret)
             continue;
         AbilityIconSlot* slot = slotIndex < FeedBackIcons.size() ? FeedBackIcons[slotIndex].Get() : nullptr;

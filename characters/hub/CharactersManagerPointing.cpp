@@ -2,8 +2,9 @@
 
 #include "characters/hub/CharactersManager.h"
 
-#include "abilities/markers/RovuzaLocations.h"
-#include "abilities/scan/ScanableObject.h"
+#include "characters/fronts/Machines.h"
+#include "characters/fronts/RovuzaAnchors.h"
+#include "characters/fronts/ScanFronts.h"
 #include "characters/hub/ReduzeLocations.h"
 #include "characters/hud/GameUIController.h"
 #include "characters/hud/UIManager.h"
@@ -11,11 +12,6 @@
 #include "characters/movement/PlayerMovementController.h"
 #include "core/common/PickupInfo.h"
 #include "core/flow/GameManager.h"
-#include "creature/blueprint/BluePrintMachineController.h"
-#include "creature/knitting/KnittingMachineController.h"
-#include "creature/magnet/MagnetMachineController.h"
-#include "creature/memory/MemoryMachineController.h"
-#include "creature/memory/MoonMemoryMachineController.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"

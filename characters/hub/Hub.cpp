@@ -1,6 +1,6 @@
 #include "characters/hub/Hub.h"
 
-#include "abilities/markers/RovuzaLocations.h"
+#include "characters/fronts/RovuzaAnchors.h"
 #include "characters/camera/CameraController.h"
 #include "characters/camera/RandomPositionBehaviour.h"
 #include "characters/hub/CharactersManager.h"
@@ -10,7 +10,7 @@
 #include "characters/hud/UIManager.h"
 #include "characters/input/ControllerManager.h"
 #include "characters/movement/PlayerMovementController.h"
-#include "creature/assembly/CreatureController.h"
+#include "characters/fronts/ReduzeCreature.h"
 
 #include "engine/render/Camera.h"
 #include "engine/ui/RawImage.h"
@@ -54,7 +54,7 @@ PlayerMovementController* ReduzeMovement() {
     return hub ? hub->ReduzeMovement() : nullptr;
 }
 
-RovuzaLocations* RovuzaLocation() {
+RovuzaAnchors* RovuzaLocation() {
     CharactersManager* hub = Get();
     return hub ? hub->RovuzaLocation.Get() : nullptr;
 }
@@ -248,7 +248,7 @@ void TeleportReduze(const engine::Vector3& position) {
 void ShowCharacters() {
     if (ReduzeLocations* reduze = ReduzeLocation())
         reduze->gameObject()->SetActive(true);
-    if (RovuzaLocations* rovuza = RovuzaLocation(); rovuza && rovuza->Rotator)
+    if (RovuzaAnchors* rovuza = RovuzaLocation(); rovuza && rovuza->Rotator)
         rovuza->Rotator->SetActive(true);
 }
 
@@ -256,7 +256,7 @@ bool ReduzeIsBeingBuilt() {
     ReduzeLocations* reduze = ReduzeLocation();
     if (!reduze)
         return false;
-    auto* creature = reduze->GetComponent<CreatureController>();
+    auto* creature = reduze->GetComponent<ReduzeCreature>();
     return creature && creature->CreatingReduze;
 }
 

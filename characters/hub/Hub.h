@@ -25,7 +25,7 @@ namespace brisal {
 class CharactersManager;
 class PlayerMovementController;
 class ReduzeLocations;
-class RovuzaLocations;
+class RovuzaAnchors;
 
 namespace hub {
 
@@ -40,7 +40,7 @@ engine::GameObject* ReduzeBody();
 /// Reduze's movement controller on his body.
 PlayerMovementController* ReduzeMovement();
 /// Rovuza's anchors.
-RovuzaLocations* RovuzaLocation();
+RovuzaAnchors* RovuzaLocation();
 /// Common parent of Reduze and Rovuza, placed at each region load.
 engine::GameObject* CharacterHolder();
 /// The main camera reference and the culling mask that leaves out both characters (the loading

@@ -1,14 +1,14 @@
 #include "characters/hub/ProximityPulse.h"
 
-#include "abilities/markers/ReduzeAbility_Object.h"
-#include "abilities/markers/RovuzaAbility_Object.h"
-#include "abilities/scan/ScanableObject.h"
+#include "characters/fronts/AbilityMarkers.h"
+#include "characters/fronts/Fabrics.h"
+#include "characters/fronts/ScanFronts.h"
 #include "characters/hub/CharactersManager.h"
 #include "characters/hub/ReduzeLocations.h"
 #include "characters/look/ReduzeLookAtComponent.h"
 #include "core/flow/GameManager.h"
+#include "core/fronts/Front.h"
 #include "core/sound/MusicManager.h"
-#include "creature/fabrics/FabricDatabase.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Enum.h"
@@ -68,11 +68,11 @@ void ProximityPulse::Tick() {
     case 4: {
         hub.ScanObjects.clear();
         hub._scanObjects = Query(centre, hub.ScanRadius);
-        const FabricDatabase* fabrics = FabricDatabase::Instance.Get();
+        const FabricCatalogue* fabrics = Front<FabricCatalogue>::Get();
         for (const auto& collider : hub._scanObjects) {
             if (!collider)
                 continue;
-            const auto* target = collider->gameObject()->GetComponent<ScanableObject>();
+            const auto* target = collider->gameObject()->GetComponent<ScanTarget>();
             if (!target || !target->Scanable)
                 continue;
             if (fabrics && fabrics->OnCheckKnown(engine::EnumName(target->FabricReward)))
@@ -85,7 +85,7 @@ void ProximityPulse::Tick() {
         hub.RovuzaAbilityObjects.clear();
         hub._rovuzaAbilityObjects = Query(centre, hub.RovuzaAbilityRadius);
         for (const auto& collider : hub._rovuzaAbilityObjects)
-            if (Carries<RovuzaAbility_Object>(collider)) {
+            if (Carries<RovuzaAbilityMarker>(collider)) {
                 hub._interactionObjects = true;
                 hub.RovuzaAbilityObjects.emplace_back(collider->transform());
             }
@@ -98,7 +98,7 @@ void ProximityPulse::Tick() {
         for (const auto& collider : hub._rovuzaBigLightObjects) {
             if (!collider)
                 continue;
-            const auto* marker = collider->gameObject()->GetComponent<RovuzaAbility_Object>();
+            const auto* marker = collider->gameObject()->GetComponent<RovuzaAbilityMarker>();
             if (marker && marker->AbilityNeeded == E_RovuzaAbility::BigLight)
                 hub.RovuzaBigLightObjects.emplace_back(collider->transform());
         }
@@ -130,7 +130,7 @@ void ProximityPulse::GatherReduzeAbilityObjects(const engine::GameObject& head) 
     hub.ReduzeAbilityObjects.clear();
     hub._reduzeAbilityObjects = Query(centre, hub.ReduzeAbilityRadius);
     for (const auto& collider : hub._reduzeAbilityObjects)
-        if (Carries<ReduzeAbility_Object>(collider)) {
+        if (Carries<ReduzeAbilityMarker>(collider)) {
             hub._interactionObjects = true;
             hub.ReduzeAbilityObjects.emplace_back(collider->transform());
         }

@@ -3,10 +3,9 @@
 
 #include "characters/hub/ReduzeAbilitySequences.h"
 
-#include "abilities/markers/ReduzeAbility_Object.h"
-#include "abilities/pickups/AbilityResult_PickUp_Component.h"
-#include "abilities/pickups/PickupObjectDrop.h"
 #include "characters/camera/CameraController.h"
+#include "characters/fronts/AbilityMarkers.h"
+#include "characters/fronts/Pickups.h"
 #include "characters/hub/AbilitySteps.h"
 #include "characters/hub/CharactersManager.h"
 #include "characters/hub/ReduzeLocations.h"
@@ -20,6 +19,7 @@
 #include "engine/core/Enum.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/math/Random.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/render/Camera.h"
@@ -32,7 +32,14 @@ namespace {
 
 constexpr float kWatchdogSeconds = 3.0f;
 
-bool Ready(const ReduzeAbility_Object* marker, E_ReduzeAbility ability) {
+// The carried copy's component lives with the pick-ups, above this folder: it is made by its
+// registered type name.
+CarriedPickup* AddCarriedPickup(engine::GameObject& copy) {
+    const engine::TypeInfo* type = engine::TypeInfo::Find(CarriedPickup::kTypeName);
+    return type ? dynamic_cast<CarriedPickup*>(copy.AddComponent(*type)) : nullptr;
+}
+
+bool Ready(const ReduzeAbilityMarker* marker, E_ReduzeAbility ability) {
     return marker && marker->AbilityNeeded == ability && marker->IsReady;
 }
 
@@ -126,7 +133,7 @@ template <class Visit>
 bool ReduzeAbilitySequences::ForEachReady(E_ReduzeAbility ability, Visit visit) {
     bool found = false;
     for (const auto& entry : hub_.ReduzeAbilityObjects) {
-        ReduzeAbility_Object* marker = MarkerOf(entry);
+        ReduzeAbilityMarker* marker = MarkerOf(entry);
         if (!Ready(marker, ability))
             continue;
         found = true;
@@ -136,14 +143,14 @@ bool ReduzeAbilitySequences::ForEachReady(E_ReduzeAbility ability, Visit visit) 
     return found;
 }
 
-void ReduzeAbilitySequences::SendTo(ReduzeAbility_Object& marker, E_ReduzeAbility ability) {
+void ReduzeAbilitySequences::SendTo(ReduzeAbilityMarker& marker, E_ReduzeAbility ability) {
     PlayAbilityMusic();
     marker.GoTo(ability);
 }
 
 void ReduzeAbilitySequences::ActivateAll(E_ReduzeAbility ability, bool withMusic) {
     for (size_t i = 0; i < hub_.ReduzeAbilityObjects.size(); ++i)
-        if (ReduzeAbility_Object* marker = MarkerOf(hub_.ReduzeAbilityObjects[i])) {
+        if (ReduzeAbilityMarker* marker = MarkerOf(hub_.ReduzeAbilityObjects[i])) {
             if (withMusic)
                 PlayAbilityMusic();
             marker->Activate(ability);
@@ -214,7 +221,7 @@ void ReduzeAbilitySequences::OnUseAbility(E_ReduzeAbility _ability, int _singId)
 void ReduzeAbilitySequences::Push() {
     // Only the nearest ready marker is sent to, and remembered: only it is pushed.
     const bool sent = ForEachReady(E_ReduzeAbility::Push, [this](const engine::Ref<engine::Transform>& entry,
-                                                                 ReduzeAbility_Object& marker) {
+                                                                 ReduzeAbilityMarker& marker) {
         SendTo(marker, E_ReduzeAbility::Push);
         hub_.currentAbilityObject = entry;
         return false;
@@ -230,7 +237,7 @@ void ReduzeAbilitySequences::OnPushByObject() {
 
 void ReduzeAbilitySequences::Use() {
     const bool sent = ForEachReady(E_ReduzeAbility::Use,
-                                   [](const engine::Ref<engine::Transform>&, ReduzeAbility_Object& marker) {
+                                   [](const engine::Ref<engine::Transform>&, ReduzeAbilityMarker& marker) {
                                        SendTo(marker, E_ReduzeAbility::Use);
                                        return true;
                                    });
@@ -255,8 +262,8 @@ void ReduzeAbilitySequences::Stamp() {
 void ReduzeAbilitySequences::PickUp() {
     const bool found =
         ForEachReady(E_ReduzeAbility::PickUp, [this](const engine::Ref<engine::Transform>& entry,
-                                                     ReduzeAbility_Object& marker) {
-            const auto* place = entry->gameObject()->GetComponent<AbilityResult_PickUp_Component>();
+                                                     ReduzeAbilityMarker& marker) {
+            const auto* place = entry->gameObject()->GetComponent<PickupSpot>();
             // A drop place has nothing to give while Reduze's hands are empty.
             if (place && place->isDropLocation)
                 return true;
@@ -277,7 +284,7 @@ void ReduzeAbilitySequences::PickupDelay() {
     PlaySoundAt(hub_.AudioPickup, Anchor(&ReduzeLocations::Front), 1.0f);
 }
 
-void ReduzeAbilitySequences::OnPickUpByObject(AbilityResult_PickUp_Component* _object) {
+void ReduzeAbilitySequences::OnPickUpByObject(PickupSpot* _object) {
     if (hub_.CurrentPickedUpObject) {
         engine::Destroy(hub_.CurrentPickedUpObject.Get());
         hub_.CurrentPickedUpObject.Reset();
@@ -293,7 +300,11 @@ void ReduzeAbilitySequences::OnPickUpByObject(AbilityResult_PickUp_Component* _o
         SetAgentStopped(true);
     } else {
         engine::GameObject* copy = engine::Instantiate(*item, hub_.transform());
-        copy->AddComponent<PickupObjectDrop>()->OnAddInfo(_object->pickupInfo);
+        if (CarriedPickup* carried = AddCarriedPickup(*copy))
+            carried->OnAddInfo(_object->pickupInfo);
+        else
+            hub_.LogError("OnPickUpByObject: no component type '{}' for the carried copy of '{}'",
+                          CarriedPickup::kTypeName, copy->name());
         hub_.CurrentPickedUpObject = copy;
     }
     StartByObject(Sequence::PickUp);
@@ -301,7 +312,7 @@ void ReduzeAbilitySequences::OnPickUpByObject(AbilityResult_PickUp_Component* _o
 
 void ReduzeAbilitySequences::Drop() {
     const bool sent = ForEachReady(E_ReduzeAbility::PickUp,
-                                   [](const engine::Ref<engine::Transform>&, ReduzeAbility_Object& marker) {
+                                   [](const engine::Ref<engine::Transform>&, ReduzeAbilityMarker& marker) {
                                        SendTo(marker, E_ReduzeAbility::PickUp);
                                        return true;
                                    });
@@ -310,7 +321,7 @@ void ReduzeAbilitySequences::Drop() {
         // No drop place near: the item falls in the open, without a sequence.
         hub_.Invoke("EnableAllReduzeButtons", 1.0f);
         if (auto* carried = hub_.CurrentPickedUpObject
-                                ? hub_.CurrentPickedUpObject->GetComponent<PickupObjectDrop>()
+                                ? hub_.CurrentPickedUpObject->GetComponent<CarriedPickup>()
                                 : nullptr)
             carried->OnDrop();
         hub_.CurrentPickedUpObject.Reset();
@@ -320,7 +331,7 @@ void ReduzeAbilitySequences::Drop() {
         hud->OnUpdatePickupIcon(PickupInfo{});
 }
 
-void ReduzeAbilitySequences::OnDropObject(AbilityResult_PickUp_Component*) {
+void ReduzeAbilitySequences::OnDropObject(PickupSpot*) {
     hub_.CurrentPickedUpObject.Reset();
     hub_.drop = true;
 }
@@ -330,7 +341,7 @@ void ReduzeAbilitySequences::Jump() {
     PlayerMovementController* movement = hub_.ReduzeMovement();
     // The farthest marker Reduze can reach is taken.
     for (auto it = hub_.ReduzeAbilityObjects.rbegin(); it != hub_.ReduzeAbilityObjects.rend(); ++it) {
-        ReduzeAbility_Object* marker = MarkerOf(*it);
+        ReduzeAbilityMarker* marker = MarkerOf(*it);
         if (!Ready(marker, E_ReduzeAbility::Jump) || !movement ||
             !movement->OnReturnMovementPossible((*it)->gameObject()))
             continue;
@@ -417,7 +428,7 @@ void ReduzeAbilitySequences::StampEffect() {
 
 void ReduzeAbilitySequences::ShowCarried() {
     auto* carried =
-        hub_.CurrentPickedUpObject ? hub_.CurrentPickedUpObject->GetComponent<PickupObjectDrop>() : nullptr;
+        hub_.CurrentPickedUpObject ? hub_.CurrentPickedUpObject->GetComponent<CarriedPickup>() : nullptr;
     if (!carried)
         return;
     carried->OnPickUp();
@@ -428,7 +439,7 @@ void ReduzeAbilitySequences::ShowCarried() {
 void ReduzeAbilitySequences::PickUpEffect() {
     // The music and the carried item's show come once per listed object, a marker or not.
     for (size_t i = 0; i < hub_.ReduzeAbilityObjects.size(); ++i) {
-        if (ReduzeAbility_Object* marker = MarkerOf(hub_.ReduzeAbilityObjects[i]))
+        if (ReduzeAbilityMarker* marker = MarkerOf(hub_.ReduzeAbilityObjects[i]))
             marker->Activate(E_ReduzeAbility::PickUp);
         PlayAbilityMusic();
         ShowCarried();
@@ -452,7 +463,7 @@ void ReduzeAbilitySequences::PushEffect() {
         const engine::Ref<engine::Transform>& entry = hub_.ReduzeAbilityObjects[i];
         if (target && entry.Get() != target)
             continue;
-        if (ReduzeAbility_Object* marker = MarkerOf(entry))
+        if (ReduzeAbilityMarker* marker = MarkerOf(entry))
             marker->Activate(E_ReduzeAbility::Push);
     }
     hub_.currentAbilityObject.Reset();
@@ -481,7 +492,7 @@ void ReduzeAbilitySequences::SingEffect() {
     CreateEffectAt(*effects[hub_.singId], head);
     PlaySoundAt(*notes[hub_.singId], head, 1.0f, false);
     for (size_t i = 0; i < hub_.ReduzeAbilityObjects.size(); ++i)
-        if (ReduzeAbility_Object* marker = MarkerOf(hub_.ReduzeAbilityObjects[i])) {
+        if (ReduzeAbilityMarker* marker = MarkerOf(hub_.ReduzeAbilityObjects[i])) {
             PlayAbilityMusic();
             marker->ActivateSing(E_ReduzeAbility::Sing, hub_.singId);
         }

@@ -17,9 +17,9 @@ class GameObject;
 
 namespace brisal {
 
-class AbilityResult_PickUp_Component;
+class PickupSpot;
 class CharactersManager;
-class ReduzeAbility_Object;
+class ReduzeAbilityMarker;
 class ReduzeLocations;
 
 class ReduzeAbilitySequences {
@@ -50,8 +50,8 @@ public:
     /// Responders on arrival.
     void OnPushByObject();
     void OnUseByObject();
-    void OnPickUpByObject(AbilityResult_PickUp_Component* _object);
-    void OnDropObject(AbilityResult_PickUp_Component* _object);
+    void OnPickUpByObject(PickupSpot* _object);
+    void OnDropObject(PickupSpot* _object);
     void UpdateJumpingAtJumpSpot(engine::GameObject* _jumpFrom, engine::GameObject* _jumpTo);
     /// Delayed call of a pick-up: its sound.
     void PickupDelay();
@@ -106,7 +106,7 @@ private:
     template <class Visit>
     bool ForEachReady(E_ReduzeAbility ability, Visit visit);
     /// Sends Reduze to a marker, with the ability music.
-    static void SendTo(ReduzeAbility_Object& marker, E_ReduzeAbility ability);
+    static void SendTo(ReduzeAbilityMarker& marker, E_ReduzeAbility ability);
     /// Activates every marker near Reduze for `ability`, each with the ability music when asked.
     void ActivateAll(E_ReduzeAbility ability, bool withMusic);
     /// A sequence without a marker: Reduze stops and animates on the spot.

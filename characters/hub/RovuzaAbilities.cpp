@@ -4,25 +4,18 @@
 
 #include "characters/hub/RovuzaAbilities.h"
 
-#include "abilities/buttons/ReduzeAbility_Button.h"
-#include "abilities/markers/RovuzaAbility_Object.h"
-#include "abilities/markers/RovuzaLocations.h"
-#include "abilities/scan/ScanableObject.h"
-#include "abilities/scan/ScannerEffect.h"
+#include "characters/fronts/AbilityButtons.h"
 #include "characters/fronts/AbilityIcons.h"
+#include "characters/fronts/AbilityMarkers.h"
+#include "characters/fronts/Fabrics.h"
+#include "characters/fronts/Machines.h"
+#include "characters/fronts/RovuzaAnchors.h"
+#include "characters/fronts/ScanFronts.h"
 #include "characters/hub/AbilitySteps.h"
 #include "characters/hub/CharactersManager.h"
 #include "characters/hud/UIManager.h"
 #include "characters/movement/PlayerMovementController.h"
 #include "core/fronts/Front.h"
-#include "creature/blueprint/BluePrintMachineController.h"
-#include "creature/fabrics/Fabric.h"
-#include "creature/fabrics/FabricDatabase.h"
-#include "creature/fabrics/FabricInfo.h"
-#include "creature/knitting/KnittingMachineController.h"
-#include "creature/magnet/MagnetMachineController.h"
-#include "creature/memory/MemoryMachineController.h"
-#include "creature/memory/MoonMemoryMachineController.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
@@ -108,15 +101,15 @@ void RovuzaAbilities::OnActivate() {
             continue;
         engine::GameObject* object = entry->gameObject();
         // Among the kinds on one object, the knitting machine comes first.
-        if (auto* knitting = object->GetComponent<KnittingMachineController>())
+        if (auto* knitting = object->GetComponent<KnittingStand>())
             ui->OnToggleKnittingMachine(knitting);
-        else if (auto* blueprint = object->GetComponent<BluePrintMachineController>())
+        else if (auto* blueprint = object->GetComponent<BluePrintStand>())
             ui->OnToggleBluePrintMachine(blueprint);
-        else if (auto* memory = object->GetComponent<MemoryMachineController>())
+        else if (auto* memory = object->GetComponent<MemoryStand>())
             ui->OnToggleMemoryMachine(memory);
-        else if (auto* moon = object->GetComponent<MoonMemoryMachineController>())
+        else if (auto* moon = object->GetComponent<MoonMemoryStand>())
             ui->OnToggleMoonMemoryMachine(moon);
-        else if (auto* magnet = object->GetComponent<MagnetMachineController>())
+        else if (auto* magnet = object->GetComponent<MagnetStand>())
             ui->OnToggleMagnetMachine(magnet);
         else
             continue;
@@ -131,7 +124,7 @@ void RovuzaAbilities::OnTutorialActivate() {
         return;
     for (size_t i = 0; i < hub_.RovuzaAbilityObjects.size(); ++i) {
         engine::Transform* entry = hub_.RovuzaAbilityObjects[i].Get();
-        auto* knitting = entry ? entry->gameObject()->GetComponent<KnittingMachineController>() : nullptr;
+        auto* knitting = entry ? entry->gameObject()->GetComponent<KnittingStand>() : nullptr;
         if (!knitting)
             continue;
         ui->OnEnterTutorialKnittingMachine(knitting);
@@ -220,7 +213,7 @@ void RovuzaAbilities::ActivateBigLightObjects() {
     // By index: a responder may change the scene while it answers.
     for (size_t i = 0; i < hub_.RovuzaBigLightObjects.size(); ++i) {
         engine::Transform* entry = hub_.RovuzaBigLightObjects[i].Get();
-        if (auto* marker = entry ? entry->gameObject()->GetComponent<RovuzaAbility_Object>() : nullptr)
+        if (auto* marker = entry ? entry->gameObject()->GetComponent<RovuzaAbilityMarker>() : nullptr)
             marker->Activate(E_RovuzaAbility::BigLight);
     }
 }
@@ -250,16 +243,16 @@ void RovuzaAbilities::UpdateBigLight() {
 
 // --- The scan ------------------------------------------------------------------------------------
 
-ScannerEffect* RovuzaAbilities::ScanEffect() {
+ScanWave* RovuzaAbilities::ScanEffect() {
     if (!hub_.Scanner)
         if (engine::Camera* camera = hub_.MainCam())
-            hub_.Scanner = camera->GetComponent<ScannerEffect>();
+            hub_.Scanner = camera->GetComponent<ScanWave>();
     return hub_.Scanner.Get();
 }
 
 void RovuzaAbilities::OnScanObject() {
     engine::Transform* first = hub_.ScanObjects.empty() ? nullptr : hub_.ScanObjects.front().Get();
-    auto* target = first ? first->gameObject()->GetComponent<ScanableObject>() : nullptr;
+    auto* target = first ? first->gameObject()->GetComponent<ScanTarget>() : nullptr;
     if (!target)
         return;
     if (PlayerMovementController* movement = hub_.ReduzeMovement())
@@ -274,7 +267,7 @@ void RovuzaAbilities::OnScanObject() {
     hub_.lerp_Trail = hub_.Trail;
     hub_.lerp_HorizontalBar = hub_.HorizontalBar;
     hub_.startScanLocation = target->transform()->position();
-    if (ScannerEffect* scanner = ScanEffect())
+    if (ScanWave* scanner = ScanEffect())
         scanner->Origin = hub_.startScanLocation;
     hub_.currentScanObject = target->gameObject();
     hub_.scanSizeAndTime = target->ObjectSize;
@@ -284,7 +277,7 @@ void RovuzaAbilities::OnScanObject() {
 }
 
 void RovuzaAbilities::FailScan() {
-    if (ScannerEffect* scanner = ScanEffect())
+    if (ScanWave* scanner = ScanEffect())
         scanner->SetEnabled(false);
     if (hub_.scanableObject)
         hub_.scanableObject->BeingScanned = false;
@@ -298,7 +291,7 @@ void RovuzaAbilities::UpdateScanning() {
     engine::Transform* first = hub_.ScanObjects.empty() ? nullptr : hub_.ScanObjects.front().Get();
     if (first) {
         if (!scanning)
-            hub_.scanableObject = first->gameObject()->GetComponent<ScanableObject>();
+            hub_.scanableObject = first->gameObject()->GetComponent<ScanTarget>();
         if (kScanIconSlot < hub_.FeedBackIcons.size() && hub_.FeedBackIcons[kScanIconSlot]) {
             const AbilityIcons* abilities = Front<AbilityIcons>::Get();
             hub_.FeedBackIcons[kScanIconSlot]->OnTriggerFeedBackIcon(
@@ -313,10 +306,10 @@ void RovuzaAbilities::UpdateScanning() {
     }
 
     const float dt = engine::Time::deltaTime();
-    ScannerEffect* scanner = ScanEffect();
+    ScanWave* scanner = ScanEffect();
     if (!hub_.scanFailed && !hub_.scanSucces) {
         hub_.currentScanTime += dt;
-        ScanableObject* target = hub_.scanableObject.Get();
+        ScanTarget* target = hub_.scanableObject.Get();
         if (target && hub_.currentScanTime <= hub_.scanSizeAndTime) {
             if (scanner) {
                 scanner->SetEnabled(true);
@@ -334,14 +327,14 @@ void RovuzaAbilities::UpdateScanning() {
             target->OnScanningComplete();
             PlayAbilityMusic();
             const std::string fabric(engine::EnumName(target->FabricReward));
-            if (FabricDatabase* fabrics = FabricDatabase::Instance.Get()) {
+            if (FabricCatalogue* fabrics = Front<FabricCatalogue>::Get(); fabrics && fabrics->HasCatalogue()) {
                 fabrics->OnAddKnown(fabric);
-                const FabricInfo record = fabrics->OnReturnFabric(fabric);
-                if (!record.Fabric)
+                FabricDefinition* definition = fabrics->OnReturnFabricDefinition(fabric);
+                if (!definition)
                     hub_.LogWarning("scan of '{}': the fabric catalogue has no fabric '{}'; no reward popup",
                                     target->gameObject()->name(), fabric);
                 else if (UIManager* ui = UIManager::Instance.Get())
-                    ui->OnTriggerFabricFeedBack(record.Fabric.Get());
+                    ui->OnTriggerFabricFeedBack(definition);
             }
             hub_.OnSavePlayerLocation();
         }
@@ -388,7 +381,7 @@ void RovuzaAbilities::UpdateScanning() {
 
 void RovuzaAbilities::ResetScanner() {
     hub_.EnableAllRovuzaButtons();
-    ScannerEffect* scanner = ScanEffect();
+    ScanWave* scanner = ScanEffect();
     if (scanner && scanner->Material)
         scanner->Material->SetFloat(kScanWidth, 0.0f);
     // An interrupted scan leaves neither the full-screen wave on nor its target marked as scanned.

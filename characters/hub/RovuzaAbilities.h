@@ -8,7 +8,7 @@
 namespace brisal {
 
 class CharactersManager;
-class ScannerEffect;
+class ScanWave;
 
 class RovuzaAbilities {
 public:
@@ -40,7 +40,7 @@ public:
     void UpdateScanning();
 
     /// The scan effect: the one found at creation, else the one on the current main camera.
-    ScannerEffect* ScanEffect();
+    ScanWave* ScanEffect();
 
 private:
     /// The first failure of a scan: the effect off, the target released, the failure sound.

@@ -1,7 +1,7 @@
 #include "characters/hud/FabricTooltip.h"
 
+#include "characters/fronts/MachineScreens.h"
 #include "characters/hud/UIManager.h"
-#include "creature/knitting/KnittingMachineUIController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"

@@ -1,13 +1,14 @@
 #include "characters/hud/GameUIController.h"
 
-#include "abilities/buttons/ReduzeAbility_Button.h"
 #include "characters/camera/CameraController.h"
+#include "characters/fronts/AbilityButtons.h"
+#include "characters/fronts/PartAbilities.h"
 #include "characters/hub/CharactersManager.h"
 #include "characters/hud/UIManager.h"
 #include "characters/input/ControllerManager.h"
 #include "core/flow/GameManager.h"
+#include "core/fronts/Front.h"
 #include "core/sound/SubtitleManager.h"
-#include "creature/parts/BodyPartDatabase.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -228,7 +229,7 @@ void GameUIController::RegisterButtons() {
             LogWarning("{} is not set: left out of the ability buttons", field);
             continue;
         }
-        if (!(*button)->GetComponent<ReduzeAbility_Button>()) {
+        if (!(*button)->GetComponent<ReduzeAbilityButton>()) {
             LogWarning("{} '{}' has no ReduzeAbility_Button: left out of the ability buttons", field,
                        (*button)->name());
             continue;
@@ -342,8 +343,9 @@ void GameUIController::OnUpdateReduzeAbilityButtons() {
         {E_ReduzeAbility::PickUp, &PickupButton, &PickupButtonRadial},
         {E_ReduzeAbility::Noise, &NoiseButton, &NoiseButtonRadial},
     };
-    if (const BodyPartDatabase* parts = BodyPartDatabase::Instance.Get()) {
-        const std::vector<E_ReduzeAbility>& abilities = parts->CurrentAbilities;
+    const PartAbilities* parts = Front<PartAbilities>::Get();
+    if (const std::vector<E_ReduzeAbility>* worn = parts ? parts->OnGetCurrentAbilities() : nullptr) {
+        const std::vector<E_ReduzeAbility>& abilities = *worn;
         for (const auto& entry : shown) {
             if (std::find(abilities.begin(), abilities.end(), entry.ability) == abilities.end())
                 continue;

@@ -1,8 +1,13 @@
 #include "characters/hud/UIManager.h"
 
-#include "abilities/markers/RovuzaAbility_Object.h"
 #include "characters/camera/CameraController.h"
+#include "characters/fronts/AbilityMarkers.h"
+#include "characters/fronts/Fabrics.h"
+#include "characters/fronts/MachineScreens.h"
+#include "characters/fronts/Machines.h"
 #include "characters/fronts/MagnetTrain.h"
+#include "characters/fronts/ReduzeCreature.h"
+#include "characters/fronts/RewardPopups.h"
 #include "characters/hub/CharactersManager.h"
 #include "characters/hud/CamouflageUIController.h"
 #include "characters/hud/CursorManager.h"
@@ -13,21 +18,6 @@
 #include "core/flow/GameManager.h"
 #include "core/menus/MenuController.h"
 #include "core/sound/AudioManager.h"
-#include "creature/assembly/CreatureController.h"
-#include "creature/blueprint/BluePrintMachine.h"
-#include "creature/blueprint/BluePrintMachineController.h"
-#include "creature/blueprint/BluePrintMachineUIController.h"
-#include "creature/fabrics/Fabric.h"
-#include "creature/feedback/FeedbackUIController.h"
-#include "creature/knitting/KnittingMachineAbilityImageState.h"
-#include "creature/knitting/KnittingMachineAnimalBlueprint.h"
-#include "creature/knitting/KnittingMachineController.h"
-#include "creature/knitting/KnittingMachineUIController.h"
-#include "creature/magnet/MagnetMachine.h"
-#include "creature/magnet/MagnetMachineController.h"
-#include "creature/magnet/MagnetMachineUIController.h"
-#include "creature/memory/MemoryMachineController.h"
-#include "creature/memory/MoonMemoryMachineController.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Log.h"
@@ -205,10 +195,10 @@ PlayerMovementController* UIManager::Movement() {
     return reduzeMovementController;
 }
 
-CreatureController* UIManager::Creature() {
+ReduzeCreature* UIManager::Creature() {
     if (!reduzeCreatureController && CharactersManager::Instance)
         if (engine::GameObject* body = CharactersManager::Instance->ReduzeBody())
-            reduzeCreatureController = body->GetComponent<CreatureController>();
+            reduzeCreatureController = body->GetComponent<ReduzeCreature>();
     return reduzeCreatureController;
 }
 
@@ -265,7 +255,7 @@ void UIManager::OnUpdateReduzeAbilityButtons() {
         GameUIController->OnUpdateReduzeAbilityButtons();
 }
 
-void UIManager::OnTriggerFabricFeedBack(Fabric* _fabric) {
+void UIManager::OnTriggerFabricFeedBack(FabricDefinition* _fabric) {
     if (FeedbackController)
         FeedbackController->OnCollectNewFabric(_fabric);
 }
@@ -379,7 +369,7 @@ bool MagnetVisitRuns(const CharactersManager& hub) {
 } // namespace
 
 // One row per machine kind.
-const UIManager::WalkInVisit<KnittingMachineController> UIManager::kKnittingVisit{
+const UIManager::WalkInVisit<KnittingStand> UIManager::kKnittingVisit{
     "KnittingMachine",
     &UIManager::CurrentKnittingMachine,
     E_CharacterStates::EnteringKnittingMachine,
@@ -391,7 +381,7 @@ const UIManager::WalkInVisit<KnittingMachineController> UIManager::kKnittingVisi
     true,
     &UIManager::ExitKnittingMachine,
 };
-const UIManager::WalkInVisit<BluePrintMachineController> UIManager::kBluePrintVisit{
+const UIManager::WalkInVisit<BluePrintStand> UIManager::kBluePrintVisit{
     "BluePrintMachine",
     &UIManager::CurrentBluePrintMachine,
     E_CharacterStates::EnteringBluePrintMachine,
@@ -403,7 +393,7 @@ const UIManager::WalkInVisit<BluePrintMachineController> UIManager::kBluePrintVi
     false,
     &UIManager::ExitBluePrintMachine,
 };
-const UIManager::StandStillVisit<MemoryMachineController> UIManager::kMemoryVisit{
+const UIManager::StandStillVisit<MemoryStand> UIManager::kMemoryVisit{
     "MemoryMachine",
     &UIManager::CurrentMemoryMachine,
     &MemoryVisitRuns,
@@ -419,7 +409,7 @@ const UIManager::StandStillVisit<MemoryMachineController> UIManager::kMemoryVisi
     &CharactersManager::OnExitMemoryMachine,
     nullptr,
 };
-const UIManager::StandStillVisit<MoonMemoryMachineController> UIManager::kMoonMemoryVisit{
+const UIManager::StandStillVisit<MoonMemoryStand> UIManager::kMoonMemoryVisit{
     "MoonMemoryMachine",
     &UIManager::CurrentMoonMemoryMachine,
     &MemoryVisitRuns,
@@ -435,7 +425,7 @@ const UIManager::StandStillVisit<MoonMemoryMachineController> UIManager::kMoonMe
     &CharactersManager::OnExitMemoryMachine,
     nullptr,
 };
-const UIManager::StandStillVisit<MagnetMachineController> UIManager::kMagnetVisit{
+const UIManager::StandStillVisit<MagnetStand> UIManager::kMagnetVisit{
     "MagnetMachine",
     &UIManager::CurrentMagnetMachine,
     &MagnetVisitRuns,
@@ -498,7 +488,7 @@ void UIManager::ToggleStandStill(const StandStillVisit<Machine>& visit, Machine*
         engine::Log::Info("[UIManager] Enter {} {}", visit.name, machine->name());
         FlyOff();
         if (visit.marksNotReady)
-            if (RovuzaAbility_Object* marker = machine->template GetComponent<RovuzaAbility_Object>())
+            if (RovuzaAbilityMarker* marker = machine->template GetComponent<RovuzaAbilityMarker>())
                 marker->IsReady = false;
         hub->CurrentCharacterState = visit.entering;
         hub->CurrentRovuzaCharacterState = visit.rovuzaEntering;
@@ -542,20 +532,20 @@ void UIManager::ToggleStandStill(const StandStillVisit<Machine>& visit, Machine*
 
 // --- Knitting machine ----------------------------------------------------------------------------
 
-void UIManager::OnToggleKnittingMachine(KnittingMachineController* _KnittingMachine) {
+void UIManager::OnToggleKnittingMachine(KnittingStand* _KnittingMachine) {
     ToggleWalkIn(kKnittingVisit, _KnittingMachine);
 }
 
 void UIManager::ExitKnittingMachine() {
     engine::Log::Info("[UIManager] Exit KnittingMachine");
-    KnittingMachineController* machine = CurrentKnittingMachine;
+    KnittingStand* machine = CurrentKnittingMachine;
     if (CharactersManager* hub = CharactersManager::Instance) {
         SetStates(*hub, E_CharacterStates::Moving, E_RovuzaCharacterStates::Idle, E_CameraStates::Reduze);
         hub->OnExitKnittingMachine();
     }
     if (machine)
         WalkTo(machine->ReduzeExitObject);
-    if (CreatureController* creature = Creature())
+    if (ReduzeCreature* creature = Creature())
         creature->OnExitKnittingMachine();
     SetReduzeCollider(true);
     if (KnittingMachineUIController)
@@ -570,7 +560,7 @@ void UIManager::ExitKnittingMachine() {
 }
 
 void UIManager::OnEnteredKnittingMachineComplete() {
-    KnittingMachineController* machine = CurrentKnittingMachine;
+    KnittingStand* machine = CurrentKnittingMachine;
     CharactersManager* hub = CharactersManager::Instance;
     if (!machine || !hub)
         return;
@@ -581,16 +571,16 @@ void UIManager::OnEnteredKnittingMachineComplete() {
               E_CameraStates::EnteredKnittingMachine);
     hub->OnEnteredKnittingMachine();
     machine->OnToggleParticleSystemArm(true);
-    if (CreatureController* creature = Creature())
+    if (ReduzeCreature* creature = Creature())
         creature->OnEnterKnittingMachine();
 }
 
 // The scripted first visit sets only Rovuza's state, so Reduze's arrival does not complete it: the
 // tutorial's own sequence does the rest.
-void UIManager::OnEnterTutorialKnittingMachine(KnittingMachineController* _KnittingMachine) {
+void UIManager::OnEnterTutorialKnittingMachine(KnittingStand* _KnittingMachine) {
     if (_KnittingMachine)
         CurrentKnittingMachine = _KnittingMachine;
-    KnittingMachineController* machine = CurrentKnittingMachine;
+    KnittingStand* machine = CurrentKnittingMachine;
     CharactersManager* hub = CharactersManager::Instance;
     if (!machine || !hub)
         return;
@@ -626,13 +616,13 @@ void UIManager::OnEndCreditsVideo() {
 
 // --- Blueprint machine ---------------------------------------------------------------------------
 
-void UIManager::OnToggleBluePrintMachine(BluePrintMachineController* _blueprintMachine) {
+void UIManager::OnToggleBluePrintMachine(BluePrintStand* _blueprintMachine) {
     ToggleWalkIn(kBluePrintVisit, _blueprintMachine);
 }
 
 void UIManager::ExitBluePrintMachine() {
     engine::Log::Info("[UIManager] Exit BluePrintMachine");
-    BluePrintMachineController* machine = CurrentBluePrintMachine;
+    BluePrintStand* machine = CurrentBluePrintMachine;
     if (CharactersManager* hub = CharactersManager::Instance) {
         SetStates(*hub, E_CharacterStates::Moving, E_RovuzaCharacterStates::Idle, E_CameraStates::Reduze);
         hub->OnExitBluePrintMachine();
@@ -646,7 +636,7 @@ void UIManager::ExitBluePrintMachine() {
 }
 
 void UIManager::OnEnteredBluePrintMachineComplete() {
-    BluePrintMachineController* machine = CurrentBluePrintMachine;
+    BluePrintStand* machine = CurrentBluePrintMachine;
     CharactersManager* hub = CharactersManager::Instance;
     if (!machine || !hub)
         return;
@@ -675,7 +665,7 @@ void UIManager::OnForceExitBluePrintMachine() {
 }
 
 void UIManager::OnBluePrintMachineButton(int _value) {
-    BluePrintMachine* behaviour =
+    BluePrintPuzzle* behaviour =
         CurrentBluePrintMachine ? CurrentBluePrintMachine->BluePrintMachineBehaviour.Get() : nullptr;
     if (!behaviour || behaviour->IsSuccess)
         return;
@@ -702,7 +692,7 @@ void UIManager::OnBluePrintMachineButton(int _value) {
 // completion 2 s later. A completion is cancelled by the exit and acts only while a machine of its
 // kind is current, so a late one never revives a visit that has ended.
 
-void UIManager::OnToggleMemoryMachine(MemoryMachineController* _memoryMachine) {
+void UIManager::OnToggleMemoryMachine(MemoryStand* _memoryMachine) {
     ToggleStandStill(kMemoryVisit, _memoryMachine);
 }
 
@@ -723,7 +713,7 @@ void UIManager::OnEnteredMemoryMachineComplete() {
     CompleteMemoryVisit(CurrentMemoryMachine, kMemoryComplete);
 }
 
-void UIManager::OnToggleMoonMemoryMachine(MoonMemoryMachineController* _memoryMachine) {
+void UIManager::OnToggleMoonMemoryMachine(MoonMemoryStand* _memoryMachine) {
     ToggleStandStill(kMoonMemoryVisit, _memoryMachine);
 }
 
@@ -734,7 +724,7 @@ void UIManager::OnEnteredMoonMemoryMachineComplete() {
 // --- Magnet machines -----------------------------------------------------------------------------
 // Decided by the camera state: the character state stays Idle (after the stop) until 5 s in.
 
-engine::GameObject* UIManager::MagnetCameraTarget(const MagnetMachineController& stand) const {
+engine::GameObject* UIManager::MagnetCameraTarget(const MagnetStand& stand) const {
     const MagnetTrain* train = stand.MagnetMachineBehaviour;
     if (!train) {
         engine::Log::Error(
@@ -744,9 +734,7 @@ engine::GameObject* UIManager::MagnetCameraTarget(const MagnetMachineController&
         return nullptr;
     }
     const int stop = train->CalledStop();
-    const MagnetMachine* machine = stop >= 0 && stop < static_cast<int>(train->StopMachines().size())
-                                       ? train->StopMachines()[stop].Get()
-                                       : nullptr;
+    const MagnetStop* machine = train->StopMachine(stop);
     if (!machine) {
         engine::Log::Error(
             "[UIManager] MagnetMachine '{}': train '{}' has no magnet machine at stop {} ({} listed); "
@@ -757,7 +745,7 @@ engine::GameObject* UIManager::MagnetCameraTarget(const MagnetMachineController&
     return machine->CameraStaticLocation;
 }
 
-void UIManager::OnToggleMagnetMachine(MagnetMachineController* _magnetMachine) {
+void UIManager::OnToggleMagnetMachine(MagnetStand* _magnetMachine) {
     ToggleStandStill(kMagnetVisit, _magnetMachine);
 }
 
@@ -765,7 +753,7 @@ void UIManager::OnToggleMagnetMachine(MagnetMachineController* _magnetMachine) {
 // completed once, since a second completion would activate the stop's machine again.
 void UIManager::OnEnteredMagnetMachineComplete() {
     CharactersManager* hub = CharactersManager::Instance;
-    MagnetMachineController* stand = CurrentMagnetMachine;
+    MagnetStand* stand = CurrentMagnetMachine;
     if (!stand || !hub || magnetVisitCompleted_)
         return;
     magnetVisitCompleted_ = true;
@@ -798,7 +786,7 @@ void UIManager::OnSuccesMagnetMachine() {
 
 // A stand without a train still lets Reduze out: otherwise the exit would leave him in the machine.
 void UIManager::OnForceExitMagnetMachine() {
-    MagnetMachineController* stand = CurrentMagnetMachine;
+    MagnetStand* stand = CurrentMagnetMachine;
     if (!stand)
         return;
     if (stand->MagnetMachineBehaviour)
@@ -914,16 +902,16 @@ void UIManager::UpdateController() {
     prevSelected = selected;
     if (!inKnitting || !KnittingMachineUIController)
         return;
-    ::brisal::KnittingMachineUIController& screen = *KnittingMachineUIController;
+    KnittingScreen& screen = *KnittingMachineUIController;
     screen.OnPointerExitSpecificBlueprint();
-    if (selected->GetComponent<KnittingMachineAnimalBlueprint>()) {
+    if (selected->GetComponent<BlueprintCard>()) {
         if (screen.isBodyPartSelector)
             screen.OnPointerEnterSpecificBlueprint(selected);
         else
             screen.OnPointerEnterBlueprint(selected);
     }
     screen.OnPointerExitAbility();
-    if (selected->GetComponent<KnittingMachineAbilityImageState>())
+    if (selected->GetComponent<AbilityCard>())
         screen.OnPointerEnterAbility(selected);
 }
 

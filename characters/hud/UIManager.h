@@ -27,23 +27,23 @@ class TypeBuilder;
 
 namespace brisal {
 
-class BluePrintMachineController;
-class BluePrintMachineUIController;
+class BluePrintScreen;
+class BluePrintStand;
 class CameraController;
 class CamouflageUIController;
-class CreatureController;
-class Fabric;
+class FabricDefinition;
 class FadeController;
-class FeedbackUIController;
 class GameUIController;
-class KnittingMachineController;
-class KnittingMachineUIController;
-class MagnetMachineController;
-class MagnetMachineUIController;
-class MemoryMachineController;
+class KnittingScreen;
+class KnittingStand;
+class MagnetScreen;
+class MagnetStand;
+class MemoryStand;
 class MenuController;
-class MoonMemoryMachineController;
+class MoonMemoryStand;
+class ReduzeCreature;
 class PlayerMovementController;
+class RewardPopups;
 
 class UIManager : public engine::Behaviour {
     ENGINE_COMPONENT(UIManager, engine::Behaviour)
@@ -61,27 +61,27 @@ public:
     /// The gameplay camera.
     engine::Ref<CameraController> MainCameraController;
     /// The knitting machine's screen.
-    engine::Ref<::brisal::KnittingMachineUIController> KnittingMachineUIController;
+    engine::Ref<KnittingScreen> KnittingMachineUIController;
     /// The camouflage badge.
     engine::Ref<::brisal::CamouflageUIController> CamouflageUIController;
     /// The knitting machine of the running visit, or none.
-    engine::Ref<KnittingMachineController> CurrentKnittingMachine;
+    engine::Ref<KnittingStand> CurrentKnittingMachine;
     /// Reduze's movement and creature components, found at the first frame.
     engine::Ref<PlayerMovementController> reduzeMovementController;
-    engine::Ref<CreatureController> reduzeCreatureController;
+    engine::Ref<ReduzeCreature> reduzeCreatureController;
     /// The blueprint machine's screen, and the blueprint machine of the running visit.
-    engine::Ref<::brisal::BluePrintMachineUIController> BluePrintMachineUIController;
-    engine::Ref<BluePrintMachineController> CurrentBluePrintMachine;
+    engine::Ref<BluePrintScreen> BluePrintMachineUIController;
+    engine::Ref<BluePrintStand> CurrentBluePrintMachine;
     /// The memory and moon memory machines of the running visits.
-    engine::Ref<MemoryMachineController> CurrentMemoryMachine;
-    engine::Ref<MoonMemoryMachineController> CurrentMoonMemoryMachine;
+    engine::Ref<MemoryStand> CurrentMemoryMachine;
+    engine::Ref<MoonMemoryStand> CurrentMoonMemoryMachine;
     /// The magnet machine's screen, and the magnet control stand of the running visit.
-    engine::Ref<::brisal::MagnetMachineUIController> MagnetMachineUIController;
-    engine::Ref<MagnetMachineController> CurrentMagnetMachine;
+    engine::Ref<MagnetScreen> MagnetMachineUIController;
+    engine::Ref<MagnetStand> CurrentMagnetMachine;
     /// The full-screen fade.
     engine::Ref<::brisal::FadeController> FadeController;
     /// The collection reward popup.
-    engine::Ref<FeedbackUIController> FeedbackController;
+    engine::Ref<RewardPopups> FeedbackController;
     /// State of the controller radial menus; written by the HUD.
     E_RadialMenuState CurrentRadialMenuState = E_RadialMenuState::closed;
     /// The controller highlight placed at the selected button while a controller navigates.
@@ -116,7 +116,7 @@ public:
 
     // Reward popups, forwarded to FeedbackController; the animal, memory and cave popups get the
     // empty text as name.
-    void OnTriggerFabricFeedBack(Fabric* _fabric);
+    void OnTriggerFabricFeedBack(FabricDefinition* _fabric);
     void OnTriggerAnimalReward(std::string _animalName, std::shared_ptr<engine::Texture2D> _texture);
     void OnTriggerMemoryReward(std::string _memoryName);
     void OnTriggerCaveReward(std::string _caveName);
@@ -130,29 +130,29 @@ public:
 
     // The machine visits.
     /// Enters the knitting machine, or leaves it while a knitting visit runs.
-    void OnToggleKnittingMachine(KnittingMachineController* _KnittingMachine);
+    void OnToggleKnittingMachine(KnittingStand* _KnittingMachine);
     /// Reduze has reached the machine's mark (or the ability watchdog ran out).
     void OnEnteredKnittingMachineComplete();
     /// The scripted first visit: the entry without touching Reduze's and the camera's states, and
     /// the full exit.
-    void OnEnterTutorialKnittingMachine(KnittingMachineController* _KnittingMachine);
+    void OnEnterTutorialKnittingMachine(KnittingStand* _KnittingMachine);
     void OnExitTutorialKnittingMachine();
     /// For the knitting cinematics: the current machine's arm effects on; the tutorial repair.
     void OnFakeKnittingMachineActivateMachine();
     void OnFakeKnittingMachineFixReduze();
     /// Bound in the scene to the end of the credits video: Reduze rebuilt at random.
     void OnEndCreditsVideo();
-    void OnToggleBluePrintMachine(BluePrintMachineController* _blueprintMachine);
+    void OnToggleBluePrintMachine(BluePrintStand* _blueprintMachine);
     void OnEnteredBluePrintMachineComplete();
     void OnInitializedBluePrintMachine();
     void OnFinishedBluePrintMachine();
     void OnForceExitBluePrintMachine();
     void OnBluePrintMachineButton(int _value);
-    void OnToggleMemoryMachine(MemoryMachineController* _memoryMachine);
+    void OnToggleMemoryMachine(MemoryStand* _memoryMachine);
     void OnEnteredMemoryMachineComplete();
-    void OnToggleMoonMemoryMachine(MoonMemoryMachineController* _memoryMachine);
+    void OnToggleMoonMemoryMachine(MoonMemoryStand* _memoryMachine);
     void OnEnteredMoonMemoryMachineComplete();
-    void OnToggleMagnetMachine(MagnetMachineController* _magnetMachine);
+    void OnToggleMagnetMachine(MagnetStand* _magnetMachine);
     void OnEnteredMagnetMachineComplete();
     void OnEnteredMagnetMachineCameraComplete();
     void OnInitializedMagnetMachine();
@@ -180,7 +180,7 @@ private:
     /// Reduze's movement, creature and the gameplay camera; looked up again when the first frame
     /// found none (Reduze may be placed after the HUD starts).
     PlayerMovementController* Movement();
-    CreatureController* Creature();
+    ReduzeCreature* Creature();
     CameraController* Camera();
     /// A flying Reduze lands first.
     void FlyOff();
@@ -196,7 +196,7 @@ private:
     void ExitBluePrintMachine();
     /// The entry's camera target at the stand's train stop; none (and an error) when the stand has
     /// no train or the stop has no machine.
-    engine::GameObject* MagnetCameraTarget(const MagnetMachineController& stand) const;
+    engine::GameObject* MagnetCameraTarget(const MagnetStand& stand) const;
 
     // The machine toggles come in two shapes, each shared once and fed one row per machine kind
     // (the rows are in UIManager.cpp): Reduze walks to the machine's mark and the visit completes
@@ -213,11 +213,11 @@ private:
     /// The completion of a memory or moon memory visit.
     template <class Machine>
     void CompleteMemoryVisit(engine::Ref<Machine>& current, engine::Name complete);
-    static const WalkInVisit<KnittingMachineController> kKnittingVisit;
-    static const WalkInVisit<BluePrintMachineController> kBluePrintVisit;
-    static const StandStillVisit<MemoryMachineController> kMemoryVisit;
-    static const StandStillVisit<MoonMemoryMachineController> kMoonMemoryVisit;
-    static const StandStillVisit<MagnetMachineController> kMagnetVisit;
+    static const WalkInVisit<KnittingStand> kKnittingVisit;
+    static const WalkInVisit<BluePrintStand> kBluePrintVisit;
+    static const StandStillVisit<MemoryStand> kMemoryVisit;
+    static const StandStillVisit<MoonMemoryStand> kMoonMemoryVisit;
+    static const StandStillVisit<MagnetStand> kMagnetVisit;
 
     /// The magnet visit under way has had its completion: the watchdog cannot complete it again.
     bool magnetVisitCompleted_ = false;

@@ -2,7 +2,7 @@
 
 #include "characters/hub/CharactersManager.h"
 #include "characters/look/ReduzeLookAtComponent.h"
-#include "creature/assembly/CreatureController.h"
+#include "characters/fronts/ReduzeCreature.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -33,7 +33,7 @@ void ReduzeLookAtController::Reflect(engine::TypeBuilder<ReduzeLookAtController>
 }
 
 void ReduzeLookAtController::Awake() {
-    thisCreatureController = GetComponent<CreatureController>();
+    thisCreatureController = GetComponent<ReduzeCreature>();
 }
 
 void ReduzeLookAtController::Start() {

@@ -18,7 +18,7 @@ class TypeBuilder;
 
 namespace brisal {
 
-class CreatureController;
+class ReduzeCreature;
 
 class ReduzeLookAtController : public engine::Behaviour {
     ENGINE_COMPONENT(ReduzeLookAtController, engine::Behaviour)
@@ -34,7 +34,7 @@ public:
     /// The resting target in front of Reduze.
     engine::Ref<engine::Transform> IdleLookAt;
     /// The creature builder on the same object, found at creation.
-    engine::Ref<CreatureController> thisCreatureController;
+    engine::Ref<ReduzeCreature> thisCreatureController;
     /// The current target.
     engine::Ref<engine::Transform> lookAtPosition;
     /// Range of the aiming speed.

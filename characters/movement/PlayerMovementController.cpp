@@ -1,6 +1,8 @@
 #include "characters/movement/PlayerMovementController.h"
 
 #include "characters/camera/CameraController.h"
+#include "characters/fronts/MachineScreens.h"
+#include "characters/fronts/ReduzeCreature.h"
 #include "characters/hub/CharactersManager.h"
 #include "characters/hub/ReduzeLocations.h"
 #include "characters/hud/CursorManager.h"
@@ -11,11 +13,6 @@
 #include "core/menus/MenuController.h"
 #include "core/sound/AudioManager.h"
 #include "core/sound/SubtitleManager.h"
-#include "creature/assembly/CreatureController.h"
-#include "creature/blueprint/BluePrintMachineUIController.h"
-#include "creature/knitting/KnittingMachineUIController.h"
-#include "creature/magnet/MagnetMachineUIController.h"
-#include "creature/parts/BodyPart.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
@@ -142,7 +139,7 @@ void PlayerMovementController::Start() {
         LogWarning("could not find 'Navmesh Agent', make sure there is an Navmesh Agent on this object");
     lastPosition = transform()->position();
     // A body set in the scene drives its animators before the creature builder first rebuilds it.
-    if (GetComponent<CreatureController>() && !legsAnimator && !leftArmAnimator && !rightArmAnimator)
+    if (GetComponent<ReduzeCreature>() && !legsAnimator && !leftArmAnimator && !rightArmAnimator)
         OnSetAnimators();
 }
 
@@ -179,7 +176,7 @@ bool DamagedHeadRule(const PlayerMovementController& movement) {
     if (!GameManager::Instance || GameManager::Instance->CurrentProgressionState != ProgressionState::Meadows ||
         CinematicBars())
         return false;
-    const CreatureController* creature = movement.GetComponent<CreatureController>();
+    const ReduzeCreature* creature = movement.GetComponent<ReduzeCreature>();
     return creature && creature->head && creature->head->name() == "Head_ElephantDamaged";
 }
 
@@ -569,12 +566,12 @@ bool PlayerMovementController::OnReturnMovementPossible(engine::GameObject* loca
 // --- Limbs -----------------------------------------------------------------------------------
 
 void PlayerMovementController::SetLimbs(int animationID, std::optional<E_ReduzeAbility> ability) {
-    auto brings = [&](const BodyPart* part) {
+    auto brings = [&](const ReduzeLimb* part) {
         return !ability || (part && std::find(part->ReduzeAbilityList.begin(), part->ReduzeAbilityList.end(),
                                               *ability) != part->ReduzeAbilityList.end());
     };
     // A part without an animator is skipped: the others still play.
-    const std::pair<engine::Animator*, const BodyPart*> limbs[] = {{rightArmAnimator.Get(), rightArmInfo.Get()},
+    const std::pair<engine::Animator*, const ReduzeLimb*> limbs[] = {{rightArmAnimator.Get(), rightArmInfo.Get()},
                                                                    {leftArmAnimator.Get(), leftArmInfo.Get()},
                                                                    {legsAnimator.Get(), legsInfo.Get()}};
     for (const auto& [animator, part] : limbs)
@@ -598,7 +595,7 @@ void PlayerMovementController::OnBackToIdle() {
 }
 
 void PlayerMovementController::OnSetAnimators() {
-    const CreatureController* creature = GetComponent<CreatureController>();
+    const ReduzeCreature* creature = GetComponent<ReduzeCreature>();
     if (!creature) {
         LogError("no CreatureController on this object: the limb animators stay as they are");
         return;
@@ -606,9 +603,9 @@ void PlayerMovementController::OnSetAnimators() {
     legsAnimator = creature->GetLegsAnimator();
     leftArmAnimator = creature->GetLarmAnimator();
     rightArmAnimator = creature->GetRarmAnimator();
-    legsInfo = creature->GetLegsInfo();
-    leftArmInfo = creature->GetLeftArmInfo();
-    rightArmInfo = creature->GetRightArmInfo();
+    legsInfo = creature->LegsLimb();
+    leftArmInfo = creature->LeftArmLimb();
+    rightArmInfo = creature->RightArmLimb();
 }
 
 void PlayerMovementController::OnAbility(engine::Component* ability) {
@@ -764,17 +761,17 @@ void PlayerMovementController::CancelButton() {
     // first.
     switch (hub->CurrentCharacterState) {
     case E_CharacterStates::InKnittingMachine: {
-        const KnittingMachineUIController* screen = ui->KnittingMachineUIController;
+        const KnittingScreen* screen = ui->KnittingMachineUIController;
         if (!screen || (!screen->runningKnitter && !screen->runningPatcher))
             ui->OnToggleKnittingMachine(nullptr);
         break;
     }
     case E_CharacterStates::InBluePrintMachine:
-        if (BluePrintMachineUIController* screen = ui->BluePrintMachineUIController; screen && screen->InBluePrintMachine)
+        if (BluePrintScreen* screen = ui->BluePrintMachineUIController; screen && screen->InBluePrintMachine)
             screen->OnExitBluePrintMachine();
         break;
     case E_CharacterStates::InMagnetMachine:
-        if (MagnetMachineUIController* screen = ui->MagnetMachineUIController)
+        if (MagnetScreen* screen = ui->MagnetMachineUIController)
             screen->OnExitMagnetMachine();
         break;
     default:

@@ -27,8 +27,7 @@ class TypeBuilder;
 
 namespace brisal {
 
-class BodyPart;
-class BodyPart_Legs_I;
+class ReduzeLimb;
 class CameraController;
 class CharactersManager;
 
@@ -53,9 +52,9 @@ public:
     engine::Ref<engine::Animator> legsAnimator;
     engine::Ref<engine::Animator> leftArmAnimator;
     engine::Ref<engine::Animator> rightArmAnimator;
-    engine::Ref<BodyPart_Legs_I> legsInfo;
-    engine::Ref<BodyPart> leftArmInfo;
-    engine::Ref<BodyPart> rightArmInfo;
+    engine::Ref<ReduzeLimb> legsInfo;
+    engine::Ref<ReduzeLimb> leftArmInfo;
+    engine::Ref<ReduzeLimb> rightArmInfo;
     /// Reduze's measured speed in units per second (0 in a frame that took no time).
     float currentSpeed = 0.0f;
     /// Walks at least this long are run.
@@ -78,7 +77,7 @@ public:
     int TerrainMask = engine::LayerMasks::DefaultRaycastLayers;
     int WalkMasks = engine::LayerMasks::DefaultRaycastLayers;
     int FlyMasks = engine::LayerMasks::DefaultRaycastLayers;
-    /// The ability object (a ReduzeAbility_Object) waiting for Reduze's arrival; none when nothing
+    /// The ability object (a ReduzeAbilityMarker) waiting for Reduze's arrival; none when nothing
     /// waits.
     engine::Ref<engine::Component> abilityObject;
     /// How far the head anchor is raised while flying.

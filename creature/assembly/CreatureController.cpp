@@ -404,6 +404,18 @@ BodyPart* CreatureController::GetRightArmInfo() const {
     return armRight ? armRight->GetComponent<BodyPart>() : nullptr;
 }
 
+ReduzeLimb* CreatureController::LegsLimb() const {
+    return GetLegsInfo();
+}
+
+ReduzeLimb* CreatureController::LeftArmLimb() const {
+    return GetLeftArmInfo();
+}
+
+ReduzeLimb* CreatureController::RightArmLimb() const {
+    return GetRightArmInfo();
+}
+
 void CreatureController::SetEmotion(E_ObjectEmotionTypes _emotion) {
     int value = static_cast<int>(_emotion);
     if (value == currentEmotionInt || !head)
@@ -534,7 +546,9 @@ engine::Routine CreatureController::CreateTextures(engine::Ref<engine::GameObjec
         const FabricInfo fabric = fabrics->OnReturnFabric(wanted);
         if (fabric.Fabric) {
             UIManager* ui = UIManager::Instance.Get();
-            if (KnittingMachineUIController* screen = ui ? ui->KnittingMachineUIController.Get() : nullptr)
+            // The HUD holds the knitting screen as its front; the screen is this folder's.
+            if (auto* screen = ui ? dynamic_cast<KnittingMachineUIController*>(ui->KnittingMachineUIController.Get())
+                                  : nullptr)
                 screen->OnSetControllerTooltips(rgb, slot, fabric.Fabric->Albedo);
             std::shared_ptr<engine::Texture2DArray>& array = ArrayOf(channel);
             SetPixelsToArray(array, fabric);

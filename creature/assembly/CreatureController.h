@@ -7,6 +7,7 @@
 // `CreatingReduze` holds from the start of a build until the dressing reports Reduze ready; the
 // level loader and the start-up fade wait for it.
 
+#include "characters/fronts/ReduzeCreature.h"
 #include "characters/look/E_ObjectEmotionTypes.h"
 #include "core/common/E_BodyPart.h"
 #include "creature/assembly/WornFabrics.h"
@@ -40,8 +41,9 @@ class BodyPart_Legs_I;
 class Fabric;
 struct FabricInfo;
 
-class CreatureController : public engine::Behaviour {
-    ENGINE_COMPONENT(CreatureController, engine::Behaviour)
+// head and CreatingReduze are the creature's (ReduzeCreature).
+class CreatureController : public ReduzeCreature {
+    ENGINE_COMPONENT(CreatureController, ReduzeCreature)
 public:
     /// Parent of the five part copies; its local scale is Reduze's size (set in the scene).
     engine::Ref<engine::GameObject> ReduzeRoot;
@@ -62,7 +64,6 @@ public:
     engine::Ref<engine::GameObject> body;
     engine::Ref<engine::GameObject> armLeft;
     engine::Ref<engine::GameObject> armRight;
-    engine::Ref<engine::GameObject> head;
     /// The catalogue parts in use, gathered by OnCreateCharacter.
     engine::Ref<engine::GameObject> _oldArmLeft;
     engine::Ref<engine::GameObject> _oldArmRight;
@@ -82,9 +83,6 @@ public:
     /// The scratch target and image the fabric arrays are drawn through, made at creation.
     std::shared_ptr<engine::RenderTexture> tempRenderTexture;
     std::shared_ptr<engine::Texture2D> tempTexture;
-    /// True from the start of a build until its dressing has Reduze ready.
-    bool CreatingReduze = false;
-
     /// Default fabric of each channel (Red, Green, Blue) with no stored fabric.
     static constexpr std::array<const char*, WornFabrics::kChannels> kDefaultFabrics{"Leather27", "Simple17",
                                                                                      "Simple13"};
@@ -95,21 +93,25 @@ public:
     /// in use in the others; a value that is no slot only sets the look-at chain again.
     void OnCreateCharacter(engine::GameObject* bodyPart, E_BodyPart bodyPartType);
     /// The parts can be pointed at on the knitting screen: spring bones off, colliders on.
-    void OnEnterKnittingMachine();
+    void OnEnterKnittingMachine() override;
     /// Back to play: spring bones on (when the physics option allows), colliders off, Reduze no
     /// longer busy; saves his location, parts and fabrics.
-    void OnExitKnittingMachine();
+    void OnExitKnittingMachine() override;
     /// The first animator of the legs, left-arm or right-arm copy (itself or below); none, with the
     /// log line "can't find legs animator", when the part has none.
-    engine::Animator* GetLegsAnimator() const;
-    engine::Animator* GetLarmAnimator() const;
-    engine::Animator* GetRarmAnimator() const;
+    engine::Animator* GetLegsAnimator() const override;
+    engine::Animator* GetLarmAnimator() const override;
+    engine::Animator* GetRarmAnimator() const override;
     /// The part component of the legs, left-arm or right-arm copy.
     BodyPart_Legs_I* GetLegsInfo() const;
     BodyPart* GetLeftArmInfo() const;
     BodyPart* GetRightArmInfo() const;
+    /// The same parts as the characters read them.
+    ReduzeLimb* LegsLimb() const override;
+    ReduzeLimb* LeftArmLimb() const override;
+    ReduzeLimb* RightArmLimb() const override;
     /// A new emotion goes to the head animator's "AnimationID".
-    void SetEmotion(E_ObjectEmotionTypes _emotion);
+    void SetEmotion(E_ObjectEmotionTypes _emotion) override;
     engine::GameObject* GetCreatureObject() const { return ReduzeRoot.Get(); }
 
     /// The weighted share (per cent) of Reduze's recorded channels that wear the fabric.

@@ -6,6 +6,7 @@
 // and Reduze is sent out. A machine whose animal is already known shows its blueprint out at load
 // and stays off. Every state change is logged as "[BluePrintMachine] <object name> <state>".
 
+#include "characters/fronts/Machines.h"
 #include "engine/core/Component.h"
 #include "engine/core/Enum.h"
 #include "engine/core/Object.h"
@@ -36,8 +37,8 @@ namespace brisal {
 class AudioFileObjectClass;
 class BluePrintMachineBump;
 
-class BluePrintMachine : public engine::Behaviour {
-    ENGINE_COMPONENT(BluePrintMachine, engine::Behaviour)
+class BluePrintMachine : public BluePrintPuzzle {
+    ENGINE_COMPONENT(BluePrintMachine, BluePrintPuzzle)
 public:
     enum class E_BluePrintMachineStates {
         Idle = 0, StartUp = 1, Running = 2, ShutDown = 3, Completed = 4, WaitForShutDown = 5,
@@ -151,8 +152,6 @@ public:
     // --- State -----------------------------------------------------------------------------------
     E_BluePrintMachineStates currentState = E_BluePrintMachineStates::Idle;
     float currentTime = 0.0f;
-    /// Won; read by UIManager, which then ignores the buttons.
-    bool IsSuccess = false;
     /// The score and the misses; the misses carry over into the next run.
     int currentSequence = 0;
     int currentErrorSequence = 0;
@@ -190,14 +189,14 @@ public:
     static void Reflect(engine::TypeBuilder<BluePrintMachine>& t);
 
     /// Wakes the machine (Reduze stands in it); the start-up follows 0.2 s later.
-    void OnActivateBluePrintMachine();
+    void OnActivateBluePrintMachine() override;
     /// The overlay's exit or the cancel button: the machine shuts down, then sends Reduze out.
-    void OnDeactivateBluePrintMachine();
+    void OnDeactivateBluePrintMachine() override;
     /// While running, lane button 1 to 4 flips its front arm.
-    void OnPressButton1();
-    void OnPressButton2();
-    void OnPressButton3();
-    void OnPressButton4();
+    void OnPressButton1() override;
+    void OnPressButton2() override;
+    void OnPressButton3() override;
+    void OnPressButton4() override;
     /// A bump of `lane` has reached its judgement point.
     void ValueReceived(int lane);
 

@@ -7,6 +7,7 @@
 // which the cancel button reads, while the magnet screen's exit leaves only once Reduze is in the
 // machine and once per entry; the buttons differ too (four lanes here, left, press and right there).
 
+#include "characters/fronts/MachineScreens.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -19,8 +20,8 @@ class TypeBuilder;
 
 namespace brisal {
 
-class BluePrintMachineUIController : public engine::Behaviour {
-    ENGINE_COMPONENT(BluePrintMachineUIController, engine::Behaviour)
+class BluePrintMachineUIController : public BluePrintScreen {
+    ENGINE_COMPONENT(BluePrintMachineUIController, BluePrintScreen)
 public:
     /// The overlay and its exit button's panel (set in the scene).
     engine::Ref<engine::CanvasGroup> thisCanvasGroup;
@@ -30,15 +31,14 @@ public:
     /// The overlay should be visible; it fades at `speed` opacity per second.
     bool showUI = false;
     float speed = 2.0f;
-    /// The screen is open.
-    bool InBluePrintMachine = false;
+    // InBluePrintMachine (the screen is open) is the screen's (BluePrintScreen).
 
     /// The screen is shown and interactable, its first button selected.
-    void OnEnteredBluePrintMachine();
+    void OnEnteredBluePrintMachine() override;
     /// The screen is hidden and not interactable.
-    void OnReadyBluePrintMachine();
+    void OnReadyBluePrintMachine() override;
     /// The exit button: the screen closes and the machine is left.
-    void OnExitBluePrintMachine();
+    void OnExitBluePrintMachine() override;
     /// The four lane buttons (0 to 3).
     void OnButton(int _value);
 

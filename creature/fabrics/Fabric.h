@@ -2,6 +2,7 @@
 // A fabric definition, one per child object of the fabric catalogue (named by its id, "Leather27"),
 // and its bare form without textures.
 
+#include "characters/fronts/Fabrics.h"
 #include "core/common/E_FabricType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -16,17 +17,10 @@ class TypeBuilder;
 
 namespace brisal {
 
-class Fabric : public engine::Behaviour {
-    ENGINE_COMPONENT(Fabric, engine::Behaviour)
+// Name, Type and the textures are the definition's (FabricDefinition).
+class Fabric : public FabricDefinition {
+    ENGINE_COMPONENT(Fabric, FabricDefinition)
 public:
-    /// The text shown to the player.
-    std::string Name;
-    /// The kind of fabric.
-    E_FabricType Type = E_FabricType::Plain;
-    /// Its textures.
-    std::shared_ptr<engine::Texture2D> Albedo;
-    std::shared_ptr<engine::Texture2D> Normal;
-    std::shared_ptr<engine::Texture2D> Smoothness;
 
     static void Reflect(engine::TypeBuilder<Fabric>& t);
 

@@ -220,7 +220,7 @@ void FeedbackUIController::SaveSnakeCount() {
     Serializer::OnSave(kSnakesKey, snakesFound);
 }
 
-void FeedbackUIController::OnCollectNewFabric(Fabric* _newFabric) {
+void FeedbackUIController::OnCollectNewFabric(FabricDefinition* _newFabric) {
     // A scan that hands over no fabric found nothing: no count, no popup.
     if (!_newFabric) {
         LogError("OnCollectNewFabric got no fabric: nothing is counted");

@@ -4,6 +4,7 @@
 // snakes for the whole game, each saved under its own name; a find outside the five regions is
 // shown but not counted.
 
+#include "characters/fronts/RewardPopups.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -25,8 +26,8 @@ namespace brisal {
 
 class Fabric;
 
-class FeedbackUIController : public engine::Behaviour {
-    ENGINE_COMPONENT(FeedbackUIController, engine::Behaviour)
+class FeedbackUIController : public RewardPopups {
+    ENGINE_COMPONENT(FeedbackUIController, RewardPopups)
 public:
     /// The kinds of find with a popup.
     enum class Kind { Fabric = 0, Animal = 1, Memory = 2, Cave = 3 };
@@ -75,13 +76,13 @@ public:
     int snakesFound = 0;
 
     /// A fabric learnt by scanning.
-    void OnCollectNewFabric(Fabric* _newFabric);
+    void OnCollectNewFabric(FabricDefinition* _newFabric) override;
     /// A blueprint animal, a memory, a cave; an empty name hides the popup's name line.
-    void OnCollectNewAnimal(std::string _animalName, std::shared_ptr<engine::Texture2D> _texture);
-    void OnCollectNewMemory(std::string _memoryName);
-    void OnCollectNewCave(std::string _caveName);
+    void OnCollectNewAnimal(std::string _animalName, std::shared_ptr<engine::Texture2D> _texture) override;
+    void OnCollectNewMemory(std::string _memoryName) override;
+    void OnCollectNewCave(std::string _caveName) override;
     /// A found snake: counted and saved, no popup.
-    void OnCollectNewSnake();
+    void OnCollectNewSnake() override;
     /// Reads the 21 counters from the game store (0 when absent).
     void LoadSaves();
     /// The current region's counter and total of a kind; 0 outside the five regions.

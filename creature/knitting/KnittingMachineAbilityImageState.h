@@ -3,6 +3,7 @@
 // removed, known but not worn, unknown and hidden), each with its colour, faded in over a short
 // curve after every change. The state before a hover preview is remembered to go back to.
 
+#include "characters/fronts/MachineScreens.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Curve.h"
@@ -16,8 +17,8 @@ class TypeBuilder;
 
 namespace brisal {
 
-class KnittingMachineAbilityImageState : public engine::Behaviour {
-    ENGINE_COMPONENT(KnittingMachineAbilityImageState, engine::Behaviour)
+class KnittingMachineAbilityImageState : public AbilityCard {
+    ENGINE_COMPONENT(KnittingMachineAbilityImageState, AbilityCard)
 public:
     /// The states an icon can be in (its `order`).
     static constexpr int kCurrent = 0;

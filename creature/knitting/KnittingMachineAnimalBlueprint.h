@@ -2,6 +2,7 @@
 // An animal button or slot blueprint on the knitting screen that blinks while the player points at
 // an ability it grants. A blinking button cannot be pressed until its blink has faded back.
 
+#include "characters/fronts/MachineScreens.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Types.h"
@@ -15,8 +16,8 @@ class TypeBuilder;
 
 namespace brisal {
 
-class KnittingMachineAnimalBlueprint : public engine::Behaviour {
-    ENGINE_COMPONENT(KnittingMachineAnimalBlueprint, engine::Behaviour)
+class KnittingMachineAnimalBlueprint : public BlueprintCard {
+    ENGINE_COMPONENT(KnittingMachineAnimalBlueprint, BlueprintCard)
 public:
     engine::Ref<engine::Image> thisImage;
     engine::Ref<engine::Button> thisButton;

@@ -2,6 +2,7 @@
 // The knitting machine in the world: the marks of a visit (where Reduze stands and leaves, what the
 // camera looks at, Rovuza's spot) and the machine's working effects.
 
+#include "characters/fronts/Machines.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -16,17 +17,10 @@ class TypeBuilder;
 
 namespace brisal {
 
-class KnittingMachineController : public engine::Behaviour {
-    ENGINE_COMPONENT(KnittingMachineController, engine::Behaviour)
+class KnittingMachineController : public KnittingStand {
+    ENGINE_COMPONENT(KnittingMachineController, KnittingStand)
 public:
-    /// Where Reduze stands in the machine (position and heading).
-    engine::Ref<engine::GameObject> ReduzeEnterObject;
-    /// Where Reduze walks on leaving.
-    engine::Ref<engine::GameObject> ReduzeExitObject;
-    /// What the gameplay camera looks at during the visit.
-    engine::Ref<engine::GameObject> CameraPosition;
-    /// Rovuza's spot and heading at the machine.
-    engine::Ref<engine::GameObject> RovuzaEnterObject;
+    // The marks and the camera target are the stand's (KnittingStand).
     /// The working effects: the machine's sound, its animator, the arm and swish particles.
     engine::Ref<engine::AudioSource> ThisSource;
     engine::Ref<engine::Animator> KnittingMachineAnimator;
@@ -43,7 +37,7 @@ public:
     static constexpr float kAnimatorOffDelay = 2.0f;
 
     /// Switches the working effects on (sound at half the effect volume) or off.
-    void OnToggleParticleSystemArm(bool _value);
+    void OnToggleParticleSystemArm(bool _value) override;
     /// On at once; off only after a delay, so leaving and coming back quickly leaves no gap.
     void OnToggleAnimator(bool _value);
     void DisableAnimatorDelay();

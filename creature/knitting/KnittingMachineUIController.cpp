@@ -210,7 +210,9 @@ CreatureController* KnittingMachineUIController::ReduzeCreature() {
 }
 
 KnittingMachineController* KnittingMachineUIController::CurrentMachine() {
-    return UIManager::Instance ? UIManager::Instance->CurrentKnittingMachine.Get() : nullptr;
+    // The HUD holds the machine as the stand it opened; the stand is this folder's machine.
+    return UIManager::Instance ? dynamic_cast<KnittingMachineController*>(UIManager::Instance->CurrentKnittingMachine.Get())
+                               : nullptr;
 }
 
 void KnittingMachineUIController::CheckForCamouflage(const CreatureController& _creature) {

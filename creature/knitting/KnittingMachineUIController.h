@@ -4,6 +4,7 @@
 // the knit that swaps one of Reduze's parts while the machine plays), the patcher (the fabric a
 // slot-and-channel button bakes into a part's colour channel) and the ability previews.
 
+#include "characters/fronts/MachineScreens.h"
 #include "core/common/E_BodyPart.h"
 #include "core/common/E_FabricType.h"
 #include "creature/fabrics/FabricInfo.h"
@@ -44,8 +45,8 @@ class KnittingMachineController;
 class KnittingMachineAbilityImageState;
 class KnittingMachineAnimalBlueprint;
 
-class KnittingMachineUIController : public engine::Behaviour {
-    ENGINE_COMPONENT(KnittingMachineUIController, engine::Behaviour)
+class KnittingMachineUIController : public KnittingScreen {
+    ENGINE_COMPONENT(KnittingMachineUIController, KnittingScreen)
 public:
     /// The whole screen, the exit button's panel, the knitter's and the patcher's sides (set in the
     /// scene). The ability icons' panel fades through a canvas group on `AbilityPanel`.
@@ -88,14 +89,10 @@ public:
     float t = 0.0f;
     /// The body-part catalogue's own list (not a copy), taken at the first frame.
     std::vector<BodyPartInfo>* allAnimals = nullptr;
-    /// The body-part selector is open.
-    bool isBodyPartSelector = false;
+    // isBodyPartSelector, runningKnitter and runningPatcher are the screen's (KnittingScreen).
     /// The part object chosen for the last knit.
     engine::Ref<engine::GameObject> selectedBodyPart;
-    /// Knitting or patching is in progress; the controller's cancel does not leave then. Patches
-    /// may overlap: `runningPatcher` stays set while any of `runningPatches` runs.
-    bool runningKnitter = false;
-    bool runningPatcher = false;
+    /// Patches may overlap: `runningPatcher` stays set while any of `runningPatches` runs.
     int runningPatches = 0;
     /// During a knit's animation further slot clicks swap their parts at once.
     bool allowedSpeedHack = false;
@@ -167,14 +164,14 @@ public:
     /// Applies the selected fabric to `_bodypart`'s channel `_colorName` ("Red", "Green" or "Blue");
     /// run by the tooltip that was clicked.
     engine::Routine OnSetNewTextureController(std::string _colorName, E_BodyPart _bodypart,
-                                              FabricTooltipController* _thisTooltip);
+                                              FabricTooltipController* _thisTooltip) override;
     /// Every slot-and-channel button of `_colorName` ("Red", "Green" or "Blue") and `_bodyPart`
     /// shows `_texture` (the fabric Reduze now wears there).
     void OnSetControllerTooltips(const std::string& _colorName, E_BodyPart _bodyPart,
                                  std::shared_ptr<engine::Texture> _texture);
     /// Opens the screen for Reduze; closes it.
-    void OnEngageKnittingMachineUI(engine::GameObject* _reduzeObject);
-    void OnDisengageKnittingMachineUI();
+    void OnEngageKnittingMachineUI(engine::GameObject* _reduzeObject) override;
+    void OnDisengageKnittingMachineUI() override;
     /// The screen's own exit: refused while a knit or patch runs, else the machine is left.
     void OnExitKnittingMachine();
     /// The knitter: the known animals' buttons shown (never hidden again), an animal's slot
@@ -191,14 +188,14 @@ public:
     /// The camouflage badge shows the fabric Reduze now wears most of.
     void CheckForCamouflage();
     /// The scripted repair of the first visit; Reduze built from random known parts and fabrics.
-    engine::Routine OnFixTutorialReduze();
-    engine::Routine OnBuildRandomAnimal();
+    engine::Routine OnFixTutorialReduze() override;
+    engine::Routine OnBuildRandomAnimal() override;
     /// The hover highlights and their clearing.
-    void OnPointerEnterBlueprint(engine::GameObject* _object);
-    void OnPointerEnterSpecificBlueprint(engine::GameObject* _object);
-    void OnPointerExitSpecificBlueprint();
-    void OnPointerEnterAbility(engine::GameObject* _object);
-    void OnPointerExitAbility();
+    void OnPointerEnterBlueprint(engine::GameObject* _object) override;
+    void OnPointerEnterSpecificBlueprint(engine::GameObject* _object) override;
+    void OnPointerExitSpecificBlueprint() override;
+    void OnPointerEnterAbility(engine::GameObject* _object) override;
+    void OnPointerExitAbility() override;
     void OnPointerExitBlueprint();
     /// Every icon's state from the abilities Reduze has now and those the player knows.
     void OnSetAbilityPanel();

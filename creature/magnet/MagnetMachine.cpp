@@ -253,7 +253,7 @@ void MagnetMachine::OnCompleteDelay() {
 
 bool MagnetMachine::IsCurrent() const {
     const UIManager* ui = UIManager::Instance;
-    const MagnetMachineController* stand = ui ? ui->CurrentMagnetMachine.Get() : nullptr;
+    const MagnetStand* stand = ui ? ui->CurrentMagnetMachine.Get() : nullptr;
     const MagnetTrain* train = stand ? stand->MagnetMachineBehaviour.Get() : nullptr;
     if (!train || train->CalledStop() < 0 || train->CalledStop() >= static_cast<int>(train->StopMachines().size()))
         return false;

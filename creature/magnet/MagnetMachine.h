@@ -5,6 +5,7 @@
 // switched on, the player sent out and the moon moved. Without power it narrates and sends the
 // player out again.
 
+#include "characters/fronts/Machines.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Curve.h"
@@ -28,8 +29,8 @@ class AudioFileObjectClass;
 class LoopingAudioArea;
 class MagnetMachineBump;
 
-class MagnetMachine : public engine::Behaviour {
-    ENGINE_COMPONENT(MagnetMachine, engine::Behaviour)
+class MagnetMachine : public MagnetStop {
+    ENGINE_COMPONENT(MagnetMachine, MagnetStop)
 public:
     /// The number of arms the selector moves along.
     static constexpr int kArms = 8;
@@ -64,8 +65,6 @@ public:
     /// Easing and seconds of one glide.
     engine::AnimationCurve movementCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     float moveTime = 10.0f;
-    /// The camera's target while the machine is used.
-    engine::Ref<engine::GameObject> CameraStaticLocation;
     /// Narrated when the machine is used without power; its length times the automatic exit.
     std::shared_ptr<AudioFileObjectClass> AudioObject;
     /// A glide is under way; the selector may move (not while an arm is pressed).

@@ -5,6 +5,7 @@
 // entry (allowExit), while the blueprint screen's exit always leaves and clears the open flag the
 // cancel button reads; the buttons differ too (left, press and right here, four lanes there).
 
+#include "characters/fronts/MachineScreens.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -17,8 +18,8 @@ class TypeBuilder;
 
 namespace brisal {
 
-class MagnetMachineUIController : public engine::Behaviour {
-    ENGINE_COMPONENT(MagnetMachineUIController, engine::Behaviour)
+class MagnetMachineUIController : public MagnetScreen {
+    ENGINE_COMPONENT(MagnetMachineUIController, MagnetScreen)
 public:
     /// The overlay and its exit button's panel (set in the scene).
     engine::Ref<engine::CanvasGroup> thisCanvasGroup;
@@ -32,11 +33,11 @@ public:
     bool allowExit = true;
 
     /// Shown and interactable, its activate button selected, leaving allowed.
-    void OnEnteredMagnetMachine();
+    void OnEnteredMagnetMachine() override;
     /// Hidden and not interactable.
-    void OnReadyMagnetMachine();
+    void OnReadyMagnetMachine() override;
     /// The exit button: works only once Reduze is in the machine and leaving is allowed.
-    void OnExitMagnetMachine();
+    void OnExitMagnetMachine() override;
     /// The left, press and right buttons (0, 1, 2).
     void OnButton(int _value);
 

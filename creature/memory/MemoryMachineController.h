@@ -7,6 +7,7 @@
 // Every state change is logged as "[MemoryMachineController] <object name> <state>": Idle or
 // AlreadyCompleted at load, Active when the upload starts, Completed at its end.
 
+#include "characters/fronts/Machines.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Types.h"
@@ -30,9 +31,10 @@ namespace brisal {
 
 class AudioFileObjectClass;
 
-class MemoryMachineController : public engine::Behaviour {
-    ENGINE_COMPONENT(MemoryMachineController, engine::Behaviour)
+class MemoryMachineController : public MemoryStand {
+    ENGINE_COMPONENT(MemoryMachineController, MemoryStand)
 public:
+    // Rovuza's spot at the machine is the stand's (MemoryStand).
     /// The memory's narration (set in the scene); its clip's length is the upload time.
     std::shared_ptr<AudioFileObjectClass> AudioObject;
     /// The machine's running sound (set in the scene).
@@ -55,15 +57,13 @@ public:
     engine::Ref<engine::Light> Light1;
     /// The upload has finished in this visit.
     bool completeOnce = false;
-    /// Rovuza's spot and heading at the machine.
-    engine::Ref<engine::GameObject> RovuzaEnterObject;
     /// The upload is running.
     bool machineActive = false;
     /// The memory has been collected (saved under the machine's per-object key).
     bool isComplete = false;
 
     /// Arms, lamp and sound on, the narration starts; at its end the machine leaves by itself.
-    void OnActivateMemoryMachine();
+    void OnActivateMemoryMachine() override;
     /// Reduze came near: his location is kept; a collected machine lights its lamp again.
     void TriggerEnter(engine::GameObject* _other);
     /// Reduze went away: arms, sound and lamp off.

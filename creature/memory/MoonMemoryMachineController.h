@@ -7,6 +7,7 @@
 // State changes are logged as "[MoonMemoryMachineController] <object name> <state>": Waiting or
 // AlreadyCompleted at load, Active, Open, Completed.
 
+#include "characters/fronts/Machines.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -30,9 +31,10 @@ namespace brisal {
 class AudioFileObjectClass;
 class CameraController;
 
-class MoonMemoryMachineController : public engine::Behaviour {
-    ENGINE_COMPONENT(MoonMemoryMachineController, engine::Behaviour)
+class MoonMemoryMachineController : public MoonMemoryStand {
+    ENGINE_COMPONENT(MoonMemoryMachineController, MoonMemoryStand)
 public:
+    // Rovuza's spot at the machine is the stand's (MoonMemoryStand).
     /// The memory narration, then the interpretation narration (set in the scene).
     std::shared_ptr<AudioFileObjectClass> AudioObjectMemory;
     std::shared_ptr<AudioFileObjectClass> AudioObjectInterpretation;
@@ -57,8 +59,6 @@ public:
     bool isOpen = false;
     /// The memory was played to its end (saved under the machine's per-object key).
     bool isComplete = false;
-    /// Rovuza's spot at the machine.
-    engine::Ref<engine::GameObject> RovuzaEnterObject;
     engine::Color ColorOff{0.0f, 0.0f, 0.0f, 1.0f};
     engine::Color ColorOn{1.0f, 1.0f, 1.0f, 1.0f};
     /// The gameplay camera, taken when Reduze comes near (the main camera's when unset).
@@ -71,7 +71,7 @@ public:
     int random = -1;
 
     /// Its collider off, its sound on at volume 0, the machine active; it leaves by itself at its end.
-    void OnActivateMemoryMachine();
+    void OnActivateMemoryMachine() override;
     /// Reduze came near: the camera to drive is taken.
     void TriggerEnter(engine::GameObject* _other);
     /// Cycles the shots: a different one every 8 to 13 s until the memory is over.

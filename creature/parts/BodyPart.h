@@ -3,6 +3,7 @@
 // it brings, its visible mesh and its blueprint picture. Bodies carry the sockets of the arms and
 // the head, legs the socket of the body; arms and heads carry the plain part.
 
+#include "characters/fronts/ReduzeCreature.h"
 #include "core/common/E_BodyPart.h"
 #include "core/common/E_ReduzeAbility.h"
 #include "engine/core/Component.h"
@@ -22,15 +23,14 @@ class TypeBuilder;
 
 namespace brisal {
 
-class BodyPart : public engine::Behaviour {
-    ENGINE_COMPONENT(BodyPart, engine::Behaviour)
+// ReduzeAbilityList is the limb's (ReduzeLimb).
+class BodyPart : public ReduzeLimb {
+    ENGINE_COMPONENT(BodyPart, ReduzeLimb)
 public:
     /// The animal's name, the same on its five parts ("Elephant").
     std::string Name;
     /// The slot the part fills.
     E_BodyPart Type = E_BodyPart::Legs;
-    /// The abilities this part brings.
-    std::vector<E_ReduzeAbility> ReduzeAbilityList;
     /// The part's visible mesh; the builder gives it the slot's material.
     engine::Ref<engine::SkinnedMeshRenderer> SkinnedMeshRenderer;
     /// The blueprint picture shown by the knitting and blueprint machines.

@@ -121,7 +121,7 @@ engine::Transform* Puzzle_TransportBeetle::Body() {
 }
 
 void Puzzle_TransportBeetle::ShowRovuzasRotator(bool shown) {
-    RovuzaLocations* rovuza = hub::RovuzaLocation();
+    RovuzaAnchors* rovuza = hub::RovuzaLocation();
     PuzzleSteps::Show(rovuza ? rovuza->Rotator.Get() : nullptr, shown);
 }
 

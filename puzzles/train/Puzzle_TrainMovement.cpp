@@ -247,7 +247,7 @@ void Puzzle_TrainMovement::OnActivateMagnetMachine() {
 // wake the machine (nor show its screen) afterwards.
 void Puzzle_TrainMovement::ActivateDelay() {
     const UIManager* ui = UIManager::Instance;
-    const MagnetMachineController* stand = ui ? ui->CurrentMagnetMachine.Get() : nullptr;
+    const MagnetStand* stand = ui ? ui->CurrentMagnetMachine.Get() : nullptr;
     if (!stand || stand->MagnetMachineBehaviour.Get() != this)
         return;
     PuzzleSteps::Show(TriggerScorpionActivate.Get(), false);
@@ -311,6 +311,11 @@ void Trigger_NextTrainStop::OnActivateAbility() {
         MainScript->OnSetNextTrainStopLocation();
     else
         LogError("field 'MainScript' is not set; nobody rides");
+}
+
+MagnetStop* Puzzle_TrainMovement::StopMachine(int stop) const {
+    return stop >= 0 && stop < static_cast<int>(MagnetMachines.size()) ? MagnetMachines[static_cast<size_t>(stop)].Get()
+                                                                        : nullptr;
 }
 
 } // namespace brisal

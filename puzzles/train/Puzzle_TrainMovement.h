@@ -69,6 +69,7 @@ public:
     int CurrentStop = -1;
     int CalledStop() const override { return CurrentStop; }
     const std::vector<engine::Ref<MagnetMachine>>& StopMachines() const override { return MagnetMachines; }
+    MagnetStop* StopMachine(int stop) const override;
     float currentSpeed = 1;
     float accelerateSpeed = 0.01f;
     float maxSpeed = 1;

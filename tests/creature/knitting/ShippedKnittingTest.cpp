@@ -40,7 +40,9 @@ protected:
     void SetUp() override { StartFromFlow("knitting"); }
 
     static KnittingMachineUIController* Screen() {
-        return UIManager::Instance ? UIManager::Instance->KnittingMachineUIController.Get() : nullptr;
+        return UIManager::Instance
+                   ? dynamic_cast<KnittingMachineUIController*>(UIManager::Instance->KnittingMachineUIController.Get())
+                   : nullptr;
     }
     static std::vector<engine::GameObject*> Children(engine::GameObject* parent) {
         std::vector<engine::GameObject*> children;

@@ -59,7 +59,9 @@ TEST_F(ShippedMemoryMachineTest, RovuzaActivatesTheMachineWhichNarratesLetsReduz
 
     // The reward panel in the HUD showed the find in the current language, against the region's total.
     ASSERT_TRUE(UIManager::Instance && UIManager::Instance->FeedbackController);
-    const FeedbackUIController& panel = *UIManager::Instance->FeedbackController;
+    const auto* popup = dynamic_cast<const FeedbackUIController*>(UIManager::Instance->FeedbackController.Get());
+    ASSERT_NE(popup, nullptr);
+    const FeedbackUIController& panel = *popup;
     ASSERT_TRUE(panel.CollectableType && panel.CollectableCount);
     EXPECT_EQ(panel.CollectableType->text, "New memory");
     EXPECT_EQ(panel.CollectableCount->text, "1 of 1"); // Meadows holds one memory machine

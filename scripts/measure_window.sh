@@ -15,7 +15,8 @@
 #   --keep-logs DIR copies each run's whole log to DIR/REGION.log
 #   --passes        times each drawing pass too (BRISAL_PASS_TIMES=1: the driver is waited for
 #                   at each, so the frame rate of such a run is lower than a plain run's) and
-#                   prints the means of the region's last 300 frames
+#                   prints the means of the region's last 300 frames, in wall time and in the
+#                   processor time the program spent (the one to compare builds by under load)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=release
@@ -78,7 +79,10 @@ for region in "${regions[@]}"; do
   [ -n "$keep_logs" ] && { mkdir -p "$keep_logs"; cp "$work/$region.log" "$keep_logs/$region.log"; }
   echo "$region (load before $before, after $after, $cores cores):"
   grep -F "[Window] '" "$work/$region.log" | sed 's/^.*\[Window\] /  /'
-  ((passes)) && grep -F "[Window] Passes" "$work/$region.log" | tail -n1 | sed 's/^.*\[Window\] /  /'
+  if ((passes)); then
+    grep -F "[Window] Passes over" "$work/$region.log" | tail -n1 | sed 's/^.*\[Window\] /  /'
+    grep -F "[Window] Passes' processor" "$work/$region.log" | tail -n1 | sed 's/^.*\[Window\] /  /'
+  fi
   frames=$(grep -F "[Window] '" "$work/$region.log" | sed -n 's/.*: \([0-9]*\) frames at.*/\1/p' | awk '{n += $1} END {print n + 0}')
   read -r user system < "$work/$region.time"
   awk -v u="$user" -v s="$system" -v n="$frames" 'BEGIN { if (n > 0) printf "  processor time %.1f ms a frame over the %d frames shown\n", 1000 * (u + s) / n, n }'

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -22,6 +23,15 @@ bool GlPassTimes::On() {
 GlPassTimes::State& GlPassTimes::Get() {
     static State state;
     return state;
+}
+
+float GlPassTimes::HeldPictureScale() {
+    static const float scale = [] {
+        const char* value = std::getenv("BRISAL_PICTURE_SCALE");
+        const float asked = value && *value ? std::strtof(value, nullptr) : 0.0f;
+        return asked > 0.0f ? std::clamp(asked, 0.05f, 1.0f) : 0.0f;
+    }();
+    return scale;
 }
 
 double GlPassTimes::ProcessorMs() {
@@ -46,8 +56,8 @@ void GlPassTimes::Mark(const char* name) {
     State& state = Get();
     const auto now = std::chrono::steady_clock::now();
     const double processor = ProcessorMs();
-    state.sums[name] += std::chrono::duration<double, std::milli>(now - state.last).count();
-    state.processorSums[name] += processor - state.lastProcessor;
+    state.frameSums[name] += std::chrono::duration<double, std::milli>(now - state.last).count();
+    state.frameProcessorSums[name] += processor - state.lastProcessor;
     state.last = now;
     state.lastProcessor = processor;
 }
@@ -56,6 +66,22 @@ void GlPassTimes::EndFrame(double pictureShare) {
     if (!On())
         return;
     State& state = Get();
+    // Frames with a 3D picture and frames without (menus, loading) are counted apart: a count
+    // that met the other kind starts again, so a region's figures hold none of its menus.
+    const bool picture = pictureShare > 0.0;
+    if (state.frames > 0 && picture != state.picture) {
+        state.sums.clear();
+        state.processorSums.clear();
+        state.pictureShares = 0.0;
+        state.frames = 0;
+    }
+    state.picture = picture;
+    for (const auto& [name, sum] : state.frameSums)
+        state.sums[name] += sum;
+    for (const auto& [name, sum] : state.frameProcessorSums)
+        state.processorSums[name] += sum;
+    state.frameSums.clear();
+    state.frameProcessorSums.clear();
     state.pictureShares += pictureShare;
     if (++state.frames < kFrames)
         return;

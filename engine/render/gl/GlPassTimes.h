@@ -20,11 +20,16 @@ public:
     static bool On();
     /// Starts timing a frame.
     static void Start();
+    /// The share of the screen the 3D picture is held at while measuring (`BRISAL_PICTURE_SCALE`,
+    /// 0.05 to 1, as scripts/measure_window.sh --picture-scale sets it), whatever the dynamic
+    /// resolution asks: the waits of timed passes slow the frames and the controller then lowers
+    /// the picture, so two runs would time pictures of other sizes. 0 when not held.
+    static float HeldPictureScale();
     /// Ends the pass `name` (a literal: it is kept) since the last mark or the start.
     static void Mark(const char* name);
     /// Ends a frame whose 3D picture was `pictureShare` of the screen's width (0 for none); every
-    /// `kFrames` frames the passes' means are logged with the picture's mean share, by which the
-    /// scene's passes scale, and counting starts again.
+    /// `kFrames` frames of one kind (with a picture or without) the passes' means are logged with
+    /// the picture's mean share, by which the scene's passes scale, and counting starts again.
     static void EndFrame(double pictureShare);
 
     static constexpr int kFrames = 300;
@@ -36,6 +41,9 @@ private:
         std::chrono::steady_clock::time_point last;
         double lastProcessor = 0.0;
         double pictureShares = 0.0;
+        bool picture = false; // whether the frames counted drew a 3D picture
+        std::map<std::string_view, double> frameSums; // the frame being drawn's
+        std::map<std::string_view, double> frameProcessorSums;
         int frames = 0;
     };
     static State& Get();

@@ -343,10 +343,7 @@ void GlSceneRenderer::DrawCamera(Camera& camera, RenderWorld& world, int /*width
 
     // Each variant the camera's draws use gets its uniforms when first put in use.
     ++cameraStamp_;
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    drawing_ = DrawingCamera{&camera, &world, viewProj, shadows ? sun : nullptr,
-                             PixelRect{viewport[0], viewport[1], viewport[2], viewport[3]}};
+    drawing_ = DrawingCamera{&camera, &world, viewProj, shadows ? sun : nullptr};
     frameSwitches_ = 0;
     if (shadows) {
         frameSwitches_ |= kSceneShadows;
@@ -441,61 +438,6 @@ int GlSceneRenderer::PointLightsReaching(const Bounds& bounds, Vector3* pos, Vec
     return count;
 }
 
-void GlSceneRenderer::LitRect(const Bounds& bounds, const Vector3* pos, const float* range, int count,
-                              PixelRect& rect) const {
-    const Vector3 boxMin = bounds.min(), boxMax = bounds.max();
-    // Nothing nearer than the near plane is drawn; half of it leaves a margin.
-    const float nearest = drawing_.camera->orthographic ? -1.0e9f : drawing_.camera->nearClipPlane * 0.5f;
-    float left = 1.0f, bottom = 1.0f, right = -1.0f, top = -1.0f;
-    const auto add = [&](const Vector4& clip) {
-        left = std::min(left, clip.x / clip.w);
-        right = std::max(right, clip.x / clip.w);
-        bottom = std::min(bottom, clip.y / clip.w);
-        top = std::max(top, clip.y / clip.w);
-    };
-    for (int i = 0; i < count; ++i) {
-        // What the light can reach of the draw: its range's box within the draw's.
-        const float reach = range[i] * 1.001f + 0.001f;
-        const Vector3 lo = glm::max(pos[i] - Vector3(reach), boxMin);
-        const Vector3 hi = glm::min(pos[i] + Vector3(reach), boxMax);
-        if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z)
-            continue;
-        Vector4 corners[8];
-        for (int corner = 0; corner < 8; ++corner)
-            corners[corner] = drawing_.viewProj * Vector4((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
-                                                          (corner & 4) ? hi.z : lo.z, 1.0f);
-        // The box cut at the near plane: its corners in front and where its edges cross it.
-        for (int a = 0; a < 8; ++a) {
-            if (corners[a].w >= nearest)
-                add(corners[a]);
-            for (int axis = 1; axis < 8; axis <<= 1) {
-                const int b = a | axis;
-                if (b == a || (corners[a].w >= nearest) == (corners[b].w >= nearest))
-                    continue;
-                const float t = (nearest - corners[a].w) / (corners[b].w - corners[a].w);
-                add(corners[a] + (corners[b] - corners[a]) * t);
-            }
-        }
-    }
-    const PixelRect& view = drawing_.viewport;
-    if (left > right || bottom > top) {
-        rect = PixelRect{view.x, view.y, 0, 0}; // all of it behind the eye
-        return;
-    }
-    // A pixel of margin for the rounding.
-    const auto toX = [&view](float ndc) {
-        return view.x + (std::clamp(ndc, -1.0f, 1.0f) * 0.5f + 0.5f) * static_cast<float>(view.w);
-    };
-    const auto toY = [&view](float ndc) {
-        return view.y + (std::clamp(ndc, -1.0f, 1.0f) * 0.5f + 0.5f) * static_cast<float>(view.h);
-    };
-    const int x0 = std::max(view.x, static_cast<int>(std::floor(toX(left))) - 1);
-    const int y0 = std::max(view.y, static_cast<int>(std::floor(toY(bottom))) - 1);
-    const int x1 = std::min(view.x + view.w, static_cast<int>(std::ceil(toX(right))) + 1);
-    const int y1 = std::min(view.y + view.h, static_cast<int>(std::ceil(toY(top))) + 1);
-    rect = PixelRect{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
-}
-
 void GlSceneRenderer::DrawItem(const Item& item, bool shadows) {
     const bool cutout = item.look.alphaCutoff > 0.0f;
     const bool shadowed = shadows && item.renderer->receiveShadows;
@@ -509,69 +451,38 @@ void GlSceneRenderer::DrawItem(const Item& item, bool shadows) {
         points = pointCount_ > 0
                      ? PointLightsReaching(item.renderer->bounds(), pointPos, pointColour, pointRange)
                      : 0;
-        key |= kSceneLit | (shadowed ? frameSwitches_ & (kSceneShadows | kSceneSoftShadows) : 0u);
+        key |= kSceneLit | (points > 0 ? kScenePointLights : 0u) |
+               (shadowed ? frameSwitches_ & (kSceneShadows | kSceneSoftShadows) : 0u);
     }
-    const auto issue = [&](unsigned variant, int lights) {
-        if (variant != programKey_) {
-            bool fresh = false;
-            program_ = &shaders_.scene.Use(variant, cameraStamp_, fresh);
-            if (fresh)
-                SetCameraUniforms(*program_);
-            programKey_ = variant;
-        }
-        GlProgram& p = *program_;
-        p.Set("uShadows", shadowed ? 1 : 0);
-        p.Set("uPointCount", lights);
-        if (lights > 0) {
-            glUniform3fv(p.Uniform("uPointPos"), lights, &pointPos[0].x);
-            glUniform3fv(p.Uniform("uPointColor"), lights, &pointColour[0].x);
-            glUniform1fv(p.Uniform("uPointRange"), lights, pointRange);
-        }
-        p.Set("uModel", item.model);
-        p.Set("uNormalMatrix", Matrix4x4(glm::inverseTranspose(glm::mat3(item.model))));
-        p.Set("uColor", item.look.color);
-        p.Set("uLit", item.look.lit ? 1 : 0);
-        p.Set("uEmission", item.look.emission);
-        p.Set("uAlphaCutoff", item.look.alphaCutoff);
-        p.Set("uHasTexture", item.look.texture ? 1 : 0);
-        p.Set("uTexST", item.look.textureST);
-        glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++draws_;
-    };
+    if (key != programKey_) {
+        bool fresh = false;
+        program_ = &shaders_.scene.Use(key, cameraStamp_, fresh);
+        if (fresh)
+            SetCameraUniforms(*program_);
+        programKey_ = key;
+    }
+    GlProgram& p = *program_;
+    p.Set("uShadows", shadowed ? 1 : 0);
+    p.Set("uPointCount", points);
+    if (points > 0) {
+        glUniform3fv(p.Uniform("uPointPos"), points, &pointPos[0].x);
+        glUniform3fv(p.Uniform("uPointColor"), points, &pointColour[0].x);
+        glUniform1fv(p.Uniform("uPointRange"), points, pointRange);
+    }
+    p.Set("uModel", item.model);
+    p.Set("uNormalMatrix", Matrix4x4(glm::inverseTranspose(glm::mat3(item.model))));
+    p.Set("uColor", item.look.color);
+    p.Set("uLit", item.look.lit ? 1 : 0);
+    p.Set("uEmission", item.look.emission);
+    p.Set("uAlphaCutoff", item.look.alphaCutoff);
+    p.Set("uHasTexture", item.look.texture ? 1 : 0);
+    p.Set("uTexST", item.look.textureST);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(item.look.texture));
     glBindVertexArray(item.mesh->vao);
-    PixelRect lit;
-    const PixelRect& view = drawing_.viewport;
-    // A point light lends nothing beyond its range, yet a draw it reaches pays for its loop in
-    // every pixel (the ground under a lamp, all of it): the pixels its range can reach are drawn
-    // with it, the rest of the view without, each pixel once and as it would be, to the bit.
-    // Only where that rectangle leaves most of the view out does the split pay for its draws.
-    if (points > 0)
-        LitRect(item.renderer->bounds(), pointPos, pointRange, points, lit);
-    if (points > 0 && lit.w * lit.h * 2 < view.w * view.h) {
-        glEnable(GL_SCISSOR_TEST);
-        if (lit.w > 0 && lit.h > 0) {
-            glScissor(lit.x, lit.y, lit.w, lit.h);
-            issue(key | kScenePointLights, points);
-        }
-        // The bands around the lit rectangle: below, above, then left and right of it.
-        const PixelRect bands[] = {
-            {view.x, view.y, view.w, lit.y - view.y},
-            {view.x, lit.y + lit.h, view.w, view.y + view.h - (lit.y + lit.h)},
-            {view.x, lit.y, lit.x - view.x, lit.h},
-            {lit.x + lit.w, lit.y, view.x + view.w - (lit.x + lit.w), lit.h},
-        };
-        for (const PixelRect& band : bands)
-            if (band.w > 0 && band.h > 0) {
-                glScissor(band.x, band.y, band.w, band.h);
-                issue(key, 0);
-            }
-        glDisable(GL_SCISSOR_TEST);
-    } else {
-        issue(points > 0 ? key | kScenePointLights : key, points);
-    }
+    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
+    ++draws_;
 }
 
 void GlSceneRenderer::DrawParticles(const Camera& camera, RenderWorld& world, const Matrix4x4& viewProj) {

@@ -74,13 +74,6 @@ public:
     int sceneHeight() const { return sceneHeight_; }
 
 private:
-    /// A rectangle of the target's pixels, from its lower left corner.
-    struct PixelRect {
-        int x = 0;
-        int y = 0;
-        int w = 0;
-        int h = 0;
-    };
     struct Item {
         Renderer* renderer = nullptr;
         const GlMesh* mesh = nullptr;
@@ -116,10 +109,6 @@ private:
     void DrawItem(const Item& item, bool shadows);
     /// The camera's point lights whose range reaches into `bounds`, written into the arrays.
     int PointLightsReaching(const Bounds& bounds, Vector3* pos, Vector3* colour, float* range) const;
-    /// The pixels of the camera's viewport the `count` point lights can reach of `bounds` (their
-    /// ranges' boxes within it, cut at the near plane, as the camera sees them); empty when all
-    /// of that lies behind the eye.
-    void LitRect(const Bounds& bounds, const Vector3* pos, const float* range, int count, PixelRect& rect) const;
     /// Draws the casters into the shadow map; true when the map holds them.
     bool DrawShadows(const Light& sun, const Camera& camera);
     void DrawParticles(const Camera& camera, RenderWorld& world, const Matrix4x4& viewProj);
@@ -146,7 +135,6 @@ private:
         RenderWorld* world = nullptr;
         Matrix4x4 viewProj{1.0f};
         const Light* shadowingSun = nullptr; // set when the shadow map holds its casters
-        PixelRect viewport;                  // the camera's, in its target
     };
     DrawingCamera drawing_;
     unsigned cameraStamp_ = 0;

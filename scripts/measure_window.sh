@@ -15,7 +15,11 @@
 #   --keep-logs DIR copies each run's whole log to DIR/REGION.log
 #   --passes        times each drawing pass too (BRISAL_PASS_TIMES=1: the driver is waited for
 #                   at each, so the frame rate of such a run is lower than a plain run's) and
-#                   prints the means of the region's last 300 frames
+#                   prints the means of the region's last 300 frames, in wall time and in the
+#                   processor time the program spent (the one to compare builds by under load)
+#   --picture-scale S holds the 3D picture at S of the screen (BRISAL_PICTURE_SCALE) whatever the
+#                   dynamic resolution asks, so that timed runs of two builds draw the same pixels;
+#                   a run's frame rate is then not the game's
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=release
@@ -23,6 +27,7 @@ seconds=32
 regions=()
 keep_logs=
 passes=0
+picture_scale=
 settings='#controlsOptions%1#currentControls%1#'
 while (($#)); do
   case "$1" in
@@ -31,9 +36,10 @@ while (($#)); do
     --seconds) seconds=$2; shift 2 ;;
     --keep-logs) keep_logs=$2; shift 2 ;;
     --passes) passes=1; shift ;;
+    --picture-scale) picture_scale=$2; shift 2 ;;
     all) regions+=(Meadows PinkHills Beach Jungle Desert MachineWorld); shift ;;
     Meadows|PinkHills|Beach|Jungle|Desert|MachineWorld) regions+=("$1"); shift ;;
-    *) echo "usage: $0 [--preset NAME] [--seconds N] [--settings TEXT] [--keep-logs DIR] [--passes] [REGION... | all]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--preset NAME] [--seconds N] [--settings TEXT] [--keep-logs DIR] [--passes] [--picture-scale S] [REGION... | all]" >&2; exit 2 ;;
   esac
 done
 ((${#regions[@]})) || regions=(Meadows)
@@ -70,7 +76,7 @@ for region in "${regions[@]}"; do
   printf 'Init%%1#\n#FinishedIntroVideo%%1#CurrentGameState%%%s#\n' "$(state_of "$region")" > "$saves/Serializer/Profile"
   printf 'Init%%1#\n%s\n' "$settings" > "$saves/SerializerSystem/Profile"
   before=$(cut -d' ' -f1-3 /proc/loadavg)
-  DISPLAY="$display" BRISAL_PASS_TIMES=$passes LP_NUM_THREADS=8 SDL_AUDIODRIVER=dummy /usr/bin/time -o "$work/$region.time" -f '%U %S' \
+  DISPLAY="$display" BRISAL_PASS_TIMES=$passes BRISAL_PICTURE_SCALE=$picture_scale LP_NUM_THREADS=8 SDL_AUDIODRIVER=dummy /usr/bin/time -o "$work/$region.time" -f '%U %S' \
     "${affinity[@]}" "$brisal" --window \
     --data "$PWD/data" --save-dir "$saves" --input "$work/continue.txt" --seconds "$seconds" \
     > "$work/$region.log" 2>&1 || { cat "$work/$region.log"; echo "measure_window: the $region run failed" >&2; exit 1; }
@@ -78,7 +84,10 @@ for region in "${regions[@]}"; do
   [ -n "$keep_logs" ] && { mkdir -p "$keep_logs"; cp "$work/$region.log" "$keep_logs/$region.log"; }
   echo "$region (load before $before, after $after, $cores cores):"
   grep -F "[Window] '" "$work/$region.log" | sed 's/^.*\[Window\] /  /'
-  ((passes)) && grep -F "[Window] Passes" "$work/$region.log" | tail -n1 | sed 's/^.*\[Window\] /  /'
+  if ((passes)); then
+    grep -F "[Window] Passes over" "$work/$region.log" | tail -n1 | sed 's/^.*\[Window\] /  /'
+    grep -F "[Window] Passes' processor" "$work/$region.log" | tail -n1 | sed 's/^.*\[Window\] /  /'
+  fi
   frames=$(grep -F "[Window] '" "$work/$region.log" | sed -n 's/.*: \([0-9]*\) frames at.*/\1/p' | awk '{n += $1} END {print n + 0}')
   read -r user system < "$work/$region.time"
   awk -v u="$user" -v s="$system" -v n="$frames" 'BEGIN { if (n > 0) printf "  processor time %.1f ms a frame over the %d frames shown\n", 1000 * (u + s) / n, n }'

@@ -185,16 +185,16 @@ void WindowModule::Render() {
         gl::GlPassTimes::Mark("n present");
         window_.Swap();
         gl::GlPassTimes::Mark("o swap");
-        gl::GlPassTimes::EndFrame();
+        const int sceneWidth = renderer_->Scene().sceneWidth();
+        const double pictureShare = static_cast<double>(sceneWidth) / std::max(renderer_->frameWidth(), 1);
+        gl::GlPassTimes::EndFrame(pictureShare);
         const auto drawEnd = FramePacer::Clock::now();
         if (audio_)
             if (const AudioMixer* mixer = engine_.GetModule<AudioMixer>())
                 audio_->Play(*mixer, engine_.Clock().unscaledDeltaTime);
         Pace();
         FollowSceneStats();
-        const int sceneWidth = renderer_->Scene().sceneWidth();
-        stats_.Add(drawStart, drawEnd, FramePacer::Clock::now(),
-                   static_cast<double>(sceneWidth) / std::max(renderer_->frameWidth(), 1));
+        stats_.Add(drawStart, drawEnd, FramePacer::Clock::now(), pictureShare);
     }
 }
 

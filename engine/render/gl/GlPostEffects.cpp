@@ -11,6 +11,7 @@
 #include <cmath>
 #include <iterator>
 #include <numbers>
+#include <vector>
 
 namespace engine::gl {
 
@@ -75,6 +76,7 @@ uniform vec2 uRadiusUv; // the radius across the image, in its width and height,
 uniform float uRadius;
 uniform float uIntensity;
 uniform int uSamples;
+uniform vec2 uTaps[12]; // the disc's samples, a spiral out to its edge (OcclusionTaps)
 out vec4 fragColor;
 
 vec3 ViewAt(vec2 uv) {
@@ -98,9 +100,7 @@ void main() {
     vec2 reach = uRadiusUv / max(p.z, 0.001); // view space looks along +z
     float occluded = 0.0;
     for (int i = 0; i < uSamples; ++i) {
-        float angle = float(i) * 2.39996 + 0.7;
-        float along = sqrt((float(i) + 0.5) / float(uSamples));
-        vec3 v = ViewAt(vUv + vec2(cos(angle), sin(angle)) * along * reach) - p;
+        vec3 v = ViewAt(vUv + uTaps[i] * reach) - p;
         float l = length(v);
         occluded += max(dot(v, n) / max(l, 0.0001) - 0.1, 0.0) * max(1.0 - l * l / (uRadius * uRadius), 0.0);
     }
@@ -336,6 +336,19 @@ int GlPostEffects::OcclusionSamples(AmbientOcclusionQuality quality) {
     return 4;
 }
 
+std::vector<Vector2> GlPostEffects::OcclusionTaps(int samples) {
+    // A spiral at the golden angle, each sample a step further out, so that the disc's area is
+    // covered evenly however few they are.
+    std::vector<Vector2> taps;
+    const int count = std::clamp(samples, 1, kOcclusionTaps);
+    for (int i = 0; i < count; ++i) {
+        const float angle = static_cast<float>(i) * 2.39996f + 0.7f;
+        const float along = std::sqrt((static_cast<float>(i) + 0.5f) / static_cast<float>(count));
+        taps.emplace_back(std::cos(angle) * along, std::sin(angle) * along);
+    }
+    return taps;
+}
+
 float GlPostEffects::FocusBlurLimit(KernelSize kernel, int height) {
     // The kernel's widest blur at 1080 lines, kept in proportion at other heights so a smaller
     // image (dynamic resolution) is blurred as much of its size.
@@ -475,7 +488,11 @@ bool GlPostEffects::GatherOcclusion(Slot& slot, const AmbientOcclusionSettings& 
     p.Set("uRadiusUv", Vector2(radius / (2.0f * tanHalf * aspect), radius / (2.0f * tanHalf)));
     p.Set("uRadius", radius);
     p.Set("uIntensity", std::clamp(occlusion.intensity, 0.0f, 4.0f));
-    p.Set("uSamples", OcclusionSamples(occlusion.quality));
+    const int samples = OcclusionSamples(occlusion.quality);
+    p.Set("uSamples", samples);
+    // The same for every pixel: worked out here, not by a sine and a cosine in each of them.
+    const std::vector<Vector2> taps = OcclusionTaps(samples);
+    glUniform2fv(p.Uniform("uTaps"), static_cast<GLsizei>(taps.size()), &taps[0].x);
     DrawTriangle(vao_);
     return true;
 }

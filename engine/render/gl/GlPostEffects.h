@@ -18,6 +18,7 @@
 #include "engine/render/gl/GlTextures.h"
 
 #include <array>
+#include <vector>
 #include <memory>
 #include <unordered_map>
 
@@ -55,6 +56,8 @@ public:
     static int FocusLevels(KernelSize kernel, int height);
     /// The samples ambient occlusion takes for each pixel at a quality level.
     static int OcclusionSamples(AmbientOcclusionQuality quality);
+    /// Where `samples` occlusion samples lie in a disc of radius 1 around the pixel.
+    static std::vector<Vector2> OcclusionTaps(int samples);
     /// The widest blur of depth of field, in pixels of an image `height` pixels high.
     static float FocusBlurLimit(KernelSize kernel, int height);
     /// The blur radius of depth of field before its limit, in pixels of an image `height` pixels
@@ -65,6 +68,8 @@ public:
 
     /// The blurred levels the glow is read from (the first at half the image's size).
     static constexpr int kGlowLevels = 6;
+    /// The most samples occlusion takes a pixel (the ultra quality's).
+    static constexpr int kOcclusionTaps = 12;
 
 private:
     /// The image at half size and smaller, each level a blit of the one before: cheaper than

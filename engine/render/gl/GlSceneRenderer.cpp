@@ -105,8 +105,9 @@ Color GlSceneRenderer::ClearColor(const Camera& camera, const RenderWorld& world
 }
 
 GlTarget* GlSceneRenderer::ScreenTarget(const ScreenState& screen, GlTarget& frame) {
-    const float sx = std::clamp(screen.bufferWidthScale, 0.05f, 1.0f);
-    const float sy = std::clamp(screen.bufferHeightScale, 0.05f, 1.0f);
+    const float held = GlPassTimes::HeldPictureScale();
+    const float sx = held > 0.0f ? held : std::clamp(screen.bufferWidthScale, 0.05f, 1.0f);
+    const float sy = held > 0.0f ? held : std::clamp(screen.bufferHeightScale, 0.05f, 1.0f);
     const int w = std::max(1, static_cast<int>(std::lround(sx * static_cast<float>(frame.width))));
     const int h = std::max(1, static_cast<int>(std::lround(sy * static_cast<float>(frame.height))));
     if (w >= frame.width && h >= frame.height)

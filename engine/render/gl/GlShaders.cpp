@@ -11,14 +11,23 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uNormalMatrix;
 uniform mat4 uViewProj;
+uniform mat4 uWorldToShadow;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vShadow;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorldPos = world.xyz;
     vNormal = mat3(uNormalMatrix) * aNormal;
     vUv = aUv;
+    // The point's place in the shadow map, a little off the surface so that lit faces do not
+    // shadow themselves. The map's projection is flat, so the place between the corners is
+    // theirs interpolated, and the pixels need not each take it through the matrix (a program
+    // without shadows reads none of it, and the linker leaves it out).
+    float normalLength = length(vNormal);
+    vec3 off = normalLength > 0.0 ? vNormal / normalLength * 0.05 : vec3(0.0);
+    vShadow = (uWorldToShadow * vec4(world.xyz + off, 1.0)).xyz;
     gl_Position = uViewProj * world;
 }
 )";
@@ -27,6 +36,7 @@ constexpr const char* kSceneFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
+in vec3 vShadow;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform int uHasTexture;
@@ -49,15 +59,24 @@ uniform vec3 uCameraPos;
 uniform float uAlphaCutoff;
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uWorldToShadow;
 uniform float uShadowStrength;
 uniform float uShadowTexel; // how far apart the soft taps are, in the map's 0..1
 out vec4 fragColor;
 
+// A variant's switches say which parts its draws use, so it reads no uniform to ask again: every
+// test below costs a software driver its work in every pixel. Only the program with every switch
+// on, which stands in for a variant the driver refuses, asks the draw's uniforms (no draw asks
+// for two fog modes at once, so no variant has both).
+#if defined(FOG_LINEAR) && defined(FOG_EXP)
+#define ASKED(test) (test)
+#else
+#define ASKED(test) true
+#endif
+
 // 1 where the sun reaches the point, 0 in full shadow; outside the map nothing is shadowed.
 #ifdef SHADOWS
-float SunReaches(vec3 n) {
-    vec4 at = uWorldToShadow * vec4(vWorldPos + n * 0.05, 1.0);
+float SunReaches() {
+    vec3 at = vShadow;
     if (at.x <= 0.0 || at.x >= 1.0 || at.y <= 0.0 || at.y >= 1.0 || at.z >= 1.0)
         return 1.0;
 #ifdef SOFT_SHADOWS
@@ -69,7 +88,7 @@ float SunReaches(vec3 n) {
     lit += texture(uShadowMap, vec3(at.xy + vec2(texel, texel), at.z));
     return mix(1.0, lit * 0.25, uShadowStrength);
 #else
-    return mix(1.0, texture(uShadowMap, at.xyz), uShadowStrength);
+    return mix(1.0, texture(uShadowMap, at), uShadowStrength);
 #endif
 }
 #endif
@@ -77,7 +96,7 @@ float SunReaches(vec3 n) {
 void main() {
     vec4 base = uColor;
 #ifdef TEXTURED
-    if (uHasTexture != 0)
+    if (ASKED(uHasTexture != 0))
         base *= texture(uTexture, vUv * uTexST.xy + uTexST.zw);
 #endif
 #ifdef CUTOUT
@@ -86,12 +105,12 @@ void main() {
 #endif
     vec3 rgb = base.rgb;
 #ifdef LIT
-    if (uLit != 0) {
+    if (ASKED(uLit != 0)) {
         vec3 n = normalize(vNormal);
         float sun = max(dot(n, -uLightDir), 0.0);
 #ifdef SHADOWS
-        if (uShadows != 0 && sun > 0.0)
-            sun *= SunReaches(n);
+        if (ASKED(uShadows != 0) && sun > 0.0)
+            sun *= SunReaches();
 #endif
         vec3 light = uAmbient + uLightColor * sun;
 #ifdef POINT_LIGHTS
@@ -107,19 +126,19 @@ void main() {
 #endif
     rgb += uEmission;
 #if defined(FOG_LINEAR) || defined(FOG_EXP) || defined(FOG_EXP2)
-    if (uFogMode != 0) {
+    if (ASKED(uFogMode != 0)) {
         float d = length(vWorldPos - uCameraPos);
         float f = 1.0;
 #ifdef FOG_LINEAR
-        if (uFogMode == 1)
+        if (ASKED(uFogMode == 1))
             f = clamp((uFogEnd - d) / max(uFogEnd - uFogStart, 0.0001), 0.0, 1.0);
 #endif
 #ifdef FOG_EXP
-        if (uFogMode == 2)
+        if (ASKED(uFogMode == 2))
             f = exp(-uFogDensity * d);
 #endif
 #ifdef FOG_EXP2
-        if (uFogMode == 3)
+        if (ASKED(uFogMode == 3))
             f = exp(-(uFogDensity * d) * (uFogDensity * d));
 #endif
         rgb = mix(uFogColor, rgb, clamp(f, 0.0, 1.0));

@@ -48,6 +48,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -275,6 +276,59 @@ TEST_F(GlEffectsTest, APointLightLightsWhatItsRangeReachesAndNothingElse) {
     EXPECT_GT(Seen(lit, *camera, {5, 0, 0}).r, Seen(unlit, *camera, {5, 0, 0}).r + 40);
     EXPECT_EQ(Seen(lit, *camera, {-6, 1, 0}).r, Seen(unlit, *camera, {-6, 1, 0}).r);
     EXPECT_EQ(Seen(lit, *camera, {-8, 0, 0}).r, Seen(unlit, *camera, {-8, 0, 0}).r);
+}
+
+// Only the pixels a point light's range can reach are drawn with it: wherever the eye stands,
+// high above, beside the disc or inside the light's reach looking along the floor, the whole
+// disc is lit and the floor beyond it keeps its pixels to the bit.
+TEST_F(GlEffectsTest, APointLightLightsItsWholeDiscWhereverTheEyeStands) {
+    struct View {
+        const char* name;
+        Vector3 position;
+        Vector3 euler;
+    };
+    const View views[] = {
+        {"high above", {0, 20, 0}, {90, 0, 0}},
+        {"the disc at the view's edge", {-1, 9, 0}, {90, 0, 0}},
+        {"inside its reach", {5, 0.8f, -1.5f}, {20, 0, 0}},
+    };
+    MakeShape(PrimitiveType::Plane, {0, 0, 0}, 2.0f);
+    RenderSettings::SetAmbientLight(Color(0.3f, 0.3f, 0.3f, 1));
+    RenderSettings::SetAmbientIntensity(1.0f);
+    const Vector3 lampAt(5, 1, 0);
+    for (const View& view : views) {
+        SCOPED_TRACE(view.name);
+        Camera* camera = MakeCamera(view.position, view.euler, Color(0, 0, 0, 1));
+        auto* lamp = GameObject::Create("Lamp")->AddComponent<Light>();
+        lamp->type = LightType::Point;
+        lamp->range = 3.0f;
+        lamp->intensity = 2.0f;
+        lamp->transform()->SetPosition(lampAt + Vector3(0, 50, 0)); // out of reach first
+        const auto unlit = Picture();
+        lamp->transform()->SetPosition(lampAt);
+        const auto lit = Picture();
+        int seen = 0;
+        for (int i = 0; i < 24; ++i) {
+            const float a = static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / 24.0f;
+            const Vector3 way(std::cos(a), 0, std::sin(a));
+            for (const float r : {0.3f, 1.3f, 3.5f}) {
+                const Vector3 floor(lampAt.x + way.x * r, 0, lampAt.z + way.z * r);
+                const Vector4 clip =
+                    camera->projectionMatrix() * camera->worldToCameraMatrix() * Vector4(floor, 1.0f);
+                if (clip.w <= 0.0f || std::abs(clip.x / clip.w) > 0.95f || std::abs(clip.y / clip.w) > 0.95f)
+                    continue; // not in the view
+                ++seen;
+                const int before = Seen(unlit, *camera, floor).r, after = Seen(lit, *camera, floor).r;
+                if (r < 3.0f)
+                    EXPECT_GT(after, before + 20) << "lit floor " << r << " m from the lamp, way " << i;
+                else
+                    EXPECT_EQ(after, before) << "floor beyond the lamp's reach, way " << i;
+            }
+        }
+        EXPECT_GT(seen, 20);
+        DestroyImmediate(lamp->gameObject());
+        DestroyImmediate(camera->gameObject());
+    }
 }
 
 TEST_F(GlEffectsTest, EachFogModeFadesTheFarGroundTowardsTheFogColour) {

@@ -11,6 +11,7 @@
 // builds it, after the old one is gone and the unused assets unloaded: bench::OnceRootRebuilt).
 
 #include "app/GameTypes.h"
+#include "core/save/SerializerAPI.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Prefab.h"
 #include "engine/base/Log.h"
@@ -238,6 +239,14 @@ BENCHMARK(BM_WarmRoot)->Unit(benchmark::kMillisecond)->Iterations(20);
 } // namespace bench
 
 int main(int argc, char** argv) {
+    // The stores the roots' builds open end as a quit ends them, at every return: a writer thread
+    // left running would write on while the program's statics are torn down.
+    struct EndStores {
+        ~EndStores() {
+            brisal::SerializerAPI::ShutdownAll();
+            engine::Engine::ResetProcessState();
+        }
+    } endStores;
     brisal::RegisterGameTypes();
     // The types are numbered for their kind checks at the first check after they were declared,
     // once a process: part of the start-up (brisal's menu has loaded before any region or root

@@ -6,6 +6,7 @@
 #include "core/flow/GameManager.h"
 #include "core/menus/MenuController.h"
 #include "core/save/Serializer.h"
+#include "core/save/SerializerAPI.h"
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
@@ -32,7 +33,9 @@ inline std::string DataDir() {
     return "data";
 }
 
-/// Saves go to a fresh folder, removed at exit.
+/// Saves go to a fresh folder, removed at exit. Declare it before the engine: the engine goes
+/// first, then the stores end as a quit ends them (their last writes made, their writer threads
+/// joined), so no writer is left writing into a removed folder or running past the program's end.
 class SaveFolder {
 public:
     SaveFolder() {
@@ -42,6 +45,8 @@ public:
         path_ = pattern;
     }
     ~SaveFolder() {
+        brisal::SerializerAPI::ShutdownAll();
+        engine::Engine::ResetProcessState();
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }

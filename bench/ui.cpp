@@ -150,26 +150,7 @@ constexpr Region kRegions[] = {{4, "4. PinkHills"}, {5, "5. Beach"},        {6, 
                                {7, "7. Desert"},    {8, "8. MachineWorld"}};
 
 std::string EnterRegion(engine::Engine& engine, const Region& region) {
-    brisal::Serializer::OnSave("CurrentGameState", region.scene);
-    brisal::Serializer::OnSave("FinishedIntroVideo", true);
-    engine::SceneManager::LoadScene(0);
-    using brisal::GameManager;
-    if (!engine.RunUntil([] { return GameManager::Instance && GameManager::Instance->isActiveAndEnabled(); },
-                         600))
-        return "no GameManager came up";
-    engine.RunFrames(14);
-    GameManager& gm = *GameManager::Instance;
-    if (!gm.ThisMenuController)
-        return "no menu controller";
-    gm.CurrentGameState = brisal::GameState::IsMainMenu;
-    gm.ThisMenuController->OnGotoGame();
-    if (!engine.RunUntil([&] { return gm.CurrentGameState == brisal::GameState::IsGame; }, 1800))
-        return "the game did not reach play";
-    engine::Scene* scene = engine::SceneManager::GetActiveScene();
-    if (!scene || scene->name() != region.name)
-        return fmt::format("play began outside {}", region.name);
-    engine.RunFrames(300); // the region's fades and prompts have settled
-    return {};
+    return EnterRegion(engine, region.scene, region.name);
 }
 
 /// A frame of play in another region, counted like the Meadows frame (--frames=N only).

@@ -68,10 +68,10 @@ inline std::unique_ptr<engine::Engine> MakeEngine(const SaveFolder& saves) {
     return std::make_unique<engine::Engine>(config);
 }
 
-/// Continues a saved game into its first region and lets it settle; answers what went wrong, or
-/// an empty text once play runs in "3. Meadows".
-inline std::string EnterMeadows(engine::Engine& engine) {
-    brisal::Serializer::OnSave("CurrentGameState", 3);
+/// Continues a saved game into the region of build index `sceneIndex`, whose scene is named
+/// `sceneName`, and lets it settle; answers what went wrong, or an empty text once play runs there.
+inline std::string EnterRegion(engine::Engine& engine, int sceneIndex, const std::string& sceneName) {
+    brisal::Serializer::OnSave("CurrentGameState", sceneIndex);
     brisal::Serializer::OnSave("FinishedIntroVideo", true);
     engine::SceneManager::LoadScene(0);
     using brisal::GameManager;
@@ -87,10 +87,15 @@ inline std::string EnterMeadows(engine::Engine& engine) {
     if (!engine.RunUntil([&] { return gm.CurrentGameState == brisal::GameState::IsGame; }, 1800))
         return "the game did not reach play";
     engine::Scene* scene = engine::SceneManager::GetActiveScene();
-    if (!scene || scene->name() != "3. Meadows")
-        return "play began outside 3. Meadows";
+    if (!scene || scene->name() != sceneName)
+        return "play began outside " + sceneName;
     engine.RunFrames(300); // the region's fades and prompts have settled
     return {};
+}
+
+/// The first region, as a player continuing a save at its start meets it.
+inline std::string EnterMeadows(engine::Engine& engine) {
+    return EnterRegion(engine, 3, "3. Meadows");
 }
 
 } // namespace bench

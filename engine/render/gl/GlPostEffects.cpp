@@ -64,19 +64,30 @@ void main() {
 }
 )";
 
-// Ambient occlusion at half the image's size: each pixel's place in view space from the depth, its
+// The half-size pass: what the full-size pass reads filtered, worked out for a quarter of its
+// pixels. Ambient occlusion (in alpha): each pixel's place in view space from the depth, its
 // surface's normal from its neighbours', and the share of a small disc of samples around it that
-// stands above that surface within the radius (a crease, a foot on the ground, the foot of a wall).
-// Flat ground and open sky keep all their light.
-constexpr const char* kOcclusionFragment = R"(#version 330 core
+// stands above that surface within the radius (a crease, a foot on the ground, the foot of a
+// wall); flat ground and open sky keep all their light. Depth of field's out-of-focus colour (in
+// rgb): the image's blurred levels, the wider the further from the focus, read at the level the
+// pixel's distance asks. That read has a level of its own in every pixel, which a software driver
+// pays dearly for; here it is paid a quarter as often, and the full pass mixes it in by its own
+// depth with one filtered read that carries the occlusion too.
+constexpr const char* kHalfFragment = R"(
 in vec2 vUv;
 uniform sampler2D uDepth;
+uniform sampler2D uLevels;
 uniform mat4 uInvProj;
 uniform vec2 uRadiusUv; // the radius across the image, in its width and height, one unit away
 uniform float uRadius;
 uniform float uIntensity;
 uniform int uSamples;
 uniform vec2 uTaps[12]; // the disc's samples, a spiral out to its edge (OcclusionTaps)
+uniform vec4 uDistanceZ; // the inverse projection's rows for z and w: the distance of a depth
+uniform vec4 uDistanceW;
+uniform float uFocusDistance;
+uniform float uFocusScale; // blur radius in pixels at 1 - focus / distance = 1
+uniform float uFocusLimit;
 out vec4 fragColor;
 
 vec3 ViewAt(vec2 uv) {
@@ -86,26 +97,32 @@ vec3 ViewAt(vec2 uv) {
 }
 
 void main() {
-    float depth = texture(uDepth, vUv).r;
+    float depth = textureLod(uDepth, vUv, 0.0).r;
+    fragColor = vec4(0.0, 0.0, 0.0, 1.0);
+#ifdef FOCUS
+    vec4 ndc = vec4(vUv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+    float distance = dot(uDistanceZ, ndc) / dot(uDistanceW, ndc); // view space looks along +z
+    float blur = min(uFocusScale * abs(1.0 - uFocusDistance / max(distance, 0.001)), uFocusLimit);
+    fragColor.rgb = textureLod(uLevels, vUv, max(log2(max(blur, 1.0)), 0.0)).rgb;
+#endif
+#ifdef OCCLUSION
     vec3 p = ViewAt(vUv);
     vec3 n = normalize(cross(dFdx(p), dFdy(p)));
     if (dot(n, p) > 0.0)
         n = -n; // towards the eye
-    // The sky keeps all its light: its pixels leave before the samples (the normal above is
-    // taken first, while every pixel of a block still runs, so its derivatives stay defined).
-    if (depth >= 0.99999) {
-        fragColor = vec4(1.0);
-        return;
+    // The sky keeps all its light: its pixels take no samples (the normal above is taken first,
+    // while every pixel of a block still runs, so its derivatives stay defined).
+    if (depth < 0.99999) {
+        vec2 reach = uRadiusUv / max(p.z, 0.001);
+        float occluded = 0.0;
+        for (int i = 0; i < uSamples; ++i) {
+            vec3 v = ViewAt(vUv + uTaps[i] * reach) - p;
+            float l = length(v);
+            occluded += max(dot(v, n) / max(l, 0.0001) - 0.1, 0.0) * max(1.0 - l * l / (uRadius * uRadius), 0.0);
+        }
+        fragColor.a = clamp(1.0 - uIntensity * 2.0 * occluded / float(uSamples), 0.0, 1.0);
     }
-    vec2 reach = uRadiusUv / max(p.z, 0.001); // view space looks along +z
-    float occluded = 0.0;
-    for (int i = 0; i < uSamples; ++i) {
-        vec3 v = ViewAt(vUv + uTaps[i] * reach) - p;
-        float l = length(v);
-        occluded += max(dot(v, n) / max(l, 0.0001) - 0.1, 0.0) * max(1.0 - l * l / (uRadius * uRadius), 0.0);
-    }
-    float kept = clamp(1.0 - uIntensity * 2.0 * occluded / float(uSamples), 0.0, 1.0);
-    fragColor = vec4(vec3(kept), 1.0);
+#endif
 }
 )";
 
@@ -114,10 +131,10 @@ in vec2 vUv;
 uniform sampler2D uImage;
 uniform sampler2D uGlow;
 uniform sampler2D uDepth;
-uniform sampler2D uOcclusion;
-uniform sampler2D uLevels;
+uniform sampler2D uHalf; // the half-size pass's: depth of field's colour, occlusion in alpha
 uniform ivec2 uOrigin;
-uniform mat4 uInvProj;
+uniform vec4 uDistanceZ; // the inverse projection's rows for z and w: the distance of a depth
+uniform vec4 uDistanceW;
 uniform float uFocusDistance;
 uniform float uFocusScale; // blur radius in pixels at 1 - focus / distance = 1
 uniform float uFocusLimit;
@@ -167,8 +184,8 @@ vec3 ToneMap(vec3 c) {
 
 // The distance in front of the eye of what the pixel shows (view space looks along +z).
 float DistanceAt(float depth) {
-    vec4 v = uInvProj * vec4(vUv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
-    return v.z / v.w;
+    vec4 ndc = vec4(vUv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+    return dot(uDistanceZ, ndc) / dot(uDistanceW, ndc);
 }
 
 void main() {
@@ -193,10 +210,20 @@ void main() {
     int taps = streak < 0.25 ? 1 : (streak <= 1.0 ? 2 : uMotionTaps);
     if (taps == 1) {
         c = texelFetch(uImage, ivec2(gl_FragCoord.xy) - uOrigin, 0).rgb;
+    } else if (taps == 2) {
+        // The ends lie within a pixel of each other: filtered, so the streak mixes in as little
+        // of a neighbour as it covers.
+        c = (textureLod(uImage, vUv - moved * 0.5, 0.0).rgb + textureLod(uImage, vUv + moved * 0.5, 0.0).rgb) * 0.5;
     } else {
+        // A streak longer than a pixel: each tap reads the texel it falls on, one read where a
+        // filtered tap costs a software driver four and their mixing, and the taps spread over
+        // the streak blur it as the filter would.
+        ivec2 size = textureSize(uImage, 0);
         c = vec3(0.0);
-        for (int i = 0; i < taps; ++i)
-            c += textureLod(uImage, vUv + moved * (float(i) / float(taps - 1) - 0.5), 0.0).rgb;
+        for (int i = 0; i < taps; ++i) {
+            vec2 at = (vUv + moved * (float(i) / float(taps - 1) - 0.5)) * vec2(size);
+            c += texelFetch(uImage, clamp(ivec2(at), ivec2(0), size - 1), 0).rgb;
+        }
         c /= float(taps);
     }
 #elif defined(FRINGE)
@@ -210,16 +237,20 @@ void main() {
     // The image is the viewport's size: each pixel reads its own texel, unfiltered.
     c = texelFetch(uImage, ivec2(gl_FragCoord.xy) - uOrigin, 0).rgb;
 #endif
+#if defined(FOCUS) || defined(OCCLUSION)
+    vec4 lowRes = texture(uHalf, vUv);
+#endif
 #ifdef FOCUS
-    // Out of focus the image's blurred levels stand in, the wider the further from the focus.
+    // Out of focus the image's blurred levels stand in (the half-size pass read them), by as much
+    // as this pixel's own distance from the focus asks, so what is in focus keeps its edge.
     float blur = min(uFocusScale * abs(1.0 - uFocusDistance / max(DistanceAt(depth), 0.001)), uFocusLimit);
     // Around the focus the levels' share is below half a step of the screen's 8 bits: the pixel
-    // is left as it is and the level not read.
+    // is left as it is.
     if (blur >= 1.0 / 512.0)
-        c = mix(c, textureLod(uLevels, vUv, max(log2(max(blur, 1.0)), 0.0)).rgb, clamp(blur, 0.0, 1.0));
+        c = mix(c, lowRes.rgb, clamp(blur, 0.0, 1.0));
 #endif
 #ifdef OCCLUSION
-    c *= texture(uOcclusion, vUv).r;
+    c *= lowRes.a;
 #endif
 #ifdef BLOOM
     if (uBloom != 0)
@@ -297,6 +328,12 @@ enum PostSwitch : unsigned {
     kOcclusion = 1u << 5,
     kFocus = 1u << 6,
     kMotion = 1u << 7,
+};
+
+// The switches of the half-size pass's program, in the order Init names them.
+enum HalfSwitch : unsigned {
+    kHalfOcclusion = 1u << 0,
+    kHalfFocus = 1u << 1,
 };
 
 // The height of the film the lens focuses on, in millimetres (a 35 mm frame's).
@@ -463,36 +500,66 @@ bool GlPostEffects::GatherGlow(Slot& slot, const BloomSettings& bloom) {
     return true;
 }
 
-bool GlPostEffects::GatherOcclusion(Slot& slot, const AmbientOcclusionSettings& occlusion, const Camera& camera) {
-    if (camera.orthographic)
-        return false; // flat views (the UI's) have no creases to darken
+namespace {
+
+// The inverse projection's rows for z and w, which give the distance of a depth in two dot
+// products where the whole matrix took four.
+void SetDistanceRows(GlProgram& p, const Matrix4x4& invProj) {
+    p.Set("uDistanceZ", Vector4(invProj[0][2], invProj[1][2], invProj[2][2], invProj[3][2]));
+    p.Set("uDistanceW", Vector4(invProj[0][3], invProj[1][3], invProj[2][3], invProj[3][3]));
+}
+
+void SetFocus(GlProgram& p, const DepthOfFieldSettings& focus, const Matrix4x4& invProj, int height) {
+    SetDistanceRows(p, invProj);
+    p.Set("uFocusDistance", focus.focusDistance);
+    p.Set("uFocusScale", GlPostEffects::FocusBlurScale(focus, height));
+    p.Set("uFocusLimit", GlPostEffects::FocusBlurLimit(focus.kernelSize, height));
+}
+
+} // namespace
+
+bool GlPostEffects::GatherHalf(Slot& slot, const AmbientOcclusionSettings* occlusion, const DepthOfFieldSettings* focus,
+                               const Camera& camera) {
+    if (camera.orthographic || (!occlusion && !focus))
+        return false; // flat views (the UI's) have no creases to darken and no depth to blur by
     const KeepDrawFramebuffer keep;
-    if (!slot.occlusion.Ensure(std::max(1, slot.image.width / 2), std::max(1, slot.image.height / 2)))
+    // The out-of-focus colour keeps the image's light above 1; occlusion alone fits in 8 bits.
+    if (!slot.half.Ensure(std::max(1, slot.image.width / 2), std::max(1, slot.image.height / 2),
+                          focus ? GL_RGBA16F : GL_RGBA8))
         return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, slot.occlusion.framebuffer);
-    glViewport(0, 0, slot.occlusion.width, slot.occlusion.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, slot.half.framebuffer);
+    glViewport(0, 0, slot.half.width, slot.half.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    GlProgram& p = occlusionProgram_;
-    p.Use();
+    bool fresh = false;
+    GlProgram& p = halfProgram_.Use((occlusion ? kHalfOcclusion : 0u) | (focus ? kHalfFocus : 0u), 0, fresh);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, focus ? slot.glow.texture : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, slot.image.depth);
     p.Set("uDepth", 0);
-    p.Set("uInvProj", glm::inverse(camera.projectionMatrix()));
-    // The multi-scale mode reaches across a metre; the scalable one as far as its radius.
-    const float radius = occlusion.mode == AmbientOcclusionMode::MultiScaleVolumetricObscurance
-                             ? 1.0f
-                             : std::max(occlusion.radius, 0.01f);
-    const float tanHalf = std::tan(camera.fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
-    const float aspect = static_cast<float>(slot.image.width) / static_cast<float>(std::max(slot.image.height, 1));
-    p.Set("uRadiusUv", Vector2(radius / (2.0f * tanHalf * aspect), radius / (2.0f * tanHalf)));
-    p.Set("uRadius", radius);
-    p.Set("uIntensity", std::clamp(occlusion.intensity, 0.0f, 4.0f));
-    const int samples = OcclusionSamples(occlusion.quality);
-    p.Set("uSamples", samples);
-    // The same for every pixel: worked out here, not by a sine and a cosine in each of them.
-    const std::vector<Vector2> taps = OcclusionTaps(samples);
-    glUniform2fv(p.Uniform("uTaps"), static_cast<GLsizei>(taps.size()), &taps[0].x);
+    p.Set("uLevels", 1);
+    const Matrix4x4 invProj = glm::inverse(camera.projectionMatrix());
+    if (focus)
+        SetFocus(p, *focus, invProj, slot.image.height);
+    if (occlusion) {
+        p.Set("uInvProj", invProj);
+        // The multi-scale mode reaches across a metre; the scalable one as far as its radius.
+        const float radius = occlusion->mode == AmbientOcclusionMode::MultiScaleVolumetricObscurance
+                                 ? 1.0f
+                                 : std::max(occlusion->radius, 0.01f);
+        const float tanHalf = std::tan(camera.fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
+        const float aspect =
+            static_cast<float>(slot.image.width) / static_cast<float>(std::max(slot.image.height, 1));
+        p.Set("uRadiusUv", Vector2(radius / (2.0f * tanHalf * aspect), radius / (2.0f * tanHalf)));
+        p.Set("uRadius", radius);
+        p.Set("uIntensity", std::clamp(occlusion->intensity, 0.0f, 4.0f));
+        const int samples = OcclusionSamples(occlusion->quality);
+        p.Set("uSamples", samples);
+        // The same for every pixel: worked out here, not by a sine and a cosine in each of them.
+        const std::vector<Vector2> taps = OcclusionTaps(samples);
+        glUniform2fv(p.Uniform("uTaps"), static_cast<GLsizei>(taps.size()), &taps[0].x);
+    }
     DrawTriangle(vao_);
     return true;
 }
@@ -526,7 +593,7 @@ GlPostEffects::~GlPostEffects() {
         slot.image.Destroy();
         slot.glow.Destroy();
         slot.gathered.Destroy();
-        slot.occlusion.Destroy();
+        slot.half.Destroy();
     }
     if (vao_)
         glDeleteVertexArrays(1, &vao_);
@@ -536,7 +603,7 @@ bool GlPostEffects::Init(std::string& error) {
     if (!program_.Init("post", kFullScreenTriangleVertex, kFragment,
                        {"FRINGE", "BLOOM", "GRADING", "TONE_MAP", "VIGNETTE", "OCCLUSION", "FOCUS", "MOTION"}, error) ||
         !glowProgram_.Build("glow", kFullScreenTriangleVertex, kGlowFragment, error) ||
-        !occlusionProgram_.Build("occlusion", kFullScreenTriangleVertex, kOcclusionFragment, error))
+        !halfProgram_.Init("half", kFullScreenTriangleVertex, kHalfFragment, {"OCCLUSION", "FOCUS"}, error))
         return false;
     glGenVertexArrays(1, &vao_);
     return true;
@@ -612,9 +679,13 @@ void GlPostEffects::Apply(const PostProcessProfile& profile, const Camera& camer
     const bool glow = levels && BloomChanges(bloom) && GatherGlow(slot, bloom);
     GlPassTimes::Mark("h glow");
     const bool blurs = levels && wantsFocus;
-    const bool occludes = OcclusionChanges(profile.ambientOcclusion) &&
-                          GatherOcclusion(slot, profile.ambientOcclusion, camera);
-    GlPassTimes::Mark("i occlusion");
+    const bool wantsOcclusion = OcclusionChanges(profile.ambientOcclusion);
+    const bool half = (wantsOcclusion || blurs) &&
+                      GatherHalf(slot, wantsOcclusion ? &profile.ambientOcclusion : nullptr,
+                                 blurs ? &focus : nullptr, camera);
+    const bool occludes = half && wantsOcclusion;
+    const bool focuses = half && blurs;
+    GlPassTimes::Mark("i occlusion and focus");
     Matrix4x4 reproject(1.0f);
     // The camera's last view is followed every frame, so a blur switched on starts from it.
     const bool moved = Motion(camera, h, reproject) && perspective && MotionChanges(profile.motionBlur);
@@ -624,33 +695,26 @@ void GlPostEffects::Apply(const PostProcessProfile& profile, const Camera& camer
     const unsigned key = (FringeChanges(fringe) ? kFringe : 0u) | (glow ? kBloom : 0u) |
                          (GradingChanges(g) ? kGrading : 0u) | (ToneMaps(g) ? kToneMap : 0u) |
                          (VignetteChanges(v) ? kVignette : 0u) | (occludes ? kOcclusion : 0u) |
-                         (blurs ? kFocus : 0u) | (moved ? kMotion : 0u);
+                         (focuses ? kFocus : 0u) | (moved ? kMotion : 0u);
     bool fresh = false;
-    GlProgram& p = program_.Use(key, 0, fresh);
+    const unsigned hackOff = getenv("FPS4_OFF") ? static_cast<unsigned>(atoi(getenv("FPS4_OFF"))) : 0u; // HACK
+    GlProgram& p = program_.Use(key & ~hackOff, 0, fresh);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, glow ? slot.gathered.color : 0);
     glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, blurs || moved ? slot.image.depth : 0);
+    glBindTexture(GL_TEXTURE_2D, focuses || moved ? slot.image.depth : 0);
     glActiveTexture(GL_TEXTURE3);
-    glBindTexture(GL_TEXTURE_2D, occludes ? slot.occlusion.color : 0);
-    glActiveTexture(GL_TEXTURE4);
-    glBindTexture(GL_TEXTURE_2D, blurs ? slot.glow.texture : 0);
+    glBindTexture(GL_TEXTURE_2D, half ? slot.half.color : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, slot.image.color);
     p.Set("uImage", 0);
     p.Set("uGlow", 1);
     p.Set("uDepth", 2);
-    p.Set("uOcclusion", 3);
-    p.Set("uLevels", 4);
+    p.Set("uHalf", 3);
     glUniform2i(p.Uniform("uOrigin"), x, y);
     p.Set("uAspect", static_cast<float>(w) / static_cast<float>(std::max(h, 1)));
-    if (blurs || moved)
-        p.Set("uInvProj", glm::inverse(camera.projectionMatrix()));
-    if (blurs) {
-        p.Set("uFocusDistance", focus.focusDistance);
-        p.Set("uFocusScale", FocusBlurScale(focus, h));
-        p.Set("uFocusLimit", FocusBlurLimit(focus.kernelSize, h));
-    }
+    if (focuses)
+        SetFocus(p, focus, glm::inverse(camera.projectionMatrix()), h);
     if (moved) {
         p.Set("uReproject", reproject);
         p.Set("uShutter", std::clamp(profile.motionBlur.shutterAngle, 0.0f, 360.0f) / 360.0f);

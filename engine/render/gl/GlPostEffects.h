@@ -89,7 +89,7 @@ private:
         GlTarget image;
         GlowChain glow;
         GlTarget gathered; // the glow, gathered from the levels at a quarter size
-        GlTarget occlusion; // ambient occlusion at half size
+        GlTarget half; // ambient occlusion and depth of field's colour at half size
         int lastUsed = -1;
     };
     /// Blurs the slot's image into its first `count` levels; false when the driver refuses the
@@ -97,15 +97,17 @@ private:
     bool BuildLevels(Slot& slot, int count);
     /// Gathers the glow of the levels; false when the driver refuses its target.
     bool GatherGlow(Slot& slot, const BloomSettings& bloom);
-    /// Gathers the occlusion of the slot's depth; false when the driver refuses its target.
-    bool GatherOcclusion(Slot& slot, const AmbientOcclusionSettings& occlusion, const Camera& camera);
+    /// Gathers at half size the occlusion of the slot's depth and the out-of-focus colour of its
+    /// levels, each when given; false when neither is or the driver refuses the target.
+    bool GatherHalf(Slot& slot, const AmbientOcclusionSettings* occlusion, const DepthOfFieldSettings* focus,
+                    const Camera& camera);
     /// The camera's last frame seen from this one's (clip space to clip space), and whether it
     /// moved on screen enough to blur and not so far that it was a cut.
     bool Motion(const Camera& camera, int height, Matrix4x4& reproject);
 
     GlProgramVariants program_; // one per set of effects switched on
     GlProgram glowProgram_;
-    GlProgram occlusionProgram_;
+    GlProgramVariants halfProgram_; // occlusion, depth of field's colour or both
     GLuint vao_ = 0;
     std::array<Slot, 3> slots_{};
     Slot* current_ = nullptr;

@@ -708,6 +708,49 @@ TEST_F(GlEffectsTest, DepthOfFieldBlursWhatLiesOutOfFocusOnlyWhileOn) {
     EXPECT_FLOAT_EQ(gl::GlPostEffects::FocusBlur(focus, 3.5f, 1080), 0.0f);
 }
 
+TEST_F(GlEffectsTest, OcclusionAndDepthOfFieldTogetherDarkenTheCreaseBlurTheFarCubeAndKeepTheSky) {
+    // The game's profile has both on: they share one half-size pass (the out-of-focus colour and
+    // the occlusion in one target), so each must still do its own part and nothing else. A grey
+    // cube on a grey floor in focus, a white cube far behind, a blue sky.
+    const Color sky(0.2f, 0.4f, 0.8f, 1);
+    Camera* camera = MakeCamera({0, 3, -6}, {25, 0, 0}, sky);
+    MakeShape(PrimitiveType::Plane, {0, 0, 0}, 2.0f);
+    MakeShape(PrimitiveType::Cube, {0, 0.5f, 0}, 1.0f);
+    MakeWhite(PrimitiveType::Cube, {14, 2, 40}, 8.0f);
+    RenderSettings::SetAmbientLight(Color(0.6f, 0.6f, 0.6f, 1));
+    RenderSettings::SetAmbientIntensity(1.0f);
+    auto profile = Effects(*camera);
+    profile->ambientOcclusion.intensity = 1.0f;
+    profile->ambientOcclusion.quality = AmbientOcclusionQuality::Lowest;
+    DepthOfFieldSettings& focus = profile->depthOfField;
+    const Vector3 crease(0, 0, -0.6f);
+    focus.focusDistance = (camera->worldToCameraMatrix() * Vector4(crease, 1.0f)).z; // the crease in focus
+    focus.aperture = 1.4f;
+    focus.kernelSize = KernelSize::Small;
+    const auto plain = Picture();
+    profile->ambientOcclusion.enabled = true;
+    focus.enabled = true;
+    const auto both = Picture();
+
+    EXPECT_LT(Seen(both, *camera, crease).r + 15, Seen(plain, *camera, crease).r) << "the crease darkens";
+    const Rgb skyPlain = At(plain, kWidth / 2, 2), skyBoth = At(both, kWidth / 2, 2);
+    EXPECT_NEAR(skyBoth.r, skyPlain.r, 2) << "the sky keeps its colour";
+    EXPECT_NEAR(skyBoth.g, skyPlain.g, 2);
+    EXPECT_NEAR(skyBoth.b, skyPlain.b, 2);
+    // The far cube's left edge along its middle row.
+    const Vector4 clip = camera->projectionMatrix() * camera->worldToCameraMatrix() * Vector4(14, 2, 40, 1);
+    const int row = kHeight - 1 - static_cast<int>((clip.y / clip.w * 0.5f + 0.5f) * kHeight);
+    int edge = -1;
+    for (int x = kWidth / 2; x < kWidth && edge < 0; ++x)
+        if (At(plain, x, row).r >= 250)
+            edge = x;
+    ASSERT_GT(edge, 3);
+    int change = 0;
+    for (int dx = -3; dx <= 3; ++dx)
+        change += std::abs(At(both, edge + dx, row).r - At(plain, edge + dx, row).r);
+    EXPECT_GT(change, 60) << "the far cube's edge softens";
+}
+
 TEST_F(GlEffectsTest, MotionBlurSmearsThePictureOnlyWhileOnAndTheCameraTurns) {
     Camera* camera = MakeCamera({0, 0, -5}, {0, 0, 0}, Color(0, 0, 0, 1));
     MakeWhite(PrimitiveType::Cube, {1.0f, 0, 0}, 2.0f);

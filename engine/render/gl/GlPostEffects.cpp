@@ -697,8 +697,7 @@ void GlPostEffects::Apply(const PostProcessProfile& profile, const Camera& camer
                          (VignetteChanges(v) ? kVignette : 0u) | (occludes ? kOcclusion : 0u) |
                          (focuses ? kFocus : 0u) | (moved ? kMotion : 0u);
     bool fresh = false;
-    const unsigned hackOff = getenv("FPS4_OFF") ? static_cast<unsigned>(atoi(getenv("FPS4_OFF"))) : 0u; // HACK
-    GlProgram& p = program_.Use(key & ~hackOff, 0, fresh);
+    GlProgram& p = program_.Use(key, 0, fresh);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, glow ? slot.gathered.color : 0);
     glActiveTexture(GL_TEXTURE2);

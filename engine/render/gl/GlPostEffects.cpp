@@ -126,8 +126,30 @@ void main() {
 }
 )";
 
+// The full-screen triangle of the post pass. What the pass works out from a pixel's depth is
+// linear in its place on the screen but for the depth's own term, so that part is taken at the
+// corners and interpolated (exactly: the triangle is flat) instead of by a matrix in every pixel.
+constexpr const char* kPostVertex = R"(#version 330 core
+uniform mat4 uReproject;
+uniform vec4 uDistanceZ;
+uniform vec4 uDistanceW;
+out vec2 vUv;
+out vec4 vBefore; // the camera's last view of the point on the near plane's depth 0
+out vec2 vDistance; // the distance's numerator and denominator at depth 0
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    vec4 ndc = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+    vBefore = uReproject * ndc;
+    vDistance = vec2(dot(uDistanceZ, ndc), dot(uDistanceW, ndc));
+    gl_Position = ndc;
+}
+)";
+
 constexpr const char* kFragment = R"(
 in vec2 vUv;
+in vec4 vBefore;
+in vec2 vDistance;
 uniform sampler2D uImage;
 uniform sampler2D uGlow;
 uniform sampler2D uDepth;
@@ -184,8 +206,8 @@ vec3 ToneMap(vec3 c) {
 
 // The distance in front of the eye of what the pixel shows (view space looks along +z).
 float DistanceAt(float depth) {
-    vec4 ndc = vec4(vUv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
-    return dot(uDistanceZ, ndc) / dot(uDistanceW, ndc);
+    float z = depth * 2.0 - 1.0;
+    return (vDistance.x + z * uDistanceZ.z) / (vDistance.y + z * uDistanceW.z);
 }
 
 void main() {
@@ -196,7 +218,7 @@ void main() {
 #ifdef MOTION
     // Where this pixel's point stood on screen in the camera's last frame; the image is read
     // along the way between, as far as the shutter was open.
-    vec4 before = uReproject * vec4(vUv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+    vec4 before = vBefore + (depth * 2.0 - 1.0) * uReproject[2];
     vec2 moved = (vUv - (before.xy / before.w * 0.5 + 0.5)) * uShutter;
     float span = length(moved);
     if (span > uMaxMotion)
@@ -600,7 +622,7 @@ GlPostEffects::~GlPostEffects() {
 }
 
 bool GlPostEffects::Init(std::string& error) {
-    if (!program_.Init("post", kFullScreenTriangleVertex, kFragment,
+    if (!program_.Init("post", kPostVertex, kFragment,
                        {"FRINGE", "BLOOM", "GRADING", "TONE_MAP", "VIGNETTE", "OCCLUSION", "FOCUS", "MOTION"}, error) ||
         !glowProgram_.Build("glow", kFullScreenTriangleVertex, kGlowFragment, error) ||
         !halfProgram_.Init("half", kFullScreenTriangleVertex, kHalfFragment, {"OCCLUSION", "FOCUS"}, error))

@@ -20,6 +20,10 @@
 #   --picture-scale S holds the 3D picture at S of the screen (BRISAL_PICTURE_SCALE) whatever the
 #                   dynamic resolution asks, so that timed runs of two builds draw the same pixels;
 #                   a run's frame rate is then not the game's
+#   --beside NAME   plays the build of preset NAME at the same time as the one measured, on a
+#                   virtual display of its own, and prints its lines after: on a loaded machine the
+#                   two then run under the same load, so their processor times compare (each
+#                   run's frame rate is lowered by the other's)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=release
@@ -28,6 +32,7 @@ regions=()
 keep_logs=
 passes=0
 picture_scale=
+beside=
 settings='#controlsOptions%1#currentControls%1#'
 while (($#)); do
   case "$1" in
@@ -37,26 +42,41 @@ while (($#)); do
     --keep-logs) keep_logs=$2; shift 2 ;;
     --passes) passes=1; shift ;;
     --picture-scale) picture_scale=$2; shift 2 ;;
+    --beside) beside=$2; shift 2 ;;
     all) regions+=(Meadows PinkHills Beach Jungle Desert MachineWorld); shift ;;
     Meadows|PinkHills|Beach|Jungle|Desert|MachineWorld) regions+=("$1"); shift ;;
-    *) echo "usage: $0 [--preset NAME] [--seconds N] [--settings TEXT] [--keep-logs DIR] [--passes] [--picture-scale S] [REGION... | all]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--preset NAME] [--seconds N] [--settings TEXT] [--keep-logs DIR] [--passes] [--picture-scale S] [--beside NAME] [REGION... | all]" >&2; exit 2 ;;
   esac
 done
 ((${#regions[@]})) || regions=(Meadows)
 
-brisal=./build/$preset/app/brisal
-[ -x "$brisal" ] || { echo "measure_window: no $brisal (cmake --build --preset $preset --target brisal)" >&2; exit 1; }
+[ "$beside" = "$preset" ] && { echo "measure_window: --beside names the build measured ($preset)" >&2; exit 2; }
+presets=("$preset")
+[ -n "$beside" ] && presets+=("$beside")
+for name in "${presets[@]}"; do
+  exe=./build/$name/app/brisal
+  [ -x "$exe" ] || { echo "measure_window: no $exe (cmake --build --preset $name --target brisal)" >&2; exit 1; }
+done
 work=$(mktemp -d)
-display_fd=$(mktemp)
+xvfbs=()
 cleanup() {
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work" "$display_fd"
+  local pid
+  for pid in "${xvfbs[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$display_fd" &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$display_fd" ] && break; sleep 0.1; done
-display=":$(head -n1 "$display_fd")"
+# A virtual display for each build played at once; prints its name.
+open_display() {
+  local fd_file="$work/display-$1"
+  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$fd_file" 2>"$work/xvfb-$1.log" &
+  xvfbs+=($!)
+  for _ in $(seq 50); do [ -s "$fd_file" ] && break; sleep 0.1; done
+}
+displays=()
+for i in "${!presets[@]}"; do
+  open_display "$i"
+  displays+=(":$(head -n1 "$work/display-$i")")
+done
 printf '3s key down Space\n3.2s key up Space\n5s key down Return\n5.1s key up Return\n' > "$work/continue.txt"
 
 # The progress store's game state of each region (3 is Meadows, then one more each).
@@ -70,25 +90,52 @@ state_of() {
 
 cores=$(nproc)
 ((cores >= 8)) && affinity=(taskset -c 0-7) || affinity=()
-for region in "${regions[@]}"; do
-  saves="$work/$region"
+# Plays one region with build $1 on display $2 into $work/$1/REGION.log and .time.
+play() {
+  local name=$1 display=$2 region=$3
+  local saves="$work/$name/$region"
   mkdir -p "$saves/Serializer" "$saves/SerializerSystem"
   printf 'Init%%1#\n#FinishedIntroVideo%%1#CurrentGameState%%%s#\n' "$(state_of "$region")" > "$saves/Serializer/Profile"
   printf 'Init%%1#\n%s\n' "$settings" > "$saves/SerializerSystem/Profile"
-  before=$(cut -d' ' -f1-3 /proc/loadavg)
-  DISPLAY="$display" BRISAL_PASS_TIMES=$passes BRISAL_PICTURE_SCALE=$picture_scale LP_NUM_THREADS=8 SDL_AUDIODRIVER=dummy /usr/bin/time -o "$work/$region.time" -f '%U %S' \
-    "${affinity[@]}" "$brisal" --window \
+  DISPLAY="$display" BRISAL_PASS_TIMES=$passes BRISAL_PICTURE_SCALE=$picture_scale LP_NUM_THREADS=8 SDL_AUDIODRIVER=dummy /usr/bin/time -o "$work/$name/$region.time" -f '%U %S' \
+    "${affinity[@]}" "./build/$name/app/brisal" --window \
     --data "$PWD/data" --save-dir "$saves" --input "$work/continue.txt" --seconds "$seconds" \
-    > "$work/$region.log" 2>&1 || { cat "$work/$region.log"; echo "measure_window: the $region run failed" >&2; exit 1; }
-  after=$(cut -d' ' -f1-3 /proc/loadavg)
-  [ -n "$keep_logs" ] && { mkdir -p "$keep_logs"; cp "$work/$region.log" "$keep_logs/$region.log"; }
-  echo "$region (load before $before, after $after, $cores cores):"
-  grep -F "[Window] '" "$work/$region.log" | sed 's/^.*\[Window\] /  /'
+    > "$work/$name/$region.log" 2>&1 || { cat "$work/$name/$region.log"; echo "measure_window: the $region run of $name failed" >&2; return 1; }
+}
+
+# Prints what build $1's run of a region logged.
+report() {
+  local name=$1 region=$2 log="$work/$1/$2.log"
+  grep -F "[Window] '" "$log" | sed 's/^.*\[Window\] /  /'
   if ((passes)); then
-    grep -F "[Window] Passes over" "$work/$region.log" | tail -n1 | sed 's/^.*\[Window\] /  /'
-    grep -F "[Window] Passes' processor" "$work/$region.log" | tail -n1 | sed 's/^.*\[Window\] /  /'
+    # The region's last timed frames with a 3D picture (a later line may count only the menus').
+    grep -F -A1 "[Window] Passes over" "$log" | grep -v -F "picture at 0.00" | grep -F -A1 "[Window] Passes over" |
+      tail -n2 | sed 's/^.*\[Window\] /  /' || true
   fi
-  frames=$(grep -F "[Window] '" "$work/$region.log" | sed -n 's/.*: \([0-9]*\) frames at.*/\1/p' | awk '{n += $1} END {print n + 0}')
-  read -r user system < "$work/$region.time"
+  frames=$(grep -F "[Window] '" "$log" | sed -n 's/.*: \([0-9]*\) frames at.*/\1/p' | awk '{n += $1} END {print n + 0}')
+  read -r user system < "$work/$name/$region.time"
   awk -v u="$user" -v s="$system" -v n="$frames" 'BEGIN { if (n > 0) printf "  processor time %.1f ms a frame over the %d frames shown\n", 1000 * (u + s) / n, n }'
+}
+
+for region in "${regions[@]}"; do
+  before=$(cut -d' ' -f1-3 /proc/loadavg)
+  pids=()
+  for i in "${!presets[@]}"; do
+    mkdir -p "$work/${presets[$i]}"
+    play "${presets[$i]}" "${displays[$i]}" "$region" &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid" || exit 1; done
+  after=$(cut -d' ' -f1-3 /proc/loadavg)
+  if [ -n "$keep_logs" ]; then
+    mkdir -p "$keep_logs"
+    cp "$work/$preset/$region.log" "$keep_logs/$region.log"
+    [ -n "$beside" ] && cp "$work/$beside/$region.log" "$keep_logs/$region.$beside.log"
+  fi
+  echo "$region (load before $before, after $after, $cores cores):"
+  report "$preset" "$region"
+  if [ -n "$beside" ]; then
+    echo "  beside it, at the same time, the $beside build:"
+    report "$beside" "$region" | sed 's/^/  /'
+  fi
 done

@@ -70,9 +70,9 @@ void main() {
 // stands above that surface within the radius (a crease, a foot on the ground, the foot of a
 // wall); flat ground and open sky keep all their light. Depth of field's out-of-focus colour (in
 // rgb): the image's blurred levels, the wider the further from the focus, read at the level the
-// pixel's distance asks. That read has a level of its own in every pixel, which a software driver
-// pays dearly for; here it is paid a quarter as often, and the full pass mixes it in by its own
-// depth with one filtered read that carries the occlusion too.
+// pixel's distance asks. That read has a level of its own in every pixel; here it is paid a
+// quarter as often, and the full pass mixes it in by its own depth with one filtered read that
+// carries the occlusion too.
 constexpr const char* kHalfFragment = R"(
 in vec2 vUv;
 uniform sampler2D uDepth;

@@ -40,7 +40,7 @@ void Routine::await_suspend(Handle caller) {
     Handle child = Release();
     child.promise().record = record;
     record->stack.push_back(child);
-    record->wait = {}; // the scheduler resumes the child at once
+    record->wait.Clear(); // the scheduler resumes the child at once
 }
 
 bool Coroutine::IsRunning() const {
@@ -50,7 +50,7 @@ bool Coroutine::IsRunning() const {
 
 void Coroutine::await_suspend(Routine::Handle caller) const {
     RoutineRecord* record = caller.promise().record;
-    record->wait = {};
+    record->wait.Clear();
     record->wait.kind = RoutineWait::Kind::Record;
     record->wait.other = record_;
     record->wait.frame = Time::frameCount();
@@ -58,7 +58,7 @@ void Coroutine::await_suspend(Routine::Handle caller) const {
 
 void detail::WaitAwaiter::await_suspend(Routine::Handle caller) {
     RoutineRecord* record = caller.promise().record;
-    record->wait = std::move(wait);
+    record->wait.Take(wait);
     record->wait.frame = Time::frameCount();
 }
 

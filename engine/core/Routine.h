@@ -45,6 +45,33 @@ struct RoutineWait {
     std::function<bool()> predicate;       // for Predicate: true ends the wait
     std::weak_ptr<RoutineRecord> other;    // for Record: ends when that routine ends
     std::shared_ptr<AsyncOperation> async; // for Async: ends when it is done
+
+    /// Back to no wait. Most waits are of a frame or a time and hold nothing: those are three
+    /// stores, without the assignment of an empty function and two empty pointers.
+    void Clear() {
+        if (Holds()) {
+            *this = {};
+            return;
+        }
+        kind = Kind::None;
+        until = 0;
+        frame = 0;
+    }
+    /// Takes `from`'s wait (left as a moved-from one), with the same short way as Clear.
+    void Take(RoutineWait& from) {
+        if (Holds() || from.Holds()) {
+            *this = std::move(from);
+            return;
+        }
+        kind = from.kind;
+        until = from.until;
+        frame = from.frame;
+    }
+    /// True when the predicate, the routine or the operation is set.
+    bool Holds() const {
+        // An empty weak pointer orders before every one that names a routine, and before none else.
+        return predicate || async || std::weak_ptr<RoutineRecord>{}.owner_before(other);
+    }
 };
 
 class Routine {

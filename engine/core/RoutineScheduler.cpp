@@ -154,7 +154,7 @@ void RoutineScheduler::Resume(RoutineRecord& record) {
             continue;
         }
         Unqueue(*waiter);
-        waiter->wait = {};
+        waiter->wait.Clear();
         Resume(*waiter);
         // The pass looks at it again when it comes to it, with what it waits for now.
         AddToPass(*waiter);
@@ -273,7 +273,7 @@ void RoutineScheduler::Advance(RoutineRecord& record) {
         if (top.done()) {
             top.destroy();
             record.stack.pop_back();
-            record.wait = {};
+            record.wait.Clear();
             continue;
         }
         if (record.wait.kind != RoutineWait::Kind::None)
@@ -438,7 +438,7 @@ void RoutineScheduler::Run(Phase phase) {
             continue;
         }
         Unqueue(record);
-        record.wait = {};
+        record.wait.Clear();
         Resume(record);
     }
     inPass_ = outerInPass;

@@ -65,8 +65,26 @@ void NavMeshObstacle::OnDisable() {
         world->Unregister(this);
 }
 
+bool NavMeshObstacle::PoseChanged() {
+    const Transform* t = transform();
+    const std::uint64_t stamp = t->worldStamp();
+    if (stamp == watchedStamp_)
+        return false;
+    watchedStamp_ = stamp;
+    return watch_.Changed(t);
+}
+
+bool NavMeshObstacle::PoseWouldChange() const {
+    const Transform* t = transform();
+    if (t->worldStamp() == watchedStamp_)
+        return false;
+    // A copy of the watch answers for it (a few links, held inline) and the original keeps its pose.
+    PoseWatch probe = watch_;
+    return probe.Changed(t);
+}
+
 bool NavMeshObstacle::Moved() {
-    bool changed = watch_.Changed(transform());
+    bool changed = PoseChanged();
     const int kind = static_cast<int>(shape) + (carving ? 0 : 2);
     if (center != lastCenter_ || size != lastSize_ || radius != lastRadius_ || height != lastHeight_ ||
         kind != lastShape_) {
@@ -81,10 +99,8 @@ bool NavMeshObstacle::Moved() {
 }
 
 bool NavMeshObstacle::WouldMove() const {
-    // A copy of the watch answers for it (a few links, held inline) and the original keeps its pose.
-    PoseWatch probe = watch_;
     const int kind = static_cast<int>(shape) + (carving ? 0 : 2);
-    return probe.Changed(transform()) || center != lastCenter_ || size != lastSize_ ||
+    return PoseWouldChange() || center != lastCenter_ || size != lastSize_ ||
            radius != lastRadius_ || height != lastHeight_ || kind != lastShape_;
 }
 

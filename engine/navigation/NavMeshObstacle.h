@@ -52,7 +52,13 @@ protected:
     void OnDisable() override;
 
 private:
+    /// The watch's answer holds while the transform's world stamp is the one it was given for:
+    /// the stamp stands only while no local pose in the chain changes, so the compares of every
+    /// link are made only after a write somewhere above (which may have left the pose as it was).
+    bool PoseChanged();
+    bool PoseWouldChange() const;
     PoseWatch watch_;
+    std::uint64_t watchedStamp_ = 0; // stamps start at 1
     Vector3 lastCenter_{0.0f};
     Vector3 lastSize_{0.0f};
     float lastRadius_ = 0.0f;

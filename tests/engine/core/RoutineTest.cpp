@@ -11,7 +11,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -104,6 +106,23 @@ Routine AwaitStarted(Behaviour* host) {
 Routine AwaitOperation(std::shared_ptr<AsyncOperation> op) {
     co_await WaitFor(op);
     Note("operation done" + At());
+}
+
+// Waits that hold something (a condition's state, a routine, an operation) between simple ones:
+// each is let go once it ends, and the simple wait after it is the one asked for.
+Routine MixedWaits(std::function<bool()> condition, std::shared_ptr<AsyncOperation> op, Coroutine other) {
+    co_await WaitUntil(std::move(condition));
+    Note("condition met" + At());
+    co_await NextFrame();
+    Note("next" + At());
+    co_await other;
+    Note("other ended" + At());
+    co_await WaitForSeconds(0.0f);
+    Note("seconds" + At());
+    co_await WaitFor(std::move(op));
+    Note("operation" + At());
+    co_await NextFrame();
+    Note("last" + At());
 }
 
 Routine Throws() {
@@ -374,6 +393,49 @@ TEST_F(RoutineTest, WaitForAnAsyncOperation) {
 
     host->StartCoroutine(AwaitOperation(op));
     EXPECT_THAT(TakeJournal(), ElementsAre("r:operation done@4")) << "a done operation does not wait";
+}
+
+TEST_F(RoutineTest, AWaitThatHeldSomethingLetsItGoAndTheSimpleWaitAfterItHolds) {
+    CoreRecorder::recordTicks = false;
+    auto flag = std::make_shared<bool>(false);
+    auto op = std::make_shared<ManualOperation>();
+    Coroutine other = host->StartCoroutine(CountFrames(3, "other"));
+    host->StartCoroutine(MixedWaits([flag] { return *flag; }, op, other));
+    Frames(1);
+    EXPECT_THAT(TakeJournal(), IsEmpty());
+    EXPECT_EQ(flag.use_count(), 2) << "the condition holds its state while it waits";
+    *flag = true;
+    Frames(1);
+    EXPECT_EQ(flag.use_count(), 1) << "a met condition lets its state go";
+    EXPECT_THAT(TakeJournal(), ElementsAre("r:condition met@3"));
+    Frames(1);
+    EXPECT_THAT(TakeJournal(), ElementsAre("r:other ends@4", "r:next@4", "r:other ended@4"))
+        << "the handle's wait follows the frame's wait at once";
+    Frames(1);
+    EXPECT_THAT(TakeJournal(), ElementsAre("r:seconds@5"));
+    EXPECT_EQ(Eng().Routines().RunningCount(), 1u);
+    Frames(2);
+    EXPECT_THAT(TakeJournal(), IsEmpty()) << "the operation is not done";
+    EXPECT_EQ(Eng().Routines().RunningCount(), 1u);
+}
+
+TEST_F(RoutineTest, AnOperationsWaitLetsItGoOnceDoneAndTheFramesWaitAfterItHolds) {
+    CoreRecorder::recordTicks = false;
+    auto op = std::make_shared<ManualOperation>();
+    host->StartCoroutine(MixedWaits([] { return true; }, op, Coroutine()));
+    EXPECT_THAT(TakeJournal(), ElementsAre("r:condition met@1"));
+    Frames(1);
+    EXPECT_THAT(TakeJournal(), ElementsAre("r:next@2", "r:other ended@2"));
+    Frames(1);
+    EXPECT_THAT(TakeJournal(), ElementsAre("r:seconds@3"));
+    EXPECT_EQ(op.use_count(), 2) << "the wait holds the operation";
+    op->Done();
+    Frames(1);
+    EXPECT_EQ(op.use_count(), 1) << "a done operation is let go";
+    EXPECT_THAT(TakeJournal(), ElementsAre("r:operation@4"));
+    Frames(1);
+    EXPECT_THAT(TakeJournal(), ElementsAre("r:last@5"));
+    EXPECT_EQ(Eng().Routines().RunningCount(), 0u);
 }
 
 TEST_F(RoutineTest, StopCoroutineAndStopAll) {

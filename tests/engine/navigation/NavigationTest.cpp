@@ -2,6 +2,7 @@
 // and a gate (an obstacle, off at first) further north. Paths, sampling and areas on it.
 
 #include "engine/core/GameObject.h"
+#include "engine/math/QuaternionMath.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavMeshSource.h"
@@ -16,7 +17,9 @@
 
 #include "DetourNavMesh.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -303,6 +306,45 @@ TEST_F(FloorSources, AnObstacleChangedBeforeAFramesEndIsBuiltAheadAndOneMovedSin
     EXPECT_TRUE(open(east));
     EXPECT_TRUE(open(west));
     EXPECT_EQ(world.RebuildsTakenAhead(), 1);
+}
+
+TEST_F(FloorSources, AnObstacleSeesEveryMoveOfItsChainAndNoWriteThatLeftItsPose) {
+    // The obstacle two levels below a root; each step writes somewhere in the chain (or changes
+    // the obstacle's fields) and says whether the carved pose or volume changed.
+    GameObject* root = GameObject::Create("Root");
+    GameObject* arm = GameObject::Create("Arm");
+    GameObject* other = GameObject::Create("Other");
+    GameObject* gate = GameObject::Create("Gate");
+    arm->transform()->SetParent(root->transform(), false);
+    gate->transform()->SetParent(arm->transform(), false);
+    auto* obstacle = gate->AddComponent<NavMeshObstacle>();
+    EXPECT_FALSE(obstacle->WouldMove()); // its pose was taken when it joined the world
+    struct Step {
+        const char* what;
+        std::function<void()> write;
+        bool moves;
+    };
+    const std::vector<Step> steps = {
+        {"nothing written", [] {}, false},
+        {"the root moved", [&] { root->transform()->SetPosition({1, 0, 0}); }, true},
+        {"the root written where it stands", [&] { root->transform()->SetPosition({1, 0, 0}); }, false},
+        {"the arm turned", [&] { arm->transform()->SetLocalRotation(QuaternionMath::Euler(0, 30, 0)); }, true},
+        {"the arm scaled", [&] { arm->transform()->SetLocalScale({2, 1, 1}); }, true},
+        {"the gate itself moved", [&] { gate->transform()->SetLocalPosition({0, 0, 3}); }, true},
+        {"a stranger moved", [&] { other->transform()->SetPosition({5, 0, 5}); }, false},
+        {"the arm hung under the stranger", [&] { arm->transform()->SetParent(other->transform(), false); }, true},
+        {"the old root moved", [&] { root->transform()->SetPosition({9, 0, 0}); }, false},
+        {"the size changed", [&] { obstacle->size = Vector3(2, 1, 1); }, true},
+        {"made not carving", [&] { obstacle->carving = false; }, true},
+    };
+    for (const Step& step : steps) {
+        step.write();
+        EXPECT_EQ(obstacle->WouldMove(), step.moves) << step.what;
+        EXPECT_EQ(obstacle->WouldMove(), step.moves) << step.what << " (asked again)";
+        EXPECT_EQ(obstacle->Moved(), step.moves) << step.what;
+        EXPECT_FALSE(obstacle->Moved()) << step.what << " (after it was seen)";
+        EXPECT_FALSE(obstacle->WouldMove()) << step.what << " (after it was seen)";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FloorSources, ::testing::Values("Mesh", "Terrain", "Box"),

@@ -25,6 +25,9 @@ bool RectTransform::trusting_ = false;
 std::uint64_t RectTransform::nextStamp_ = 0;
 std::uint64_t RectTransform::partsEpoch_ = 1;
 std::uint64_t RectTransform::rectsEpoch_ = 1;
+std::uint64_t RectTransform::interactEpoch_ = 1;
+std::uint64_t RectTransform::passGen_ = 1;
+std::uint64_t RectTransform::listTrusted_ = 0;
 std::vector<RectTransform*> RectTransform::passRects_;
 std::vector<RectTransform::Watch> RectTransform::watches_;
 std::vector<std::size_t> RectTransform::wholeWatches_;
@@ -84,7 +87,7 @@ void RectTransform::CloseTrustWindow() {
 }
 
 const RectTransform::Placement* RectTransform::TrustedPlacement() const {
-    return trusting_ && cached_ && checkedEpoch_ >= trustFrom_ ? &placement_ : nullptr;
+    return trusting_ && cached_ && CheckedEpoch() >= trustFrom_ ? &placement_ : nullptr;
 }
 
 void RectTransform::ReadCanvas(const Canvas* canvas, Inputs& in) {
@@ -409,6 +412,8 @@ bool RectTransform::Refresh(RectTransform* parent, int siblingIndex) {
     // its effect did, and the pointer casts again when something it reads did.
     bool fresh = !cached_;
     cached_ = true;
+    if (fresh || placement_.effect.interactable != placedBefore.effect.interactable)
+        ++interactEpoch_;
     if (fresh || rect_ != rectBefore || !(placement_ == placedBefore) || covering_ != coveringBefore ||
         ownRaysOk_ != raysBefore || topCanvas_ != topBefore) {
         stamp_ = ++nextStamp_;
@@ -670,6 +675,7 @@ bool RectTransform::ReuseCheck() {
 void RectTransform::BeginPass() {
     passRects_.clear();
     passing_ = true;
+    ++interactEpoch_;
     passWatchable_ = true;
 }
 
@@ -685,6 +691,8 @@ void RectTransform::EndPass() {
     // (a part coming or going moves it).
     watches_.clear();
     wholeWatches_.clear();
+    ++passGen_; // the list of the pass before is no more, and so is its mark
+    listTrusted_ = 0;
     if (!passValid_)
         return;
     watches_.reserve(passRects_.size());
@@ -692,6 +700,7 @@ void RectTransform::EndPass() {
         r->FindParts();
         const Parts& parts = r->parts_;
         r->watchIndex_ = watches_.size();
+        r->listedIn_ = passGen_;
         Watch& w = watches_.emplace_back();
         w.rect = r;
         w.object = r->gameObject();
@@ -732,7 +741,7 @@ bool RectTransform::CheckWatch(const Watch& w) {
         NewEpoch(); // back from inactive: the pass has to find the rectangles under it
         return false;
     }
-    if (trusting_ && r->checkedEpoch_ == epoch_)
+    if (trusting_ && r->CheckedEpoch() == epoch_)
         return true;
     if (r->IsDestroyRequested()) {
         NewEpoch(); // the full pass decides what replaces it; none marked so far is trusted
@@ -780,8 +789,7 @@ bool RectTransform::CheckSincePass() {
     // Every other rectangle of the pass reads only what is counted, and nothing was: it stands
     // as checked in this window.
     if (trusting_)
-        for (const Watch& w : watches_)
-            w.rect->checkedEpoch_ = epoch_;
+        listTrusted_ = epoch_;
     passMark_ = CurrentMark();
     return true;
 }

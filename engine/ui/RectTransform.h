@@ -133,6 +133,10 @@ public:
     /// Grows whenever a rectangle is made or destroyed: a rectangle found on an object stays its
     /// rectangle while this stands still.
     static std::uint64_t RectsEpoch() { return rectsEpoch_; }
+    /// Grows whenever a rectangle's kept interactable effect may have turned (computed the first
+    /// time, or changed by a check), and at every full pass: a widget state worked out from the
+    /// kept effects stands while this, RectsEpoch() and the widget's own flags do.
+    static std::uint64_t InteractEpoch() { return interactEpoch_; }
 
     /// The render step's pass over every root canvas's tree: begun, one SyncTree per tree, ended.
     /// The rectangles it checked are kept in a list, so the next pass can first ask whether any
@@ -290,6 +294,13 @@ private:
     std::uint64_t stamp_ = 0;
     std::uint64_t shapeStamp_ = 0;
     std::uint64_t checkedEpoch_ = 0;
+    // The pass this rectangle was last listed in (it is a member of the last one when this is
+    // passGen_): a check that finds the whole list as passed marks them all at once.
+    std::uint64_t listedIn_ = 0;
+    /// The latest epoch this rectangle was checked in, on its own or with the whole list.
+    std::uint64_t CheckedEpoch() const {
+        return listedIn_ == passGen_ && listTrusted_ > checkedEpoch_ ? listTrusted_ : checkedEpoch_;
+    }
     // The pass stopped here: the object was inactive, so the rectangles under it are not in the
     // pass's list until a full pass finds them active.
     bool prunedInPass_ = false;
@@ -334,6 +345,11 @@ private:
 
     static std::uint64_t revision_;
     static std::uint64_t partsEpoch_;
+    static std::uint64_t interactEpoch_;
+    // Counts the passes; the epoch of the last check inside a trust window that found every
+    // rectangle of the last pass's list as it was.
+    static std::uint64_t passGen_;
+    static std::uint64_t listTrusted_;
     /// Starts a new trust epoch: nothing checked before it is trusted.
     static void NewEpoch();
     static std::uint64_t epoch_;

@@ -216,12 +216,25 @@ private:
     };
     void FindParts() const;
     void FindPartsAgain() const;
-    static void ReadCanvas(const Canvas* canvas, Inputs& in);
-    static void ReadGroup(const CanvasGroup* group, Inputs& in);
-    static void ReadGraphic(const Graphic* graphic, Inputs& in);
+    /// The canvases, groups, raycasters and graphics of a crowded object in component order, as
+    /// found with the parts: ScanParts reads them without asking every component its type.
+    struct ScanPart {
+        enum Kind : std::uint8_t { kCanvas, kGroup, kRaycaster, kGraphic };
+        const Component* part = nullptr;
+        Kind kind = kCanvas;
+    };
+    mutable std::vector<ScanPart> scan_;
+    // These read into Inputs or into a smaller struct with the same fields (an in-place check).
+    template <class In>
+    static void ReadCanvas(const Canvas* canvas, In& in);
+    template <class In>
+    static void ReadGroup(const CanvasGroup* group, In& in);
+    template <class In>
+    static void ReadGraphic(const Graphic* graphic, In& in);
     void ReadParts(Inputs& in) const;
     /// What lies above the top of a chain, from its parent `p` up.
-    void ReadAbove(const Transform* p, Inputs& in) const;
+    template <class In>
+    void ReadAbove(const Transform* p, In& in) const;
     void FindAbove(const Transform* p) const;
     /// A canvas, raycaster or group above the top of a chain, in the order the walk up meets them
     /// (by level, each level's canvas and raycaster first).
@@ -231,7 +244,8 @@ private:
         std::uint32_t level = 0;
         Kind kind = kCanvas;
     };
-    void ScanParts(Inputs& in) const;
+    template <class In>
+    void ScanParts(In& in) const;
 
     void SyncSelf(RectTransform* parent);
     Vector2 size() const;
@@ -240,6 +254,9 @@ private:
     void ReadInputs(Inputs& in, RectTransform* parent, int siblingIndex) const;
     /// True when a quick look finds the inputs as cached; false when it cannot tell.
     bool Unchanged(const RectTransform* parent, int siblingIndex) const;
+    /// What ReadInputs and a compare with the cache would answer, read in place: true when every
+    /// input is as cached (any rectangle, canvases and crowded parts included).
+    bool AsCachedInPlace(const RectTransform* parent, int siblingIndex) const;
     /// The group, raycaster and graphic parts read as cached (no canvas, no crowding).
     bool PartsUnchanged() const;
     /// `image` is the graphic when it is a plain Image: its hit inputs are read without a virtual call.

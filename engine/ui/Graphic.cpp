@@ -11,6 +11,8 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Graphic)
 
+std::uint64_t Graphic::tintChanges_ = 0;
+
 Graphic::Graphic() {
     RectTransform::PartsChanged();
 }
@@ -57,7 +59,10 @@ void Graphic::SetRaycastTarget(bool value) {
 void Graphic::CrossFadeColor(const Color& target, float duration, bool, bool useAlpha) {
     if (useAlpha && !SameBits(tint_.a, target.a))
         TellLayout();
-    tint_ = useAlpha ? target : Color(target.r, target.g, target.b, tint_.a);
+    const Color tint = useAlpha ? target : Color(target.r, target.g, target.b, tint_.a);
+    if (!SameBits(tint_, tint) || !SameBits(fadeDuration_, duration))
+        ++tintChanges_;
+    tint_ = tint;
     fadeDuration_ = duration;
 }
 

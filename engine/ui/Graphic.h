@@ -38,6 +38,9 @@ public:
     const Color& tint() const { return tint_; }
     /// Starts a tint transition; headless, it is reached at once (the duration is recorded).
     void CrossFadeColor(const Color& target, float duration, bool ignoreTimeScale, bool useAlpha);
+    /// Grows whenever a CrossFadeColor changes some graphic's tint or fade duration: the render
+    /// step's refresh of the widgets' tints stands while this and what the states read do.
+    static std::uint64_t TintChanges() { return tintChanges_; }
     /// The alpha multiplier of CrossFadeAlpha (toggles fade their check mark with it).
     float crossFadeAlpha() const { return alpha_; }
     /// Sets the fade alpha (reached at once headless).
@@ -67,6 +70,7 @@ protected:
     void TellLayout() const;
 
 private:
+    static std::uint64_t tintChanges_;
     Color tint_ = Color::White;
     float alpha_ = 1.0f;
     float fadeDuration_ = 0.0f;

@@ -25,6 +25,9 @@ bool RectTransform::trusting_ = false;
 std::uint64_t RectTransform::nextStamp_ = 0;
 std::uint64_t RectTransform::partsEpoch_ = 1;
 std::uint64_t RectTransform::rectsEpoch_ = 1;
+std::uint64_t RectTransform::interactEpoch_ = 1;
+std::uint64_t RectTransform::passGen_ = 1;
+std::uint64_t RectTransform::listTrusted_ = 0;
 std::vector<RectTransform*> RectTransform::passRects_;
 std::vector<RectTransform::Watch> RectTransform::watches_;
 std::vector<std::size_t> RectTransform::wholeWatches_;
@@ -84,10 +87,34 @@ void RectTransform::CloseTrustWindow() {
 }
 
 const RectTransform::Placement* RectTransform::TrustedPlacement() const {
-    return trusting_ && cached_ && checkedEpoch_ >= trustFrom_ ? &placement_ : nullptr;
+    return trusting_ && cached_ && CheckedEpoch() >= trustFrom_ ? &placement_ : nullptr;
 }
 
-void RectTransform::ReadCanvas(const Canvas* canvas, Inputs& in) {
+namespace {
+/// The inputs ScanParts reads, as Inputs starts them.
+struct PartsRead {
+    const Canvas* canvas = nullptr;
+    int renderMode = 0, sortingOrder = 0;
+    bool overrideSorting = false, canvasEnabled = false;
+    const Camera* worldCamera = nullptr;
+    float groupAlpha = 1.0f;
+    bool groupInteractable = true, groupBlocks = true, groupStops = false;
+    bool raycasterOff = false;
+    bool graphicTargets = false;
+    float graphicAlpha = 1.0f, hitThreshold = 0.0f;
+    const void* sprite = nullptr;
+};
+/// The inputs ReadAbove reads, as Inputs starts them.
+struct AboveRead {
+    Canvas* aboveCanvas = nullptr;
+    Canvas* aboveTopCanvas = nullptr;
+    bool aboveRays = true, aboveActive = true, aboveRaysAtCanvas = true;
+    CanvasGroup::Effect aboveEffect;
+};
+} // namespace
+
+template <class In>
+void RectTransform::ReadCanvas(const Canvas* canvas, In& in) {
     in.canvas = canvas;
     in.renderMode = static_cast<int>(canvas->renderMode);
     in.sortingOrder = canvas->sortingOrder;
@@ -95,7 +122,8 @@ void RectTransform::ReadCanvas(const Canvas* canvas, Inputs& in) {
     in.canvasEnabled = canvas->enabled();
     in.worldCamera = canvas->worldCamera.Get();
 }
-void RectTransform::ReadGroup(const CanvasGroup* group, Inputs& in) {
+template <class In>
+void RectTransform::ReadGroup(const CanvasGroup* group, In& in) {
     if (!group->enabled())
         return;
     in.groupAlpha *= group->alpha();
@@ -103,7 +131,8 @@ void RectTransform::ReadGroup(const CanvasGroup* group, Inputs& in) {
     in.groupBlocks = in.groupBlocks && group->blocksRaycasts;
     in.groupStops = in.groupStops || group->ignoreParentGroups;
 }
-void RectTransform::ReadGraphic(const Graphic* g, Inputs& in) {
+template <class In>
+void RectTransform::ReadGraphic(const Graphic* g, In& in) {
     in.graphicTargets = in.graphicTargets || (g->raycastTarget && g->enabled());
     in.graphicAlpha *= g->color.a * g->tint().a * g->crossFadeAlpha();
     Graphic::HitInputs hit = g->RaycastInputs();
@@ -132,6 +161,7 @@ void RectTransform::FindParts() const {
 void RectTransform::FindPartsAgain() const {
     partsSeen_ = partsEpoch_;
     parts_ = Parts{};
+    scan_.clear();
     static const TypeInfo& canvasType = Canvas::StaticType();
     static const TypeInfo& groupType = CanvasGroup::StaticType();
     static const TypeInfo& raycasterType = GraphicRaycaster::StaticType();
@@ -145,20 +175,26 @@ void RectTransform::FindPartsAgain() const {
         if (type.IsA(canvasType)) {
             if (!parts_.canvas)
                 parts_.canvas = static_cast<const Canvas*>(c); // the first one is the one found by type
+            scan_.push_back({c, ScanPart::kCanvas});
         } else if (type.IsA(groupType)) {
             parts_.crowded = parts_.crowded || parts_.group;
             parts_.group = static_cast<const CanvasGroup*>(c);
+            scan_.push_back({c, ScanPart::kGroup});
         } else if (type.IsA(raycasterType)) {
             parts_.crowded = parts_.crowded || parts_.raycaster;
             parts_.raycaster = static_cast<const GraphicRaycaster*>(c);
+            scan_.push_back({c, ScanPart::kRaycaster});
         } else if (type.IsA(scalerType)) {
             if (!parts_.scaler)
                 parts_.scaler = static_cast<const CanvasScaler*>(c);
         } else if (type.IsA(graphicType)) {
             parts_.crowded = parts_.crowded || parts_.graphic;
             parts_.graphic = static_cast<const Graphic*>(c);
+            scan_.push_back({c, ScanPart::kGraphic});
         }
     }
+    if (!parts_.crowded)
+        scan_.clear(); // read through parts_
 }
 
 void RectTransform::ReadParts(Inputs& in) const {
@@ -172,23 +208,31 @@ void RectTransform::ReadParts(Inputs& in) const {
         ReadGraphic(parts_.graphic, in);
 }
 
-void RectTransform::ScanParts(Inputs& in) const {
+template <class In>
+void RectTransform::ScanParts(In& in) const {
+    // The parts as FindParts listed them (called just before): one on its way out since is
+    // skipped, as a walk over the components would; one made or destroyed makes FindParts look
+    // again.
     bool canvasSeen = false;
-    for (const auto& owned : gameObject()->Components()) {
-        const Component* c = owned.get();
+    for (const ScanPart& s : scan_) {
+        const Component* c = s.part;
         if (c->IsDestroyRequested())
             continue;
-        const TypeInfo& type = c->GetType();
-        if (type.IsA(Canvas::StaticType())) {
+        switch (s.kind) {
+        case ScanPart::kCanvas:
             if (!canvasSeen)
                 ReadCanvas(static_cast<const Canvas*>(c), in);
             canvasSeen = true;
-        } else if (type.IsA(CanvasGroup::StaticType())) {
+            break;
+        case ScanPart::kGroup:
             ReadGroup(static_cast<const CanvasGroup*>(c), in);
-        } else if (type.IsA(GraphicRaycaster::StaticType())) {
+            break;
+        case ScanPart::kRaycaster:
             in.raycasterOff = in.raycasterOff || !c->enabled();
-        } else if (type.IsA(Graphic::StaticType())) {
+            break;
+        case ScanPart::kGraphic:
             ReadGraphic(static_cast<const Graphic*>(c), in);
+            break;
         }
     }
 }
@@ -285,7 +329,8 @@ void RectTransform::FindAbove(const Transform* p) const {
     }
 }
 
-void RectTransform::ReadAbove(const Transform* p, Inputs& in) const {
+template <class In>
+void RectTransform::ReadAbove(const Transform* p, In& in) const {
     // Checked every frame for the top of each chain: the parts found above stay while the
     // hierarchy and the UI parts do and none of them is on its way out; their settings are read.
     bool kept =
@@ -354,6 +399,64 @@ bool RectTransform::Unchanged(const RectTransform* parent, int siblingIndex) con
     return PartsUnchanged();
 }
 
+bool RectTransform::AsCachedInPlace(const RectTransform* parent, int siblingIndex) const {
+    // Field by field as Inputs::operator== compares them (floats with ==), without filling a copy.
+    const Inputs& in = inputs_;
+    const Transform* t = gameObject()->transform();
+    if (!(in.anchorMin == anchorMin && in.anchorMax == anchorMax && in.pivot == pivot &&
+          in.anchoredPosition == anchoredPosition && in.sizeDelta == sizeDelta))
+        return false;
+    if (!(in.localPosition == t->localPosition() && in.localRotation == t->localRotation() &&
+          in.localScale == t->localScale()))
+        return false;
+    if (in.parent != t->parent() || in.parentRect != parent ||
+        in.parentStamp != (parent ? parent->stamp_ : 0) || in.parentShape != (parent ? parent->shapeStamp_ : 0) ||
+        in.siblingIndex != siblingIndex || in.activeSelf != gameObject()->activeSelf())
+        return false;
+    FindParts();
+    if (parts_.crowded) {
+        PartsRead now;
+        ScanParts(now);
+        if (now.canvas != in.canvas || now.renderMode != in.renderMode || now.sortingOrder != in.sortingOrder ||
+            now.overrideSorting != in.overrideSorting || now.canvasEnabled != in.canvasEnabled ||
+            now.worldCamera != in.worldCamera || now.groupAlpha != in.groupAlpha ||
+            now.groupInteractable != in.groupInteractable || now.groupBlocks != in.groupBlocks ||
+            now.groupStops != in.groupStops || now.raycasterOff != in.raycasterOff ||
+            now.graphicTargets != in.graphicTargets || now.graphicAlpha != in.graphicAlpha ||
+            now.hitThreshold != in.hitThreshold || now.sprite != in.sprite)
+            return false;
+    } else {
+        if (const Canvas* canvas = parts_.canvas) {
+            if (in.canvas != canvas || in.renderMode != static_cast<int>(canvas->renderMode) ||
+                in.sortingOrder != canvas->sortingOrder || in.overrideSorting != canvas->overrideSorting ||
+                in.canvasEnabled != canvas->enabled() || in.worldCamera != canvas->worldCamera.Get())
+                return false;
+        } else if (in.canvas || in.renderMode != 0 || in.sortingOrder != 0 || in.overrideSorting ||
+                   in.canvasEnabled || in.worldCamera) {
+            return false;
+        }
+        if (!PartsUnchanged())
+            return false;
+    }
+    if (in.canvas) {
+        float scale = parts_.scaler && parts_.scaler->enabled() ? parts_.scaler->ComputeScale() : 1.0f;
+        if (in.scale != scale || in.screenWidth != Screen::width() || in.screenHeight != Screen::height())
+            return false;
+    } else if (in.scale != 1.0f || in.screenWidth != 0 || in.screenHeight != 0) {
+        return false;
+    }
+    if (!parent && in.parent) {
+        AboveRead now;
+        ReadAbove(in.parent, now);
+        return now.aboveCanvas == in.aboveCanvas && now.aboveTopCanvas == in.aboveTopCanvas &&
+               now.aboveRays == in.aboveRays && now.aboveActive == in.aboveActive &&
+               now.aboveRaysAtCanvas == in.aboveRaysAtCanvas && now.aboveEffect == in.aboveEffect &&
+               in.parentWorld == in.parent->localToWorldMatrix();
+    }
+    return in.aboveCanvas == nullptr && in.aboveTopCanvas == nullptr && in.aboveRays && in.aboveActive &&
+           in.aboveRaysAtCanvas && in.aboveEffect == CanvasGroup::Effect{} && in.parentWorld == Matrix4x4(1.0f);
+}
+
 bool RectTransform::PartsUnchanged() const {
     return PartsAsCached(parts_.group, parts_.raycaster, parts_.graphic);
 }
@@ -409,6 +512,8 @@ bool RectTransform::Refresh(RectTransform* parent, int siblingIndex) {
     // its effect did, and the pointer casts again when something it reads did.
     bool fresh = !cached_;
     cached_ = true;
+    if (fresh || placement_.effect.interactable != placedBefore.effect.interactable)
+        ++interactEpoch_;
     if (fresh || rect_ != rectBefore || !(placement_ == placedBefore) || covering_ != coveringBefore ||
         ownRaysOk_ != raysBefore || topCanvas_ != topBefore) {
         stamp_ = ++nextStamp_;
@@ -670,6 +775,7 @@ bool RectTransform::ReuseCheck() {
 void RectTransform::BeginPass() {
     passRects_.clear();
     passing_ = true;
+    ++interactEpoch_;
     passWatchable_ = true;
 }
 
@@ -685,6 +791,8 @@ void RectTransform::EndPass() {
     // (a part coming or going moves it).
     watches_.clear();
     wholeWatches_.clear();
+    ++passGen_; // the list of the pass before is no more, and so is its mark
+    listTrusted_ = 0;
     if (!passValid_)
         return;
     watches_.reserve(passRects_.size());
@@ -692,6 +800,7 @@ void RectTransform::EndPass() {
         r->FindParts();
         const Parts& parts = r->parts_;
         r->watchIndex_ = watches_.size();
+        r->listedIn_ = passGen_;
         Watch& w = watches_.emplace_back();
         w.rect = r;
         w.object = r->gameObject();
@@ -717,12 +826,8 @@ bool RectTransform::FieldsAsPassed(const Watch& w) const {
         !same(in.anchoredPosition, anchoredPosition) || !same(in.sizeDelta, sizeDelta) ||
         in.activeSelf != w.object->activeSelf())
         return false;
-    if (w.whole) {
-        // Canvases read the screen and scaler, tops what lies above the tree: read all of it.
-        Inputs now;
-        ReadInputs(now, const_cast<RectTransform*>(in.parentRect), in.siblingIndex);
-        return now == inputs_;
-    }
+    if (w.whole) // canvases read the screen and scaler, tops what lies above the tree: all of it
+        return AsCachedInPlace(in.parentRect, in.siblingIndex);
     return PartsAsCached(w.group, w.raycaster, w.graphic, w.image);
 }
 
@@ -732,7 +837,7 @@ bool RectTransform::CheckWatch(const Watch& w) {
         NewEpoch(); // back from inactive: the pass has to find the rectangles under it
         return false;
     }
-    if (trusting_ && r->checkedEpoch_ == epoch_)
+    if (trusting_ && r->CheckedEpoch() == epoch_)
         return true;
     if (r->IsDestroyRequested()) {
         NewEpoch(); // the full pass decides what replaces it; none marked so far is trusted
@@ -780,8 +885,7 @@ bool RectTransform::CheckSincePass() {
     // Every other rectangle of the pass reads only what is counted, and nothing was: it stands
     // as checked in this window.
     if (trusting_)
-        for (const Watch& w : watches_)
-            w.rect->checkedEpoch_ = epoch_;
+        listTrusted_ = epoch_;
     passMark_ = CurrentMark();
     return true;
 }

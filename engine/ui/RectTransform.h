@@ -133,6 +133,10 @@ public:
     /// Grows whenever a rectangle is made or destroyed: a rectangle found on an object stays its
     /// rectangle while this stands still.
     static std::uint64_t RectsEpoch() { return rectsEpoch_; }
+    /// Grows whenever a rectangle's kept interactable effect may have turned (computed the first
+    /// time, or changed by a check), and at every full pass: a widget state worked out from the
+    /// kept effects stands while this, RectsEpoch() and the widget's own flags do.
+    static std::uint64_t InteractEpoch() { return interactEpoch_; }
 
     /// The render step's pass over every root canvas's tree: begun, one SyncTree per tree, ended.
     /// The rectangles it checked are kept in a list, so the next pass can first ask whether any
@@ -212,12 +216,25 @@ private:
     };
     void FindParts() const;
     void FindPartsAgain() const;
-    static void ReadCanvas(const Canvas* canvas, Inputs& in);
-    static void ReadGroup(const CanvasGroup* group, Inputs& in);
-    static void ReadGraphic(const Graphic* graphic, Inputs& in);
+    /// The canvases, groups, raycasters and graphics of a crowded object in component order, as
+    /// found with the parts: ScanParts reads them without asking every component its type.
+    struct ScanPart {
+        enum Kind : std::uint8_t { kCanvas, kGroup, kRaycaster, kGraphic };
+        const Component* part = nullptr;
+        Kind kind = kCanvas;
+    };
+    mutable std::vector<ScanPart> scan_;
+    // These read into Inputs or into a smaller struct with the same fields (an in-place check).
+    template <class In>
+    static void ReadCanvas(const Canvas* canvas, In& in);
+    template <class In>
+    static void ReadGroup(const CanvasGroup* group, In& in);
+    template <class In>
+    static void ReadGraphic(const Graphic* graphic, In& in);
     void ReadParts(Inputs& in) const;
     /// What lies above the top of a chain, from its parent `p` up.
-    void ReadAbove(const Transform* p, Inputs& in) const;
+    template <class In>
+    void ReadAbove(const Transform* p, In& in) const;
     void FindAbove(const Transform* p) const;
     /// A canvas, raycaster or group above the top of a chain, in the order the walk up meets them
     /// (by level, each level's canvas and raycaster first).
@@ -227,7 +244,8 @@ private:
         std::uint32_t level = 0;
         Kind kind = kCanvas;
     };
-    void ScanParts(Inputs& in) const;
+    template <class In>
+    void ScanParts(In& in) const;
 
     void SyncSelf(RectTransform* parent);
     Vector2 size() const;
@@ -236,6 +254,9 @@ private:
     void ReadInputs(Inputs& in, RectTransform* parent, int siblingIndex) const;
     /// True when a quick look finds the inputs as cached; false when it cannot tell.
     bool Unchanged(const RectTransform* parent, int siblingIndex) const;
+    /// What ReadInputs and a compare with the cache would answer, read in place: true when every
+    /// input is as cached (any rectangle, canvases and crowded parts included).
+    bool AsCachedInPlace(const RectTransform* parent, int siblingIndex) const;
     /// The group, raycaster and graphic parts read as cached (no canvas, no crowding).
     bool PartsUnchanged() const;
     /// `image` is the graphic when it is a plain Image: its hit inputs are read without a virtual call.
@@ -290,6 +311,13 @@ private:
     std::uint64_t stamp_ = 0;
     std::uint64_t shapeStamp_ = 0;
     std::uint64_t checkedEpoch_ = 0;
+    // The pass this rectangle was last listed in (it is a member of the last one when this is
+    // passGen_): a check that finds the whole list as passed marks them all at once.
+    std::uint64_t listedIn_ = 0;
+    /// The latest epoch this rectangle was checked in, on its own or with the whole list.
+    std::uint64_t CheckedEpoch() const {
+        return listedIn_ == passGen_ && listTrusted_ > checkedEpoch_ ? listTrusted_ : checkedEpoch_;
+    }
     // The pass stopped here: the object was inactive, so the rectangles under it are not in the
     // pass's list until a full pass finds them active.
     bool prunedInPass_ = false;
@@ -334,6 +362,11 @@ private:
 
     static std::uint64_t revision_;
     static std::uint64_t partsEpoch_;
+    static std::uint64_t interactEpoch_;
+    // Counts the passes; the epoch of the last check inside a trust window that found every
+    // rectangle of the last pass's list as it was.
+    static std::uint64_t passGen_;
+    static std::uint64_t listTrusted_;
     /// Starts a new trust epoch: nothing checked before it is trusted.
     static void NewEpoch();
     static std::uint64_t epoch_;

@@ -57,6 +57,28 @@ void Selectable::SetInteractable(bool value) {
     UpdateVisual();
 }
 
+void Selectable::SetTransition(SelectableTransition value) {
+    transition = value;
+    UpdateVisual();
+}
+
+void Selectable::SetColors(const ColorBlock& value) {
+    colors = value;
+    UpdateVisual();
+}
+
+void Selectable::SetTargetGraphic(Graphic* value) {
+    targetGraphic = value;
+    UpdateVisual();
+}
+
+bool Selectable::ShowsKeptState() const {
+    if (transition != SelectableTransition::ColorTint || !targetGraphic)
+        return true; // shows nothing: only a setter can change that
+    const auto* rt = OwnRect();
+    return rt && rt->TrustedPlacement();
+}
+
 RectTransform* Selectable::OwnRect() const {
     if (rectSeen_ != RectTransform::RectsEpoch() || (rect_ && rect_->IsDestroyRequested())) {
         rect_ = GetComponent<RectTransform>();

@@ -67,12 +67,17 @@ public:
 
     /// How navigation leaves this widget.
     Navigation navigation;
+    // The three fields below are written through their setters (or followed by UpdateVisual()):
+    // the render step tints again only the widgets whose state or groups changed.
     /// How the state shows (only colour tints are recorded).
     SelectableTransition transition = SelectableTransition::ColorTint;
     /// The tints of the colour transition.
     ColorBlock colors;
     /// The graphic the colour transition tints (usually the widget's own image).
     Ref<Graphic> targetGraphic;
+    void SetTransition(SelectableTransition value);
+    void SetColors(const ColorBlock& value);
+    void SetTargetGraphic(Graphic* value);
 
     /// The widget's own switch (canvas groups above can still forbid interaction).
     bool interactable() const { return interactable_; }
@@ -107,8 +112,13 @@ public:
     /// Navigation moves the selection to the neighbour in that direction.
     void OnMove(AxisEventData& e) override;
 
-    /// Re-applies the transition for the current state (the render step refreshes every widget).
+    /// Re-applies the transition for the current state. The render step refreshes every widget
+    /// when a state may have turned or a tint was changed; otherwise only those whose state it
+    /// cannot follow (see ShowsKeptState).
     void UpdateVisual();
+    /// The state this widget shows was worked out from its rectangle's kept group effect as the
+    /// layout has just checked it (inside a trust window): it stands while that effect does.
+    bool ShowsKeptState() const;
 
 protected:
     void Awake() override;

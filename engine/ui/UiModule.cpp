@@ -3,6 +3,7 @@
 #include "engine/input/InputModule.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 
 #include <memory>
@@ -54,9 +55,37 @@ void UiModule::Render() {
     RectTransform::ForgetCheck();
     RectTransform::OpenTrustWindow();
     ValidateLayout();
-    for (Selectable* s : selectables_)
-        s->UpdateVisual();
+    RefreshTints();
     RectTransform::CloseTrustWindow();
+}
+
+UiModule::TintMark UiModule::CurrentTintMark() const {
+    return TintMark{RectTransform::InteractEpoch(), RectTransform::RectsEpoch(), Graphic::TintChanges(),
+                    selectablesChanged_};
+}
+
+void UiModule::RefreshTints() {
+    // A widget's tint follows its flags (their handlers tint at once), its colours (written
+    // through setters that tint) and its groups' interactable effect. While no effect turned, no
+    // widget or rectangle came or went and no tint was changed since the last refresh of all of
+    // them, that refresh would write the very same tints: only the widgets whose groups the
+    // layout does not keep are looked at.
+    if (CurrentTintMark() == tintsShown_) {
+        for (Selectable* s : following_)
+            s->UpdateVisual();
+        if (CurrentTintMark() == tintsShown_)
+            return;
+        // One of them changed a tint: the refresh of all of them decides which tint each graphic
+        // ends with, as it did before.
+    }
+    following_.clear();
+    // Tints run no handlers, so the list stays as it is.
+    for (Selectable* s : selectables_) {
+        s->UpdateVisual();
+        if (!s->ShowsKeptState())
+            following_.push_back(s);
+    }
+    tintsShown_ = CurrentTintMark();
 }
 
 } // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -36,8 +37,14 @@ public:
     void Remove(Canvas* c) { RemoveFrom(canvases_, c); }
     void Add(Graphic* g) { AddTo(graphics_, g); }
     void Remove(Graphic* g) { RemoveFrom(graphics_, g); }
-    void Add(Selectable* s) { AddTo(selectables_, s); }
-    void Remove(Selectable* s) { RemoveFrom(selectables_, s); }
+    void Add(Selectable* s) {
+        AddTo(selectables_, s);
+        ++selectablesChanged_;
+    }
+    void Remove(Selectable* s) {
+        RemoveFrom(selectables_, s);
+        ++selectablesChanged_;
+    }
     void Add(EventSystem* e) { AddTo(eventSystems_, e); }
     void Remove(EventSystem* e) { RemoveFrom(eventSystems_, e); }
     /// Makes an enabled event system the current one.
@@ -69,7 +76,21 @@ private:
             RectTransform::BumpRevision();
     }
 
+    /// The widgets' tints at the render step, right after the layout check.
+    void RefreshTints();
+    /// What the tints of the last refresh of every widget were worked out from.
+    struct TintMark {
+        std::uint64_t interact = 0, rects = 0, tints = 0, selectables = 0;
+        bool operator==(const TintMark&) const = default;
+    };
+    TintMark CurrentTintMark() const;
+
     Engine& engine_;
+    // Grows when a widget comes or goes.
+    std::uint64_t selectablesChanged_ = 0;
+    TintMark tintsShown_;
+    // The widgets whose state the kept group effects do not give: refreshed every render step.
+    std::vector<Selectable*> following_;
     // Between the input step and the render step of a frame.
     bool inFrame_ = false;
     std::vector<Canvas*> canvases_;

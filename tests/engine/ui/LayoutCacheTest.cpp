@@ -13,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiModule.h"
 
 #include <gtest/gtest.h>
@@ -434,6 +435,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Transform* panel = GameObject::Find("Menu/Panel")->transform();
                       panel->SetLocalPosition(panel->localPosition() + Vector3(0, -400, 0));
                   }},
+        // Two graphics on one object: the check reads every part of it each time.
+        CacheCase{"TargetOffOnAnObjectWithTwoGraphics",
+                  "Menu/Panel/Play",
+                  {960, 640},
+                  "Play",
+                  "",
+                  [](UiTest&) {
+                      auto* label = GameObject::Find("Menu/Panel/Play")->AddComponent<Text>();
+                      label->SetRaycastTarget(false);
+                  },
+                  [] { GameObject::Find("Menu/Panel/Play")->GetComponent<Image>()->SetRaycastTarget(false); }},
         CacheCase{
             "TransformMoved",
             "Menu/Panel/Play",

@@ -51,6 +51,40 @@ TEST_F(WidgetsTest, AButtonsTintFollowsItsGroupsAcrossANewRectangle) {
     EXPECT_EQ(tint(), disabled) << "with the new rectangle";
 }
 
+// The render step tints again only when a state may have turned: what the layout does not keep
+// (groups above a widget without rectangles), a tint written by someone else and colours written
+// through their setter still reach the tint by the end of the frame.
+TEST_F(WidgetsTest, TintsFollowWhatTheLayoutDoesNotKeep) {
+    Build(nlohmann::json::parse(R"([
+      {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+      {"name": "Loose", "components": [{"type": "CanvasGroup"}], "children": [
+        {"name": "Button", "components": [{"type": "Image"}, {"type": "Button"}]}]}])"));
+    Build(MenuScene());
+    Frames(1);
+    auto* loose = Find("Loose/Button")->GetComponent<Button>();
+    auto* play = Find("Menu/Panel/Play")->GetComponent<Button>();
+    auto shown = [](Button* b, const Color& c) { return c * b->colors.colorMultiplier; };
+    ASSERT_EQ(loose->targetGraphic->tint(), shown(loose, loose->colors.normalColor));
+
+    Find("Loose")->GetComponent<CanvasGroup>()->SetInteractable(false);
+    Frames(1);
+    EXPECT_EQ(loose->targetGraphic->tint(), shown(loose, loose->colors.disabledColor)) << "no rectangles";
+    EXPECT_EQ(play->targetGraphic->tint(), shown(play, play->colors.normalColor));
+
+    play->targetGraphic->CrossFadeColor(Color(1, 0, 0, 1), 0.5f, true, true);
+    Frames(1);
+    EXPECT_EQ(play->targetGraphic->tint(), shown(play, play->colors.normalColor)) << "written by another";
+    EXPECT_EQ(play->targetGraphic->lastFadeDuration(), play->colors.fadeDuration);
+
+    ColorBlock colors = play->colors;
+    colors.normalColor = Color(0, 0, 1, 1);
+    colors.fadeDuration = 0.25f;
+    play->SetColors(colors);
+    Frames(1);
+    EXPECT_EQ(play->targetGraphic->tint(), shown(play, Color(0, 0, 1, 1)));
+    EXPECT_EQ(play->targetGraphic->lastFadeDuration(), 0.25f);
+}
+
 TEST_F(WidgetsTest, AToggleGroupKeepsOneToggleOn) {
     Build(nlohmann::json::parse(R"([
       {"name": "Group", "components": [{"type": "ToggleGroup"}], "children": [

@@ -100,30 +100,16 @@ std::string AssetCache::Resolve(std::string_view path, std::string& extension) c
     }
     const std::string_view stem = slash == std::string_view::npos ? path : path.substr(slash + 1);
     // The folder is looked at once for every extension tried (an asset named without one is tried
-    // with each the loaders know, ".json" first): with a listing, the extensions its stem is found
-    // with are one look-up, each extension tried a comparison with those.
-    const FolderIndex::Contents* listed = folders_.Listing(folder);
-    std::string name;
-    auto byName = [&](std::string_view ext) {
-        name.assign(stem);
-        name += ext;
-        return listed ? listed->names.find(name) != listed->names.end() : folders_.HasFile(folder, name);
-    };
-    auto [stemFirst, stemLast] =
-        listed ? listed->stems.equal_range(stem) : std::pair<FolderIndex::Stems::const_iterator,
-                                                             FolderIndex::Stems::const_iterator>{};
+    // with each the loaders know, ".json" first).
+    const FolderIndex::Names* names = folders_.Listing(folder);
+    std::string name(stem);
     auto tryExtension = [&](std::string_view ext) {
-        bool found = false;
-        // An extension of one dot is the part of a name from its last dot on.
-        if (listed && !ext.empty() && ext.find('.', 1) == std::string_view::npos && ext.front() == '.') {
-            for (auto it = stemFirst; it != stemLast && !found; ++it)
-                found = it->second == ext;
-        } else {
-            found = byName(ext);
-        }
-        if (found)
-            extension = ext;
-        return found;
+        name.resize(stem.size());
+        name += ext;
+        if (names ? names->find(name) == names->end() : !folders_.HasFile(folder, name))
+            return false;
+        extension = ext;
+        return true;
     };
     auto file = [&](std::string_view ext) {
         std::string out;
@@ -142,7 +128,7 @@ std::string AssetCache::Resolve(std::string_view path, std::string& extension) c
     // A path that names its file with its extension ("Pictures/Logo.png"); a name that starts with
     // its only dot has none.
     const size_t dot = stem.find_last_of('.');
-    if (dot != std::string_view::npos && dot != 0 && stem != ".." && tryExtension("")) {
+    if (dot != std::string_view::npos && dot != 0 && stem != ".." && tryExtension(""))  {
         extension = std::string(stem.substr(dot));
         return file("");
     }

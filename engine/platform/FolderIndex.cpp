@@ -24,16 +24,15 @@ std::int64_t Nanoseconds(const timespec& t) {
 } // namespace
 
 bool FolderIndex::HasFile(const std::string& folder, std::string_view name) {
-    if (const Contents* files = Listing(folder))
-        return files->names.find(name) != files->names.end();
+    if (const Names* names = Listing(folder))
+        return names->find(name) != names->end();
     return IsFileAt(folder + "/" + std::string(name));
 }
 
-const FolderIndex::Contents* FolderIndex::Listing(const std::string& folder) {
+const FolderIndex::Names* FolderIndex::Listing(const std::string& folder) {
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        if (auto gone = folders_.find(folder); gone != folders_.end())
-            folders_.erase(gone);
+        folders_.erase(folder);
         return nullptr;
     }
     auto it = folders_.find(folder);
@@ -46,8 +45,7 @@ const FolderIndex::Contents* FolderIndex::Listing(const std::string& folder) {
         listing.stampNanoseconds = info.st_mtim.tv_nsec;
         listing.trusted = Nanoseconds(now) - Nanoseconds(info.st_mtim) > kSettledNanoseconds;
         if (!listing.trusted) {
-            if (it != folders_.end())
-                folders_.erase(it);
+            folders_.erase(folder);
             return nullptr;
         }
         DIR* dir = ::opendir(folder.c_str());
@@ -62,16 +60,10 @@ const FolderIndex::Contents* FolderIndex::Listing(const std::string& folder) {
             // A link or an entry of unknown kind counts as a file only when what it leads to is one.
             if (entry->d_type != DT_REG && !IsFileAt(folder + "/" + std::string(entryName)))
                 continue;
-            listing.files.names.emplace(entryName);
+            listing.files.emplace(entryName);
         }
         ::closedir(dir);
         it = folders_.insert_or_assign(folder, std::move(listing)).first;
-        // The stems view the names where they now stay (a set's nodes do not move).
-        Contents& files = it->second.files;
-        files.stems.reserve(files.names.size());
-        for (const std::string& name : files.names)
-            if (const std::size_t dot = name.find_last_of('.'); dot != std::string::npos)
-                files.stems.emplace(std::string_view(name).substr(0, dot), std::string_view(name).substr(dot));
     }
     return &it->second.files;
 }

@@ -8,9 +8,9 @@
 // under the same stamp: its listing is not trusted, and its names are looked at one by one.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace engine {
@@ -22,24 +22,13 @@ public:
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
     using Names = std::unordered_set<std::string, NameHash, std::equal_to<>>;
-    /// A name split at its last dot: the part before it and the extension (".json"), views into
-    /// the listing's names. A name without a dot is not in it.
-    using Stems = std::unordered_multimap<std::string_view, std::string_view, NameHash, std::equal_to<>>;
-
-    /// The files of one folder.
-    struct Contents {
-        Names names;
-        /// Every name by its stem: the extensions a stem is found with cost one look-up, instead
-        /// of one name made and looked up for each extension tried.
-        Stems stems;
-    };
 
     /// True when `folder` holds `name` and it is not a folder (a file, a link to a file).
     bool HasFile(const std::string& folder, std::string_view name);
-    /// The files `folder` holds, for asking after several names with one look at the folder; null
-    /// when it has no listing to trust (missing, or changed a moment ago): then each name is asked
-    /// after by HasFile. Valid until the next call.
-    const Contents* Listing(const std::string& folder);
+    /// The names of the files `folder` holds, for asking after several names with one look at the
+    /// folder; null when it has no listing to trust (missing, or changed a moment ago): then each
+    /// name is asked after by HasFile. Valid until the next call.
+    const Names* Listing(const std::string& folder);
     /// Drops every listing.
     void Clear() { folders_.clear(); }
 
@@ -48,10 +37,9 @@ private:
         std::int64_t stampSeconds = 0;
         std::int64_t stampNanoseconds = 0;
         bool trusted = false;
-        Contents files;
+        Names files;
     };
-    // Asked for each asset read, by folder names that mostly begin alike: by hash.
-    std::unordered_map<std::string, Listed, NameHash, std::equal_to<>> folders_;
+    std::map<std::string, Listed, std::less<>> folders_;
 };
 
 } // namespace engine

@@ -55,7 +55,8 @@ std::string LastPart(std::string_view path) {
 void RegisterTextAssets() {
     AssetCache::RegisterExtension(
         ".txt", [](const AssetSource& source, std::string& error) -> std::shared_ptr<Asset> {
-            ReadBuffer text;
+            // Kept from text to text (subtitles are many short files); nothing else reads into it.
+            thread_local ReadBuffer text;
             if (Status read = text.Read(source.filePath, AssetCache::kMaxFileBytes); !read) {
                 error = read.error().message;
                 return nullptr;
@@ -143,7 +144,9 @@ Status AssetCache::CheckInside(const std::string& file) const {
     struct stat info {};
     if (slash == std::string::npos || ::lstat(file.c_str(), &info) != 0 || S_ISLNK(info.st_mode))
         return dataFolder_.Check(file);
-    const std::string folder = file.substr(0, slash);
+    // The folder's name in a string kept for it: one made for each file cost an allocation.
+    std::string& folder = folderName_;
+    folder.assign(file, 0, slash);
     if (::stat(folder.c_str(), &info) != 0)
         return dataFolder_.Check(file);
     const FolderSeen seen{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};

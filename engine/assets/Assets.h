@@ -107,6 +107,7 @@ private:
         std::uint64_t inode = 0;
     };
     mutable std::unordered_map<std::string, FolderSeen> insideFolders_;
+    mutable std::string folderName_; // CheckInside's folder of the file at hand
     struct PathHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }

@@ -28,7 +28,7 @@ namespace engine {
 
 /// Reads one kind of asset; `error` explains a failure.
 struct AssetSource {
-    std::string path;     // the asset path asked for
+    std::string path; // the asset path asked for
     /// The file on disk. Kept as text: a loader opens it by this name (the platform's readers take
     /// strings), so no std::filesystem::path is made, which would split the name into its parts.
     std::string filePath;

@@ -101,8 +101,8 @@ private:
 };
 
 FileError TooLarge(std::string_view path, std::size_t maxBytes) {
-    return {FileErrorKind::TooLarge, fmt::format("cannot read '{}': it is larger than {} bytes", path, maxBytes),
-            EFBIG};
+    return {FileErrorKind::TooLarge,
+            fmt::format("cannot read '{}': it is larger than {} bytes", path, maxBytes), EFBIG};
 }
 
 /// Reads an open file to its end after what `text` holds; refused once it passes `maxBytes`, since

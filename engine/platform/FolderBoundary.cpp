@@ -26,8 +26,8 @@ Status FolderBoundary::Check(const std::string& path) const {
     if (real.empty() || real.starts_with(inside_))
         return {};
     return FileError{FileErrorKind::NotRegular,
-                     fmt::format("cannot read '{}': it leads to '{}', outside the folder '{}'", path,
-                                 real, inside_.substr(0, inside_.size() > 1 ? inside_.size() - 1 : 1)),
+                     fmt::format("cannot read '{}': it leads to '{}', outside the folder '{}'", path, real,
+                                 inside_.substr(0, inside_.size() > 1 ? inside_.size() - 1 : 1)),
                      0};
 }
 

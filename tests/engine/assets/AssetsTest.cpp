@@ -55,15 +55,19 @@ TEST_F(AssetsTest, APathFindsTheSameFileListedOrLookedAtNameByName) {
     const std::filesystem::path folder = data / "assets" / "Pick";
     std::filesystem::create_directories(folder / "Hollow.txt");
     const std::pair<const char*, const char*> files[] = {
-        {"Both.json", R"({"kind": "TextAsset", "text": "json"})"}, {"Both.txt", "txt"},
-        {"Plain.txt", "plain"}, {"a.b.txt", "dotted"}, {"Named.txt", "named"}, {"Named.txt.txt", "twice"},
+        {"Both.json", R"({"kind": "TextAsset", "text": "json"})"},
+        {"Both.txt", "txt"},
+        {"Plain.txt", "plain"},
+        {"a.b.txt", "dotted"},
+        {"Named.txt", "named"},
+        {"Named.txt.txt", "twice"},
     };
     for (const auto& [name, text] : files)
         std::ofstream(folder / name) << text;
     const std::pair<const char*, const char*> cases[] = {
-        {"Pick/Both", "json"},          {"Pick/Plain", "plain"},      {"Pick/a.b", "dotted"},
-        {"Pick/Named.txt", "twice"},    {"Pick/Plain.txt", "plain"},  {"Pick/Hollow", nullptr},
-        {"Pick/a", nullptr},            {"Pick/Both.json", "json"},
+        {"Pick/Both", "json"},       {"Pick/Plain", "plain"},     {"Pick/a.b", "dotted"},
+        {"Pick/Named.txt", "twice"}, {"Pick/Plain.txt", "plain"}, {"Pick/Hollow", nullptr},
+        {"Pick/a", nullptr},         {"Pick/Both.json", "json"},
     };
     for (bool settled : {false, true}) {
         SCOPED_TRACE(settled ? "listed" : "name by name");

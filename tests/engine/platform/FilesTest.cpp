@@ -6,9 +6,9 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <tuple>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <sys/stat.h>
@@ -199,9 +199,9 @@ TEST_F(FilesTest, AReadBufferReadsAndRefusesAsTheStringReaderDoes) {
     std::filesystem::create_symlink(small, linked);
     std::filesystem::create_symlink(loop, loop);
     const std::tuple<std::filesystem::path, std::size_t, Links> cases[] = {
-        {fifo, 1000, Links::Follow},    {big, 1000, Links::Follow},    {linked, 1000, Links::Refuse},
-        {loop, 1000, Links::Follow},    {missing, 1000, Links::Follow}, {folder.Path(), 1000, Links::Follow},
-        {big, 100'000, Links::Follow},  {small, 1000, Links::Follow},  {linked, 1000, Links::Follow},
+        {fifo, 1000, Links::Follow},   {big, 1000, Links::Follow},     {linked, 1000, Links::Refuse},
+        {loop, 1000, Links::Follow},   {missing, 1000, Links::Follow}, {folder.Path(), 1000, Links::Follow},
+        {big, 100'000, Links::Follow}, {small, 1000, Links::Follow},   {linked, 1000, Links::Follow},
         {small, 1000, Links::Follow},
     };
     ReadBuffer buffer;
@@ -224,8 +224,9 @@ TEST_F(FilesTest, ABinaryFileReadsExactBytesAtTheirPlaces) {
     ASSERT_TRUE(Files::WriteAllText(file, "0123456789").ok());
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     // The messages a picture's or a sound's header reader has always given.
-    const std::pair<std::filesystem::path, std::string> refused[] = {
-        {folder / "none", "file not found"}, {folder.Path(), "not a regular file"}, {fifo, "not a regular file"}};
+    const std::pair<std::filesystem::path, std::string> refused[] = {{folder / "none", "file not found"},
+                                                                     {folder.Path(), "not a regular file"},
+                                                                     {fifo, "not a regular file"}};
     for (const auto& [path, message] : refused) {
         BinaryFile binary;
         std::string error;

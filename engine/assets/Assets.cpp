@@ -55,12 +55,13 @@ std::string LastPart(std::string_view path) {
 void RegisterTextAssets() {
     AssetCache::RegisterExtension(
         ".txt", [](const AssetSource& source, std::string& error) -> std::shared_ptr<Asset> {
-            auto text = Files::ReadRegularFile(source.file, AssetCache::kMaxFileBytes);
-            if (!text.ok()) {
-                error = text.error().message;
+            // Kept from text to text (subtitles are many short files); nothing else reads into it.
+            thread_local ReadBuffer text;
+            if (Status read = text.Read(source.filePath, AssetCache::kMaxFileBytes); !read) {
+                error = read.error().message;
                 return nullptr;
             }
-            return std::make_shared<TextAsset>(text.value());
+            return std::make_shared<TextAsset>(std::string(text.Text()));
         });
     AssetCache::RegisterDataKind(
         "TextAsset", [](const DataValue& data, const AssetSource&, std::string& error) -> std::shared_ptr<Asset> {
@@ -135,22 +136,24 @@ std::string AssetCache::Resolve(std::string_view path, std::string& extension) c
     return {};
 }
 
-Status AssetCache::CheckInside(const std::string& file, const std::filesystem::path& filePath) const {
+Status AssetCache::CheckInside(const std::string& file) const {
     // A file that is no link lies where its folder's real path puts it: once a folder is found
     // inside, each of its files costs a look at the file and the folder instead of resolving every
     // part of the path. A link, or a folder not seen before, is resolved whole.
     const size_t slash = file.find_last_of('/');
     struct stat info {};
     if (slash == std::string::npos || ::lstat(file.c_str(), &info) != 0 || S_ISLNK(info.st_mode))
-        return dataFolder_.Check(filePath);
-    const std::string folder = file.substr(0, slash);
+        return dataFolder_.Check(file);
+    // The folder's name in a string kept for it: one made for each file cost an allocation.
+    std::string& folder = folderName_;
+    folder.assign(file, 0, slash);
     if (::stat(folder.c_str(), &info) != 0)
-        return dataFolder_.Check(filePath);
+        return dataFolder_.Check(file);
     const FolderSeen seen{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
     if (auto it = insideFolders_.find(folder);
         it != insideFolders_.end() && it->second.device == seen.device && it->second.inode == seen.inode)
         return {};
-    Status inside = dataFolder_.Check(filePath);
+    Status inside = dataFolder_.Check(file);
     if (inside)
         insideFolders_[folder] = seen;
     return inside;
@@ -183,29 +186,28 @@ std::shared_ptr<Asset> AssetCache::Load(std::string_view path) {
         Log::Warning("Asset not found: '{}'", path);
         return nullptr;
     }
-    // The name stays inside the folder; a link on the way must not lead out of it either. The
-    // path is made once for the check and the read (making one splits the name into its parts).
-    AssetSource source{std::string(path), file, std::filesystem::path(file), nullptr};
-    if (Status inside = CheckInside(file, source.file); !inside) {
+    // The name stays inside the folder; a link on the way must not lead out of it either.
+    AssetSource source{std::string(path), file, nullptr};
+    if (Status inside = CheckInside(file); !inside) {
         Log::Error("Asset '{}': {}", file, inside.error().message);
         return nullptr;
     }
     std::string error;
     std::shared_ptr<Asset> asset;
     if (extension == ".json") {
-        auto text = Files::ReadRegularFile(source.file, AssetCache::kMaxFileBytes);
-        if (!text.ok()) {
-            Log::Error("Asset '{}': {}", file, text.error().message);
+        if (Status read = text_.Read(file, AssetCache::kMaxFileBytes); !read) {
+            Log::Error("Asset '{}': {}", file, read.error().message);
             return nullptr;
         }
         // simdjson reads what it accepts; nlohmann's parser the rest, so a fault is told as before.
-        source.document = DataDocument::Read(text.value());
+        // Both keep what they read, so the buffer is free again for the assets a loader loads.
+        source.document = DataDocument::Read(text_.Text());
         nlohmann::json parsed;
         DataValue data;
         if (source.document) {
             data = source.document->Root();
         } else {
-            parsed = nlohmann::json::parse(text.value(), nullptr, false);
+            parsed = nlohmann::json::parse(text_.Text(), nullptr, false);
             if (!parsed.is_discarded())
                 data = DataValue(parsed);
         }

@@ -6,6 +6,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/DataValue.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/FolderBoundary.h"
 #include "engine/platform/FolderIndex.h"
 
@@ -27,11 +28,10 @@ namespace engine {
 
 /// Reads one kind of asset; `error` explains a failure.
 struct AssetSource {
-    std::string path;     // the asset path asked for
-    std::string filePath; // the file on disk
-    /// The same file as a path, made once for the check that it lies inside the data folder: a
-    /// loader that opens the file takes this one rather than splitting the name into parts again.
-    std::filesystem::path file;
+    std::string path; // the asset path asked for
+    /// The file on disk. Kept as text: a loader opens it by this name (the platform's readers take
+    /// strings), so no std::filesystem::path is made, which would split the name into its parts.
+    std::string filePath;
     /// The file's text as simdjson read it, for a loader whose asset keeps reading it (a prefab);
     /// null when nlohmann's parser read the text, or for a file of another extension.
     std::shared_ptr<const DataDocument> document;
@@ -93,7 +93,7 @@ private:
     std::string Resolve(std::string_view path, std::string& extension) const;
     /// As DataFolder().Check(file), without resolving the whole path again for each file of a
     /// folder found inside before.
-    Status CheckInside(const std::string& file, const std::filesystem::path& filePath) const;
+    Status CheckInside(const std::string& file) const;
 
     std::string root_;
     FolderBoundary dataFolder_;
@@ -107,6 +107,7 @@ private:
         std::uint64_t inode = 0;
     };
     mutable std::unordered_map<std::string, FolderSeen> insideFolders_;
+    mutable std::string folderName_; // CheckInside's folder of the file at hand
     struct PathHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
@@ -120,6 +121,9 @@ private:
     // paths that mostly begin alike.
     std::unordered_map<std::string, Cached, PathHash, std::equal_to<>> cache_;
     std::vector<std::shared_ptr<AssetRequest>> pending_;
+    /// Each JSON file's text, read here and parsed before its loader runs (a loader that loads
+    /// other assets reads them into it in turn).
+    ReadBuffer text_;
 };
 
 /// Static access for game code, as `Resources` was used.

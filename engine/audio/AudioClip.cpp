@@ -119,7 +119,7 @@ std::shared_ptr<Asset> LoadJsonClip(const DataValue& data, const AssetSource& so
 
 std::shared_ptr<Asset> LoadWavClip(const AssetSource& source, std::string& error) {
     WavInfo info;
-    if (!ReadWavFile(source.file, info, error))
+    if (!ReadWavFile(source.filePath, info, error))
         return nullptr;
     if (info.channels > kMaxChannels) {
         error = fmt::format("{} channels; at most {} are supported", info.channels, kMaxChannels);

@@ -8,8 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <istream>
 
 namespace engine {
 
@@ -24,30 +23,37 @@ uint16_t Le16(const unsigned char* p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
 
-// Reads exactly `n` bytes at `offset`; false when the stream ends first.
-bool ReadAt(std::istream& in, uint64_t offset, unsigned char* out, size_t n) {
-    in.clear();
-    in.seekg(static_cast<std::streamoff>(offset));
-    in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n));
-    return static_cast<size_t>(in.gcount()) == n;
-}
+// A stream as the header reader reads a file: its size, and exact reads at given places.
+class StreamBytes {
+public:
+    explicit StreamBytes(std::istream& in) : in_(in) {}
+    uint64_t Size() const {
+        in_.clear();
+        in_.seekg(0, std::ios::end);
+        std::streamoff end = in_.tellg();
+        return end > 0 ? static_cast<uint64_t>(end) : 0;
+    }
+    // Exactly `n` bytes at `offset`; false when the stream ends first.
+    bool ReadAt(uint64_t offset, unsigned char* out, size_t n) const {
+        in_.clear();
+        in_.seekg(static_cast<std::streamoff>(offset));
+        in_.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n));
+        return static_cast<size_t>(in_.gcount()) == n;
+    }
 
-uint64_t StreamSize(std::istream& in) {
-    in.clear();
-    in.seekg(0, std::ios::end);
-    std::streamoff end = in.tellg();
-    return end > 0 ? static_cast<uint64_t>(end) : 0;
-}
+private:
+    std::istream& in_;
+};
 
 // Garbage files would otherwise walk a few million tiny chunks.
 constexpr int kMaxChunks = 4096;
 
-} // namespace
-
-bool ReadWavInfo(std::istream& in, WavInfo& out, std::string& error) {
-    const uint64_t size = StreamSize(in);
+// `Bytes` is a StreamBytes or a BinaryFile: a file is read by plain reads at its places.
+template <class Bytes>
+bool ReadWav(const Bytes& in, WavInfo& out, std::string& error) {
+    const uint64_t size = in.Size();
     std::array<unsigned char, 16> buf{};
-    if (!ReadAt(in, 0, buf.data(), 12)) {
+    if (!in.ReadAt(0, buf.data(), 12)) {
         error = "too short for a WAVE header";
         return false;
     }
@@ -62,12 +68,12 @@ bool ReadWavInfo(std::istream& in, WavInfo& out, std::string& error) {
     uint64_t dataBytes = 0;
     uint64_t offset = 12;
     for (int chunk = 0; chunk < kMaxChunks && offset + 8 <= size && !(haveFormat && haveData); ++chunk) {
-        if (!ReadAt(in, offset, buf.data(), 8))
+        if (!in.ReadAt(offset, buf.data(), 8))
             break;
         const uint64_t chunkSize = Le32(buf.data() + 4);
         const uint64_t body = offset + 8;
         if (std::memcmp(buf.data(), "fmt ", 4) == 0) {
-            if (chunkSize < 16 || !ReadAt(in, body, buf.data(), 16)) {
+            if (chunkSize < 16 || !in.ReadAt(body, buf.data(), 16)) {
                 error = fmt::format("'fmt ' chunk at byte {} is shorter than 16 bytes", offset);
                 return false;
             }
@@ -105,13 +111,16 @@ bool ReadWavInfo(std::istream& in, WavInfo& out, std::string& error) {
     return true;
 }
 
-bool ReadWavFile(const std::string& path, WavInfo& out, std::string& error) {
-    return ReadWavFile(std::filesystem::path(path), out, error);
+} // namespace
+
+bool ReadWavInfo(std::istream& in, WavInfo& out, std::string& error) {
+    return ReadWav(StreamBytes(in), out, error);
 }
 
-bool ReadWavFile(const std::filesystem::path& path, WavInfo& out, std::string& error) {
-    std::ifstream in;
-    return Files::OpenBinary(path, in, error) && ReadWavInfo(in, out, error);
+bool ReadWavFile(const std::string& path, WavInfo& out, std::string& error) {
+    // Plain reads of an open file: a stream's set-up and a path's making cost more than the header.
+    BinaryFile file;
+    return file.Open(path, error) && ReadWav(file, out, error);
 }
 
 } // namespace engine

@@ -2,7 +2,6 @@
 // The facts a RIFF/WAVE header gives without reading any sample: rate, channels and length.
 
 #include <cstdint>
-#include <filesystem>
 #include <istream>
 #include <string>
 
@@ -32,7 +31,5 @@ struct WavInfo {
 bool ReadWavInfo(std::istream& in, WavInfo& out, std::string& error);
 /// ReadWavInfo on a file; a missing or unreadable file is an error too.
 bool ReadWavFile(const std::string& path, WavInfo& out, std::string& error);
-/// As above, for a file whose path is made already.
-bool ReadWavFile(const std::filesystem::path& path, WavInfo& out, std::string& error);
 
 } // namespace engine

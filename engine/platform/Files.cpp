@@ -64,10 +64,15 @@ FileErrorKind FileErrorKindFromErrno(int errorNumber) {
 namespace {
 
 // std::error_code's message is thread-safe, unlike std::strerror; the writes run on worker threads.
-FileError MakeError(int errorNumber, std::string_view action, const std::filesystem::path& path) {
+// The file is named by its text (a path's native form on this system), so a reader handed a plain
+// string never makes a std::filesystem::path for a message it may not need.
+FileError MakeError(int errorNumber, std::string_view action, std::string_view path) {
     std::string reason = std::error_code(errorNumber, std::generic_category()).message();
-    return {FileErrorKindFromErrno(errorNumber),
-            fmt::format("cannot {} '{}': {}", action, path.string(), reason), errorNumber};
+    return {FileErrorKindFromErrno(errorNumber), fmt::format("cannot {} '{}': {}", action, path, reason),
+            errorNumber};
+}
+FileError MakeError(int errorNumber, std::string_view action, const std::filesystem::path& path) {
+    return MakeError(errorNumber, action, std::string_view(path.native()));
 }
 
 // Closes a descriptor on every way out of a function; Release() hands the close back to the caller.
@@ -80,6 +85,14 @@ public:
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+        if (this != &other) {
+            if (fd_ >= 0)
+                ::close(fd_);
+            fd_ = other.Release();
+        }
+        return *this;
+    }
     int Get() const { return fd_; }
     int Release() { return std::exchange(fd_, -1); }
 
@@ -87,14 +100,14 @@ private:
     int fd_;
 };
 
-FileError TooLarge(const std::filesystem::path& path, std::size_t maxBytes) {
+FileError TooLarge(std::string_view path, std::size_t maxBytes) {
     return {FileErrorKind::TooLarge,
-            fmt::format("cannot read '{}': it is larger than {} bytes", path.string(), maxBytes), EFBIG};
+            fmt::format("cannot read '{}': it is larger than {} bytes", path, maxBytes), EFBIG};
 }
 
 /// Reads an open file to its end after what `text` holds; refused once it passes `maxBytes`, since
 /// a file may grow while it is read.
-Result<std::string> ReadToEnd(int fd, const std::filesystem::path& path, std::size_t maxBytes, std::string& text) {
+Result<std::string> ReadToEnd(int fd, std::string_view path, std::size_t maxBytes, std::string& text) {
     char buffer[64 * 1024];
     for (;;) {
         ssize_t count = ::read(fd, buffer, sizeof buffer);
@@ -116,14 +129,14 @@ bool StatPath(const std::filesystem::path& path, struct stat& info) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
-FileError NotRegular(const std::filesystem::path& path, std::string_view what) {
-    return {FileErrorKind::NotRegular, fmt::format("cannot read '{}': {}", path.string(), what), 0};
+FileError NotRegular(std::string_view path, std::string_view what) {
+    return {FileErrorKind::NotRegular, fmt::format("cannot read '{}': {}", path, what), 0};
 }
 
 // Why an open for reading failed: a path that holds something other than a regular file says so
 // (a socket refuses the open, a link refused by O_NOFOLLOW gives ELOOP, as does a loop of links);
 // anything else is the system's reason.
-FileError OpenFailure(int errorNumber, const std::filesystem::path& path, Links links) {
+FileError OpenFailure(int errorNumber, const std::string& path, Links links) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
         if (links == Links::Refuse)
@@ -131,9 +144,29 @@ FileError OpenFailure(int errorNumber, const std::filesystem::path& path, Links 
         if (errorNumber == ELOOP)
             return NotRegular(path, "it is a link that leads round in a loop");
     }
-    if (StatPath(path, info) && !S_ISREG(info.st_mode))
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
         return NotRegular(path, "it is not a regular file");
-    return MakeError(errorNumber, "open for reading", path);
+    return MakeError(errorNumber, "open for reading", std::string_view(path));
+}
+
+// Opens a file for ReadRegularFile: O_NONBLOCK keeps the open of a pipe with no writer from
+// waiting; it changes nothing for a regular file, and anything else is refused before the first
+// read. The file's size in `bytes`.
+Status OpenRegular(const std::string& path, std::size_t maxBytes, Links links, FileDescriptor& file,
+                   std::size_t& bytes) {
+    int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0);
+    file = FileDescriptor(::open(path.c_str(), flags));
+    if (file.Get() < 0)
+        return OpenFailure(errno, path, links);
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0)
+        return MakeError(errno, "examine", std::string_view(path));
+    if (!S_ISREG(info.st_mode))
+        return NotRegular(path, "it is not a regular file");
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+        return TooLarge(path, maxBytes);
+    bytes = static_cast<std::size_t>(info.st_size);
+    return {};
 }
 
 class RealFileSystem final : public IFileSystem {
@@ -161,27 +194,18 @@ public:
         if (file.Get() < 0)
             return MakeError(errno, "open for reading", path);
         std::string text;
-        return ReadToEnd(file.Get(), path, std::numeric_limits<std::size_t>::max(), text);
+        return ReadToEnd(file.Get(), path.native(), std::numeric_limits<std::size_t>::max(), text);
     }
 
-    // O_NONBLOCK keeps the open of a pipe with no writer from waiting; it changes nothing for a
-    // regular file, and anything else is refused before the first read.
     Result<std::string> ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes,
                                         Links links) override {
-        int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0);
-        FileDescriptor file(::open(path.c_str(), flags));
-        if (file.Get() < 0)
-            return OpenFailure(errno, path, links);
-        struct stat info {};
-        if (::fstat(file.Get(), &info) != 0)
-            return MakeError(errno, "examine", path);
-        if (!S_ISREG(info.st_mode))
-            return NotRegular(path, "it is not a regular file");
-        if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
-            return TooLarge(path, maxBytes);
+        FileDescriptor file(-1);
+        std::size_t bytes = 0;
+        if (Status opened = OpenRegular(path.native(), maxBytes, links, file, bytes); !opened)
+            return opened.error();
         std::string text;
-        text.reserve(static_cast<std::size_t>(info.st_size));
-        return ReadToEnd(file.Get(), path, maxBytes, text);
+        text.reserve(bytes);
+        return ReadToEnd(file.Get(), path.native(), maxBytes, text);
     }
 
     Status WriteAllText(const std::filesystem::path& path, std::string_view text) override {
@@ -284,7 +308,7 @@ private:
                                                            : native.substr(0, slash);
         FileDescriptor handle(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (handle.Get() < 0 || (::fsync(handle.Get()) != 0 && errno != EINVAL)) {
-            Log::Warning(MakeError(errno, "sync directory", directory).message);
+            Log::Warning(MakeError(errno, "sync directory", std::string_view(directory)).message);
         }
     }
 };
@@ -355,6 +379,86 @@ std::FILE* Files::CreateBinary(const std::filesystem::path& path, std::string& e
     }
     file.Release();
     return out;
+}
+
+BinaryFile::~BinaryFile() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool BinaryFile::Open(const std::string& path, std::string& error) {
+    // As OpenBinary: what the name leads to must be a regular file, and one that is not there (or
+    // cannot be looked at) is "not found".
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        error = "file not found";
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = "not a regular file";
+        return false;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = fmt::format("cannot be opened: {}", std::strerror(errno));
+        return false;
+    }
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = fd;
+    size_ = ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+    return true;
+}
+
+bool BinaryFile::ReadAt(std::uint64_t offset, void* out, std::size_t count) const {
+    auto* bytes = static_cast<char*>(out);
+    while (count > 0) {
+        const ssize_t got = ::pread(fd_, bytes, count, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        bytes += got;
+        offset += static_cast<std::uint64_t>(got);
+        count -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+Status ReadBuffer::Read(const std::string& path, std::size_t maxBytes, Links links) {
+    size_ = 0;
+    FileDescriptor file(-1);
+    std::size_t bytes = 0;
+    if (Status opened = OpenRegular(path, maxBytes, links, file, bytes); !opened)
+        return opened;
+    // One byte beyond the size: the read that finds the end is the one that shows the file did not
+    // grow, so a file read whole takes two reads, as the string reader's.
+    for (;;) {
+        if (capacity_ - size_ == 0 || capacity_ < bytes + 1) {
+            const std::size_t wanted = std::max({bytes + 1, capacity_ * 2, std::size_t{4096}});
+            auto grown = std::make_unique_for_overwrite<char[]>(wanted);
+            if (size_ > 0)
+                std::memcpy(grown.get(), bytes_.get(), size_);
+            bytes_ = std::move(grown);
+            capacity_ = wanted;
+        }
+        const ssize_t count = ::read(file.Get(), bytes_.get() + size_, capacity_ - size_);
+        if (count == 0)
+            break;
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            const int errorNumber = errno;
+            size_ = 0;
+            return MakeError(errorNumber, "read", std::string_view(path));
+        }
+        if (static_cast<std::size_t>(count) > maxBytes - size_) {
+            size_ = 0;
+            return TooLarge(path, maxBytes);
+        }
+        size_ += static_cast<std::size_t>(count);
+    }
+    return {};
 }
 
 } // namespace engine

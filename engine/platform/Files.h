@@ -3,9 +3,11 @@
 // input/output failures (a full or read-only disk, a busy file) apart from a missing file or a refusal.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -183,6 +185,45 @@ public:
     /// write 'PATH': it is not a regular file") without waiting on it, as ReadRegularFile refuses
     /// them. Null with `error` set when it cannot; the caller closes the file.
     static std::FILE* CreateBinary(const std::filesystem::path& path, std::string& error);
+};
+
+/// A regular file of the real disk opened to read bytes at given places (a picture's or a sound's
+/// header): one open and plain reads, without a stream's set-up or a path split into its parts.
+class BinaryFile {
+public:
+    BinaryFile() = default;
+    ~BinaryFile();
+    BinaryFile(const BinaryFile&) = delete;
+    BinaryFile& operator=(const BinaryFile&) = delete;
+
+    /// Opens the file at `path`; false with `error` set as Files::OpenBinary sets it ("file not
+    /// found", "not a regular file", "cannot be opened: <reason>").
+    bool Open(const std::string& path, std::string& error);
+    /// The file's size in bytes, as it was when opened.
+    std::uint64_t Size() const { return size_; }
+    /// Reads exactly `count` bytes at `offset`; false when the file ends first or the read fails.
+    bool ReadAt(std::uint64_t offset, void* out, std::size_t count) const;
+
+private:
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};
+
+/// Whole files read one after another into one buffer, grown to the largest read and kept: a text
+/// that is parsed and then dropped (a JSON asset) needs no string of its own, and its bytes are
+/// not copied on their way in.
+class ReadBuffer {
+public:
+    /// Reads the file at `path` as Files::ReadRegularFile does, with the same refusals and
+    /// messages; on success Text() holds its bytes until the next Read.
+    Status Read(const std::string& path, std::size_t maxBytes, Links links = Links::Follow);
+    /// The bytes of the last file read.
+    std::string_view Text() const { return {bytes_.get(), size_}; }
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    std::size_t capacity_ = 0;
+    std::size_t size_ = 0;
 };
 
 } // namespace engine

@@ -8,26 +8,26 @@
 namespace engine {
 
 namespace {
-std::string RealPath(const std::filesystem::path& path) {
+std::string RealPath(const std::string& path) {
     char resolved[PATH_MAX];
     return ::realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
 }
 } // namespace
 
-FolderBoundary::FolderBoundary(const std::filesystem::path& folder) : inside_(RealPath(folder)) {
+FolderBoundary::FolderBoundary(const std::filesystem::path& folder) : inside_(RealPath(folder.native())) {
     if (!inside_.empty() && inside_.back() != '/')
         inside_ += '/';
 }
 
-Status FolderBoundary::Check(const std::filesystem::path& path) const {
+Status FolderBoundary::Check(const std::string& path) const {
     if (inside_.empty())
         return {};
     const std::string real = RealPath(path);
     if (real.empty() || real.starts_with(inside_))
         return {};
     return FileError{FileErrorKind::NotRegular,
-                     fmt::format("cannot read '{}': it leads to '{}', outside the folder '{}'", path.string(),
-                                 real, inside_.substr(0, inside_.size() > 1 ? inside_.size() - 1 : 1)),
+                     fmt::format("cannot read '{}': it leads to '{}', outside the folder '{}'", path, real,
+                                 inside_.substr(0, inside_.size() > 1 ? inside_.size() - 1 : 1)),
                      0};
 }
 

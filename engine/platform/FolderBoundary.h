@@ -18,7 +18,9 @@ public:
     /// Success when `path` leads to a place inside the folder, or to nothing (the read that
     /// follows tells what is missing); a NotRegular failure naming the path, where it leads and the
     /// folder when it leaves.
-    Status Check(const std::filesystem::path& path) const;
+    Status Check(const std::filesystem::path& path) const { return Check(path.native()); }
+    /// As above, for a path kept as text.
+    Status Check(const std::string& path) const;
 
 private:
     std::string inside_; // the folder's real path and a '/'; empty when it has none (it is missing)

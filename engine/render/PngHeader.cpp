@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
+#include <istream>
 
 namespace engine {
 
@@ -39,24 +39,27 @@ bool ValidDepth(int colorType, int depth) {
 
 } // namespace
 
-bool ReadPngInfo(std::istream& in, PngInfo& out, std::string& error) {
-    // Signature (8), IHDR length (4) and type (4), then width, height, depth and colour type.
-    std::array<unsigned char, 26> head{};
-    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-    if (static_cast<size_t>(in.gcount()) != head.size()) {
+namespace {
+
+// Signature (8), IHDR length (4) and type (4), then width, height, depth and colour type.
+constexpr std::size_t kHeadBytes = 26;
+
+// The facts of the first bytes of a file; `got` of them were there.
+bool ReadPngHead(const unsigned char* head, std::size_t got, PngInfo& out, std::string& error) {
+    if (got != kHeadBytes) {
         error = "too short for a PNG header";
         return false;
     }
-    if (std::memcmp(head.data(), kSignature, sizeof kSignature) != 0) {
+    if (std::memcmp(head, kSignature, sizeof kSignature) != 0) {
         error = "not a PNG file";
         return false;
     }
-    if (std::memcmp(head.data() + 12, "IHDR", 4) != 0 || Be32(head.data() + 8) != 13) {
+    if (std::memcmp(head + 12, "IHDR", 4) != 0 || Be32(head + 8) != 13) {
         error = "the PNG does not start with its IHDR chunk";
         return false;
     }
-    const uint32_t width = Be32(head.data() + 16);
-    const uint32_t height = Be32(head.data() + 20);
+    const uint32_t width = Be32(head + 16);
+    const uint32_t height = Be32(head + 20);
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) {
         error = fmt::format("the PNG says it is {} x {} pixels; each side must be 1 to {}", width, height,
                             kMaxSide);
@@ -76,9 +79,22 @@ bool ReadPngInfo(std::istream& in, PngInfo& out, std::string& error) {
     return true;
 }
 
+} // namespace
+
+bool ReadPngInfo(std::istream& in, PngInfo& out, std::string& error) {
+    std::array<unsigned char, kHeadBytes> head{};
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    return ReadPngHead(head.data(), static_cast<std::size_t>(in.gcount()), out, error);
+}
+
 bool ReadPngFile(const std::string& path, PngInfo& out, std::string& error) {
-    std::ifstream in;
-    return Files::OpenBinary(path, in, error) && ReadPngInfo(in, out, error);
+    // One open and one read: a stream's set-up cost more than the header itself.
+    BinaryFile file;
+    if (!file.Open(path, error))
+        return false;
+    std::array<unsigned char, kHeadBytes> head{};
+    const std::size_t got = file.ReadAt(0, head.data(), head.size()) ? head.size() : 0;
+    return ReadPngHead(head.data(), got, out, error);
 }
 
 } // namespace engine

@@ -297,9 +297,24 @@ bool NumbersStraight(const DataValue& list, T* out, bool upTo, ReadNumber readNu
     return ok && (upTo || n == N);
 }
 
+/// N numbers that each fit a float, read in one walk of the array (the numbers as AsNumber gives
+/// them, so each float is the one FloatStraight makes).
+template <std::size_t N>
+bool FloatsStraight(const DataValue& list, float* out) {
+    double read[N];
+    if (!list.ReadNumbers(read, N))
+        return false;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!(std::abs(read[i]) <= std::numeric_limits<float>::max()))
+            return false;
+        out[i] = static_cast<float>(read[i]);
+    }
+    return true;
+}
+
 template <glm::length_t N>
 bool VectorStraight(const DataValue& v, glm::vec<N, float, glm::defaultp>& out) {
-    return NumbersStraight<float, N>(v, &out.x, false, FloatStraight);
+    return FloatsStraight<N>(v, &out.x);
 }
 
 bool BoneWeightStraight(const DataValue& item, BoneWeight& out) {
@@ -312,8 +327,11 @@ bool BoneWeightStraight(const DataValue& item, BoneWeight& out) {
             w.bones = {}; // a key given twice: only its last list counts
             ok = ok && NumbersStraight<int, 4>(value, w.bones.data(), true, IntStraight);
         } else if (key == "weights") {
-            w.weights = {};
-            ok = ok && NumbersStraight<float, 4>(value, w.weights.data(), true, FloatStraight);
+            // Mostly all four written: one walk; fewer are read item by item, from zeros again.
+            if (!FloatsStraight<4>(value, w.weights.data())) {
+                w.weights = {};
+                ok = ok && NumbersStraight<float, 4>(value, w.weights.data(), true, FloatStraight);
+            }
         } else {
             ok = false;
         }

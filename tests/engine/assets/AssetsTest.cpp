@@ -6,6 +6,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "tests/engine/core/Probes.h"
+#include "tests/support/TempFolder.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -38,6 +45,50 @@ TEST_F(AssetsTest, LoadsTextFilesAndJsonAssetsByPath) {
     EXPECT_EQ(note->name(), "The Note") << "the file may name its asset";
     EXPECT_STREQ(note->Kind(), "TextAsset");
     EXPECT_EQ(log_.Lines().size(), 0u);
+}
+
+// A path names its file without an extension (".json" first, then each loader's), or with it; the
+// folder's listing (a folder settled long ago) and a look at each name (one changed a moment ago)
+// must find the same files.
+TEST_F(AssetsTest, APathFindsTheSameFileListedOrLookedAtNameByName) {
+    brisal::test::TempFolder data;
+    const std::filesystem::path folder = data / "assets" / "Pick";
+    std::filesystem::create_directories(folder / "Hollow.txt");
+    const std::pair<const char*, const char*> files[] = {
+        {"Both.json", R"({"kind": "TextAsset", "text": "json"})"},
+        {"Both.txt", "txt"},
+        {"Plain.txt", "plain"},
+        {"a.b.txt", "dotted"},
+        {"Named.txt", "named"},
+        {"Named.txt.txt", "twice"},
+    };
+    for (const auto& [name, text] : files)
+        std::ofstream(folder / name) << text;
+    const std::pair<const char*, const char*> cases[] = {
+        {"Pick/Both", "json"},       {"Pick/Plain", "plain"},     {"Pick/a.b", "dotted"},
+        {"Pick/Named.txt", "twice"}, {"Pick/Plain.txt", "plain"}, {"Pick/Hollow", nullptr},
+        {"Pick/a", nullptr},         {"Pick/Both.json", "json"},
+    };
+    for (bool settled : {false, true}) {
+        SCOPED_TRACE(settled ? "listed" : "name by name");
+        if (settled) {
+            // Stamped an hour ago, as the shipped data's folders are.
+            timespec times[2] = {{0, UTIME_OMIT}, {0, 0}};
+            ::clock_gettime(CLOCK_REALTIME, &times[1]);
+            times[1].tv_sec -= 3600;
+            ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
+        }
+        MakeEngine({.dataPath = data.Path().string()});
+        for (const auto& [path, text] : cases) {
+            auto asset = Assets::Load<TextAsset>(path);
+            if (text) {
+                ASSERT_NE(asset, nullptr) << path;
+                EXPECT_EQ(asset->text(), text) << path;
+            } else {
+                EXPECT_EQ(asset, nullptr) << path;
+            }
+        }
+    }
 }
 
 TEST_F(AssetsTest, WrongKindIsNullWithAWarning) {

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <sys/stat.h>
@@ -183,6 +185,63 @@ TEST_F(FilesTest, WriteFreshFileReplacesWhatStandsThereWithoutFollowingIt) {
     ASSERT_FALSE(refused.ok());
     EXPECT_NE(refused.error().message.find(full.string()), std::string::npos) << refused.error().message;
     EXPECT_EQ(Files::ReadAllText(full / "kept").value(), "x");
+}
+
+// The buffer is the asset reader's way to a file: it must refuse what ReadRegularFile refuses, with
+// the same kind and message, and never show bytes of an earlier, longer file.
+TEST_F(FilesTest, AReadBufferReadsAndRefusesAsTheStringReaderDoes) {
+    const std::filesystem::path fifo = folder / "fifo", big = folder / "big", small = folder / "small",
+                                linked = folder / "linked", loop = folder / "loop", missing = folder / "none";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string bigText(100'000, 'b'); // beyond the buffer's first size and the old chunk size
+    ASSERT_TRUE(Files::WriteAllText(big, bigText).ok());
+    ASSERT_TRUE(Files::WriteAllText(small, "{\"kind\": 1}").ok());
+    std::filesystem::create_symlink(small, linked);
+    std::filesystem::create_symlink(loop, loop);
+    const std::tuple<std::filesystem::path, std::size_t, Links> cases[] = {
+        {fifo, 1000, Links::Follow},   {big, 1000, Links::Follow},     {linked, 1000, Links::Refuse},
+        {loop, 1000, Links::Follow},   {missing, 1000, Links::Follow}, {folder.Path(), 1000, Links::Follow},
+        {big, 100'000, Links::Follow}, {small, 1000, Links::Follow},   {linked, 1000, Links::Follow},
+        {small, 1000, Links::Follow},
+    };
+    ReadBuffer buffer;
+    for (const auto& [path, maxBytes, links] : cases) {
+        Result<std::string> expected = Files::ReadRegularFile(path, maxBytes, links);
+        Status read = buffer.Read(path.string(), maxBytes, links);
+        ASSERT_EQ(read.ok(), expected.ok()) << path;
+        if (expected.ok()) {
+            EXPECT_EQ(buffer.Text(), expected.value()) << path;
+        } else {
+            EXPECT_EQ(read.error().kind, expected.error().kind) << path;
+            EXPECT_EQ(read.error().message, expected.error().message);
+            EXPECT_EQ(buffer.Text(), "") << path;
+        }
+    }
+}
+
+TEST_F(FilesTest, ABinaryFileReadsExactBytesAtTheirPlaces) {
+    const std::filesystem::path file = folder / "bytes.bin", fifo = folder / "fifo";
+    ASSERT_TRUE(Files::WriteAllText(file, "0123456789").ok());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    // The messages a picture's or a sound's header reader has always given.
+    const std::pair<std::filesystem::path, std::string> refused[] = {{folder / "none", "file not found"},
+                                                                     {folder.Path(), "not a regular file"},
+                                                                     {fifo, "not a regular file"}};
+    for (const auto& [path, message] : refused) {
+        BinaryFile binary;
+        std::string error;
+        EXPECT_FALSE(binary.Open(path.string(), error)) << path;
+        EXPECT_EQ(error, message);
+    }
+    BinaryFile binary;
+    std::string error;
+    ASSERT_TRUE(binary.Open(file.string(), error)) << error;
+    EXPECT_EQ(binary.Size(), 10u);
+    char bytes[4] = {};
+    ASSERT_TRUE(binary.ReadAt(6, bytes, 4));
+    EXPECT_EQ(std::string(bytes, 4), "6789");
+    EXPECT_FALSE(binary.ReadAt(7, bytes, 4)); // the file ends first
+    EXPECT_FALSE(binary.ReadAt(10, bytes, 1));
 }
 
 TEST_F(FilesTest, ListDirectoryGivesSortedNames) {

@@ -120,6 +120,36 @@ TEST_F(SceneDataTest, ComponentsReadTheirFields) {
     EXPECT_FALSE(terrain->drawTreesAndFoliage);
 }
 
+// A mesh's vectors are read in one walk when well formed; any other vector makes the list the field
+// reader's, which reports it once with its place, and the list stays empty.
+TEST_F(SceneDataTest, MeshVectorsReadWholeOrReportTheFaultWithItsField) {
+    Write("assets/Tri.json", R"({"kind": "Mesh", "vertices": [[0, 0, 0], [1, 0.5, 0], [0, 1, -2]],
+        "uv": [[0, 1], [0.25, 0.75], [1, 0]]})");
+    auto tri = Assets::Load<Mesh>("Tri");
+    ASSERT_NE(tri, nullptr);
+    ASSERT_EQ(tri->vertices().size(), 3u);
+    EXPECT_EQ(tri->vertices()[1], Vector3(1, 0.5f, 0));
+    EXPECT_EQ(tri->vertices()[2], Vector3(0, 1, -2));
+    ASSERT_EQ(tri->uv().size(), 3u);
+    EXPECT_EQ(tri->uv()[1], Vector2(0.25f, 0.75f));
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+
+    const char* faults[] = {R"([[0, 0, 0], [0, 0]])", R"([[0, 0, 0], [0, 0, 0, 0]])", R"([[0, 0, "x"]])",
+                            R"([[0, 0, 1e40]])", R"([[0, 0, 0], 7])"};
+    int n = 0;
+    for (const char* vertices : faults) {
+        SCOPED_TRACE(vertices);
+        log_.Clear();
+        const std::string name = "BadTri" + std::to_string(n++);
+        Write("assets/" + name + ".json", std::string(R"({"kind": "Mesh", "vertices": )") + vertices + "}");
+        auto bad = Assets::Load<Mesh>(name);
+        ASSERT_NE(bad, nullptr);
+        EXPECT_TRUE(bad->vertices().empty());
+        EXPECT_EQ(log_.Count(LogLevel::Error, name + ".json', field 'vertices["), 1);
+        EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+    }
+}
+
 // A skinned mesh's weights: short lists leave the rest 0, and a fault anywhere is one error naming
 // the weight and the field, the mesh keeping no weights.
 TEST_F(SceneDataTest, BoneWeightsReadEachWeightOrReportTheFaultWithItsField) {
@@ -149,6 +179,8 @@ TEST_F(SceneDataTest, BoneWeightsReadEachWeightOrReportTheFaultWithItsField) {
         {R"({"bones": [0, 1, 2, 3, 4]})", "field 'boneWeights[0].bones'"},
         {R"({"bones": [0, 4294967296]})", "field 'boneWeights[0].bones[1]'"},
         {R"({"weights": [1e40]})", "field 'boneWeights[0].weights[0]'"},
+        {R"({"weights": [1, 1, 1, 1e40]})", "field 'boneWeights[0].weights[3]'"},
+        {R"({"weights": [1, 1, 1, "x"]})", "field 'boneWeights[0].weights[3]'"},
         {R"({"bone": [0]})", "field 'boneWeights[0].bone'"},
         {R"({}, 3)", "field 'boneWeights[1]'"},
     };

@@ -226,14 +226,14 @@ int Animator::GetLayerIndex(std::string_view layerName) const {
     return bound_ ? bound_->FindLayer(layerName) : -1;
 }
 
-void Animator::Advance(float seconds) {
+void Animator::Run(float seconds) {
     if (advancing_)
         return; // a script answering this animator's notes asked for another step; one at a time
     if (bound_ != controller_)
         Rebind();
     if (!bound_)
         return;
-    double step = static_cast<double>(seconds) * (speed > 0 ? speed : 0.0f);
+    const double step = StepOf(seconds);
     std::vector<AnimatorLayerPlayer::Note> notes;
     bool capped = false;
     for (AnimatorLayerPlayer& layer : layers_)

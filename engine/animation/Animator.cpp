@@ -265,7 +265,7 @@ void Animator::SampleCurves() {
         const std::shared_ptr<AnimationClip>* clip = state ? &state->clip : nullptr;
         if (!clip || !*clip || (*clip)->curves().empty())
             continue;
-        if (curves_[i].clip() != clip->get())
+        if (!curves_[i].BoundTo(**clip))
             curves_[i].Bind(*g, *clip);
         curves_[i].Apply(ClipPosition(**clip, layers_[i].CurrentTime()));
     }

@@ -226,14 +226,14 @@ int Animator::GetLayerIndex(std::string_view layerName) const {
     return bound_ ? bound_->FindLayer(layerName) : -1;
 }
 
-void Animator::Advance(float seconds) {
+void Animator::Run(float seconds) {
     if (advancing_)
         return; // a script answering this animator's notes asked for another step; one at a time
     if (bound_ != controller_)
         Rebind();
     if (!bound_)
         return;
-    double step = static_cast<double>(seconds) * (speed > 0 ? speed : 0.0f);
+    const double step = StepOf(seconds);
     std::vector<AnimatorLayerPlayer::Note> notes;
     bool capped = false;
     for (AnimatorLayerPlayer& layer : layers_)
@@ -265,7 +265,7 @@ void Animator::SampleCurves() {
         const std::shared_ptr<AnimationClip>* clip = state ? &state->clip : nullptr;
         if (!clip || !*clip || (*clip)->curves().empty())
             continue;
-        if (curves_[i].clip() != clip->get())
+        if (!curves_[i].BoundTo(**clip))
             curves_[i].Bind(*g, *clip);
         curves_[i].Apply(ClipPosition(**clip, layers_[i].CurrentTime()));
     }

@@ -124,13 +124,33 @@ public:
     int GetLayerIndex(std::string_view layerName) const;
 
     /// Moves the animator on by `seconds` (times `speed`) now; the engine calls it once per frame.
-    void Advance(float seconds);
+    /// Inline: most animators, most frames, only run their clocks on (every layer Idles).
+    void Advance(float seconds) {
+        if (!advancing_ && bound_ == controller_ && bound_ && Idles()) {
+            const double step = StepOf(seconds);
+            for (AnimatorLayerPlayer& layer : layers_)
+                layer.Coast(step);
+            return;
+        }
+        Run(seconds);
+    }
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    /// Animator seconds in `seconds` of the animator's clock.
+    double StepOf(float seconds) const { return static_cast<double>(seconds) * (speed > 0 ? speed : 0.0f); }
+    /// True when every layer Idles: no notes, no curves to sample, no cap to reach.
+    bool Idles() const {
+        for (const AnimatorLayerPlayer& layer : layers_)
+            if (!layer.Idles(parameters_))
+                return false;
+        return true;
+    }
+    /// Advance's step when some layer does more than run its clock on.
+    void Run(float seconds);
     const AnimatorLayerPlayer* Layer(int layer) const;
     int Parameter(Name parameter, AnimatorControllerParameterType type, bool exactType) const;
     void Warn(const std::string& key, const std::string& message) const;

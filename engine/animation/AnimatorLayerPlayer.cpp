@@ -11,10 +11,6 @@ namespace engine {
 namespace {
 // Steps land on exit points through sums of floats; this much short of a point counts as on it.
 constexpr double kSlack = 1e-6;
-
-double Rate(const AnimatorState& s) {
-    return s.speed > 0 ? s.speed : 0.0;
-}
 } // namespace
 
 void AnimatorLayerPlayer::Reset(const AnimatorControllerLayer* layer, int layerIndex) {
@@ -31,10 +27,6 @@ void AnimatorLayerPlayer::Reset(const AnimatorControllerLayer* layer, int layerI
 
 void AnimatorLayerPlayer::RequestPlay(int state, float normalizedTime) {
     play_ = PlayRequest{state, normalizedTime};
-}
-
-const AnimatorState* AnimatorLayerPlayer::StateOf(const Clock& c) const {
-    return layer_ && c.state >= 0 ? &layer_->states[static_cast<size_t>(c.state)] : nullptr;
 }
 
 double AnimatorLayerPlayer::Normalized(const Clock& c) const {
@@ -198,7 +190,7 @@ void AnimatorLayerPlayer::ApplyPlay(std::vector<Note>& notes) {
     Report(Note::Kind::Enter, current_, notes);
 }
 
-bool AnimatorLayerPlayer::Advance(double seconds, AnimatorParameters& parameters, std::vector<Note>& notes) {
+bool AnimatorLayerPlayer::Run(double seconds, AnimatorParameters& parameters, std::vector<Note>& notes) {
     if (!layer_ || current_.state < 0)
         return true;
     if (play_)

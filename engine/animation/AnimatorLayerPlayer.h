@@ -8,6 +8,7 @@
 #include "engine/animation/AnimatorParameters.h"
 #include "engine/animation/AnimatorStateInfo.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -42,8 +43,34 @@ public:
     /// when that state already plays).
     void RequestPlay(int state, float normalizedTime);
     /// Moves the layer on by `seconds` of animator time; false when the transition cap cut it short.
-    bool Advance(double seconds, AnimatorParameters& parameters, std::vector<Note>& notes);
+    bool Advance(double seconds, AnimatorParameters& parameters, std::vector<Note>& notes) {
+        if (!Coasts(parameters))
+            return Run(seconds, parameters, notes);
+        Coast(seconds);
+        return true;
+    }
 
+    /// True when a step can only run the current state's clock on: no Play or entry waits, no
+    /// blend runs, no transition can be ready (Settled) and the state's clip fires no events.
+    /// Most layers stand so most frames: an idle loop whose parameters nobody changes.
+    bool Coasts(const AnimatorParameters& parameters) const {
+        const AnimatorState* s = Standing(parameters);
+        return s && (!s->clip || s->clip->events().empty());
+    }
+    /// Coasts, and the state's clip has no curves either: a step changes the clock alone.
+    bool Idles(const AnimatorParameters& parameters) const {
+        const AnimatorState* s = Standing(parameters);
+        return s && (!s->clip || (s->clip->events().empty() && s->clip->curves().empty()));
+    }
+    /// The step of a layer that Coasts: what Run's Step of the current state does then, the
+    /// same sum of the same numbers.
+    void Coast(double seconds) {
+        const double dt = std::max(0.0, seconds) * Rate(layer_->states[static_cast<size_t>(current_.state)]);
+        if (dt <= 0)
+            return;
+        current_.time += dt;
+        current_.fresh = false;
+    }
     /// The state that counts as current (the source while a blend runs); empty info when none.
     AnimatorStateInfo CurrentInfo() const { return Info(current_); }
     /// The state being blended into; empty info when no blend runs.
@@ -64,7 +91,19 @@ private:
         bool fresh = true; // no time has passed since it was entered
     };
 
-    const AnimatorState* StateOf(const Clock& c) const;
+    static double Rate(const AnimatorState& s) { return s.speed > 0 ? s.speed : 0.0; }
+    const AnimatorState* StateOf(const Clock& c) const {
+        return layer_ && c.state >= 0 ? &layer_->states[static_cast<size_t>(c.state)] : nullptr;
+    }
+    /// The current state while no Play or entry waits, no blend runs and no transition can be
+    /// ready; null otherwise.
+    const AnimatorState* Standing(const AnimatorParameters& parameters) const {
+        if (play_ || entryPending_ || transitioning_ || !Settled(parameters))
+            return nullptr;
+        return &layer_->states[static_cast<size_t>(current_.state)];
+    }
+    /// Advance of a layer that may do more than run its clock on.
+    bool Run(double seconds, AnimatorParameters& parameters, std::vector<Note>& notes);
     AnimatorStateInfo Info(const Clock& c) const;
     double Normalized(const Clock& c) const;
     void Step(Clock& c, double seconds, std::vector<Note>& notes);

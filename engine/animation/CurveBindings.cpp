@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 
@@ -24,11 +25,19 @@ public:
     std::shared_ptr<Asset> LoadAsset(std::string_view) override { return nullptr; }
 };
 
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 } // namespace
 
 void CurveBindings::Bind(GameObject& root, const std::shared_ptr<AnimationClip>& clip) {
     clip_ = clip;
     bindings_.clear();
+    sampled_ = false;
+    boundCurves_ = clip ? clip->curves().data() : nullptr;
+    boundCount_ = clip ? clip->curves().size() : 0;
     if (!clip)
         return;
     bindings_.reserve(clip->curves().size());
@@ -80,13 +89,19 @@ void CurveBindings::Bind(GameObject& root, const std::shared_ptr<AnimationClip>&
 
 void CurveBindings::Apply(double clipTime) {
     const float time = static_cast<float>(clipTime);
+    // A clip held at its end, or an animator at speed 0, samples the same time frame after frame.
+    const bool sameTime = sampled_ && SameBits(time, lastTime_);
+    sampled_ = true;
+    lastTime_ = time;
     Vector3 euler{0, 0, 0};
     bool first = true; // the next Euler binding starts another object's angles
-    for (const Binding& b : bindings_) {
+    for (Binding& b : bindings_) {
         Transform* t = b.transform.Get();
         if (!t)
             continue;
-        const float value = b.curve->Evaluate(time);
+        if (!sameTime)
+            b.value = b.curve->Evaluate(time);
+        const float value = b.value;
         const int axis = b.curve->axis;
         switch (b.curve->target) {
         case CurveTarget::LocalPosition: {
@@ -109,8 +124,16 @@ void CurveBindings::Apply(double clipTime) {
             euler = first ? b.euler : euler;
             euler[axis] = value;
             first = b.lastOfObject;
-            if (b.lastOfObject)
+            // The same angles give the same rotation, which the transform compares with its own
+            // and leaves as it is when equal: while neither moved there is nothing to work out.
+            if (b.lastOfObject &&
+                !(b.wrote && SameBits(euler, b.written) && SameBits(t->localRotation(), b.rotation) &&
+                  t->localRotation() == b.rotation)) { // a rotation that is not a number is set again
                 t->SetLocalEulerAngles(euler);
+                b.wrote = true;
+                b.written = euler;
+                b.rotation = t->localRotation();
+            }
             break;
         case CurveTarget::FloatField:
             if (Component* c = b.component.Get()) {

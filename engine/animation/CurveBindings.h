@@ -24,7 +24,14 @@ public:
     void Bind(GameObject& root, const std::shared_ptr<AnimationClip>& clip);
     /// The clip bound last.
     const AnimationClip* clip() const { return clip_.get(); }
-    /// Sets every bound target to its curve's value at `clipTime` seconds into the clip.
+    /// True when `clip` is the clip bound last and holds the curves it held then: a curve added
+    /// since (which may move the others in memory) needs another Bind.
+    bool BoundTo(const AnimationClip& clip) const {
+        return clip_.get() == &clip && boundCurves_ == clip.curves().data() && boundCount_ == clip.curves().size();
+    }
+    /// Sets every bound target to its curve's value at `clipTime` seconds into the clip. Only
+    /// what would change is worked out: a time equal to the last one gives the values it gave,
+    /// and angles equal to those last written onto a rotation that has not moved since leave it.
     void Apply(double clipTime);
 
 private:
@@ -36,10 +43,21 @@ private:
         /// Euler curves: the object's angles when bound, and whether this is its last Euler curve.
         Vector3 euler{0, 0, 0};
         bool lastOfObject = true;
+        /// The curve's value at the last Apply.
+        float value = 0;
+        /// On an object's last Euler curve, once it wrote: the angles written and the local
+        /// rotation right after.
+        bool wrote = false;
+        Vector3 written{0, 0, 0};
+        Quaternion rotation{1, 0, 0, 0};
     };
 
     std::shared_ptr<AnimationClip> clip_;
+    const ClipCurve* boundCurves_ = nullptr;
+    size_t boundCount_ = 0;
     std::vector<Binding> bindings_;
+    float lastTime_ = 0;
+    bool sampled_ = false; // Apply ran since the last Bind
 };
 
 } // namespace engine

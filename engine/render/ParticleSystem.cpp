@@ -107,8 +107,10 @@ void ParticleSystem::Spawn(int count) {
     // The cap as code may have set it, held to what scene data may ask for.
     const int cap = std::clamp(main.maxParticles, 0, ParticleMainModule::kMaxParticles);
     const int room = std::max(0, cap - particleCount());
-    if (count > 0 && room > 0)
+    if (count > 0 && room > 0) {
+        ordered_ = lives_.empty() || (ordered_ && main.startLifetime >= lives_.back());
         lives_.insert(lives_.end(), static_cast<size_t>(std::min(count, room)), main.startLifetime);
+    }
 }
 
 void ParticleSystem::Step(float dt) {
@@ -118,8 +120,12 @@ void ParticleSystem::Step(float dt) {
     if (!lives_.empty()) {
         for (float& life : lives_)
             life -= dt;
-        lives_.erase(std::remove_if(lives_.begin(), lives_.end(), [](float life) { return life <= 0.0f; }),
-                     lives_.end());
+        if (ordered_) // the dead, if any, lead the list
+            lives_.erase(lives_.begin(),
+                         std::find_if(lives_.begin(), lives_.end(), [](float life) { return !(life <= 0.0f); }));
+        else
+            lives_.erase(std::remove_if(lives_.begin(), lives_.end(), [](float life) { return life <= 0.0f; }),
+                         lives_.end());
     }
     if (emitting_) {
         // Emission covers only the part of the step inside a non-looping cycle.

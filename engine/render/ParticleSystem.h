@@ -130,6 +130,11 @@ private:
     float time_ = 0.0f;
     float pending_ = 0.0f;     // fraction of a particle owed by the emission rate
     std::vector<float> lives_; // seconds each live particle has left
+    // No life is below one before it: every particle since the list was last empty started with
+    // at least the life of the one before. Every step takes the same time off each (rounding
+    // keeps the order), so the dead are the front of the list and the search stops at the first
+    // one alive, nearly always the first.
+    bool ordered_ = true;
 };
 
 } // namespace engine

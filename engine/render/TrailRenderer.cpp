@@ -35,7 +35,7 @@ void TrailRenderer::ForgetPoints() {
     points_.clear();
     first_ = 0;
     for (Candidates& side : extremes_) {
-        side.index.clear();
+        side.entries.clear();
         side.first = 0;
     }
 }
@@ -47,8 +47,8 @@ Bounds TrailRenderer::bounds() const {
     for (int axis = 0; axis < 3; ++axis) {
         const Candidates& low = extremes_[static_cast<size_t>(axis)];
         const Candidates& high = extremes_[static_cast<size_t>(axis) + 3];
-        lo[axis] = points_[low.index[low.first]].position[axis];
-        hi[axis] = points_[high.index[high.first]].position[axis];
+        lo[axis] = low.entries[low.first].value;
+        hi[axis] = high.entries[high.first].value;
     }
     return Bounds::FromMinMax(lo, hi);
 }
@@ -68,26 +68,20 @@ void TrailRenderer::Record(const Vector3& position) {
     boxKept_ = false;
     const auto at = static_cast<std::uint32_t>(points_.size());
     points_.push_back({position, clock_});
-    for (size_t side = 0; side < extremes_.size(); ++side) {
-        Candidates& c = extremes_[side];
-        const int axis = static_cast<int>(side % 3);
-        const bool lowest = side < 3;
-        // A candidate the new point equals or passes can never be the extreme again: the new
-        // point outlives it.
-        while (c.index.size() > c.first) {
-            const float kept = points_[c.index.back()].position[axis];
-            if (lowest ? kept < position[axis] : kept > position[axis])
-                break;
-            c.index.pop_back();
-        }
-        c.index.push_back(at);
-    }
+    // A candidate the new point equals or passes can never be the extreme again: the new point
+    // outlives it. Each side written out, so that each reads its own coordinate.
+    extremes_[0].Take<true>(position.x, at);
+    extremes_[1].Take<true>(position.y, at);
+    extremes_[2].Take<true>(position.z, at);
+    extremes_[3].Take<false>(position.x, at);
+    extremes_[4].Take<false>(position.y, at);
+    extremes_[5].Take<false>(position.z, at);
 }
 
 void TrailRenderer::DropOldest() {
     boxKept_ = false;
     for (Candidates& c : extremes_)
-        if (c.index.size() > c.first && c.index[c.first] == first_)
+        if (c.entries.size() > c.first && c.entries[c.first].index == first_)
             ++c.first;
     ++first_;
     if (first_ >= 32 && first_ * 2 >= points_.size()) // most drops leave the storage as it is
@@ -101,10 +95,10 @@ void TrailRenderer::Compact() {
     points_.erase(points_.begin(), points_.begin() + static_cast<long>(first_));
     first_ = 0;
     for (Candidates& c : extremes_) {
-        c.index.erase(c.index.begin(), c.index.begin() + static_cast<long>(c.first));
+        c.entries.erase(c.entries.begin(), c.entries.begin() + static_cast<long>(c.first));
         c.first = 0;
-        for (std::uint32_t& i : c.index)
-            i -= shift;
+        for (Candidates::Entry& e : c.entries)
+            e.index -= shift;
     }
 }
 

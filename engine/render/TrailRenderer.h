@@ -53,9 +53,26 @@ private:
     /// For one axis and one side (lowest or highest), the indices of the points alive that can
     /// still be the extreme once the older ones drop: oldest first, each strictly beyond the one
     /// before on that side, so the front is the extreme of all points alive.
+    /// Each entry keeps the point's coordinate on the side's axis beside its index, so a new
+    /// point is weighed against it without a look into the points.
     struct Candidates {
-        std::vector<std::uint32_t> index;
+        struct Entry {
+            float value;
+            std::uint32_t index;
+        };
+        std::vector<Entry> entries;
         size_t first = 0;
+        /// Drops the candidates a new point at `value` equals or passes, then adds it.
+        template <bool Lowest>
+        void Take(float value, std::uint32_t index) {
+            while (entries.size() > first) {
+                const float kept = entries.back().value;
+                if (Lowest ? kept < value : kept > value)
+                    break;
+                entries.pop_back();
+            }
+            entries.push_back({value, index});
+        }
     };
     void Record(const Vector3& position);
     /// Empties the storage, keeping the last point recorded for the distance check.

@@ -12,6 +12,7 @@
 #include "tests/support/LogLines.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 using namespace engine;
@@ -94,6 +95,59 @@ TEST_F(ClipCurvesTest, ANewStateMovesByItsOwnClipAndAClampedClipHoldsItsEnd) {
     Frames(600);
     EXPECT_FLOAT_EQ(body_->localPosition().y, 4.0f) << "past its end a clip that does not loop holds";
     EXPECT_FLOAT_EQ(body_->localScale().z, 2.0f);
+}
+
+// A pose that stands (a clip held at its end, or curves whose value does not change) is not
+// worked out again each frame, yet whatever moves its targets meanwhile is set back at once.
+TEST_F(ClipCurvesTest, AStandingPoseSetsBackWhatMovesItsTargets) {
+    Animator* a = MakeAnimator(Controller(R"({
+      "clips": [{"name": "Rest", "length": 0.5, "curves": [
+          {"path": "Arm", "property": "localEulerAngles.z", "keys": [[0, 40]]},
+          {"path": "Arm", "property": "localPosition.y", "keys": [[0, 0], [0.5, 2]]}]}],
+      "layers": [{"states": [{"name": "Rest", "clip": "Rest"}]}]})"));
+    Transform* arm = GameObject::Create("Arm")->transform();
+    arm->SetParent(a->transform(), false);
+    Frames(60);
+    const Quaternion rest = arm->localRotation();
+    EXPECT_NEAR(arm->localEulerAngles().z, 40.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(arm->localPosition().y, 2.0f) << "the clip holds its end";
+    struct Move {
+        const char* name;
+        std::function<void()> move;
+    };
+    const Move moves[] = {
+        {"turned", [&] { arm->SetLocalEulerAngles({0, 0, 10}); }},
+        {"turned and turned back before the step", [&] {
+             arm->SetLocalEulerAngles({0, 0, 10});
+             arm->SetLocalRotation(rest);
+         }},
+        {"moved", [&] { arm->SetLocalPosition({0, 5, 0}); }},
+    };
+    for (const Move& m : moves) {
+        m.move();
+        Frames(1);
+        EXPECT_EQ(arm->localRotation(), rest) << m.name;
+        EXPECT_FLOAT_EQ(arm->localPosition().y, 2.0f) << m.name;
+    }
+}
+
+// A curve added to the clip a state plays drives its target from the next step, and the curves
+// the clip held before go on moving theirs.
+TEST_F(ClipCurvesTest, ACurveAddedToAPlayingClipDrivesFromTheNextStep) {
+    Animator* a = Machine();
+    Frames(60);
+    const std::shared_ptr<AnimationClip> track = a->GetCurrentAnimatorClipInfo(0).front().clip;
+    for (int i = 0; i < 8; ++i) { // enough to move the curves the clip held in memory
+        ClipCurve lift;
+        lift.path = "Body";
+        lift.target = CurveTarget::LocalScale;
+        lift.axis = 1;
+        lift.curve = AnimationCurve({{0, 1.0f + static_cast<float>(i)}, {10, 1.0f + static_cast<float>(i)}});
+        track->AddCurve(lift);
+    }
+    Frames(60);
+    EXPECT_FLOAT_EQ(body_->localScale().y, 8.0f) << "the last curve added for the channel wins";
+    EXPECT_NEAR(body_->localPosition().x, 2.0f, 0.05f) << "the clip's own curves still move";
 }
 
 TEST_F(ClipCurvesTest, AMissingTargetIsReportedOnceAndTheOtherCurvesStillMove) {

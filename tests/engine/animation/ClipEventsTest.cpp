@@ -65,6 +65,26 @@ TEST_F(ClipEventsTest, EventsAddedToASharedClipFireOnEveryAnimatorPlayingIt) {
     EXPECT_EQ(r2->Count("OnPlaySFX(Drum)"), 1);
 }
 
+// A state whose clip has no events and whose transitions cannot be taken only runs its clock on;
+// an event added to its clip meanwhile must still fire when the clock passes it.
+TEST_F(ClipEventsTest, AnEventAddedToTheClipOfAStateThatOnlyRunsItsClockFires) {
+    Animator* a = MakeAnimator(Controller(R"({
+      "clips": [{"name": "Sway", "length": 1, "loop": true}],
+      "layers": [{"states": [{"name": "Sway", "clip": "Sway"}]}]})"));
+    auto* receiver = a->gameObject()->AddComponent<EventReceiver>();
+    Frames(30); // the state has stood alone for half a pass
+    AnimationEvent step;
+    step.time = 0.75f;
+    step.functionName = "OnStep";
+    a->GetCurrentAnimatorClipInfo(0).front().clip->AddEvent(step);
+    Frames(14); // up to 44/60 of the pass: short of the event
+    EXPECT_EQ(receiver->Count("OnStep"), 0);
+    Frames(2);
+    EXPECT_EQ(receiver->Count("OnStep"), 1) << "the pass crossed 0.75 s";
+    Frames(60);
+    EXPECT_EQ(receiver->Count("OnStep"), 2) << "and fires again on the next pass";
+}
+
 TEST_F(ClipEventsTest, AHugeStepFiresEachEventOncePerFrame) {
     Animator* a = MakeAnimator(Controller(kPecking));
     auto* receiver = a->gameObject()->AddComponent<EventReceiver>();

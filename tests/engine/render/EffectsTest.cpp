@@ -49,6 +49,28 @@ TEST_F(ParticleTest, EmitsAtItsRateAndParticlesDieAfterTheirLifetime) {
     EXPECT_TRUE(ps->isStopped());
 }
 
+// Particles usually die oldest first, but a lifetime shortened in code makes younger ones die
+// before older ones: each must go when its own time is up, the others kept in their order.
+TEST_F(ParticleTest, ParticlesDieByTheirOwnLifetimeWhenAShorterOneFollowsALongerOne) {
+    constexpr float kStep = 1.0f / 60.0f;
+    ParticleSystem* ps = MakeSystem(0, 1.0f, false);
+    ps->Emit(2);                  // two that live 1 s
+    ps->main.startLifetime = 0.25f;
+    ps->Emit(1);                  // one that lives a quarter of that
+    ps->main.startLifetime = 2.0f;
+    ps->Emit(1);                  // and one that outlives them all
+    Frames(20);
+    ASSERT_EQ(ps->particleCount(), 3) << "the short one is gone, the others stay";
+    EXPECT_GT(ps->particleLifetimes()[0], 0.6f);
+    EXPECT_GT(ps->particleLifetimes()[2], 1.6f) << "the long one is still last";
+    Frames(41); // just past a second
+    ASSERT_EQ(ps->particleCount(), 1);
+    EXPECT_NEAR(ps->particleLifetimes()[0], 2.0f - 61 * kStep, 1e-4);
+    ps->Emit(1); // a list of one: the order holds again with a new, longer life
+    Frames(61);
+    EXPECT_EQ(ps->particleCount(), 1) << "the 2 s one went, the new one lives on";
+}
+
 TEST_F(ParticleTest, EmissionSwitchBurstsCapAndClear) {
     ParticleSystem* ps = MakeSystem(100, 10, false);
     EXPECT_FALSE(ps->isPlaying()) << "not playing on awake";

@@ -284,3 +284,46 @@ TEST(CookedTapeTest, ATapeNotLeftByAParseIsRefused) {
 }
 
 } // namespace
+
+namespace {
+
+// Words of a good tape changed at random (the same draws each run): each change is refused with a
+// reason or leaves a document whose every value can be walked.
+TEST(CookedTapeTest, ChangedWordsAreRefusedOrWalkWhole) {
+    const auto parsed =
+        DataDocument::Parse(R"({"name": "Gate", "list": [1, -2, 3.5, true, false, null, {"a": "b"}], "o": {}})");
+    ASSERT_TRUE(parsed);
+    const std::string_view tape = parsed->Tape();
+    const std::string_view strings = parsed->Strings();
+    const std::size_t words = tape.size() / 8;
+    std::uint64_t state = 0x9E3779B97F4A7C15u;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    const char kinds[] = {'"', '{', '}', '[', ']', 'l', 'u', 'd', 't', 'f', 'n', 'r'};
+    int refused = 0;
+    for (int round = 0; round < 3000; ++round) {
+        auto copy = std::make_unique<std::uint64_t[]>(words);
+        std::memcpy(copy.get(), tape.data(), tape.size());
+        const std::uint64_t draw = next();
+        // A word of a kind a parse writes, with a payload near the tape's or the strings' sizes.
+        const std::uint64_t kind = static_cast<unsigned char>(kinds[draw % sizeof kinds]);
+        copy[(draw >> 8) % words] = (kind << 56) | ((draw >> 16) % (2 * (words + strings.size())));
+        auto bytes = std::make_unique<std::uint8_t[]>(strings.size());
+        std::memcpy(bytes.get(), strings.data(), strings.size());
+        std::string why;
+        const auto document = DataDocument::FromTape(std::move(copy), words, std::move(bytes), strings.size(), why);
+        if (!document) {
+            EXPECT_FALSE(why.empty());
+            ++refused;
+            continue;
+        }
+        EXPECT_FALSE(document->Root().ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).empty());
+    }
+    EXPECT_GT(refused, 0);
+}
+
+} // namespace

@@ -448,16 +448,20 @@ const char* WalkTape(const TapeWord* tape, std::size_t words, const std::uint8_t
     std::size_t items = 0;
     bool object = false;
     constexpr std::size_t kStringHead = sizeof(std::uint32_t) + 1; // its length before, a 0 after
-    for (i = 1; i + 1 < words; ++i) {
+    // The last offset a string may start at; below 0 when no string fits (a payload never does).
+    const std::int64_t lastStart = static_cast<std::int64_t>(bytes) - static_cast<std::int64_t>(kStringHead);
+    const std::size_t last = words - 1;
+    for (i = 1; i < last; ++i) {
         const TapeWord word = tape[i];
         const char type = TapeType(word);
-        const TapeWord payload = TapePayload(word);
+        const TapeWord payload = TapePayload(word); // below 2^56: a signed compare holds it
         if (type == '"') {
-            if (bytes < kStringHead || payload > bytes - kStringHead)
+            const std::int64_t start = static_cast<std::int64_t>(payload);
+            if (start > lastStart)
                 return "a string beyond the string bytes";
             std::uint32_t length = 0;
             std::memcpy(&length, strings + payload, sizeof length);
-            if (length > bytes - kStringHead - payload || strings[payload + sizeof length + length] != 0)
+            if (static_cast<std::int64_t>(length) > lastStart - start || strings[payload + sizeof length + length] != 0)
                 return "a string beyond the string bytes";
             ++items;
             continue;
@@ -468,7 +472,7 @@ const char* WalkTape(const TapeWord* tape, std::size_t words, const std::uint8_t
         case 'l':
         case 'u':
         case 'd':
-            if (payload != 0 || i + 2 >= words)
+            if (payload != 0 || i + 1 >= last)
                 return "a number cut short";
             ++i; // its value
             ++items;

@@ -38,6 +38,8 @@ const char* CommandLine::Usage() {
            "  --bake-navmesh SCENE  load only SCENE (a name or build index), write its navigation mesh\n"
            "                     beside it in the data folder and quit; needs --save-dir for the saves\n"
            "                     the scene makes (scripts/bake_navmesh.sh bakes every scene)\n"
+           "  --cook-data        write the cooked form of the data folder's scenes and assets into its\n"
+           "                     \"cooked\" folder and quit (scripts/cook_data.sh runs it)\n"
            "  --strict           exit with status 1 after a run whose input script had malformed lines\n"
            "                     or whose log had error lines\n"
            "  --flow FILE        play the flow FILE (data/flows/*.flow: stores, scripts, expected lines\n"
@@ -99,6 +101,8 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
                 cl.errors.push_back("--screenshot-frame needs a whole number >= 1, not '" + v + "'");
         } else if (arg == "--bake-navmesh") {
             value(cl.bakeScene);
+        } else if (arg == "--cook-data") {
+            cl.cookData = true;
         } else if (arg == "--flow") {
             value(cl.flowFile);
         } else if (arg == "--report-types") {
@@ -116,10 +120,10 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
     if (!cl.flowFile.empty()) {
         // A flow names its own scripts and times and plays headless.
         const bool alone = cl.frames < 0 && cl.seconds < 0 && cl.inputFile.empty() && !cl.window &&
-                           cl.screenshotPath.empty() && cl.bakeScene.empty();
+                           cl.screenshotPath.empty() && cl.bakeScene.empty() && !cl.cookData;
         if (!alone)
             cl.errors.emplace_back("--flow FILE plays its own scripts: it takes no --frames, --seconds, --input, "
-                                   "--window, --screenshot or --bake-navmesh");
+                                   "--window, --screenshot, --bake-navmesh or --cook-data");
     }
     return cl;
 }

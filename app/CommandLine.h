@@ -24,6 +24,7 @@ struct CommandLine {
     std::string screenshotPath;  // write a PNG of a frame
     int screenshotFrame = -1;    // which frame; -1: the last one
     std::string bakeScene;       // bake this scene's navigation mesh instead of playing
+    bool cookData = false;       // write the data folder's cooked files instead of playing
     std::string flowFile;        // play this flow and check it instead of one run
     bool strict = false;         // a malformed input-script line or an error line fails the run
     std::string reportTypesPath; // write the component types that woke (a flow: in any of its runs)

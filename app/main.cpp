@@ -3,6 +3,7 @@
 // ends, the game quits (closing the window is a quit) or a stop signal comes; then the save
 // stores write what they hold and the program ends. --screenshot writes the picture of a frame.
 // --bake-navmesh loads one scene as a first load of it does and writes its navigation mesh.
+// --cook-data writes the cooked form of the data folder's JSON files.
 // --flow plays a flow's runs in turn and checks what they show.
 
 #include "app/CommandLine.h"
@@ -14,6 +15,7 @@
 #include "app/WindowModuleName.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/CookedData.h"
 #include "engine/window/Window.h"
 
 #include <cstdio>
@@ -43,6 +45,17 @@ bool NoPlaceForAFile(const std::string& path) {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
+int CookData(const std::string& dataDir) {
+    std::string why;
+    std::size_t written = 0;
+    if (!engine::CookedData::WriteAll(dataDir, why, written)) {
+        engine::Log::Error("[brisal] Cooking '{}' failed: {}", dataDir, why);
+        return 1;
+    }
+    engine::Log::Info("[brisal] Cooked the data of '{}': {} files written", dataDir, written);
+    return 0;
 }
 
 int PlayFlow(const brisal::CommandLine& cl) {
@@ -99,6 +112,8 @@ int main(int argc, char** argv) {
         std::filesystem::remove(cl.reportTypesPath, ignored);
     if (!cl.flowFile.empty())
         return PlayFlow(cl);
+    if (cl.cookData)
+        return CookData(DataDir(cl));
     if (cl.dataDir.empty())
         cl.dataDir = DataDir(cl);
     return brisal::GameRun(cl).Play();

@@ -2,7 +2,9 @@
 // files that load reads, in one run: the goal is the load at most five times the parse. A third
 // figure is the persistent root prefab built (as the main menu's first frame builds it).
 // `--scene=scenes/N. Name.json` (before any other argument) loads that region instead; with --once it
-// runs the parse and the cold load alone.
+// runs the parse and the cold load alone. The load takes each file's parse from its cooked file
+// (data/cooked, scripts/cook_data.sh) where one is there: the cooked files' reads, digests and checks
+// count in the load; the parse beside it stays simdjson's parse of the JSON files.
 //
 // Instruction counts, steadier than times on a shared machine, come from callgrind over one pass:
 //   valgrind --tool=callgrind --toggle-collect='bench::Once*' ./bench_meadows_load --once

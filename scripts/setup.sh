@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
   nlohmann-json3-dev libglm-dev libmd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libbullet-dev librecast-dev libfmt-dev libsimdjson-dev zlib1g-dev
+  libbullet-dev librecast-dev libfmt-dev libsimdjson-dev libxxhash-dev zlib1g-dev
   # The window (--window, --screenshot): SDL2 with OpenGL, text, PNG, video frames, a font, and
   # the virtual display with Mesa's software OpenGL that the window tests and screenshots use,
   # and xdotool, with which a window test clicks as a player would.

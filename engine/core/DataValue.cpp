@@ -5,6 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
@@ -408,15 +411,198 @@ nlohmann::json DataValue::ToJson() const {
     return out;
 }
 
+namespace {
+
+using TapeWord = std::uint64_t;
+
+char TapeType(TapeWord word) {
+    return static_cast<char>(word >> 56);
+}
+TapeWord TapePayload(TapeWord word) {
+    return word & ((TapeWord{1} << 56) - 1);
+}
+/// A container's count as its opening word keeps it: saturated at 24 bits.
+constexpr TapeWord kCountMask = 0xFFFFFF;
+
+std::atomic<const CookedSource*> cookedSource{nullptr};
+
+/// The deepest nesting a parse leaves (simdjson's own bound).
+constexpr std::size_t kMaxTapeDepth = simdjson::DEFAULT_MAX_DEPTH;
+
+/// The fault of the words after the root's start, "" when there is none; `i` the word it lies at.
+/// One pass, a few compares a word, strings (most words) first: each load of a cooked file
+/// checks all its words.
+const char* WalkTape(const TapeWord* tape, std::size_t words, const std::uint8_t* strings, std::size_t bytes,
+                     std::size_t& i) {
+    struct Open {
+        std::size_t at;
+        std::size_t items; // an object's keys and values, an array's values
+        bool object;
+    };
+    // Made once a thread: every cooked file's check walks it.
+    thread_local std::vector<Open> held(kMaxTapeDepth);
+    Open* const stack = held.data();
+    std::size_t depth = 0;
+    // The container the walk is in: at first the root, which holds one value.
+    std::size_t at = 0;
+    std::size_t items = 0;
+    bool object = false;
+    constexpr std::size_t kStringHead = sizeof(std::uint32_t) + 1; // its length before, a 0 after
+    // The last offset a string may start at; below 0 when no string fits (a payload never does).
+    const std::int64_t lastStart = static_cast<std::int64_t>(bytes) - static_cast<std::int64_t>(kStringHead);
+    const std::size_t last = words - 1;
+    for (i = 1; i < last; ++i) {
+        const TapeWord word = tape[i];
+        const char type = TapeType(word);
+        const TapeWord payload = TapePayload(word); // below 2^56: a signed compare holds it
+        if (type == '"') {
+            const std::int64_t start = static_cast<std::int64_t>(payload);
+            if (start > lastStart)
+                return "a string beyond the string bytes";
+            std::uint32_t length = 0;
+            std::memcpy(&length, strings + payload, sizeof length);
+            if (static_cast<std::int64_t>(length) > lastStart - start || strings[payload + sizeof length + length] != 0)
+                return "a string beyond the string bytes";
+            ++items;
+            continue;
+        }
+        if (object && (items & 1u) == 0 && type != '}')
+            return "an object's key is not a string";
+        switch (type) {
+        case 'l':
+        case 'u':
+        case 'd':
+            if (payload != 0 || i + 1 >= last)
+                return "a number cut short";
+            ++i; // its value
+            ++items;
+            break;
+        case 't':
+        case 'f':
+        case 'n':
+            if (payload != 0)
+                return "a constant with a payload";
+            ++items;
+            break;
+        case '{':
+        case '[':
+            if (depth == kMaxTapeDepth)
+                return "nested deeper than a parse leaves";
+            stack[depth++] = {at, items + 1, object};
+            at = i;
+            items = 0;
+            object = type == '{';
+            break;
+        case '}':
+        case ']': {
+            if (depth == 0 || object != (type == '}'))
+                return "a container's end without its start";
+            if (object && (items & 1u) != 0)
+                return "a key without its value";
+            const TapeWord start = tape[at];
+            const std::size_t count = object ? items / 2 : items;
+            if (payload != at || (start & 0xFFFFFFFFu) != i + 1 ||
+                ((start >> 32) & kCountMask) != std::min<std::size_t>(count, kCountMask))
+                return "a container's start and end do not match";
+            const Open& outer = stack[--depth];
+            at = outer.at;
+            items = outer.items;
+            object = outer.object;
+            break;
+        }
+        default:
+            return "an unknown word";
+        }
+    }
+    if (depth != 0)
+        return "a container left open";
+    if (items != 1)
+        return "not one value at the root";
+    return "";
+}
+
+/// Whether `tape` is what a parse leaves, so that every walk simdjson makes over it stays inside
+/// its buffers: one root around one value, each container closed where its opening word says and
+/// pointing back to it with its count, objects of string keys each with a value, strings inside
+/// the string bytes and ended, numbers whole.
+bool CheckTape(const TapeWord* tape, std::size_t words, const std::uint8_t* strings, std::size_t bytes,
+               std::string& why) {
+    std::size_t i = 0;
+    const char* fault = "";
+    if (words < 3 || words > 0xFFFFFFFFu)
+        fault = "fewer words than a root and a value, or more than a parse leaves";
+    else if (TapeType(tape[0]) != 'r' || (TapePayload(tape[0]) & 0xFFFFFFFFu) != words)
+        fault = "the root does not span the words";
+    else if (i = words - 1; tape[words - 1] != (TapeWord{'r'} << 56))
+        fault = "the words do not end with the root's end";
+    else
+        fault = WalkTape(tape, words, strings, bytes, i);
+    if (*fault == '\0')
+        return true;
+    why = std::string(fault) + " at word " + std::to_string(i);
+    return false;
+}
+
+} // namespace
+
 struct DataDocument::Held {
     simdjson::dom::document document;
     element root;
+    /// The words and string bytes in use; 0 until counted (a parse leaves capacity beyond them).
+    std::size_t words = 0;
+    std::size_t bytes = 0;
+
+    void Count() {
+        if (words != 0)
+            return;
+        const TapeWord* tape = document.tape.get();
+        words = static_cast<std::size_t>(TapePayload(tape[0]) & 0xFFFFFFFFu);
+        for (std::size_t i = 1; i + 1 < words; ++i) {
+            const char type = TapeType(tape[i]);
+            if (type == '"') {
+                std::uint32_t length = 0;
+                const TapeWord at = TapePayload(tape[i]);
+                std::memcpy(&length, document.string_buf.get() + at, sizeof length);
+                bytes = std::max<std::size_t>(bytes, at + sizeof length + length + 1);
+            } else if (type == 'l' || type == 'u' || type == 'd') {
+                ++i;
+            }
+        }
+    }
 };
 
 DataDocument::DataDocument() : held_(std::make_unique<Held>()) {}
 DataDocument::~DataDocument() = default;
 
+namespace {
+std::mutex cookedSourcesLock;
+std::vector<const CookedSource*>& CookedSources() {
+    static std::vector<const CookedSource*> sources;
+    return sources;
+}
+} // namespace
+
+void DataDocument::AddCookedSource(const CookedSource* source) {
+    const std::lock_guard<std::mutex> hold(cookedSourcesLock);
+    CookedSources().push_back(source);
+    cookedSource.store(source);
+}
+
+void DataDocument::RemoveCookedSource(const CookedSource* source) {
+    const std::lock_guard<std::mutex> hold(cookedSourcesLock);
+    auto& sources = CookedSources();
+    sources.erase(std::remove(sources.begin(), sources.end(), source), sources.end());
+    cookedSource.store(sources.empty() ? nullptr : sources.back());
+}
+
 std::shared_ptr<const DataDocument> DataDocument::Read(std::string_view text) {
+    if (const CookedSource* source = cookedSource.load(std::memory_order_relaxed))
+        if (auto cooked = source->Find(text))
+            return cooked;
+    return Parse(text);
+}
+
+std::shared_ptr<const DataDocument> DataDocument::Parse(std::string_view text) {
     if (detail::HasNegativeZero(text))
         return nullptr;
     // One parser a thread: its buffers are made once instead of for every file; the values live
@@ -429,6 +615,32 @@ std::shared_ptr<const DataDocument> DataDocument::Read(std::string_view text) {
             .get(document->held_->root) != simdjson::SUCCESS)
         return nullptr;
     return document;
+}
+
+std::shared_ptr<const DataDocument> DataDocument::FromTape(std::unique_ptr<std::uint64_t[]> tape, std::size_t words,
+                                                           std::unique_ptr<std::uint8_t[]> strings, std::size_t bytes,
+                                                           std::string& why) {
+    if (!tape || (!strings && bytes != 0) || !CheckTape(tape.get(), words, strings.get(), bytes, why))
+        return nullptr;
+    std::shared_ptr<DataDocument> document(new DataDocument());
+    Held& held = *document->held_;
+    held.document.tape = std::move(tape);
+    held.document.string_buf = strings ? std::move(strings) : std::make_unique<std::uint8_t[]>(1);
+    held.words = words;
+    held.bytes = bytes;
+    // The root's value is the word after the root's start, as a parse hands it out.
+    held.root = held.document.root();
+    return document;
+}
+
+std::string_view DataDocument::Tape() const {
+    held_->Count();
+    return {reinterpret_cast<const char*>(held_->document.tape.get()), held_->words * sizeof(TapeWord)};
+}
+
+std::string_view DataDocument::Strings() const {
+    held_->Count();
+    return {reinterpret_cast<const char*>(held_->document.string_buf.get()), held_->bytes};
 }
 
 DataValue DataDocument::Root() const {

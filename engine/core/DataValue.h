@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -95,13 +96,41 @@ private:
     alignas(8) unsigned char element_[16] = {};
 };
 
+class DataDocument;
+
+/// Documents kept ready for texts (a folder of cooked files): asked before a text is parsed.
+class CookedSource {
+public:
+    virtual ~CookedSource() = default;
+    /// The document of `text` when one is kept for exactly that text; null otherwise.
+    virtual std::shared_ptr<const DataDocument> Find(std::string_view text) const = 0;
+};
+
 /// A JSON text read by simdjson and kept, so that its values are read in place for as long as
 /// something holds it (a prefab's tree, built again by each Instantiate).
 class DataDocument {
 public:
     /// The text's document; null when simdjson refuses the text or it holds a number "-0" (which
-    /// nlohmann reads as signed, simdjson as unsigned): nlohmann's parser reads those.
+    /// nlohmann reads as signed, simdjson as unsigned): nlohmann's parser reads those. A cooked
+    /// document of the same text, when the source set holds one, is taken instead of a parse.
     static std::shared_ptr<const DataDocument> Read(std::string_view text);
+    /// Read as above, never from a cooked source: what the cook writes.
+    static std::shared_ptr<const DataDocument> Parse(std::string_view text);
+    /// Sources asked by Read: the one added last of those still there (engines made inside
+    /// others each add their own and remove it at their end, in whatever order they end).
+    static void AddCookedSource(const CookedSource* source);
+    static void RemoveCookedSource(const CookedSource* source);
+
+    /// A document from the words and string bytes a parse left (`Tape`, `Strings`), checked
+    /// whole first so that no walk over it leaves its buffers: null, with why in `why`, when they
+    /// are not what a parse leaves.
+    static std::shared_ptr<const DataDocument> FromTape(std::unique_ptr<std::uint64_t[]> tape, std::size_t words,
+                                                        std::unique_ptr<std::uint8_t[]> strings, std::size_t bytes,
+                                                        std::string& why);
+    /// The document's words and string bytes, as FromTape takes them.
+    std::string_view Tape() const;
+    std::string_view Strings() const;
+
     ~DataDocument();
     DataDocument(const DataDocument&) = delete;
     DataDocument& operator=(const DataDocument&) = delete;

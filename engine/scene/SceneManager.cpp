@@ -6,6 +6,7 @@
 #include "engine/core/LifeCycle.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/scene/CookedData.h"
 #include "engine/scene/DataError.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -78,8 +79,18 @@ namespace {
 constexpr size_t kRootsBetweenStopChecks = 64;
 } // namespace
 
-SceneManagerState::SceneManagerState(Engine& engine) : engine_(engine) {}
-SceneManagerState::~SceneManagerState() = default;
+SceneManagerState::SceneManagerState(Engine& engine)
+    : engine_(engine) {
+    if (const std::string& data = engine.Config().dataPath; !data.empty()) {
+        cooked_ = std::make_unique<CookedFolder>(data + "/" + std::string(CookedData::kFolder));
+        DataDocument::AddCookedSource(cooked_.get());
+    }
+}
+
+SceneManagerState::~SceneManagerState() {
+    if (cooked_)
+        DataDocument::RemoveCookedSource(cooked_.get());
+}
 
 Scene* SceneManagerState::ActiveScene() {
     if (!active_) {

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class CookedFolder;
+
 class Engine;
 
 enum class LoadSceneMode { Single, Additive };
@@ -112,6 +114,9 @@ private:
     Scene* LoadedSceneByHandle(int handle) const;
 
     Engine& engine_;
+    /// The engine's data folder's cooked files, read instead of parsing the texts they were cooked
+    /// from while this engine stands.
+    std::unique_ptr<CookedFolder> cooked_;
     BuildList build_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;

@@ -161,13 +161,13 @@ namespace {
 /// nlohmann's parser then reads it, so that faults are described as they always were.
 bool ForEachObjectFast(std::string_view text, const std::function<void(const DataValue&)>& onValue,
                        SceneText::Shape& shape) {
-    if (detail::HasNegativeZero(text))
+    // A document of its own per read (cooked, or parsed into one): an entry's build may read
+    // another scene file meanwhile.
+    const auto document = DataDocument::Read(text);
+    if (!document)
         return false;
-    // A parser of its own per read: an entry's build may read another scene file meanwhile.
-    simdjson::dom::parser parser;
-    const simdjson::padded_string padded(text);
-    simdjson::dom::element top;
-    if (parser.parse(padded).get(top) != simdjson::SUCCESS || !top.is_object())
+    const simdjson::dom::element top = DataValueAccess::Element(document->Root());
+    if (!top.is_object())
         return false;
     for (auto [key, value] : simdjson::dom::object(top)) {
         if (key != "objects")

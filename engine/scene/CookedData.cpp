@@ -1,0 +1,221 @@
+#include "engine/scene/CookedData.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/Files.h"
+
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace engine {
+
+namespace {
+
+/// What a cooked file starts with; the words and the string bytes follow, and nothing after them.
+/// The numbers are this machine's (little-endian): the files are cooked where the game ships.
+struct Header {
+    char magic[8];
+    std::uint64_t textBytes;
+    std::uint64_t digest;
+    std::uint64_t words;
+    std::uint64_t stringBytes;
+};
+constexpr char kMagic[8] = {'B', 'R', 'C', 'O', 'O', 'K', '1', '\0'};
+/// Beyond these a file is no cook of a data file (an asset file is at most a few megabytes).
+constexpr std::uint64_t kMaxWords = std::uint64_t{1} << 28;
+constexpr std::uint64_t kMaxStringBytes = std::uint64_t{1} << 30;
+
+/// Why the header is not that of the cooked file of a text of `size` bytes and digest `digest`;
+/// "" when it is.
+std::string CheckHeader(const Header& header, std::size_t size, std::uint64_t digest) {
+    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0)
+        return "not a cooked file of this version";
+    if (header.textBytes != size || header.digest != digest)
+        return "cooked from another text than the one it is named for";
+    if (header.words > kMaxWords || header.stringBytes > kMaxStringBytes)
+        return "sizes beyond any data file's";
+    return {};
+}
+
+/// Closes the file when the read ends.
+struct Closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+void LogBroken(std::string_view file, std::string_view why) {
+    Log::Error("Cooked data '{}': {}; its JSON file is read instead", file, why);
+}
+
+} // namespace
+
+std::uint64_t CookedData::Digest(std::string_view text) {
+    return XXH3_64bits(text.data(), text.size());
+}
+
+namespace {
+/// The name of the cooked file of a text of digest `digest`, written out by hand: every file a load
+/// reads is named here.
+std::string NameOf(std::uint64_t digest) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string name(16, '0');
+    for (int i = 15; i >= 0; --i, digest >>= 4)
+        name[static_cast<std::size_t>(i)] = kHex[digest & 0xFu];
+    name += ".tape";
+    return name;
+}
+} // namespace
+
+std::string CookedData::FileName(std::string_view text) {
+    return NameOf(Digest(text));
+}
+
+std::string CookedData::Cook(std::string_view text) {
+    const auto document = DataDocument::Parse(text);
+    if (!document)
+        return {};
+    const std::string_view tape = document->Tape();
+    const std::string_view strings = document->Strings();
+    Header header{};
+    std::memcpy(header.magic, kMagic, sizeof kMagic);
+    header.textBytes = text.size();
+    header.digest = Digest(text);
+    header.words = tape.size() / sizeof(std::uint64_t);
+    header.stringBytes = strings.size();
+    std::string out(reinterpret_cast<const char*>(&header), sizeof header);
+    out.append(tape);
+    out.append(strings);
+    return out;
+}
+
+bool CookedData::CookAll(const std::string& dataPath, std::map<std::string, std::string>& out, std::string& why) {
+    namespace fs = std::filesystem;
+    for (std::string_view folder : kCookedFolders) {
+        const fs::path root = fs::path(dataPath) / folder;
+        std::error_code error;
+        if (!fs::is_directory(root, error))
+            continue;
+        for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+            if (!it->is_regular_file(error) || it->path().extension() != ".json")
+                continue;
+            auto text = Files::ReadAllText(it->path());
+            if (!text.ok()) {
+                why = text.error().message;
+                return false;
+            }
+            std::string cooked = Cook(text.value());
+            if (!cooked.empty())
+                out[FileName(text.value())] = std::move(cooked);
+        }
+        if (error) {
+            why = "cannot list '" + root.string() + "': " + error.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CookedData::WriteAll(const std::string& dataPath, std::string& why, std::size_t& written) {
+    std::map<std::string, std::string> files;
+    if (!CookAll(dataPath, files, why))
+        return false;
+    const std::filesystem::path folder = std::filesystem::path(dataPath) / kFolder;
+    if (Status made = Files::CreateDirectory(folder); !made) {
+        why = made.error().message;
+        return false;
+    }
+    written = 0;
+    for (const auto& [name, bytes] : files) {
+        auto held = Files::ReadAllText(folder / name);
+        if (held.ok() && held.value() == bytes)
+            continue;
+        if (Status wrote = Files::WriteAllText(folder / name, bytes); !wrote) {
+            why = wrote.error().message;
+            return false;
+        }
+        ++written;
+    }
+    // A cook of a text edited or removed since names nothing any more.
+    auto listed = Files::ListDirectory(folder);
+    if (!listed.ok()) {
+        why = listed.error().message;
+        return false;
+    }
+    for (const std::string& name : listed.value()) {
+        if (std::filesystem::path(name).extension() != ".tape" || files.count(name))
+            continue;
+        if (auto removed = Files::Delete(folder / name); !removed.ok()) {
+            why = removed.error().message;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::shared_ptr<const DataDocument> CookedData::Load(std::string_view text, std::string_view bytes,
+                                                     std::string& why) {
+    Header header{};
+    if (bytes.size() < sizeof header) {
+        why = "shorter than its header";
+        return nullptr;
+    }
+    std::memcpy(&header, bytes.data(), sizeof header);
+    if (why = CheckHeader(header, text.size(), Digest(text)); !why.empty())
+        return nullptr;
+    const std::size_t tapeBytes = header.words * sizeof(std::uint64_t);
+    if (bytes.size() - sizeof header != tapeBytes + header.stringBytes) {
+        why = "its length is not the one its header gives";
+        return nullptr;
+    }
+    auto tape = std::make_unique_for_overwrite<std::uint64_t[]>(header.words);
+    std::memcpy(tape.get(), bytes.data() + sizeof header, tapeBytes);
+    auto strings = std::make_unique_for_overwrite<std::uint8_t[]>(header.stringBytes + 1);
+    std::memcpy(strings.get(), bytes.data() + sizeof header + tapeBytes, header.stringBytes);
+    return DataDocument::FromTape(std::move(tape), header.words, std::move(strings), header.stringBytes, why);
+}
+
+std::shared_ptr<const DataDocument> CookedFolder::Find(std::string_view text) const {
+    // Opened by its name as a C string: a std::filesystem::path costs a text's cook as much as
+    // its read saves, and each of a load's hundreds of files comes here.
+    const std::uint64_t digest = CookedData::Digest(text);
+    std::string file = folder_;
+    file += '/';
+    file += NameOf(digest);
+    std::unique_ptr<std::FILE, Closer> in(std::fopen(file.c_str(), "rb"));
+    if (!in) {
+        if (errno != ENOENT)
+            LogBroken(file, std::strerror(errno));
+        return nullptr; // no cook of this text: it is parsed
+    }
+    // The words and bytes go straight into the document's buffers, without a buffer between.
+    std::setvbuf(in.get(), nullptr, _IONBF, 0);
+    Header header{};
+    std::string why;
+    if (std::fread(&header, sizeof header, 1, in.get()) != 1) {
+        LogBroken(file, "shorter than its header");
+        return nullptr;
+    }
+    if (why = CheckHeader(header, text.size(), digest); !why.empty()) {
+        LogBroken(file, why);
+        return nullptr;
+    }
+    auto tape = std::make_unique_for_overwrite<std::uint64_t[]>(header.words);
+    auto strings = std::make_unique_for_overwrite<std::uint8_t[]>(header.stringBytes + 1);
+    char beyond = 0;
+    if (std::fread(tape.get(), sizeof(std::uint64_t), header.words, in.get()) != header.words ||
+        std::fread(strings.get(), 1, header.stringBytes, in.get()) != header.stringBytes ||
+        std::fread(&beyond, 1, 1, in.get()) != 0) {
+        LogBroken(file, "its length is not the one its header gives");
+        return nullptr;
+    }
+    auto document =
+        DataDocument::FromTape(std::move(tape), header.words, std::move(strings), header.stringBytes, why);
+    if (!document)
+        LogBroken(file, why);
+    return document;
+}
+
+} // namespace engine

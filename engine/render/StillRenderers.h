@@ -1,8 +1,11 @@
 #pragma once
 // The mesh renderers whose boxes stand still, for the visibility pass. The gameplay camera moves a
-// little nearly every frame, so every renderer is tested again; these are tested four at a time,
-// their boxes kept side by side, and a renderer is written to only when its answer changed. Each
-// box's sums are the one-by-one test's, made in the same order, so every answer is that test's.
+// little nearly every frame; these are tested four at a time, their boxes kept side by side, and a
+// renderer is written to only when its answer changed. Each box's sums are the one-by-one test's,
+// made in the same order, so every answer is that test's.
+// Most answers cannot change while the view moves a little: a block of four keeps, from its last
+// test, how far the sums that decided its answers lay from their limits, and is tested again only
+// once the planes and the camera may have moved that far since (with room for rounding).
 
 #include "engine/math/Bounds.h"
 #include "engine/render/Frustum.h"
@@ -67,6 +70,9 @@ public:
 
     size_t held() const { return held_; }
     size_t removed() const { return removed_; }
+    /// Blocks of four tested and blocks whose answers were known to stand, over all Updates.
+    size_t blocksTested() const { return blocksTested_; }
+    size_t blocksKept() const { return blocksKept_; }
     /// Calls `f(const Member&)` for each renderer held.
     template <class F>
     void ForEachHeld(F&& f) const {
@@ -85,10 +91,56 @@ private:
         Renderer* renderer[4]{};
         std::uint8_t held = 0;    // bit k: renderer[k] is held
         std::uint8_t visible = 0; // bit k: the answer last written to renderer[k]
+        // The view of the last test (a Sight's number; 0: none), the farthest any held box
+        // reaches from that camera's position (|centre - position| summed over the axes, plus the
+        // extents), and how far a deciding sum may move before an answer can change.
+        std::uint32_t sight = 0;
+        float reach = 0.0f;
+        float room = -1.0f;
         Bounds Box(int k) const;
         /// Bit k set when the view sees box k.
         int SeenBy(const CullView& view) const;
+        /// SeenBy, and sets reach and room from the sums made.
+        int Measure(const CullView& view, float guard);
     };
+    // A view blocks were last tested against, and how far the view now may have moved from it: a
+    // sum of a box within `reach` of it moves at most turn * reach + shift.
+    struct Sight {
+        std::uint32_t number = 0;
+        std::array<Vector4, 6> planes{};
+        Vector3 position{0.0f};
+        Vector3 forward{0.0f};
+        std::uint64_t culling = 0;   // the cullings_ it was taken in
+        float guard = 0.0f;          // room kept for rounding, from the view's own sizes
+        std::uint64_t measured = 0;  // the Update turn and shift were worked out in
+        bool comparable = false;     // the mask and distances are the view's now, the sums finite
+        float turn = 0.0f;
+        float shift = 0.0f;
+        size_t blocks = 0;           // blocks whose last test this is
+    };
+    static constexpr size_t kSights = 8;
+    std::array<Sight, kSights> sights_{};
+    std::uint32_t lastSight_ = 0;
+    std::uint64_t updates_ = 0;
+    size_t blocksTested_ = 0;
+    size_t blocksKept_ = 0;
+    // The mask and layer distances of the last view, and a count of their changes: a sight taken
+    // under others is of no use.
+    struct Culling {
+        int mask = 0;
+        bool spherical = false;
+        std::array<float, 32> distances{};
+    };
+    Culling culling_;
+    std::uint64_t cullings_ = 0;
+    void NoteCulling(const CullView& view);
+    /// Works out how far the view may have moved from the sight, once an Update.
+    void Bring(Sight& sight, const CullView& view);
+    /// A new sight of the view. The blocks of the sight whose place it takes are carried over
+    /// to it: their room less how far the view moved from the old one.
+    const Sight& Take(const CullView& view);
+    /// The block's last test is now of no sight.
+    void Unsight(Block& block);
     std::vector<Block> blocks_;
     size_t held_ = 0;
     size_t removed_ = 0;

@@ -86,16 +86,25 @@ float Across(const Vector3& v) {
 
 } // namespace
 
-int StillRenderers::Block::Measure(const CullView& view, float guard) {
-    room = -1.0f;
-    reach = 0.0f;
+int StillRenderers::Measure(const Block& block, const CullView& view, float guard, Check& check) {
+    check.room = -1.0f;
+    check.reach = 0.0f;
 #if defined(__SSE2__)
+    const float* cx = block.cx;
+    const float* cy = block.cy;
+    const float* cz = block.cz;
+    const float* ex = block.ex;
+    const float* ey = block.ey;
+    const float* ez = block.ez;
+    const int* layer = block.layer;
+    const int held = block.held;
     // The sums SeenBy makes, in its order, kept to say how far each lies from its limit.
     const __m128i mask = _mm_set1_epi32(view.cullingMask);
     alignas(16) float limit[4];
     for (int k = 0; k < 4; ++k)
         limit[k] = view.distances[static_cast<size_t>(layer[k])];
-    const __m128i inMask = _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(layerBit)), mask);
+    const __m128i inMask =
+        _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(block.layerBit)), mask);
     const int layerSeen = ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(inMask, _mm_setzero_si128()))) & 0xF;
     const __m128 ox = _mm_sub_ps(_mm_load_ps(cx), _mm_set1_ps(view.position.x));
     const __m128 oy = _mm_sub_ps(_mm_load_ps(cy), _mm_set1_ps(view.position.y));
@@ -149,12 +158,12 @@ int StillRenderers::Block::Measure(const CullView& view, float guard) {
             return seen; // a NaN on the way: tested every time
         slack = std::min(slack, s);
     }
-    reach = farthest;
-    room = slack * (1.0f - 1e-6f) - (2.0f * kRounding * size + guard);
+    check.reach = farthest;
+    check.room = slack * (1.0f - 1e-6f) - (2.0f * kRounding * size + guard);
     return seen;
 #else
     (void)guard;
-    return SeenBy(view);
+    return block.SeenBy(view);
 #endif
 }
 
@@ -208,16 +217,16 @@ const StillRenderers::Sight& StillRenderers::Take(const CullView& view) {
         Bring(slot, view);
         const Sight* old = slot.comparable ? &slot : nullptr;
         const float carry = old ? Across(view.position - slot.position) * kRaise : 0.0f;
-        for (Block& block : blocks_) {
-            if (block.sight != slot.number)
+        for (Check& check : checks_) {
+            if (check.sight != slot.number)
                 continue;
             if (old) {
-                block.room -= old->turn * block.reach + old->shift;
-                block.reach = (block.reach + carry) * kRaise;
-                block.sight = lastSight_;
+                check.room -= old->turn * check.reach + old->shift;
+                check.reach = (check.reach + carry) * kRaise;
+                check.sight = lastSight_;
                 ++carried;
             } else {
-                block.sight = 0;
+                check = Check{};
             }
         }
     }
@@ -236,16 +245,18 @@ const StillRenderers::Sight& StillRenderers::Take(const CullView& view) {
     slot.measured = updates_;
     slot.comparable = true;
     slot.blocks = carried;
+    // The view is the sight's own: a carried block's room already allows for the move to it.
+    near_[lastSight_ % kSights] = {lastSight_, 0.0f, 0.0f};
     return slot;
 }
 
-void StillRenderers::Unsight(Block& block) {
-    if (block.sight != 0) {
-        Sight& s = sights_[block.sight % kSights];
-        if (s.number == block.sight && s.blocks > 0)
+void StillRenderers::Unsight(Check& check) {
+    if (check.sight != 0) {
+        Sight& s = sights_[check.sight % kSights];
+        if (s.number == check.sight && s.blocks > 0)
             --s.blocks;
     }
-    block.sight = 0;
+    check = Check{};
 }
 
 void StillRenderers::Clear() {
@@ -254,6 +265,7 @@ void StillRenderers::Clear() {
             if (r)
                 r->still_.slot = -1;
     blocks_.clear();
+    checks_.clear();
     for (Sight& sight : sights_)
         sight.blocks = 0;
     held_ = 0;
@@ -264,6 +276,7 @@ void StillRenderers::Clear() {
 void StillRenderers::Build(std::vector<Member>& members) {
     Clear();
     blocks_.resize((members.size() + 3) / 4);
+    checks_.assign(blocks_.size(), Check{});
     for (size_t i = 0; i < members.size(); ++i) {
         Block& block = blocks_[i / 4];
         const auto k = static_cast<int>(i % 4);
@@ -301,6 +314,46 @@ void StillRenderers::ForgetAnswers() {
     written_ = false;
 }
 
+void StillRenderers::Answer(Block& block, int seen, bool all) {
+    seen &= block.held;
+    const int changed = all ? block.held : (seen ^ block.visible) & block.held;
+    block.visible = static_cast<std::uint8_t>(seen);
+    for (int bits = changed; bits != 0; bits &= bits - 1) {
+        const int k = __builtin_ctz(static_cast<unsigned>(bits));
+        block.renderer[k]->visible_ = (seen >> k) & 1;
+    }
+}
+
+void StillRenderers::Test(size_t b, std::span<const CullView> views, std::uint32_t& now, float& guard, bool all) {
+    Block& block = blocks_[b];
+    Check& check = checks_[b];
+    if (block.held == 0)
+        return;
+    int seen = 0;
+    if (views.size() == 1) {
+        if (now == 0) {
+            const Sight& taken = Take(views[0]);
+            now = taken.number;
+            guard = taken.guard;
+        }
+        Unsight(check);
+        seen = Measure(block, views[0], guard, check);
+        if (check.room >= 0.0f) {
+            check.sight = now;
+            ++sights_[now % kSights].blocks;
+        }
+    } else {
+        Unsight(check);
+        for (const CullView& view : views) {
+            seen |= block.SeenBy(view);
+            if ((seen & block.held) == block.held)
+                break;
+        }
+    }
+    ++blocksTested_;
+    Answer(block, seen, all);
+}
+
 void StillRenderers::Update(std::span<const CullView> views) {
     ++updates_;
     const bool all = !written_;
@@ -310,54 +363,34 @@ void StillRenderers::Update(std::span<const CullView> views) {
     float guard = 0.0f;
     if (only) {
         NoteCulling(*only);
-        for (Sight& sight : sights_)
-            if (sight.blocks > 0)
-                Bring(sight, *only);
+        for (size_t i = 0; i < kSights; ++i) {
+            Sight& sight = sights_[i];
+            near_[i] = Near{};
+            if (sight.blocks == 0)
+                continue;
+            Bring(sight, *only);
+            if (sight.comparable)
+                near_[i] = {sight.number, sight.turn, sight.shift};
+        }
     }
-    for (Block& block : blocks_) {
-        if (block.held == 0)
-            continue;
-        int seen = 0;
+    size_t kept = 0;
+    const size_t count = blocks_.size();
+    for (size_t b = 0; b < count; ++b) {
         if (only) {
-            const Sight& sight = sights_[block.sight % kSights];
-            // A block's sight has blocks, so it was brought up to this view above.
-            if (block.sight != 0 && sight.number == block.sight && sight.comparable &&
-                sight.turn * block.reach + sight.shift < block.room) {
-                ++blocksKept_;
+            // A block of no sight has no room, so it never stands here.
+            const Check& check = checks_[b];
+            const Near& from = near_[check.sight % kSights];
+            if (from.number == check.sight && from.turn * check.reach + from.shift < check.room) {
+                ++kept;
                 if (!all)
                     continue; // every answer stands, and so does every flag
-                seen = block.visible;
-            } else {
-                if (now == 0) {
-                    const Sight& taken = Take(*only);
-                    now = taken.number;
-                    guard = taken.guard;
-                }
-                Unsight(block);
-                seen = block.Measure(*only, guard);
-                if (block.room >= 0.0f) {
-                    block.sight = now;
-                    ++sights_[now % kSights].blocks;
-                }
-                ++blocksTested_;
+                Answer(blocks_[b], blocks_[b].visible, true);
+                continue;
             }
-        } else {
-            Unsight(block);
-            for (const CullView& view : views) {
-                seen |= block.SeenBy(view);
-                if ((seen & block.held) == block.held)
-                    break;
-            }
-            ++blocksTested_;
         }
-        seen &= block.held;
-        const int changed = all ? block.held : (seen ^ block.visible) & block.held;
-        block.visible = static_cast<std::uint8_t>(seen);
-        for (int bits = changed; bits != 0; bits &= bits - 1) {
-            const int k = __builtin_ctz(static_cast<unsigned>(bits));
-            block.renderer[k]->visible_ = (seen >> k) & 1;
-        }
+        Test(b, views, now, guard, all);
     }
+    blocksKept_ += kept;
     written_ = true;
 }
 

@@ -91,18 +91,22 @@ private:
         Renderer* renderer[4]{};
         std::uint8_t held = 0;    // bit k: renderer[k] is held
         std::uint8_t visible = 0; // bit k: the answer last written to renderer[k]
-        // The view of the last test (a Sight's number; 0: none), the farthest any held box
-        // reaches from that camera's position (|centre - position| summed over the axes, plus the
-        // extents), and how far a deciding sum may move before an answer can change.
-        std::uint32_t sight = 0;
-        float reach = 0.0f;
-        float room = -1.0f;
         Bounds Box(int k) const;
         /// Bit k set when the view sees box k.
         int SeenBy(const CullView& view) const;
-        /// SeenBy, and sets reach and room from the sums made.
-        int Measure(const CullView& view, float guard);
     };
+    // What says whether a block's answers stand, kept apart from the boxes so the pass over the
+    // blocks that stand reads little: the view of the block's last test (a Sight's number; 0:
+    // none), the farthest any held box reaches from that camera's position (|centre - position|
+    // summed over the axes, plus the extents), and how far a deciding sum may move before an
+    // answer can change (negative: no room).
+    struct Check {
+        std::uint32_t sight = 0;
+        float reach = 0.0f;
+        float room = -1.0f;
+    };
+    /// The block's SeenBy, setting `check`'s reach and room from the sums made.
+    static int Measure(const Block& block, const CullView& view, float guard, Check& check);
     // A view blocks were last tested against, and how far the view now may have moved from it: a
     // sum of a box within `reach` of it moves at most turn * reach + shift.
     struct Sight {
@@ -118,8 +122,17 @@ private:
         float shift = 0.0f;
         size_t blocks = 0;           // blocks whose last test this is
     };
-    static constexpr size_t kSights = 8;
+    static constexpr size_t kSights = 4;
     std::array<Sight, kSights> sights_{};
+    // Of each sight brought up to this Update's view: its number (0 when it may not be used),
+    // turn and shift.
+    struct Near {
+        std::uint32_t number = 0;
+        float turn = 0.0f;
+        float shift = 0.0f;
+    };
+    std::array<Near, kSights> near_{};
+    std::vector<Check> checks_; // one a block
     std::uint32_t lastSight_ = 0;
     std::uint64_t updates_ = 0;
     size_t blocksTested_ = 0;
@@ -139,8 +152,13 @@ private:
     /// A new sight of the view. The blocks of the sight whose place it takes are carried over
     /// to it: their room less how far the view moved from the old one.
     const Sight& Take(const CullView& view);
+    /// Tests block b against the views; `now` and `guard` are this Update's sight, taken when
+    /// first needed.
+    void Test(size_t b, std::span<const CullView> views, std::uint32_t& now, float& guard, bool all);
+    /// Writes the block's answers: those that changed, or with `all` every one.
+    static void Answer(Block& block, int seen, bool all);
     /// The block's last test is now of no sight.
-    void Unsight(Block& block);
+    void Unsight(Check& check);
     std::vector<Block> blocks_;
     size_t held_ = 0;
     size_t removed_ = 0;

@@ -183,8 +183,10 @@ void RenderWorld::UpdateVisibility() {
     const TypeInfo& plainMesh = MeshRenderer::StaticType();
     const std::uint64_t filters = MeshFilter::Generation(); // no filter is made or freed in the pass
     CheckHeld(filters);
+    if (looseStale_ || renderers.revision() != looseRevision_)
+        GatherLoose();
     size_t waiting = 0;
-    for (Renderer* r : renderers.Items()) {
+    for (Renderer* r : loose_) {
         Renderer::StillPlace& place = r->still_;
         if (place.slot >= 0)
             continue; // held by the still set, whose box and layer stand: the set answers for it
@@ -278,7 +280,17 @@ void RenderWorld::CheckHeld(std::uint64_t filters) {
     NoteWatched(filters);
 }
 
+void RenderWorld::GatherLoose() {
+    loose_.clear();
+    for (Renderer* r : renderers.Items())
+        if (r->still_.slot < 0)
+            loose_.push_back(r);
+    looseRevision_ = renderers.revision();
+    looseStale_ = false;
+}
+
 void RenderWorld::LetGo(Renderer& renderer) {
+    looseStale_ = true;
     const std::int32_t slot = renderer.still_.slot;
     if (slot >= 0 && static_cast<size_t>(slot) < watches_.size() && watches_[static_cast<size_t>(slot)].renderer == &renderer)
         watches_[static_cast<size_t>(slot)].renderer = nullptr;
@@ -313,6 +325,7 @@ void RenderWorld::GatherStill() {
     NoteWatched(watchedFilters_);
     still_.Build(members_);
     passesSinceBuild_ = 0;
+    looseStale_ = true;
 }
 
 } // namespace engine

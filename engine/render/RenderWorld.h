@@ -168,6 +168,12 @@ private:
     void CheckHeld(std::uint64_t filters);
     /// The still set lets the renderer go, and its watch with it.
     void LetGo(Renderer& renderer);
+    // The renderers the still set does not hold, in the list's order: the pass walks these alone.
+    // Gathered again when a renderer comes or goes, joins the set or leaves it.
+    std::vector<Renderer*> loose_;
+    std::uint64_t looseRevision_ = 0;
+    bool looseStale_ = true;
+    void GatherLoose();
     std::vector<Component*> stepping_;
 };
 

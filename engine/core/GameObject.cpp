@@ -54,6 +54,8 @@ void GameObject::SetLayer(int layer) {
         Log::Error("A layer must be between 0 and 31; '{}' keeps layer {}", name(), layer_);
         return;
     }
+    if (layer != layer_)
+        ++layerChanges_;
     layer_ = layer;
 }
 

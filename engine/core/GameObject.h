@@ -41,6 +41,9 @@ public:
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer);
+    /// Counts the changes of any object's layer on this thread, so a reader that kept something
+    /// made from many objects' layers compares one count a frame.
+    static uint64_t LayerChanges() { return layerChanges_; }
 
     bool activeSelf() const { return activeSelf_; }
     /// Active itself and every ancestor; kept up to date by SetActive and reparenting.
@@ -208,6 +211,7 @@ private:
 
     static inline thread_local uint64_t hierarchyGeneration_ = 0;
     static inline thread_local uint64_t tagChanges_ = 0;
+    static inline thread_local uint64_t layerChanges_ = 0;
 };
 
 /// Copies an object with its children and components (references inside the copy point into it).

@@ -38,6 +38,7 @@ bool KeptByIdentity(const Vector3& v) {
 
 std::uint64_t Transform::uiChanges_ = 0;
 std::uint64_t Transform::lastStamp_ = 0;
+std::uint64_t Transform::watchedLeft_ = 0;
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_)
@@ -515,6 +516,9 @@ void Transform::ForgetWorld() {
     if (!keptBelow_)
         return;
     keptBelow_ = false;
+    // A kept stamp is left only here (the stamp is never one of the values a change keeps).
+    if (kept_ & kWatched)
+        ++watchedLeft_;
     kept_ = 0;
     for (Transform* child : children_)
         child->ForgetWorld();

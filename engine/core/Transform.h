@@ -109,6 +109,16 @@ public:
             KeepStamp();
         return worldStamp_;
     }
+    /// worldStamp(), and from now until that number is left, leaving it counts in
+    /// WatchedStampsLeft(): a reader holding many stamps that stand for long compares one count
+    /// a frame instead of every stamp.
+    std::uint64_t WatchStamp() const {
+        const std::uint64_t stamp = worldStamp();
+        kept_ |= kWatched;
+        return stamp;
+    }
+    /// Counts the watched stamps left so far, by any transform.
+    static std::uint64_t WatchedStampsLeft() { return watchedLeft_; }
     Matrix4x4 worldToLocalMatrix() const;
     /// `local`, a box in this transform's space, as a box in world space: bit for bit what
     /// local.Transformed(localToWorldMatrix()) gives, without building the matrix.
@@ -215,6 +225,7 @@ private:
         kInverseRotation = 16,
         kStamp = 32,
         kFrame = 64,
+        kWatched = 128, // the stamp is watched: leaving it counts in watchedLeft_
     };
     void KeepPosition() const;
     void KeepRotation() const;
@@ -249,6 +260,7 @@ private:
     mutable Quaternion worldInverse_{1.0f, -0.0f, -0.0f, -0.0f};
     mutable std::uint64_t worldStamp_ = 0;
     static std::uint64_t lastStamp_;
+    static std::uint64_t watchedLeft_;
     mutable std::uint8_t kept_ = 0;
     // This transform or one below it keeps a value; never true where the parent's is false.
     mutable bool keptBelow_ = false;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <xmmintrin.h>
@@ -83,6 +84,33 @@ public:
         return outside;
 #endif
     }
+#if defined(__SSE2__)
+    /// OutsideOfFour, also giving in `least` each box's smallest plane sum (the one that decides
+    /// whether the box is beyond a plane) and the bits of the boxes a sum of which is NaN.
+    int OutsideOfFour(const float* cx, const float* cy, const float* cz, const float* ex, const float* ey,
+                      const float* ez, __m128& least, int& unordered) const {
+        const __m128 x = _mm_load_ps(cx), y = _mm_load_ps(cy), z = _mm_load_ps(cz);
+        const __m128 sx = _mm_load_ps(ex), sy = _mm_load_ps(ey), sz = _mm_load_ps(ez);
+        __m128 outside = _mm_setzero_ps();
+        __m128 nan = _mm_setzero_ps();
+        least = _mm_set1_ps(std::numeric_limits<float>::infinity());
+        for (size_t i = 0; i < 6; ++i) {
+            const float* w = wide_[i];
+            const __m128 reach = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(w + 12), sx),
+                                                       _mm_mul_ps(_mm_load_ps(w + 16), sy)),
+                                            _mm_mul_ps(_mm_load_ps(w + 20), sz));
+            const __m128 toward = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(w), x),
+                                                        _mm_mul_ps(_mm_load_ps(w + 4), y)),
+                                             _mm_mul_ps(_mm_load_ps(w + 8), z));
+            const __m128 sum = _mm_add_ps(_mm_add_ps(toward, _mm_load_ps(w + 24)), reach);
+            outside = _mm_or_ps(outside, _mm_cmplt_ps(sum, _mm_setzero_ps()));
+            nan = _mm_or_ps(nan, _mm_cmpunord_ps(sum, sum));
+            least = _mm_min_ps(least, sum);
+        }
+        unordered = _mm_movemask_ps(nan);
+        return _mm_movemask_ps(outside);
+    }
+#endif
     /// True when the point lies inside or on the volume.
     bool Contains(const Vector3& point) const;
 

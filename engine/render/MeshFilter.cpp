@@ -22,6 +22,7 @@ MeshFilter::~MeshFilter() {
 void MeshFilter::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
     mesh_ = std::move(mesh);
     owned_ = false;
+    meshChanges_.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::shared_ptr<Mesh> MeshFilter::mesh() {
@@ -31,6 +32,7 @@ std::shared_ptr<Mesh> MeshFilter::mesh() {
         copy->SetPath("");
         mesh_ = std::move(copy);
         owned_ = true;
+        meshChanges_.fetch_add(1, std::memory_order_relaxed);
     }
     return mesh_;
 }

@@ -24,6 +24,8 @@ public:
     /// Moves whenever a filter is made or freed, on any thread: a renderer keeps the filter it
     /// found on its object until then, instead of searching the components every frame.
     static std::uint64_t Generation() { return generation_.load(std::memory_order_relaxed); }
+    /// Moves whenever any filter is given another mesh (its own copy included), on any thread.
+    static std::uint64_t MeshChanges() { return meshChanges_.load(std::memory_order_relaxed); }
 
     /// The mesh as assigned, shared with other filters.
     const std::shared_ptr<Mesh>& sharedMesh() const { return mesh_; }
@@ -34,6 +36,7 @@ public:
 
 private:
     static inline std::atomic<std::uint64_t> generation_{1};
+    static inline std::atomic<std::uint64_t> meshChanges_{1};
     std::shared_ptr<Mesh> mesh_;
     bool owned_ = false;
 };

@@ -183,8 +183,10 @@ void RenderWorld::UpdateVisibility() {
     const TypeInfo& plainMesh = MeshRenderer::StaticType();
     const std::uint64_t filters = MeshFilter::Generation(); // no filter is made or freed in the pass
     CheckHeld(filters);
+    if (looseStale_ || renderers.revision() != looseRevision_)
+        GatherLoose();
     size_t waiting = 0;
-    for (Renderer* r : renderers.Items()) {
+    for (Renderer* r : loose_) {
         Renderer::StillPlace& place = r->still_;
         if (place.slot >= 0)
             continue; // held by the still set, whose box and layer stand: the set answers for it
@@ -227,7 +229,37 @@ void RenderWorld::UpdateVisibility() {
     }
 }
 
+RenderWorld::Counts RenderWorld::CountsNow(std::uint64_t filters) {
+    return {Transform::WatchedStampsLeft(), GameObject::LayerChanges(), MeshFilter::MeshChanges(), filters};
+}
+
+bool RenderWorld::HeldStand(std::uint64_t filters) const {
+    if (!(CountsNow(filters) == watchedCounts_))
+        return false;
+    // No filter was made, freed or given another mesh: each mesh is still held by its filter.
+    for (const MeshBox& m : meshBoxes_)
+        if (!SameBits(m.mesh->bounds(), m.local))
+            return false;
+    return true;
+}
+
+void RenderWorld::NoteWatched(std::uint64_t filters) {
+    watchedCounts_ = CountsNow(filters);
+    meshBoxes_.clear();
+    for (const Watch& w : watches_) {
+        if (!w.renderer)
+            continue;
+        bool known = false;
+        for (const MeshBox& m : meshBoxes_)
+            known = known || m.mesh == w.mesh;
+        if (!known)
+            meshBoxes_.push_back({w.mesh, w.mesh->bounds()});
+    }
+}
+
 void RenderWorld::CheckHeld(std::uint64_t filters) {
+    if (HeldStand(filters))
+        return;
     if (filters != watchedFilters_) {
         // A filter was made or freed: each object's first filter is looked for again.
         for (Watch& w : watches_)
@@ -245,9 +277,20 @@ void RenderWorld::CheckHeld(std::uint64_t filters) {
             continue;
         LetGo(*w.renderer);
     }
+    NoteWatched(filters);
+}
+
+void RenderWorld::GatherLoose() {
+    loose_.clear();
+    for (Renderer* r : renderers.Items())
+        if (r->still_.slot < 0)
+            loose_.push_back(r);
+    looseRevision_ = renderers.revision();
+    looseStale_ = false;
 }
 
 void RenderWorld::LetGo(Renderer& renderer) {
+    looseStale_ = true;
     const std::int32_t slot = renderer.still_.slot;
     if (slot >= 0 && static_cast<size_t>(slot) < watches_.size() && watches_[static_cast<size_t>(slot)].renderer == &renderer)
         watches_[static_cast<size_t>(slot)].renderer = nullptr;
@@ -275,12 +318,14 @@ void RenderWorld::GatherStill() {
         Renderer* r = m.renderer;
         const MeshFilter* filter = r->gameObject()->GetComponent<MeshFilter>();
         const Mesh* mesh = filter->sharedMesh().get();
-        watches_.push_back({r, r->transform(), r->gameObject(), filter, mesh, r->transform()->worldStamp(),
+        watches_.push_back({r, r->transform(), r->gameObject(), filter, mesh, r->transform()->WatchStamp(),
                             mesh->bounds(), m.layer});
     }
     watchedFilters_ = MeshFilter::Generation();
+    NoteWatched(watchedFilters_);
     still_.Build(members_);
     passesSinceBuild_ = 0;
+    looseStale_ = true;
 }
 
 } // namespace engine

@@ -142,10 +142,38 @@ private:
     };
     std::vector<Watch> watches_;
     std::uint64_t watchedFilters_ = 0; // MeshFilter::Generation() the filters were found in
+    // The records are gone through only when something they were made from may have changed: the
+    // counts of the watched anchors' stamps left, of layers set and of meshes given to filters,
+    // and the boxes of the meshes they hold (a mesh's box is set without a word to anyone: the
+    // few meshes the set's renderers share are compared instead, each once).
+    struct Counts {
+        std::uint64_t stamps = 0;  // Transform::WatchedStampsLeft()
+        std::uint64_t layers = 0;  // GameObject::LayerChanges()
+        std::uint64_t meshes = 0;  // MeshFilter::MeshChanges()
+        std::uint64_t filters = 0; // MeshFilter::Generation()
+        bool operator==(const Counts&) const = default;
+    };
+    static Counts CountsNow(std::uint64_t filters);
+    Counts watchedCounts_;
+    struct MeshBox {
+        const Mesh* mesh = nullptr;
+        Bounds local;
+    };
+    std::vector<MeshBox> meshBoxes_; // each mesh the watches hold, once
+    /// True while no watched record may have changed since the last look.
+    bool HeldStand(std::uint64_t filters) const;
+    /// Notes the counts and the meshes of the watches as they are now.
+    void NoteWatched(std::uint64_t filters);
     /// Lets the held renderers whose box or layer changed go; they are tested with the others.
     void CheckHeld(std::uint64_t filters);
     /// The still set lets the renderer go, and its watch with it.
     void LetGo(Renderer& renderer);
+    // The renderers the still set does not hold, in the list's order: the pass walks these alone.
+    // Gathered again when a renderer comes or goes, joins the set or leaves it.
+    std::vector<Renderer*> loose_;
+    std::uint64_t looseRevision_ = 0;
+    bool looseStale_ = true;
+    void GatherLoose();
     std::vector<Component*> stepping_;
 };
 

@@ -1,8 +1,11 @@
 #pragma once
 // The mesh renderers whose boxes stand still, for the visibility pass. The gameplay camera moves a
-// little nearly every frame, so every renderer is tested again; these are tested four at a time,
-// their boxes kept side by side, and a renderer is written to only when its answer changed. Each
-// box's sums are the one-by-one test's, made in the same order, so every answer is that test's.
+// little nearly every frame; these are tested four at a time, their boxes kept side by side, and a
+// renderer is written to only when its answer changed. Each box's sums are the one-by-one test's,
+// made in the same order, so every answer is that test's.
+// Most answers cannot change while the view moves a little: a block of four keeps, from its last
+// test, how far the sums that decided its answers lay from their limits, and is tested again only
+// once the planes and the camera may have moved that far since (with room for rounding).
 
 #include "engine/math/Bounds.h"
 #include "engine/render/Frustum.h"
@@ -67,6 +70,9 @@ public:
 
     size_t held() const { return held_; }
     size_t removed() const { return removed_; }
+    /// Blocks of four tested and blocks whose answers were known to stand, over all Updates.
+    size_t blocksTested() const { return blocksTested_; }
+    size_t blocksKept() const { return blocksKept_; }
     /// Calls `f(const Member&)` for each renderer held.
     template <class F>
     void ForEachHeld(F&& f) const {
@@ -89,6 +95,70 @@ private:
         /// Bit k set when the view sees box k.
         int SeenBy(const CullView& view) const;
     };
+    // What says whether a block's answers stand, kept apart from the boxes so the pass over the
+    // blocks that stand reads little: the view of the block's last test (a Sight's number; 0:
+    // none), the farthest any held box reaches from that camera's position (|centre - position|
+    // summed over the axes, plus the extents), and how far a deciding sum may move before an
+    // answer can change (negative: no room).
+    struct Check {
+        std::uint32_t sight = 0;
+        float reach = 0.0f;
+        float room = -1.0f;
+    };
+    /// The block's SeenBy, setting `check`'s reach and room from the sums made.
+    static int Measure(const Block& block, const CullView& view, float guard, Check& check);
+    // A view blocks were last tested against, and how far the view now may have moved from it: a
+    // sum of a box within `reach` of it moves at most turn * reach + shift.
+    struct Sight {
+        std::uint32_t number = 0;
+        std::array<Vector4, 6> planes{};
+        Vector3 position{0.0f};
+        Vector3 forward{0.0f};
+        std::uint64_t culling = 0;   // the cullings_ it was taken in
+        float guard = 0.0f;          // room kept for rounding, from the view's own sizes
+        std::uint64_t measured = 0;  // the Update turn and shift were worked out in
+        bool comparable = false;     // the mask and distances are the view's now, the sums finite
+        float turn = 0.0f;
+        float shift = 0.0f;
+        size_t blocks = 0;           // blocks whose last test this is
+    };
+    static constexpr size_t kSights = 4;
+    std::array<Sight, kSights> sights_{};
+    // Of each sight brought up to this Update's view: its number (0 when it may not be used),
+    // turn and shift.
+    struct Near {
+        std::uint32_t number = 0;
+        float turn = 0.0f;
+        float shift = 0.0f;
+    };
+    std::array<Near, kSights> near_{};
+    std::vector<Check> checks_; // one a block
+    std::uint32_t lastSight_ = 0;
+    std::uint64_t updates_ = 0;
+    size_t blocksTested_ = 0;
+    size_t blocksKept_ = 0;
+    // The mask and layer distances of the last view, and a count of their changes: a sight taken
+    // under others is of no use.
+    struct Culling {
+        int mask = 0;
+        bool spherical = false;
+        std::array<float, 32> distances{};
+    };
+    Culling culling_;
+    std::uint64_t cullings_ = 0;
+    void NoteCulling(const CullView& view);
+    /// Works out how far the view may have moved from the sight, once an Update.
+    void Bring(Sight& sight, const CullView& view);
+    /// A new sight of the view. The blocks of the sight whose place it takes are carried over
+    /// to it: their room less how far the view moved from the old one.
+    const Sight& Take(const CullView& view);
+    /// Tests block b against the views; `now` and `guard` are this Update's sight, taken when
+    /// first needed.
+    void Test(size_t b, std::span<const CullView> views, std::uint32_t& now, float& guard, bool all);
+    /// Writes the block's answers: those that changed, or with `all` every one.
+    static void Answer(Block& block, int seen, bool all);
+    /// The block's last test is now of no sight.
+    void Unsight(Check& check);
     std::vector<Block> blocks_;
     size_t held_ = 0;
     size_t removed_ = 0;

@@ -451,20 +451,28 @@ TEST_F(TransformTest, TheWorldStampMovesWithThePoseOnly) {
         {"reparented keeping its local pose", [&] { leaf->SetParent(other, false); }},
         {"made a root keeping its world pose", [&] { leaf->SetParent(nullptr, true); }},
     };
+    // A watched stamp tells of its end exactly when it ends; one merely read tells nothing.
     for (const auto& [step, change] : still) {
-        const std::uint64_t before = leaf->worldStamp();
+        const std::uint64_t before = leaf->WatchStamp();
+        const std::uint64_t told = Transform::WatchedStampsLeft();
         change();
         EXPECT_EQ(leaf->worldStamp(), before) << step;
+        EXPECT_EQ(Transform::WatchedStampsLeft(), told) << step << ": the watch is not told";
     }
     std::vector<std::uint64_t> seen = {leaf->worldStamp(), other->worldStamp(), top->worldStamp()};
     for (const auto& [step, change] : moving) {
         const std::uint64_t childBefore = child->worldStamp();
-        (void)leaf->worldStamp();
+        (void)leaf->WatchStamp();
+        const std::uint64_t told = Transform::WatchedStampsLeft();
         change();
+        EXPECT_GT(Transform::WatchedStampsLeft(), told) << step << ": the watch is told";
         const std::uint64_t now = leaf->worldStamp();
         EXPECT_EQ(std::count(seen.begin(), seen.end(), now), 0) << step << ": a stamp is never given twice";
         EXPECT_NE(child->worldStamp(), childBefore) << step << ": the child moved with it";
-        seen.push_back(now);
+        const std::uint64_t unwatched = Transform::WatchedStampsLeft();
+        leaf->SetLocalPosition(leaf->localPosition() + Vector3(0, 0, 1));
+        EXPECT_EQ(Transform::WatchedStampsLeft(), unwatched) << step << ": a stamp only read is not watched";
+        seen.push_back(leaf->worldStamp());
     }
 }
 

@@ -8,6 +8,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <limits>
 #include <random>
 #include <vector>
@@ -155,6 +158,99 @@ TEST_F(StillRenderersTest, AnswersAsEachRendererAloneOverRandomViewsAndBoxes) {
     EXPECT_GT(seen, tested / 20);
     EXPECT_LT(seen, tested - tested / 20);
     still.Clear();
+}
+
+// A camera walking and turning a little at a time, as the gameplay camera does: blocks keep their
+// answers while the view cannot have moved far enough to change one. Boxes lie on the planes of
+// views along the walk and exactly at their layer's distance from one, where a kept answer that
+// should have changed would show; now and then the view jumps, narrows or masks a layer.
+TEST_F(StillRenderersTest, AnswersAsEachRendererAloneWhileTheViewMovesALittle) {
+    for (const bool spherical : {false, true}) {
+        SCOPED_TRACE(spherical ? "spherical distances" : "distances along the view");
+        constexpr int kSteps = 300;
+        std::vector<CullView> walk;
+        Vector3 eye = Point(20.0f);
+        float yaw = 0.0f, pitch = 0.0f, fov = 1.0f, nearPlane = 0.3f;
+        int mask = -1;
+        std::array<float, 32> distances{};
+        for (size_t layer = 0; layer < distances.size(); ++layer)
+            distances[layer] = layer % 3 == 0 ? 0.0f : Uniform(15.0f, 90.0f);
+        for (int step = 0; step < kSteps; ++step) {
+            const int event = Int(0, 59);
+            if (event == 0) {
+                eye = Point(20.0f); // a cut to elsewhere
+            } else if (event == 1) {
+                fov = Uniform(0.5f, 1.5f);
+                nearPlane = Uniform(0.05f, 1.0f);
+            } else if (event == 2) {
+                mask = static_cast<int>(random_()); // a layer masked out, another let in
+            } else if (event < 45) {
+                eye += Int(0, 3) == 0 ? Vector3(0.0f) : Point(0.15f);
+                yaw += Uniform(-0.01f, 0.01f);
+                pitch = std::clamp(pitch + Uniform(-0.005f, 0.005f), -1.2f, 1.2f);
+            } // otherwise the view stands
+            CullView view;
+            const Vector3 forward(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
+            view.frustum = Frustum::FromMatrix(glm::perspective(fov, 1.6f, nearPlane, 150.0f) *
+                                               glm::lookAt(eye, eye + forward, Vector3(0, 1, 0)));
+            view.position = eye;
+            view.forward = forward;
+            view.spherical = spherical;
+            view.cullingMask = mask;
+            view.distances = distances;
+            walk.push_back(view);
+        }
+
+        constexpr int kRenderers = 203;
+        std::vector<MeshRenderer*> renderers;
+        std::vector<StillRenderers::Member> kept;
+        for (int i = 0; i < kRenderers; ++i) {
+            StillRenderers::Member m{GameObject::Create("R")->AddComponent<MeshRenderer>(), {}, Int(0, 31)};
+            const CullView& on = walk[static_cast<size_t>(Int(0, kSteps - 1))];
+            const int kind = Int(0, 19);
+            if (kind < 8) {
+                m.box = OnAPlane(on);
+            } else if (kind == 19) {
+                m.box = Odd();
+            } else {
+                m.box.center = on.position + on.forward * Uniform(1.0f, 100.0f) + Point(20.0f);
+                m.box.extents = glm::abs(Point(4.0f));
+            }
+            kept.push_back(m);
+        }
+        // A few layers' distances are exactly a member's from one view of the walk.
+        for (int n = 0; n < 6; ++n) {
+            const StillRenderers::Member& m = kept[static_cast<size_t>(Int(0, kRenderers - 1))];
+            const CullView& from = walk[static_cast<size_t>(Int(0, kSteps - 1))];
+            const Vector3 offset = m.box.center - from.position;
+            const float tie = spherical ? glm::length(offset) : glm::dot(offset, from.forward);
+            if (tie > 0.0f)
+                for (CullView& view : walk)
+                    view.distances[static_cast<size_t>(m.layer)] = tie;
+        }
+
+        StillRenderers still;
+        std::vector<StillRenderers::Member> members = kept;
+        still.Build(members);
+        int seen = 0, tested = 0;
+        for (int step = 0; step < kSteps; ++step) {
+            std::vector<CullView> views = {walk[static_cast<size_t>(step)]};
+            if (step % 50 == 25)
+                views.push_back(walk[static_cast<size_t>(step / 2)]); // a second camera for a while
+            still.Update(views);
+            for (size_t i = 0; i < kept.size(); ++i) {
+                const bool expected = SeenByAny(views, kept[i].box, kept[i].layer);
+                ASSERT_EQ(kept[i].renderer->isVisible(), expected) << "step " << step << ", renderer " << i;
+                seen += expected;
+                ++tested;
+            }
+        }
+        EXPECT_GT(seen, tested / 20);
+        EXPECT_LT(seen, tested - tested / 20);
+        // Most blocks keep their answers from one small move to the next.
+        EXPECT_GT(still.blocksKept(), still.blocksTested()) << still.blocksKept() << " kept";
+        still.Clear();
+    }
 }
 
 } // namespace

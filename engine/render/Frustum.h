@@ -61,14 +61,7 @@ public:
         const __m128 sx = _mm_load_ps(ex), sy = _mm_load_ps(ey), sz = _mm_load_ps(ez);
         __m128 outside = _mm_setzero_ps();
         for (size_t i = 0; i < 6; ++i) {
-            const float* w = wide_[i];
-            const __m128 reach = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(w + 12), sx),
-                                                       _mm_mul_ps(_mm_load_ps(w + 16), sy)),
-                                            _mm_mul_ps(_mm_load_ps(w + 20), sz));
-            const __m128 toward = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(w), x),
-                                                        _mm_mul_ps(_mm_load_ps(w + 4), y)),
-                                             _mm_mul_ps(_mm_load_ps(w + 8), z));
-            const __m128 sum = _mm_add_ps(_mm_add_ps(toward, _mm_load_ps(w + 24)), reach);
+            const __m128 sum = PlaneSumOfFour(i, x, y, z, sx, sy, sz);
             outside = _mm_or_ps(outside, _mm_cmplt_ps(sum, _mm_setzero_ps()));
         }
         return _mm_movemask_ps(outside);
@@ -85,6 +78,21 @@ public:
 #endif
     }
 #if defined(__SSE2__)
+private:
+    /// Plane i's sums for four boxes, Intersects's in its order: the centre's side plus the reach
+    /// of the extents toward the plane.
+    __m128 PlaneSumOfFour(size_t i, __m128 x, __m128 y, __m128 z, __m128 sx, __m128 sy, __m128 sz) const {
+        const float* w = wide_[i];
+        const __m128 reach = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(w + 12), sx),
+                                                   _mm_mul_ps(_mm_load_ps(w + 16), sy)),
+                                        _mm_mul_ps(_mm_load_ps(w + 20), sz));
+        const __m128 toward = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(w), x),
+                                                    _mm_mul_ps(_mm_load_ps(w + 4), y)),
+                                         _mm_mul_ps(_mm_load_ps(w + 8), z));
+        return _mm_add_ps(_mm_add_ps(toward, _mm_load_ps(w + 24)), reach);
+    }
+
+public:
     /// OutsideOfFour, also giving in `least` each box's smallest plane sum (the one that decides
     /// whether the box is beyond a plane) and the bits of the boxes a sum of which is NaN.
     int OutsideOfFour(const float* cx, const float* cy, const float* cz, const float* ex, const float* ey,
@@ -95,14 +103,7 @@ public:
         __m128 nan = _mm_setzero_ps();
         least = _mm_set1_ps(std::numeric_limits<float>::infinity());
         for (size_t i = 0; i < 6; ++i) {
-            const float* w = wide_[i];
-            const __m128 reach = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(w + 12), sx),
-                                                       _mm_mul_ps(_mm_load_ps(w + 16), sy)),
-                                            _mm_mul_ps(_mm_load_ps(w + 20), sz));
-            const __m128 toward = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(w), x),
-                                                        _mm_mul_ps(_mm_load_ps(w + 4), y)),
-                                             _mm_mul_ps(_mm_load_ps(w + 8), z));
-            const __m128 sum = _mm_add_ps(_mm_add_ps(toward, _mm_load_ps(w + 24)), reach);
+            const __m128 sum = PlaneSumOfFour(i, x, y, z, sx, sy, sz);
             outside = _mm_or_ps(outside, _mm_cmplt_ps(sum, _mm_setzero_ps()));
             nan = _mm_or_ps(nan, _mm_cmpunord_ps(sum, sum));
             least = _mm_min_ps(least, sum);

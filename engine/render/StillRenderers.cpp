@@ -32,33 +32,56 @@ Bounds StillRenderers::Block::Box(int k) const {
     return b;
 }
 
-int StillRenderers::Block::SeenBy(const CullView& view) const {
 #if defined(__SSE2__)
-    // The layer in the mask and within its distance, as CullView::Sees works them out; the
-    // distance's sums in glm's order (dot: x + y, then + z; length: the root of the same dot).
+namespace {
+
+// Bits of the four boxes whose layer the camera's mask holds.
+inline int LayersSeen(const std::int32_t* layerBit, const CullView& view) {
     const __m128i mask = _mm_set1_epi32(view.cullingMask);
+    const __m128i inMask = _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(layerBit)), mask);
+    return ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(inMask, _mm_setzero_si128()))) & 0xF;
+}
+
+// The four boxes' offsets from the camera and their distances, as CullView::WithinLayerDistance
+// works them out: the sums in glm's order (dot: x + y, then + z; length: the root of the same dot).
+struct Distances {
+    __m128 ox, oy, oz, distance;
+    int within; // bits of the boxes within their layer's distance (0 = no limit)
+};
+
+inline Distances DistancesOfFour(const float* cx, const float* cy, const float* cz, const int* layer,
+                                 const CullView& view) {
     alignas(16) float limit[4];
     for (int k = 0; k < 4; ++k)
         limit[k] = view.distances[static_cast<size_t>(layer[k])];
-    const __m128i inMask = _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(layerBit)), mask);
-    const int layerSeen = ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(inMask, _mm_setzero_si128()))) & 0xF;
-    if (layerSeen == 0)
-        return 0;
-    const __m128 ox = _mm_sub_ps(_mm_load_ps(cx), _mm_set1_ps(view.position.x));
-    const __m128 oy = _mm_sub_ps(_mm_load_ps(cy), _mm_set1_ps(view.position.y));
-    const __m128 oz = _mm_sub_ps(_mm_load_ps(cz), _mm_set1_ps(view.position.z));
-    __m128 distance;
+    Distances d;
+    d.ox = _mm_sub_ps(_mm_load_ps(cx), _mm_set1_ps(view.position.x));
+    d.oy = _mm_sub_ps(_mm_load_ps(cy), _mm_set1_ps(view.position.y));
+    d.oz = _mm_sub_ps(_mm_load_ps(cz), _mm_set1_ps(view.position.z));
     if (view.spherical) {
-        distance = _mm_sqrt_ps(
-            _mm_add_ps(_mm_add_ps(_mm_mul_ps(ox, ox), _mm_mul_ps(oy, oy)), _mm_mul_ps(oz, oz)));
+        d.distance = _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(d.ox, d.ox), _mm_mul_ps(d.oy, d.oy)),
+                                            _mm_mul_ps(d.oz, d.oz)));
     } else {
-        distance = _mm_add_ps(_mm_add_ps(_mm_mul_ps(ox, _mm_set1_ps(view.forward.x)),
-                                         _mm_mul_ps(oy, _mm_set1_ps(view.forward.y))),
-                              _mm_mul_ps(oz, _mm_set1_ps(view.forward.z)));
+        d.distance = _mm_add_ps(_mm_add_ps(_mm_mul_ps(d.ox, _mm_set1_ps(view.forward.x)),
+                                           _mm_mul_ps(d.oy, _mm_set1_ps(view.forward.y))),
+                                _mm_mul_ps(d.oz, _mm_set1_ps(view.forward.z)));
     }
     const __m128 limits = _mm_load_ps(limit);
-    const int within = _mm_movemask_ps(
-        _mm_or_ps(_mm_cmple_ps(limits, _mm_setzero_ps()), _mm_cmple_ps(distance, limits)));
+    d.within = _mm_movemask_ps(
+        _mm_or_ps(_mm_cmple_ps(limits, _mm_setzero_ps()), _mm_cmple_ps(d.distance, limits)));
+    return d;
+}
+
+} // namespace
+#endif
+
+int StillRenderers::Block::SeenBy(const CullView& view) const {
+#if defined(__SSE2__)
+    // The layer in the mask and within its distance, as CullView::Sees works them out.
+    const int layerSeen = LayersSeen(layerBit, view);
+    if (layerSeen == 0)
+        return 0;
+    const int within = DistancesOfFour(cx, cy, cz, layer, view).within;
     const int candidates = layerSeen & within;
     if (candidates == 0)
         return 0;
@@ -99,28 +122,10 @@ int StillRenderers::Measure(const Block& block, const CullView& view, float guar
     const int* layer = block.layer;
     const int held = block.held;
     // The sums SeenBy makes, in its order, kept to say how far each lies from its limit.
-    const __m128i mask = _mm_set1_epi32(view.cullingMask);
-    alignas(16) float limit[4];
-    for (int k = 0; k < 4; ++k)
-        limit[k] = view.distances[static_cast<size_t>(layer[k])];
-    const __m128i inMask =
-        _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(block.layerBit)), mask);
-    const int layerSeen = ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(inMask, _mm_setzero_si128()))) & 0xF;
-    const __m128 ox = _mm_sub_ps(_mm_load_ps(cx), _mm_set1_ps(view.position.x));
-    const __m128 oy = _mm_sub_ps(_mm_load_ps(cy), _mm_set1_ps(view.position.y));
-    const __m128 oz = _mm_sub_ps(_mm_load_ps(cz), _mm_set1_ps(view.position.z));
-    __m128 distance;
-    if (view.spherical) {
-        distance = _mm_sqrt_ps(
-            _mm_add_ps(_mm_add_ps(_mm_mul_ps(ox, ox), _mm_mul_ps(oy, oy)), _mm_mul_ps(oz, oz)));
-    } else {
-        distance = _mm_add_ps(_mm_add_ps(_mm_mul_ps(ox, _mm_set1_ps(view.forward.x)),
-                                         _mm_mul_ps(oy, _mm_set1_ps(view.forward.y))),
-                              _mm_mul_ps(oz, _mm_set1_ps(view.forward.z)));
-    }
-    const __m128 limits = _mm_load_ps(limit);
-    const int within = _mm_movemask_ps(
-        _mm_or_ps(_mm_cmple_ps(limits, _mm_setzero_ps()), _mm_cmple_ps(distance, limits)));
+    const int layerSeen = LayersSeen(block.layerBit, view);
+    const Distances near = DistancesOfFour(cx, cy, cz, layer, view);
+    const __m128 ox = near.ox, oy = near.oy, oz = near.oz, distance = near.distance;
+    const int within = near.within;
     __m128 leastSums;
     int unordered = 0;
     const int outside = view.frustum.OutsideOfFour(cx, cy, cz, ex, ey, ez, leastSums, unordered);
@@ -148,7 +153,8 @@ int StillRenderers::Measure(const Block& block, const CullView& view, float guar
             continue; // its layer out of the mask decides, whatever the view's planes
         const bool planesDecide = ((unordered >> k) & 1) == 0; // a NaN sum decides nothing for long
         const float byPlanes = planesDecide ? std::abs(least[k]) : -1.0f;
-        const float byDistance = limit[k] > 0.0f ? std::abs(limit[k] - far[k]) : kInf;
+        const float limit = view.distances[static_cast<size_t>(layer[k])];
+        const float byDistance = limit > 0.0f ? std::abs(limit - far[k]) : kInf;
         float s;
         if ((seen >> k) & 1)
             s = std::min(byPlanes, byDistance); // every one of its tests must keep passing

@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlMeshes.h"
 
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/gl/GlPassTimes.h"
 
 #include <cstddef>
 
@@ -62,6 +63,7 @@ void GlMeshes::Upload(const Mesh& mesh, GlMesh& out, std::vector<float>& scratch
         glBindBuffer(GL_ARRAY_BUFFER, out.vbo);
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(), usage);
+    GlPassTimes::CountUpload(static_cast<long>(scratch.size() * sizeof(float)));
     const auto& triangles = mesh.triangles();
     if (static_cast<GLsizei>(triangles.size()) != out.indexCount || usage == GL_STATIC_DRAW)
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(int)),

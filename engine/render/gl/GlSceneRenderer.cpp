@@ -309,6 +309,7 @@ void GlSceneRenderer::DrawCamera(Camera& camera, RenderWorld& world, int /*width
         item.renderer = renderer;
         if (renderer->TypeOf().IsA(SkinnedMeshRenderer::StaticType())) {
             item.mesh = meshes_.Skinned(static_cast<const SkinnedMeshRenderer&>(*renderer));
+            item.skinned = true;
         } else if (auto* filter = renderer->gameObject()->GetComponent<MeshFilter>()) {
             item.mesh = meshes_.Get(filter->sharedMesh());
         }
@@ -390,15 +391,39 @@ bool GlSceneRenderer::DrawShadows(const Light& sun, const Camera& camera) {
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const Transform& eye = *camera.transform();
-    shadow_.Begin(sun.transform()->forward(), eye.position(), eye.forward(),
-                  std::min(QualitySettings::shadowDistance(), 60.0f),
-                  GlShadowMap::SizeFor(QualitySettings::shadowResolution()));
+    // A caster is still once it has stood where it is for a while (one that moves in some frames
+    // and not others would change the still set each time); a skinned one bends each frame.
+    // Which is which only decides what the map keeps, never what it shows.
+    stillCasters_.clear();
+    movingCasters_.clear();
+    std::swap(casterPlaces_, lastCasterPlaces_);
+    casterPlaces_.clear();
     // Casters out of the camera's view are left out: their shadows rarely reach into it.
-    for (const Item& item : opaque_)
-        if (item.renderer->shadowCastingMode != ShadowCastingMode::Off && item.look.alphaCutoff <= 0.0f)
-            shadow_.DrawCaster(item.model, item.mesh->vao, item.mesh->indexCount);
-    const bool made = shadow_.End();
+    for (const Item& item : opaque_) {
+        if (item.renderer->shadowCastingMode == ShadowCastingMode::Off || item.look.alphaCutoff > 0.0f)
+            continue;
+        const ShadowCaster caster{item.model, item.mesh->vao, item.mesh->indexCount, item.mesh->version};
+        const auto before = lastCasterPlaces_.find(item.renderer);
+        CasterPlace& place = casterPlaces_[item.renderer];
+        place.model = item.model;
+        place.stillFrames = before != lastCasterPlaces_.end() && before->second.model == item.model
+                                ? before->second.stillFrames + 1
+                                : 0;
+        const bool still = !item.skinned && place.stillFrames >= kStillFrames;
+        (still ? stillCasters_ : movingCasters_).push_back(caster);
+    }
+    // In an order of their own, not the view's by distance, which ties may swap from frame to
+    // frame: the depth kept is the nearest in any order.
+    std::sort(stillCasters_.begin(), stillCasters_.end(), [](const ShadowCaster& a, const ShadowCaster& b) {
+        if (a.vao != b.vao)
+            return a.vao < b.vao;
+        return std::memcmp(&a.model, &b.model, sizeof(Matrix4x4)) < 0;
+    });
+    const Transform& eye = *camera.transform();
+    const bool made = shadow_.Draw(sun.transform()->forward(), eye.position(), eye.forward(),
+                                   std::min(QualitySettings::shadowDistance(), 60.0f),
+                                   GlShadowMap::SizeFor(QualitySettings::shadowResolution()), stillCasters_,
+                                   movingCasters_);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     return made;
@@ -481,6 +506,7 @@ void GlSceneRenderer::DrawItem(const Item& item, bool shadows) {
     glBindTexture(GL_TEXTURE_2D, textures_.Get(item.look.texture));
     glBindVertexArray(item.mesh->vao);
     glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    GlPassTimes::CountDraw(item.mesh->indexCount);
     glBindVertexArray(0);
     ++draws_;
 }

@@ -164,6 +164,7 @@ uniform mat4 uReproject;
 uniform float uShutter;
 uniform float uMaxMotion;
 uniform int uMotionTaps;
+uniform float uAspect;
 uniform int uGrading;
 uniform float uExposure;
 uniform vec3 uFilter;
@@ -178,7 +179,11 @@ uniform int uToneMap;
 uniform float uFringe;
 uniform int uVignette;
 uniform vec3 uVignetteColor;
-uniform sampler2D uVignetteMask; // how much of each pixel's light the vignette keeps
+uniform vec2 uVignetteCenter;
+uniform float uVignetteIntensity;
+uniform float uVignetteSmoothness;
+uniform float uVignetteRoundness;
+uniform int uVignetteRounded;
 out vec4 fragColor;
 
 // Below the knee colours pass unchanged; above it their brightest channel rolls off towards 1
@@ -288,32 +293,15 @@ void main() {
 #endif
 #ifdef VIGNETTE
     if (uVignette != 0) {
-        float keep = texelFetch(uVignetteMask, ivec2(gl_FragCoord.xy) - uOrigin, 0).r;
+        vec2 d = abs(vUv - uVignetteCenter) * uVignetteIntensity;
+        if (uVignetteRounded != 0)
+            d.x *= uAspect;
+        d = pow(clamp(d, 0.0, 1.0), vec2(uVignetteRoundness));
+        float keep = pow(clamp(1.0 - dot(d, d), 0.0, 1.0), uVignetteSmoothness);
         c *= mix(uVignetteColor, vec3(1.0), keep);
     }
 #endif
     fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
-}
-)";
-
-// The vignette's share of light kept, by the place on the screen alone: drawn once into a mask
-// while its settings and the picture's size hold, since its powers cost a software driver more
-// in every pixel of every frame than reading the mask does.
-constexpr const char* kVignetteFragment = R"(#version 330 core
-in vec2 vUv;
-uniform float uAspect;
-uniform vec2 uVignetteCenter;
-uniform float uVignetteIntensity;
-uniform float uVignetteSmoothness;
-uniform float uVignetteRoundness;
-uniform int uVignetteRounded;
-out vec4 fragColor;
-void main() {
-    vec2 d = abs(vUv - uVignetteCenter) * uVignetteIntensity;
-    if (uVignetteRounded != 0)
-        d.x *= uAspect;
-    d = pow(clamp(d, 0.0, 1.0), vec2(uVignetteRoundness));
-    fragColor = vec4(pow(clamp(1.0 - dot(d, d), 0.0, 1.0), uVignetteSmoothness), 0.0, 0.0, 1.0);
 }
 )";
 
@@ -598,42 +586,6 @@ bool GlPostEffects::GatherHalf(Slot& slot, const AmbientOcclusionSettings* occlu
     return true;
 }
 
-bool GlPostEffects::VignetteMask(const VignetteSettings& v, int w, int h) {
-    const VignetteShape shape{w,
-                              h,
-                              v.center,
-                              std::clamp(v.intensity, 0.0f, 1.0f) * 1.5f,
-                              std::max(std::clamp(v.smoothness, 0.01f, 1.0f) * 5.0f, 0.01f),
-                              // Roundness 1 is an ellipse; lower values push the dark into the corners.
-                              1.0f + (1.0f - std::clamp(v.roundness, 0.0f, 1.0f)) * 5.0f,
-                              v.rounded};
-    if (vignetteMask_.framebuffer != 0 && shape == vignetteShape_)
-        return true;
-    vignetteShape_ = VignetteShape{};
-    const KeepDrawFramebuffer keep;
-    if (!vignetteMask_.Ensure(w, h, GL_R32F))
-        return false;
-    // Read texel by texel.
-    glBindTexture(GL_TEXTURE_2D, vignetteMask_.color);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, vignetteMask_.framebuffer);
-    glViewport(0, 0, w, h);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    GlProgram& p = vignetteProgram_;
-    p.Use();
-    p.Set("uAspect", static_cast<float>(w) / static_cast<float>(std::max(h, 1)));
-    p.Set("uVignetteCenter", shape.center);
-    p.Set("uVignetteIntensity", shape.intensity);
-    p.Set("uVignetteSmoothness", shape.smoothness);
-    p.Set("uVignetteRoundness", shape.roundness);
-    p.Set("uVignetteRounded", shape.rounded ? 1 : 0);
-    DrawTriangle(vao_);
-    vignetteShape_ = shape;
-    return true;
-}
-
 bool GlPostEffects::Motion(const Camera& camera, int height, Matrix4x4& reproject) {
     const Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
     LastView& last = lastViews_[camera.GetInstanceID()];
@@ -665,7 +617,6 @@ GlPostEffects::~GlPostEffects() {
         slot.gathered.Destroy();
         slot.half.Destroy();
     }
-    vignetteMask_.Destroy();
     if (vao_)
         glDeleteVertexArrays(1, &vao_);
 }
@@ -674,8 +625,7 @@ bool GlPostEffects::Init(std::string& error) {
     if (!program_.Init("post", kPostVertex, kFragment,
                        {"FRINGE", "BLOOM", "GRADING", "TONE_MAP", "VIGNETTE", "OCCLUSION", "FOCUS", "MOTION"}, error) ||
         !glowProgram_.Build("glow", kFullScreenTriangleVertex, kGlowFragment, error) ||
-        !halfProgram_.Init("half", kFullScreenTriangleVertex, kHalfFragment, {"OCCLUSION", "FOCUS"}, error) ||
-        !vignetteProgram_.Build("vignette", kFullScreenTriangleVertex, kVignetteFragment, error))
+        !halfProgram_.Init("half", kFullScreenTriangleVertex, kHalfFragment, {"OCCLUSION", "FOCUS"}, error))
         return false;
     glGenVertexArrays(1, &vao_);
     return true;
@@ -764,10 +714,9 @@ void GlPostEffects::Apply(const PostProcessProfile& profile, const Camera& camer
     const ColorGradingSettings& g = profile.colorGrading;
     const ChromaticAberrationSettings& fringe = profile.chromaticAberration;
     const VignetteSettings& v = profile.vignette;
-    const bool vignette = VignetteChanges(v) && VignetteMask(v, w, h);
     const unsigned key = (FringeChanges(fringe) ? kFringe : 0u) | (glow ? kBloom : 0u) |
                          (GradingChanges(g) ? kGrading : 0u) | (ToneMaps(g) ? kToneMap : 0u) |
-                         (vignette ? kVignette : 0u) | (occludes ? kOcclusion : 0u) |
+                         (VignetteChanges(v) ? kVignette : 0u) | (occludes ? kOcclusion : 0u) |
                          (focuses ? kFocus : 0u) | (moved ? kMotion : 0u);
     bool fresh = false;
     GlProgram& p = program_.Use(key, 0, fresh);
@@ -777,16 +726,14 @@ void GlPostEffects::Apply(const PostProcessProfile& profile, const Camera& camer
     glBindTexture(GL_TEXTURE_2D, focuses || moved ? slot.image.depth : 0);
     glActiveTexture(GL_TEXTURE3);
     glBindTexture(GL_TEXTURE_2D, half ? slot.half.color : 0);
-    glActiveTexture(GL_TEXTURE4);
-    glBindTexture(GL_TEXTURE_2D, vignette ? vignetteMask_.color : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, slot.image.color);
     p.Set("uImage", 0);
     p.Set("uGlow", 1);
     p.Set("uDepth", 2);
     p.Set("uHalf", 3);
-    p.Set("uVignetteMask", 4);
     glUniform2i(p.Uniform("uOrigin"), x, y);
+    p.Set("uAspect", static_cast<float>(w) / static_cast<float>(std::max(h, 1)));
     if (focuses)
         SetFocus(p, focus, glm::inverse(camera.projectionMatrix()), h);
     if (moved) {
@@ -814,8 +761,14 @@ void GlPostEffects::Apply(const PostProcessProfile& profile, const Camera& camer
 
     p.Set("uFringe", FringeChanges(fringe) ? std::min(fringe.intensity, 2.0f) : 0.0f);
 
-    p.Set("uVignette", vignette ? 1 : 0);
+    p.Set("uVignette", VignetteChanges(v) ? 1 : 0);
     p.Set("uVignetteColor", Vector3(v.color.r, v.color.g, v.color.b));
+    p.Set("uVignetteCenter", v.center);
+    p.Set("uVignetteIntensity", std::clamp(v.intensity, 0.0f, 1.0f) * 1.5f);
+    p.Set("uVignetteSmoothness", std::max(std::clamp(v.smoothness, 0.01f, 1.0f) * 5.0f, 0.01f));
+    // Roundness 1 is an ellipse; lower values push the dark into the corners.
+    p.Set("uVignetteRoundness", 1.0f + (1.0f - std::clamp(v.roundness, 0.0f, 1.0f)) * 5.0f);
+    p.Set("uVignetteRounded", v.rounded ? 1 : 0);
 
     glViewport(x, y, w, h);
     glDisable(GL_DEPTH_TEST);

@@ -104,27 +104,10 @@ private:
     /// The camera's last frame seen from this one's (clip space to clip space), and whether it
     /// moved on screen enough to blur and not so far that it was a cut.
     bool Motion(const Camera& camera, int height, Matrix4x4& reproject);
-    /// The vignette's mask of the light kept at each pixel of a `w` x `h` picture, drawn again only
-    /// when its settings or the size change; false when the driver refuses its target.
-    bool VignetteMask(const VignetteSettings& vignette, int w, int h);
 
     GlProgramVariants program_; // one per set of effects switched on
     GlProgram glowProgram_;
     GlProgramVariants halfProgram_; // occlusion, depth of field's colour or both
-    GlProgram vignetteProgram_;
-    GlTarget vignetteMask_;
-    /// What the mask was drawn for.
-    struct VignetteShape {
-        int width = 0;
-        int height = 0;
-        Vector2 center{0.0f};
-        float intensity = 0.0f;
-        float smoothness = 0.0f;
-        float roundness = 0.0f;
-        bool rounded = false;
-        bool operator==(const VignetteShape&) const = default;
-    };
-    VignetteShape vignetteShape_;
     GLuint vao_ = 0;
     std::array<Slot, 3> slots_{};
     Slot* current_ = nullptr;

@@ -370,15 +370,19 @@ void GlSceneRenderer::DrawCamera(Camera& camera, RenderWorld& world, int /*width
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    BeginDraws();
     for (const Item& item : opaque_)
         if (item.renderer->shadowCastingMode != ShadowCastingMode::ShadowsOnly)
             DrawItem(item, shadows);
+    EndDraws();
     GlPassTimes::Mark("e opaque");
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    BeginDraws();
     for (const Item& item : transparent_)
         DrawItem(item, false);
+    EndDraws();
     DrawParticles(camera, world, viewProj);
     GlPassTimes::Mark("f transparent");
     glDepthMask(GL_TRUE);
@@ -463,6 +467,19 @@ int GlSceneRenderer::PointLightsReaching(const Bounds& bounds, Vector3* pos, Vec
     return count;
 }
 
+void GlSceneRenderer::BeginDraws() {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindVertexArray(0);
+    boundTexture_ = boundVao_ = 0;
+}
+
+void GlSceneRenderer::EndDraws() {
+    // The vertex array left bound would take the next element buffer bound outside it.
+    glBindVertexArray(0);
+    boundVao_ = 0;
+}
+
 void GlSceneRenderer::DrawItem(const Item& item, bool shadows) {
     const bool cutout = item.look.alphaCutoff > 0.0f;
     const bool shadowed = shadows && item.renderer->receiveShadows;
@@ -502,12 +519,18 @@ void GlSceneRenderer::DrawItem(const Item& item, bool shadows) {
     p.Set("uAlphaCutoff", item.look.alphaCutoff);
     p.Set("uHasTexture", item.look.texture ? 1 : 0);
     p.Set("uTexST", item.look.textureST);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textures_.Get(item.look.texture));
-    glBindVertexArray(item.mesh->vao);
+    // Bound only when they change: each change makes the driver check its state again.
+    const GLuint texture = textures_.Get(item.look.texture);
+    if (texture != boundTexture_) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        boundTexture_ = texture;
+    }
+    if (item.mesh->vao != boundVao_) {
+        glBindVertexArray(item.mesh->vao);
+        boundVao_ = item.mesh->vao;
+    }
     glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     GlPassTimes::CountDraw(item.mesh->indexCount);
-    glBindVertexArray(0);
     ++draws_;
 }
 

@@ -110,6 +110,10 @@ private:
     void SetLights(GlProgram& program, const Camera& camera, RenderWorld& world);
     /// Gives a scene program the uniforms of the camera being drawn.
     void SetCameraUniforms(GlProgram& program);
+    /// Starts and ends a run of DrawItem calls, which bind textures and vertex arrays only
+    /// when they change.
+    void BeginDraws();
+    void EndDraws();
     void DrawItem(const Item& item, bool shadows);
     /// The camera's point lights whose range reaches into `bounds`, written into the arrays.
     int PointLightsReaching(const Bounds& bounds, Vector3* pos, Vector3* colour, float* range) const;
@@ -155,6 +159,8 @@ private:
     unsigned frameSwitches_ = 0; // the camera's shadows, point lights and fog (SceneSwitch bits)
     unsigned programKey_ = ~0u;  // the variant DrawItem last used
     GlProgram* program_ = nullptr;
+    GLuint boundTexture_ = 0; // unit 0's, during a run of DrawItem calls
+    GLuint boundVao_ = 0;
     struct PointLight {
         Vector3 position{0.0f};
         Vector3 colour{0.0f};

@@ -472,12 +472,20 @@ void GlSceneRenderer::BeginDraws() {
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(0);
     boundTexture_ = boundVao_ = 0;
+    glDisable(GL_CULL_FACE);
+    boundWinding_ = 0;
+    // The view's own mirroring (a view space that looks down -z flips the world's handedness).
+    const float view = glm::determinant(glm::mat3(drawing_.camera->worldToCameraMatrix()));
+    viewWinding_ = view < 0.0f ? 1 : -1;
 }
 
 void GlSceneRenderer::EndDraws() {
     // The vertex array left bound would take the next element buffer bound outside it.
     glBindVertexArray(0);
     boundVao_ = 0;
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    boundWinding_ = 0;
 }
 
 void GlSceneRenderer::DrawItem(const Item& item, bool shadows) {
@@ -524,6 +532,23 @@ void GlSceneRenderer::DrawItem(const Item& item, bool shadows) {
     if (texture != boundTexture_) {
         glBindTexture(GL_TEXTURE_2D, texture);
         boundTexture_ = texture;
+    }
+    // The inward faces of a closed mesh lie behind its outward ones and are left out; which way
+    // the outward ones wind on screen follows the mesh, a mirroring model and the view.
+    int winding = 0;
+    if (item.mesh->closedWinding != 0 && !cutout && !item.look.blended) {
+        const float model = glm::determinant(glm::mat3(item.model));
+        winding = model == 0.0f ? 0 : item.mesh->closedWinding * (model > 0.0f ? 1 : -1) * viewWinding_;
+    }
+    if (winding != boundWinding_) {
+        if (winding == 0) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(winding > 0 ? GL_CCW : GL_CW);
+        }
+        boundWinding_ = winding;
     }
     if (item.mesh->vao != boundVao_) {
         glBindVertexArray(item.mesh->vao);

@@ -161,6 +161,8 @@ private:
     GlProgram* program_ = nullptr;
     GLuint boundTexture_ = 0; // unit 0's, during a run of DrawItem calls
     GLuint boundVao_ = 0;
+    int boundWinding_ = 0; // the culling DrawItem set: 0 none, else the outward faces' winding
+    int viewWinding_ = 1;  // -1 when the camera's view mirrors the world
     struct PointLight {
         Vector3 position{0.0f};
         Vector3 colour{0.0f};

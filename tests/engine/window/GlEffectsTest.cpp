@@ -1,6 +1,7 @@
 // The OpenGL renderer's passes beyond plain drawing, read back from its frame under a virtual
 // display: the sun's shadow falls where a floating cube blocks it at every map size, the still
-// casters' map is kept and the moving ones drawn over it, a point
+// casters' map is kept and the moving ones drawn over it, closed meshes show their outside
+// however mirrored and open ones both sides, a point
 // light lights only what its range reaches, each fog mode fades the far ground, a camera with a
 // post-processing layer shows the global volume's vignette and colour grading, light above the screen's range
 // rolls off instead of clipping, keeping its colour, and the glow stays near what shines, and a render
@@ -304,6 +305,37 @@ TEST_F(GlEffectsTest, TheStillCastersShadowIsKeptWhileAMovingOneIsDrawnOverIt) {
     still->SetActive(false);
     for (int frame = 0; frame < 3; ++frame)
         EXPECT_FALSE(dark(Picture(), {-2, 0, 0.31f})) << "frame " << frame;
+}
+
+TEST_F(GlEffectsTest, ClosedMeshesShowTheirOutsideFromEverySideMirroredOrNotAndOpenOnesBothSides) {
+    // Inward faces of closed meshes are left out. The sun shines along the view, so the outside
+    // facing the eye is lit and the inside of the far side, facing away from the sun, is dark.
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->type = LightType::Directional;
+    const struct {
+        const char* what;
+        PrimitiveType type;
+        Vector3 scale;
+        Vector3 eye, euler;
+        int least; // the red its middle shows at least (a plane's underside is lit by the ambient alone)
+    } kCases[] = {
+        {"a cube from above", PrimitiveType::Cube, {1, 1, 1}, {0, 5, 0}, {90, 0, 0}, 200},
+        {"a cube from below", PrimitiveType::Cube, {1, 1, 1}, {0, -5, 0}, {-90, 0, 0}, 200},
+        {"a mirrored cube from the side", PrimitiveType::Cube, {-1, 1, 1}, {0, 0, -5}, {0, 0, 0}, 200},
+        {"a sphere mirrored twice", PrimitiveType::Sphere, {-1, -1, 1}, {0, 0, 5}, {0, 180, 0}, 200},
+        {"a plane from below", PrimitiveType::Plane, {0.2f, 0.2f, 0.2f}, {0, -5, 0}, {-90, 0, 0}, 30},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Camera* camera = MakeCamera(c.eye, c.euler, Color(0, 0, 0, 1));
+        sun->transform()->SetEulerAngles(c.euler);
+        GameObject* shape = MakeShape(c.type, {0, 0, 0}, 1.0f);
+        shape->transform()->SetLocalScale(c.scale);
+        const auto picture = Picture();
+        EXPECT_GT(Seen(picture, *camera, {0, 0, 0}).r, c.least) << "its middle shows its outside";
+        DestroyImmediate(shape);
+        DestroyImmediate(camera->gameObject());
+    }
 }
 
 TEST_F(GlEffectsTest, APointLightLightsWhatItsRangeReachesAndNothingElse) {

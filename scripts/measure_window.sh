@@ -16,7 +16,8 @@
 #   --passes        times each drawing pass too (BRISAL_PASS_TIMES=1: the driver is waited for
 #                   at each, so the frame rate of such a run is lower than a plain run's) and
 #                   prints the means of the region's last 300 frames, in wall time and in the
-#                   processor time the program spent (the one to compare builds by under load)
+#                   processor time the program spent (the one to compare builds by under load),
+#                   and the draws, vertices and uploads of each pass a frame
 #   --picture-scale S holds the 3D picture at S of the screen (BRISAL_PICTURE_SCALE) whatever the
 #                   dynamic resolution asks, so that timed runs of two builds draw the same pixels;
 #                   a run's frame rate is then not the game's
@@ -109,8 +110,9 @@ report() {
   grep -F "[Window] '" "$log" | sed 's/^.*\[Window\] /  /'
   if ((passes)); then
     # The region's last timed frames with a 3D picture (a later line may count only the menus').
-    grep -F -A1 "[Window] Passes over" "$log" | grep -v -F "picture at 0.00" | grep -F -A1 "[Window] Passes over" |
-      tail -n2 | sed 's/^.*\[Window\] /  /' || true
+    # With it, the draws, vertices and uploads each pass handed to the driver.
+    grep -F "[Window] Passes" "$log" | grep -F -A2 "[Window] Passes over" | grep -v -F "picture at 0.00" |
+      grep -F -A2 "[Window] Passes over" | grep -F "[Window] Passes" | tail -n3 | sed 's/^.*\[Window\] /  /' || true
   fi
   frames=$(grep -F "[Window] '" "$log" | sed -n 's/.*: \([0-9]*\) frames at.*/\1/p' | awk '{n += $1} END {print n + 0}')
   read -r user system < "$work/$name/$region.time"

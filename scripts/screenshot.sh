@@ -4,7 +4,8 @@
 #   docs/screenshot.png        Meadows, data/scripts/window-meadows.txt, frame 1320 (22 s in)
 #   docs/window/<Region>.png   each region's start after the main menu's Continue, frame 1320
 #   docs/window/MainMenu.png   the main menu, frame 400
-#   docs/window/Credits.png    the credits' roll, frame 1500 (data/scripts/credits.txt)
+#   docs/window/Credits.png    the credits' roll, frame 8400 (data/scripts/credits.txt; the outro
+#                              movie plays before it, to 140 s)
 #   docs/window/playthrough/<Name>.png  the README's pictures: one frame of each region as the
 #                              play-through meets it (the table below), at 640 x 360
 # Off screen the runs are fixed-step, so the same data makes the same pictures, and a script's
@@ -144,7 +145,7 @@ for region in Meadows PinkHills Beach Jungle Desert MachineWorld; do
   shot "$region" "$state" "$work/continue.txt" 1320 "docs/window/$region.png" & runs+=($!)
   state=$((state + 1))
 done
-shot Credits 9 data/scripts/credits.txt 1500 docs/window/Credits.png & runs+=($!)
+shot Credits 9 data/scripts/credits.txt 8400 docs/window/Credits.png & runs+=($!)
 status=0
 for run in "${runs[@]}"; do wait "$run" || status=1; done
 exit $status

@@ -24,6 +24,10 @@ struct GlMesh {
     GLuint ebo = 0;
     GLsizei indexCount = 0;
     std::uint64_t version = 0;
+    /// For a closed mesh whose triangles all wind one way, +1 when they wind counter-clockwise
+    /// seen from outside (right-handed), -1 when clockwise; 0 for any other mesh. Only the
+    /// outside of such a mesh can be seen, so its inward faces need not be drawn.
+    int closedWinding = 0;
 
     void Destroy();
 };

@@ -47,6 +47,7 @@ void GlPassTimes::Start() {
     State& state = Get();
     state.last = std::chrono::steady_clock::now();
     state.lastProcessor = ProcessorMs();
+    state.pending = Work{};
 }
 
 void GlPassTimes::Mark(const char* name) {
@@ -58,6 +59,9 @@ void GlPassTimes::Mark(const char* name) {
     const double processor = ProcessorMs();
     state.frameSums[name] += std::chrono::duration<double, std::milli>(now - state.last).count();
     state.frameProcessorSums[name] += processor - state.lastProcessor;
+    if (state.pending.draws > 0 || state.pending.uploads > 0)
+        state.frameWork[name] += state.pending;
+    state.pending = Work{};
     state.last = now;
     state.lastProcessor = processor;
 }
@@ -72,6 +76,7 @@ void GlPassTimes::EndFrame(double pictureShare) {
     if (state.frames > 0 && picture != state.picture) {
         state.sums.clear();
         state.processorSums.clear();
+        state.work.clear();
         state.pictureShares = 0.0;
         state.frames = 0;
     }
@@ -80,8 +85,11 @@ void GlPassTimes::EndFrame(double pictureShare) {
         state.sums[name] += sum;
     for (const auto& [name, sum] : state.frameProcessorSums)
         state.processorSums[name] += sum;
+    for (const auto& [name, work] : state.frameWork)
+        state.work[name] += work;
     state.frameSums.clear();
     state.frameProcessorSums.clear();
+    state.frameWork.clear();
     state.pictureShares += pictureShare;
     if (++state.frames < kFrames)
         return;
@@ -98,6 +106,13 @@ void GlPassTimes::EndFrame(double pictureShare) {
               state.pictureShares / state.frames, means(state.sums));
     Log::Info("[Window] Passes' processor time over {} frames, ms a frame: {}", state.frames,
               means(state.processorSums));
+    std::string work;
+    for (const auto& [name, sums] : state.work) {
+        const double n = state.frames;
+        work += fmt::format("{}{} {:.1f} draws {:.0f} vertices {:.1f} uploads {:.0f} kB", work.empty() ? "" : ", ",
+                            name, sums.draws / n, sums.vertices / n, sums.uploads / n, sums.uploadBytes / n / 1024.0);
+    }
+    Log::Info("[Window] Passes' work over {} frames, a frame: {}", state.frames, work);
     state = State{};
     state.last = std::chrono::steady_clock::now();
     state.lastProcessor = ProcessorMs();

@@ -27,6 +27,20 @@ public:
     static float HeldPictureScale();
     /// Ends the pass `name` (a literal: it is kept) since the last mark or the start.
     static void Mark(const char* name);
+    /// Counts a draw of `vertices` vertices handed to the driver in the pass being timed.
+    static void CountDraw(long vertices) {
+        if (On()) {
+            ++Get().pending.draws;
+            Get().pending.vertices += vertices;
+        }
+    }
+    /// Counts `bytes` of vertices or pixels uploaded in the pass being timed.
+    static void CountUpload(long bytes) {
+        if (On()) {
+            ++Get().pending.uploads;
+            Get().pending.uploadBytes += bytes;
+        }
+    }
     /// Ends a frame whose 3D picture was `pictureShare` of the screen's width (0 for none); every
     /// `kFrames` frames of one kind (with a picture or without) the passes' means are logged with
     /// the picture's mean share, by which the scene's passes scale, and counting starts again.
@@ -35,6 +49,20 @@ public:
     static constexpr int kFrames = 300;
 
 private:
+    /// What a pass handed to the driver: the work that does not shrink with the picture's pixels.
+    struct Work {
+        long draws = 0;
+        long vertices = 0;
+        long uploads = 0;
+        long uploadBytes = 0;
+        Work& operator+=(const Work& other) {
+            draws += other.draws;
+            vertices += other.vertices;
+            uploads += other.uploads;
+            uploadBytes += other.uploadBytes;
+            return *this;
+        }
+    };
     struct State {
         std::map<std::string_view, double> sums; // milliseconds, by pass in the order of their names
         std::map<std::string_view, double> processorSums; // the program's processor milliseconds
@@ -44,6 +72,9 @@ private:
         bool picture = false; // whether the frames counted drew a 3D picture
         std::map<std::string_view, double> frameSums; // the frame being drawn's
         std::map<std::string_view, double> frameProcessorSums;
+        std::map<std::string_view, Work> work;      // by pass, over the frames counted
+        std::map<std::string_view, Work> frameWork; // the frame being drawn's
+        Work pending;                               // since the last mark
         int frames = 0;
     };
     static State& Get();

@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlQuadBatch.h"
 
+#include "engine/render/gl/GlPassTimes.h"
+
 namespace engine::gl {
 
 namespace {
@@ -89,6 +91,8 @@ void GlQuadBatch::Flush() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / kFloatsPerVertex));
+    GlPassTimes::CountDraw(static_cast<long>(vertices_.size() / kFloatsPerVertex));
+    GlPassTimes::CountUpload(static_cast<long>(vertices_.size() * sizeof(float)));
     glBindVertexArray(0);
     vertices_.clear();
 }

@@ -309,6 +309,7 @@ void GlSceneRenderer::DrawCamera(Camera& camera, RenderWorld& world, int /*width
         item.renderer = renderer;
         if (renderer->TypeOf().IsA(SkinnedMeshRenderer::StaticType())) {
             item.mesh = meshes_.Skinned(static_cast<const SkinnedMeshRenderer&>(*renderer));
+            item.skinned = true;
         } else if (auto* filter = renderer->gameObject()->GetComponent<MeshFilter>()) {
             item.mesh = meshes_.Get(filter->sharedMesh());
         }
@@ -369,15 +370,19 @@ void GlSceneRenderer::DrawCamera(Camera& camera, RenderWorld& world, int /*width
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    BeginDraws();
     for (const Item& item : opaque_)
         if (item.renderer->shadowCastingMode != ShadowCastingMode::ShadowsOnly)
             DrawItem(item, shadows);
+    EndDraws();
     GlPassTimes::Mark("e opaque");
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    BeginDraws();
     for (const Item& item : transparent_)
         DrawItem(item, false);
+    EndDraws();
     DrawParticles(camera, world, viewProj);
     GlPassTimes::Mark("f transparent");
     glDepthMask(GL_TRUE);
@@ -390,15 +395,39 @@ bool GlSceneRenderer::DrawShadows(const Light& sun, const Camera& camera) {
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const Transform& eye = *camera.transform();
-    shadow_.Begin(sun.transform()->forward(), eye.position(), eye.forward(),
-                  std::min(QualitySettings::shadowDistance(), 60.0f),
-                  GlShadowMap::SizeFor(QualitySettings::shadowResolution()));
+    // A caster is still once it has stood where it is for a while (one that moves in some frames
+    // and not others would change the still set each time); a skinned one bends each frame.
+    // Which is which only decides what the map keeps, never what it shows.
+    stillCasters_.clear();
+    movingCasters_.clear();
+    std::swap(casterPlaces_, lastCasterPlaces_);
+    casterPlaces_.clear();
     // Casters out of the camera's view are left out: their shadows rarely reach into it.
-    for (const Item& item : opaque_)
-        if (item.renderer->shadowCastingMode != ShadowCastingMode::Off && item.look.alphaCutoff <= 0.0f)
-            shadow_.DrawCaster(item.model, item.mesh->vao, item.mesh->indexCount);
-    const bool made = shadow_.End();
+    for (const Item& item : opaque_) {
+        if (item.renderer->shadowCastingMode == ShadowCastingMode::Off || item.look.alphaCutoff > 0.0f)
+            continue;
+        const ShadowCaster caster{item.model, item.mesh->vao, item.mesh->indexCount, item.mesh->version};
+        const auto before = lastCasterPlaces_.find(item.renderer);
+        CasterPlace& place = casterPlaces_[item.renderer];
+        place.model = item.model;
+        place.stillFrames = before != lastCasterPlaces_.end() && before->second.model == item.model
+                                ? before->second.stillFrames + 1
+                                : 0;
+        const bool still = !item.skinned && place.stillFrames >= kStillFrames;
+        (still ? stillCasters_ : movingCasters_).push_back(caster);
+    }
+    // In an order of their own, not the view's by distance, which ties may swap from frame to
+    // frame: the depth kept is the nearest in any order.
+    std::sort(stillCasters_.begin(), stillCasters_.end(), [](const ShadowCaster& a, const ShadowCaster& b) {
+        if (a.vao != b.vao)
+            return a.vao < b.vao;
+        return std::memcmp(&a.model, &b.model, sizeof(Matrix4x4)) < 0;
+    });
+    const Transform& eye = *camera.transform();
+    const bool made = shadow_.Draw(sun.transform()->forward(), eye.position(), eye.forward(),
+                                   std::min(QualitySettings::shadowDistance(), 60.0f),
+                                   GlShadowMap::SizeFor(QualitySettings::shadowResolution()), stillCasters_,
+                                   movingCasters_);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     return made;
@@ -436,6 +465,27 @@ int GlSceneRenderer::PointLightsReaching(const Bounds& bounds, Vector3* pos, Vec
         ++count;
     }
     return count;
+}
+
+void GlSceneRenderer::BeginDraws() {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindVertexArray(0);
+    boundTexture_ = boundVao_ = 0;
+    glDisable(GL_CULL_FACE);
+    boundWinding_ = 0;
+    // The view's own mirroring (a view space that looks down -z flips the world's handedness).
+    const float view = glm::determinant(glm::mat3(drawing_.camera->worldToCameraMatrix()));
+    viewWinding_ = view < 0.0f ? 1 : -1;
+}
+
+void GlSceneRenderer::EndDraws() {
+    // The vertex array left bound would take the next element buffer bound outside it.
+    glBindVertexArray(0);
+    boundVao_ = 0;
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    boundWinding_ = 0;
 }
 
 void GlSceneRenderer::DrawItem(const Item& item, bool shadows) {
@@ -477,11 +527,35 @@ void GlSceneRenderer::DrawItem(const Item& item, bool shadows) {
     p.Set("uAlphaCutoff", item.look.alphaCutoff);
     p.Set("uHasTexture", item.look.texture ? 1 : 0);
     p.Set("uTexST", item.look.textureST);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textures_.Get(item.look.texture));
-    glBindVertexArray(item.mesh->vao);
+    // Bound only when they change: each change makes the driver check its state again.
+    const GLuint texture = textures_.Get(item.look.texture);
+    if (texture != boundTexture_) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        boundTexture_ = texture;
+    }
+    // The inward faces of a closed mesh lie behind its outward ones and are left out; which way
+    // the outward ones wind on screen follows the mesh, a mirroring model and the view.
+    int winding = 0;
+    if (item.mesh->closedWinding != 0 && !cutout && !item.look.blended) {
+        const float model = glm::determinant(glm::mat3(item.model));
+        winding = model == 0.0f ? 0 : item.mesh->closedWinding * (model > 0.0f ? 1 : -1) * viewWinding_;
+    }
+    if (winding != boundWinding_) {
+        if (winding == 0) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(winding > 0 ? GL_CCW : GL_CW);
+        }
+        boundWinding_ = winding;
+    }
+    if (item.mesh->vao != boundVao_) {
+        glBindVertexArray(item.mesh->vao);
+        boundVao_ = item.mesh->vao;
+    }
     glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-    glBindVertexArray(0);
+    GlPassTimes::CountDraw(item.mesh->indexCount);
     ++draws_;
 }
 

@@ -22,6 +22,7 @@
 #include "engine/render/gl/GlTextures.h"
 
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -68,6 +69,8 @@ public:
     static Color ClearColor(const Camera& camera, const RenderWorld& world);
     /// Draws handed to the driver in the last frame (tests and the log read it).
     int drawCount() const { return draws_; }
+    /// Shadow casters drawn in the last frame (those kept from frames before are not).
+    int shadowCastersDrawn() const { return shadow_.castersDrawn(); }
     /// The size the cameras drawing into the screen drew at in the last frame (the frame's
     /// size at full scale; 0 when none drew).
     int sceneWidth() const { return sceneWidth_; }
@@ -80,6 +83,7 @@ private:
         Matrix4x4 model{1.0f};
         MaterialLook look;
         float distance = 0.0f;
+        bool skinned = false;
     };
     /// A camera's place in this frame: its target and viewport in the target's pixels.
     struct CameraPass {
@@ -106,6 +110,10 @@ private:
     void SetLights(GlProgram& program, const Camera& camera, RenderWorld& world);
     /// Gives a scene program the uniforms of the camera being drawn.
     void SetCameraUniforms(GlProgram& program);
+    /// Starts and ends a run of DrawItem calls, which bind textures and vertex arrays only
+    /// when they change.
+    void BeginDraws();
+    void EndDraws();
     void DrawItem(const Item& item, bool shadows);
     /// The camera's point lights whose range reaches into `bounds`, written into the arrays.
     int PointLightsReaching(const Bounds& bounds, Vector3* pos, Vector3* colour, float* range) const;
@@ -128,6 +136,16 @@ private:
     std::vector<CameraPass> passes_;
     std::vector<Item> opaque_;
     std::vector<Item> transparent_;
+    std::vector<ShadowCaster> stillCasters_;
+    std::vector<ShadowCaster> movingCasters_;
+    // Each caster's place this frame and the frame before, to tell the still ones.
+    struct CasterPlace {
+        Matrix4x4 model{1.0f};
+        int stillFrames = 0; // frames it has stood there
+    };
+    static constexpr int kStillFrames = 30;
+    std::unordered_map<const Renderer*, CasterPlace> casterPlaces_;
+    std::unordered_map<const Renderer*, CasterPlace> lastCasterPlaces_;
     int draws_ = 0;
     /// The camera DrawCamera draws, for the programs that are put in use during it.
     struct DrawingCamera {
@@ -141,6 +159,10 @@ private:
     unsigned frameSwitches_ = 0; // the camera's shadows, point lights and fog (SceneSwitch bits)
     unsigned programKey_ = ~0u;  // the variant DrawItem last used
     GlProgram* program_ = nullptr;
+    GLuint boundTexture_ = 0; // unit 0's, during a run of DrawItem calls
+    GLuint boundVao_ = 0;
+    int boundWinding_ = 0; // the culling DrawItem set: 0 none, else the outward faces' winding
+    int viewWinding_ = 1;  // -1 when the camera's view mirrors the world
     struct PointLight {
         Vector3 position{0.0f};
         Vector3 colour{0.0f};

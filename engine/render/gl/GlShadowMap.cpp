@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlShadowMap.h"
 
+#include "engine/render/gl/GlPassTimes.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -25,10 +27,8 @@ void main() {}
 } // namespace
 
 GlShadowMap::~GlShadowMap() {
-    if (framebuffer_)
-        glDeleteFramebuffers(1, &framebuffer_);
-    if (depth_)
-        glDeleteTextures(1, &depth_);
+    live_.Destroy();
+    still_.Destroy();
 }
 
 bool GlShadowMap::Init(std::string& error) {
@@ -46,19 +46,19 @@ int GlShadowMap::SizeFor(ShadowResolution resolution) {
     }
 }
 
-bool GlShadowMap::Ensure(int size) {
-    if (framebuffer_ && size_ == size)
-        return true;
-    if (framebuffer_)
-        glDeleteFramebuffers(1, &framebuffer_);
-    if (depth_)
-        glDeleteTextures(1, &depth_);
-    framebuffer_ = depth_ = 0;
-    size_ = size;
-    glGenTextures(1, &depth_);
-    glBindTexture(GL_TEXTURE_2D, depth_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 nullptr);
+void GlShadowMap::Layer::Destroy() {
+    if (framebuffer)
+        glDeleteFramebuffers(1, &framebuffer);
+    if (depth)
+        glDeleteTextures(1, &depth);
+    framebuffer = depth = 0;
+}
+
+bool GlShadowMap::Layer::Make(int size) {
+    Destroy();
+    glGenTextures(1, &depth);
+    glBindTexture(GL_TEXTURE_2D, depth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -66,28 +66,45 @@ bool GlShadowMap::Ensure(int size) {
     // Compared in the sampler: each tap comes back lit or shadowed, filtered between texels.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        glDeleteFramebuffers(1, &framebuffer_);
-        glDeleteTextures(1, &depth_);
-        framebuffer_ = depth_ = 0;
+        Destroy();
         return false;
     }
     return true;
 }
 
-void GlShadowMap::Begin(const Vector3& direction, const Vector3& eye, const Vector3& forward, float distance,
-                        int size) {
-    if (!Ensure(size))
-        return;
+bool GlShadowMap::Ensure(int size) {
+    if (live_.framebuffer && still_.framebuffer && size_ == size)
+        return true;
+    size_ = size;
+    stillKept_ = false;
+    lastStill_.clear();
+    if (live_.Make(size) && still_.Make(size))
+        return true;
+    live_.Destroy();
+    still_.Destroy();
+    return false;
+}
+
+void GlShadowMap::Aim(const Vector3& direction, const Vector3& eye, const Vector3& forward, float distance) {
     const float half = std::max(distance, 1.0f) * 0.5f;
-    const Vector3 centre = eye + forward * half;
     const Vector3 along = glm::normalize(direction);
     const Vector3 up = std::abs(along.y) > 0.99f ? Vector3(0.0f, 0.0f, 1.0f) : Vector3(0.0f, 1.0f, 0.0f);
+    // The centre snapped to whole texels across the light and along it, so a camera that drifts
+    // by less keeps the view, and with it the kept map of the still casters.
+    const Vector3 side = glm::normalize(glm::cross(along, up));
+    const Vector3 over = glm::cross(side, along);
+    const float texel = 2.0f * half / static_cast<float>(std::max(size_, 1));
+    const Vector3 wanted = eye + forward * half;
+    const auto snap = [texel](float v) { return std::round(v / texel) * texel; };
+    const Vector3 centre = side * snap(glm::dot(wanted, side)) + over * snap(glm::dot(wanted, over)) +
+                           along * snap(glm::dot(wanted, along));
     // Far enough back along the light to take in casters that stand up to 100 m above the ground.
     const float back = 100.0f;
     const Matrix4x4 view = glm::lookAtRH(centre - along * back, centre, up);
@@ -95,34 +112,77 @@ void GlShadowMap::Begin(const Vector3& direction, const Vector3& eye, const Vect
     viewProj_ = proj * view;
     const Matrix4x4 bias = glm::translate(Matrix4x4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4x4(1.0f), Vector3(0.5f));
     worldToMap_ = bias * viewProj_;
+}
 
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+void GlShadowMap::BeginLayer(const Layer& layer, bool clear) {
+    glBindFramebuffer(GL_FRAMEBUFFER, layer.framebuffer);
     glViewport(0, 0, size_, size_);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (clear)
+        glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void GlShadowMap::DrawCasters(std::span<const ShadowCaster> casters) {
+    if (casters.empty())
+        return;
     // Offsets the casters' depth a little, so lit faces do not shadow themselves.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     program_.Use();
     program_.Set("uViewProj", viewProj_);
-}
-
-void GlShadowMap::DrawCaster(const Matrix4x4& model, GLuint vao, GLsizei indexCount) {
-    if (!framebuffer_)
-        return;
-    program_.Set("uModel", model);
-    glBindVertexArray(vao);
-    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    for (const ShadowCaster& caster : casters) {
+        program_.Set("uModel", caster.model);
+        glBindVertexArray(caster.vao);
+        glDrawElements(GL_TRIANGLES, caster.indexCount, GL_UNSIGNED_INT, nullptr);
+        GlPassTimes::CountDraw(caster.indexCount);
+    }
     glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    castersDrawn_ += static_cast<int>(casters.size());
 }
 
-bool GlShadowMap::End() {
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    return framebuffer_ != 0;
+bool GlShadowMap::Draw(const Vector3& direction, const Vector3& eye, const Vector3& forward, float distance, int size,
+                       std::span<const ShadowCaster> still, std::span<const ShadowCaster> moving) {
+    castersDrawn_ = 0;
+    drawn_ = nullptr;
+    if (!Ensure(size))
+        return false;
+    Aim(direction, eye, forward, distance);
+    const bool sameAsBefore = viewProj_ == lastViewProj_ && std::equal(still.begin(), still.end(), lastStill_.begin(),
+                                                                       lastStill_.end());
+    if (!sameAsBefore) {
+        // The view or the still set changed: drawn whole, as keeping it would cost a copy more
+        // and a set that changes in one frame often changes in the next (a turning camera).
+        lastViewProj_ = viewProj_;
+        lastStill_.assign(still.begin(), still.end());
+        stillKept_ = false;
+        BeginLayer(live_, true);
+        DrawCasters(still);
+        DrawCasters(moving);
+        drawn_ = &live_;
+        return true;
+    }
+    if (!stillKept_) {
+        // The same two frames running: kept from now on.
+        BeginLayer(still_, true);
+        DrawCasters(still);
+        stillKept_ = true;
+    }
+    if (moving.empty()) {
+        drawn_ = &still_;
+        return true;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, still_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, live_.framebuffer);
+    glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    BeginLayer(live_, false);
+    DrawCasters(moving);
+    drawn_ = &live_;
+    return true;
 }
 
 } // namespace engine::gl

@@ -5,6 +5,13 @@
 // resolution; the scene program then compares each lit point against it, the map's own filtering
 // smoothing the edge, softened by four taps where the light asks for soft shadows and the
 // resolution is above the lowest.
+//
+// Drawing the casters is work a software driver pays for whatever the picture's size, so the
+// casters that stood still are kept: their depth stays in a map of its own while the light's view
+// and the still set are the same as the frame before, and each frame only the moving casters
+// (skinned ones, and rigid ones that moved) are drawn over a copy of it. The depth test keeps the
+// nearest caster in any order, so the map is the same to the bit as one drawn whole. The view's
+// centre is snapped to whole texels, so a camera drifting by less than a texel keeps the view.
 
 #include "engine/math/Types.h"
 #include "engine/render/QualitySettings.h"
@@ -12,7 +19,20 @@
 
 #include <epoxy/gl.h>
 
+#include <span>
+#include <vector>
+
 namespace engine::gl {
+
+/// One caster's draw into the map.
+struct ShadowCaster {
+    Matrix4x4 model{1.0f};
+    GLuint vao = 0;
+    GLsizei indexCount = 0;
+    std::uint64_t version = 0; // the mesh's, so a mesh changed in place is drawn again
+
+    bool operator==(const ShadowCaster&) const = default;
+};
 
 class GlShadowMap {
 public:
@@ -24,34 +44,50 @@ public:
     /// Builds the depth program; false with `error` set when the driver refuses it.
     bool Init(std::string& error);
 
-    /// Starts drawing casters for a light shining along `direction`, the map centred `distance` / 2
-    /// ahead of the eye, `size` texels square. Binds the map's framebuffer; the caller draws, then
-    /// restores its own.
-    void Begin(const Vector3& direction, const Vector3& eye, const Vector3& forward, float distance,
-               int size);
-    /// Draws one caster's triangles.
-    void DrawCaster(const Matrix4x4& model, GLuint vao, GLsizei indexCount);
-    /// Ends the casters; false when the map could not be made (nothing is then shadowed).
-    bool End();
+    /// Draws the casters of a light shining along `direction` into the map, centred `distance` / 2
+    /// ahead of the eye, `size` texels square: `still` those that did not move since the frame
+    /// before, `moving` the rest. Leaves the map's framebuffer bound (the caller restores its own).
+    /// False when the map could not be made (nothing is then shadowed).
+    bool Draw(const Vector3& direction, const Vector3& eye, const Vector3& forward, float distance, int size,
+              std::span<const ShadowCaster> still, std::span<const ShadowCaster> moving);
 
     /// World to the map's texture space (x, y) and depth (z), all 0..1.
     const Matrix4x4& worldToMap() const { return worldToMap_; }
-    GLuint depthTexture() const { return depth_; }
+    /// The depth texture holding this frame's casters.
+    GLuint depthTexture() const { return drawn_ ? drawn_->depth : 0; }
     /// The map's width and height in texels.
     int size() const { return size_; }
+    /// How many of the last Draw's casters were drawn (the rest came from the kept map).
+    int castersDrawn() const { return castersDrawn_; }
 
     /// The map's size for a quality setting's shadow resolution.
     static int SizeFor(ShadowResolution resolution);
 
 private:
+    struct Layer {
+        GLuint framebuffer = 0;
+        GLuint depth = 0;
+        bool Make(int size);
+        void Destroy();
+    };
     bool Ensure(int size);
+    void Aim(const Vector3& direction, const Vector3& eye, const Vector3& forward, float distance);
+    /// Binds `layer` for drawing, cleared when `clear`.
+    void BeginLayer(const Layer& layer, bool clear);
+    void DrawCasters(std::span<const ShadowCaster> casters);
 
     GlProgram program_;
-    GLuint framebuffer_ = 0;
-    GLuint depth_ = 0;
+    Layer live_;  // this frame's map when it holds moving casters or was drawn whole
+    Layer still_; // the still casters alone, kept from frame to frame
+    const Layer* drawn_ = nullptr;
     int size_ = 0;
+    int castersDrawn_ = 0;
     Matrix4x4 viewProj_{1.0f};
     Matrix4x4 worldToMap_{1.0f};
+    // The still set and view of the frame before, and whether `still_` holds them.
+    std::vector<ShadowCaster> lastStill_;
+    Matrix4x4 lastViewProj_{0.0f};
+    bool stillKept_ = false;
 };
 
 } // namespace engine::gl

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
+#include "engine/render/gl/GlPassTimes.h"
 
 #include <png.h>
 
@@ -162,6 +163,7 @@ GLuint GlTextures::Upload(const Texture& texture, Entry& entry) {
         glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RGB ? GL_RGB8 : GL_RGBA8, level->width(), level->height(), 0,
                      format, GL_UNSIGNED_BYTE, level->Bytes().data());
     }
+    GlPassTimes::CountUpload(level ? static_cast<long>(level->Bytes().size()) : 4L);
     const bool mips = texture.mipmapCount() > 1;
     if (mips)
         glGenerateMipmap(GL_TEXTURE_2D);
@@ -204,6 +206,7 @@ void GlTextures::CopyBlitted(const RenderTexture& texture, TargetEntry& entry) {
     // Rows are kept bottom first, as GL reads them.
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixels->width(), pixels->height(),
                     pixels->channels() == 3 ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE, pixels->Bytes().data());
+    GlPassTimes::CountUpload(static_cast<long>(pixels->Bytes().size()));
 }
 
 void GlTextures::Sweep() {

@@ -1,5 +1,7 @@
 // The OpenGL renderer's passes beyond plain drawing, read back from its frame under a virtual
-// display: the sun's shadow falls where a floating cube blocks it at every map size, a point
+// display: the sun's shadow falls where a floating cube blocks it at every map size, the still
+// casters' map is kept and the moving ones drawn over it, closed meshes show their outside
+// however mirrored and open ones both sides, a point
 // light lights only what its range reaches, each fog mode fades the far ground, a camera with a
 // post-processing layer shows the global volume's vignette and colour grading, light above the screen's range
 // rolls off instead of clipping, keeping its colour, and the glow stays near what shines, and a render
@@ -250,6 +252,89 @@ TEST_F(GlEffectsTest, TheShadowKeptOverStillFramesFollowsTheCasterTheSunAndTheEy
             const auto picture = Picture();
             EXPECT_LT(Seen(picture, *camera, c.shadowed).r + 60, Seen(picture, *camera, c.lit).r) << "frame " << frame;
         }
+    }
+}
+
+TEST_F(GlEffectsTest, TheStillCastersShadowIsKeptWhileAMovingOneIsDrawnOverIt) {
+    Camera* camera = MakeCamera({0, 20, 0}, {90, 0, 0}, Color(0, 0, 0, 1));
+    MakeShape(PrimitiveType::Plane, {0, 0, 0}, 4.0f);
+    GameObject* still = MakeShape(PrimitiveType::Cube, {-2, 4, -2}, 1.0f);
+    GameObject* moving = MakeShape(PrimitiveType::Cube, {2, 4, -2}, 1.0f);
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->type = LightType::Directional;
+    sun->shadows = LightShadows::Hard;
+    sun->shadowStrength = 1.0f;
+    sun->transform()->SetEulerAngles({60, 0, 0}); // down and towards +z: 2.31 beyond a cube
+    const auto dark = [&](const std::vector<std::uint8_t>& picture, const Vector3& ground) {
+        return Seen(picture, *camera, ground).r + 60 < Seen(picture, *camera, {0, 0, -3}).r;
+    };
+    // Drawn whole again: the sun turned away for a frame and back.
+    const auto drawnWhole = [&] {
+        sun->transform()->SetEulerAngles({60, 90, 0});
+        Picture();
+        sun->transform()->SetEulerAngles({60, 0, 0});
+        return Picture();
+    };
+
+    for (int frame = 0; frame < 40; ++frame)
+        Picture();
+    const auto kept = Picture();
+    EXPECT_EQ(renderer_->Scene().shadowCastersDrawn(), 0) << "nothing moved: the whole map is kept";
+    EXPECT_TRUE(dark(kept, {-2, 0, 0.31f}) && dark(kept, {2, 0, 0.31f}));
+    EXPECT_EQ(kept, drawnWhole()) << "the kept map is the map drawn whole";
+
+    for (int frame = 0; frame < 40; ++frame)
+        Picture();
+    std::vector<std::uint8_t> picture;
+    for (int frame = 0; frame < 5; ++frame) {
+        const float z = -1.5f + 0.5f * static_cast<float>(frame);
+        moving->transform()->SetPosition({2, 4, z});
+        picture = Picture();
+        // The still set changed when the cube began to move: kept again from the frame after.
+        if (frame >= 2) {
+            EXPECT_EQ(renderer_->Scene().shadowCastersDrawn(), 1) << "frame " << frame << ": only the moving cube";
+        }
+        EXPECT_TRUE(dark(picture, {2, 0, z + 2.31f})) << "the moving cube's shadow follows it, frame " << frame;
+        EXPECT_TRUE(dark(picture, {-2, 0, 0.31f})) << "the kept shadow stays, frame " << frame;
+    }
+    EXPECT_EQ(picture, drawnWhole()) << "the moving cube drawn over the kept map is the map drawn whole";
+
+    // A still caster leaving the view's set takes its shadow with it.
+    for (int frame = 0; frame < 40; ++frame)
+        Picture();
+    still->SetActive(false);
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_FALSE(dark(Picture(), {-2, 0, 0.31f})) << "frame " << frame;
+}
+
+TEST_F(GlEffectsTest, ClosedMeshesShowTheirOutsideFromEverySideMirroredOrNotAndOpenOnesBothSides) {
+    // Inward faces of closed meshes are left out. The sun shines along the view, so the outside
+    // facing the eye is lit and the inside of the far side, facing away from the sun, is dark.
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->type = LightType::Directional;
+    const struct {
+        const char* what;
+        PrimitiveType type;
+        Vector3 scale;
+        Vector3 eye, euler;
+        int least; // the red its middle shows at least (a plane's underside is lit by the ambient alone)
+    } kCases[] = {
+        {"a cube from above", PrimitiveType::Cube, {1, 1, 1}, {0, 5, 0}, {90, 0, 0}, 200},
+        {"a cube from below", PrimitiveType::Cube, {1, 1, 1}, {0, -5, 0}, {-90, 0, 0}, 200},
+        {"a mirrored cube from the side", PrimitiveType::Cube, {-1, 1, 1}, {0, 0, -5}, {0, 0, 0}, 200},
+        {"a sphere mirrored twice", PrimitiveType::Sphere, {-1, -1, 1}, {0, 0, 5}, {0, 180, 0}, 200},
+        {"a plane from below", PrimitiveType::Plane, {0.2f, 0.2f, 0.2f}, {0, -5, 0}, {-90, 0, 0}, 30},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Camera* camera = MakeCamera(c.eye, c.euler, Color(0, 0, 0, 1));
+        sun->transform()->SetEulerAngles(c.euler);
+        GameObject* shape = MakeShape(c.type, {0, 0, 0}, 1.0f);
+        shape->transform()->SetLocalScale(c.scale);
+        const auto picture = Picture();
+        EXPECT_GT(Seen(picture, *camera, {0, 0, 0}).r, c.least) << "its middle shows its outside";
+        DestroyImmediate(shape);
+        DestroyImmediate(camera->gameObject());
     }
 }
 

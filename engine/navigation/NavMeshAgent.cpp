@@ -294,9 +294,11 @@ void NavMeshAgent::FindCorners() {
     dtPolyRef refs[kAllCorners];
     const int n = corridor_.FindCorners(corners, flags, refs, kAllCorners, *world_->Query());
     corners_.clear();
+    legs_.clear();
     bool offMesh = false;
     for (int i = 0; i < n; ++i) {
         corners_.push_back(At(&corners[i * 3]));
+        legs_.push_back(i > 0 ? glm::length(corners_[size_t(i)] - corners_[size_t(i) - 1]) : 0.0f);
         offMesh = offMesh || (flags[i] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) != 0;
     }
     // A cut-off list or a link off the mesh is looked at afresh each time.
@@ -333,11 +335,15 @@ void NavMeshAgent::UpdateRemaining() {
     if (!CornersHold())
         FindCorners();
     const size_t n = corners_.size();
+    // From the agent to the first corner, then the legs between corners as the look found them:
+    // the same lengths added in the same order.
     float total = 0.0f;
     Vector3 from = position_;
-    for (const Vector3& c : corners_) {
-        total += glm::length(c - from);
-        from = c;
+    if (n > 0) {
+        total += glm::length(corners_.front() - from);
+        for (size_t i = 1; i < n; ++i)
+            total += legs_[i];
+        from = corners_.back();
     }
     // Past the last corner found (a very long path): straight on to the end.
     if (n == 0 || n == size_t(kAllCorners))

@@ -174,6 +174,8 @@ private:
     // corridor changed some other way (a new path, a hand-made move, a rebuilt mesh, a crossed
     // polygon, a slide along a wall) or the corner is reached.
     std::vector<Vector3> corners_;
+    // The length of each leg into a corner from the one before (0 for the first).
+    std::vector<float> legs_;
     bool cornersKept_ = false;
     Vector3 keptPos_{0.0f};
     Vector3 keptTarget_{0.0f};

@@ -5,6 +5,7 @@
 #include "DetourNavMeshQuery.h"
 #include "DetourPathCorridor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -32,13 +33,16 @@ void NavCorridor::Reset(uint32_t ref, const Vector3& pos) {
 
 void NavCorridor::SetCorridor(const Vector3& target, const uint32_t* polys, int count) {
     target_ = target;
+    // A path longer than the corridor holds keeps its first polygons (Detour's corridor stopped the
+    // program on one): the agent walks as far as they reach.
+    count = std::clamp(count, 0, static_cast<int>(path_.size()));
     std::memcpy(path_.data(), polys, sizeof(uint32_t) * static_cast<size_t>(count));
     count_ = count;
 }
 
 bool NavCorridor::LandsInFirst(const Vector3& goal, const dtNavMesh& mesh, uint64_t generation) {
     const uint32_t ref = path_[0];
-    if (ref != shapeRef_ || generation != shapeGeneration_) {
+    if (ref != shapeRef_ || generation != shapeGeneration_ || !shapeRef_) {
         shapeRef_ = ref;
         shapeGeneration_ = generation;
         level_ = false;

@@ -22,6 +22,9 @@ public:
 
     /// Places the corridor at `pos` on polygon `ref`, with itself as the target.
     void Reset(uint32_t ref, const Vector3& pos);
+    /// The corridor is placed on another mesh (or the same one built again): what it knew of a
+    /// polygon is forgotten, whatever the numbers of the polygon and the mesh.
+    void Forget() { shapeRef_ = 0; }
     /// Follows `count` polygons to `target`, keeping the place.
     void SetCorridor(const Vector3& target, const uint32_t* polys, int count);
     /// Moves the place towards `goal` along the mesh (walls stop it), the polygons left behind

@@ -109,6 +109,8 @@ bool NavMeshAgent::Place(const Vector3& position, bool warn) {
         }
         return false;
     }
+    // Placed anew: the mesh may be another world's, whose numbers say nothing of this one's.
+    corridor_.Forget();
     corridor_.Reset(ref, nearest);
     cornersKept_ = false;
     position_ = nearest;

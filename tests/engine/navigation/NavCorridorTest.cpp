@@ -123,3 +123,18 @@ TEST_F(CorridorOnMixedGround, MovesAndCornersAreDetoursToTheBit) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(NavCorridor, APathLongerThanItHoldsKeepsItsFirstPolygons) {
+    NavCorridor corridor(4);
+    corridor.Reset(7, {1, 0, 1});
+    const uint32_t polys[6] = {7, 8, 9, 10, 11, 12};
+    corridor.SetCorridor({5, 0, 5}, polys, 6);
+    ASSERT_EQ(corridor.PathCount(), 4);
+    EXPECT_EQ(std::vector<uint32_t>(corridor.Path(), corridor.Path() + 4), std::vector<uint32_t>({7, 8, 9, 10}));
+    EXPECT_EQ(corridor.Target(), Vector3(5, 0, 5));
+    EXPECT_EQ(corridor.Pos(), Vector3(1, 0, 1));
+}
+
+} // namespace

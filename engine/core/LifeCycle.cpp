@@ -247,13 +247,20 @@ template <class Entry, class Call>
 [[gnu::always_inline]] inline void TickAll(std::vector<Entry>& list, Call call) {
     constexpr size_t kAhead = 8;
     const size_t count = list.size(); // components registered during the pass tick from the next one
-    for (size_t i = 0; i < count; ++i) {
+    // All but the last few fetch ahead without asking each time whether there is an entry there.
+    const size_t ahead = count > kAhead ? count - kAhead : 0;
+    size_t i = 0;
+    for (; i < ahead; ++i) {
         // Read through the vector each time: a call may register components, which may move it.
         const Entry* entries = list.data();
-        if (i + kAhead < count)
-            __builtin_prefetch(entries[i + kAhead].component);
+        __builtin_prefetch(entries[i + kAhead].component);
         // The flag beside the pointer says "started and not going": idle entries cost no visit.
         const Entry entry = entries[i];
+        if (entry.ticking)
+            call(entry.component);
+    }
+    for (; i < count; ++i) {
+        const Entry entry = list.data()[i];
         if (entry.ticking)
             call(entry.component);
     }

@@ -399,7 +399,28 @@ RoutineRecord* RoutineScheduler::NextInPass() {
     return gathered ? agenda_[agendaAt_++] : nullptr;
 }
 
+bool RoutineScheduler::NothingFor(Phase phase) const {
+    if (!lists_[kAlways].empty() || !doomed_.empty())
+        return false;
+    switch (phase) {
+    case Phase::Fixed:
+        return lists_[kFixed].empty();
+    case Phase::EndOfFrame:
+        return lists_[kEndOfFrame].empty();
+    case Phase::Frame:
+        break;
+    }
+    return false;
+}
+
 void RoutineScheduler::Run(Phase phase) {
+    // A physics step or a frame's end that no routine waits for: nothing to gather or resume
+    // (most frames, most steps).
+    if (!inPass_ && NothingFor(phase)) {
+        if (anyFinished_)
+            Sweep();
+        return;
+    }
     // Each routine is looked at at most once per pass, in start order, as the pass comes to it;
     // routines started during the pass begin waiting after it. Only the records whose wait may be
     // over are gathered: the ones that wait longer cost nothing.
@@ -450,8 +471,11 @@ void RoutineScheduler::Run(Phase phase) {
         late_.swap(outerLate);
         agendaAt_ = outerAgendaAt;
     }
-    if (!anyFinished_)
-        return;
+    if (anyFinished_)
+        Sweep();
+}
+
+void RoutineScheduler::Sweep() {
     anyFinished_ = false;
     // Ended records are freed below: the lists that name them let them go first.
     std::erase_if(orphans_, [](const RoutineRecord* r) { return r->finished && !r->running; });

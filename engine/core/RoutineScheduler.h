@@ -84,6 +84,10 @@ private:
     /// Adds a record the running pass has yet to reach to the ones it looks at.
     bool AddToPass(RoutineRecord& record);
     void Gather(Phase phase);
+    /// True when no routine can wait for `phase` (nor has to be looked at for a going host).
+    bool NothingFor(Phase phase) const;
+    /// Frees the records that ended.
+    void Sweep();
     static void LinkToHost(RoutineRecord& record, Behaviour& host);
     static void UnlinkFromHost(RoutineRecord& record);
 

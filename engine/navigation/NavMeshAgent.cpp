@@ -9,7 +9,6 @@
 #include "engine/navigation/NavigationWorld.h"
 
 #include "DetourNavMeshQuery.h"
-#include "DetourPathCorridor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,9 +45,7 @@ void NavMeshAgent::Reflect(TypeBuilder<NavMeshAgent>& t) {
 }
 
 NavMeshAgent::NavMeshAgent()
-    : corridor_(std::make_unique<dtPathCorridor>()), filter_(std::make_unique<dtQueryFilter>()) {
-    corridor_->init(kMaxPath);
-}
+    : corridor_(kMaxPath), filter_(std::make_unique<dtQueryFilter>()) {}
 
 NavMeshAgent::~NavMeshAgent() {
     if (world_)
@@ -112,7 +109,9 @@ bool NavMeshAgent::Place(const Vector3& position, bool warn) {
         }
         return false;
     }
-    corridor_->reset(ref, &nearest.x);
+    // Placed anew: the mesh may be another world's, whose numbers say nothing of this one's.
+    corridor_.Forget();
+    corridor_.Reset(ref, nearest);
     cornersKept_ = false;
     position_ = nearest;
     WriteTransform();
@@ -140,7 +139,7 @@ bool NavMeshAgent::Replace(const Vector3& at) {
 }
 
 bool NavMeshAgent::PlanTo(const Vector3& target) {
-    const dtPolyRef start = corridor_->getFirstPoly();
+    const dtPolyRef start = corridor_.FirstPoly();
     if (!start)
         return false;
     const dtQueryFilter& filter = Filter();
@@ -156,8 +155,8 @@ bool NavMeshAgent::PlanTo(const Vector3& target) {
     }
     if (!ok)
         return false;
-    corridor_->reset(start, &position_.x);
-    corridor_->setCorridor(&end.x, p.polys_.data(), static_cast<int>(p.polys_.size()));
+    corridor_.Reset(start, position_);
+    corridor_.SetCorridor(end, p.polys_.data(), static_cast<int>(p.polys_.size()));
     cornersKept_ = false;
     hasPath_ = true;
     pathStatus_ = p.status;
@@ -185,13 +184,13 @@ bool NavMeshAgent::SetPath(const NavMeshPath& path) {
         ResetPath();
         return false;
     }
-    const dtPolyRef current = corridor_->getFirstPoly();
+    const dtPolyRef current = corridor_.FirstPoly();
     if (path.generation_ == world_->Generation()) {
         auto it = std::find(path.polys_.begin(), path.polys_.end(), current);
         if (it != path.polys_.end()) {
             const Vector3 end = path.corners.back();
-            corridor_->reset(current, &position_.x);
-            corridor_->setCorridor(&end.x, &*it, static_cast<int>(path.polys_.end() - it));
+            corridor_.Reset(current, position_);
+            corridor_.SetCorridor(end, &*it, static_cast<int>(path.polys_.end() - it));
             cornersKept_ = false;
             hasPath_ = true;
             pathStatus_ = path.status;
@@ -217,7 +216,7 @@ bool NavMeshAgent::CalculatePath(const Vector3& target, NavMeshPath& path) const
         return false;
     const dtQueryFilter& filter = Filter();
     Vector3 end;
-    return world_->FindPath(corridor_->getFirstPoly(), position_, target, filter, world_->SearchExtents(),
+    return world_->FindPath(corridor_.FirstPoly(), position_, target, filter, world_->SearchExtents(),
                             path, end);
 }
 
@@ -227,7 +226,7 @@ void NavMeshAgent::ResetPath() {
     velocity_ = Vector3(0.0f);
     desired_ = Vector3(0.0f);
     if (placed_)
-        corridor_->reset(corridor_->getFirstPoly(), &position_.x);
+        corridor_.Reset(corridor_.FirstPoly(), position_);
     cornersKept_ = false;
 }
 
@@ -252,9 +251,9 @@ void NavMeshAgent::Move(const Vector3& offset) {
         return;
     const dtQueryFilter& filter = Filter();
     const Vector3 goal = position_ + offset;
-    corridor_->movePosition(&goal.x, world_->Query(), &filter);
+    MoveCorridor(goal, filter);
     cornersKept_ = false;
-    position_ = At(corridor_->getPos());
+    position_ = corridor_.Pos();
     WriteTransform();
     if (hasPath_)
         UpdateRemaining();
@@ -272,19 +271,17 @@ NavMeshPath NavMeshAgent::path() const {
     NavMeshPath p;
     if (!hasPath_ || !world_ || !world_->Query())
         return p;
-    const dtQueryFilter& filter = Filter();
     std::vector<float> corners(size_t(kAllCorners) * 3);
     std::vector<unsigned char> flags(kAllCorners);
     std::vector<dtPolyRef> refs(kAllCorners);
-    const int n = corridor_->findCorners(corners.data(), flags.data(), refs.data(), kAllCorners,
-                                         world_->Query(), &filter);
+    const int n = corridor_.FindCorners(corners.data(), flags.data(), refs.data(), kAllCorners, *world_->Query());
     p.corners.push_back(position_);
     for (int i = 0; i < n; ++i)
         p.corners.push_back(At(&corners[size_t(i) * 3]));
     if (n == 0)
         p.corners.push_back(destination_);
     p.status = pathStatus_;
-    p.polys_.assign(corridor_->getPath(), corridor_->getPath() + corridor_->getPathCount());
+    p.polys_.assign(corridor_.Path(), corridor_.Path() + corridor_.PathCount());
     p.generation_ = world_->Generation();
     return p;
 }
@@ -294,29 +291,30 @@ Vector3 NavMeshAgent::steeringTarget() const {
 }
 
 void NavMeshAgent::FindCorners() {
-    const dtQueryFilter& filter = Filter();
     float corners[3 * kAllCorners];
     unsigned char flags[kAllCorners];
     dtPolyRef refs[kAllCorners];
-    const int n = corridor_->findCorners(corners, flags, refs, kAllCorners, world_->Query(), &filter);
+    const int n = corridor_.FindCorners(corners, flags, refs, kAllCorners, *world_->Query());
     corners_.clear();
+    legs_.clear();
     bool offMesh = false;
     for (int i = 0; i < n; ++i) {
         corners_.push_back(At(&corners[i * 3]));
+        legs_.push_back(i > 0 ? glm::length(corners_[size_t(i)] - corners_[size_t(i) - 1]) : 0.0f);
         offMesh = offMesh || (flags[i] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) != 0;
     }
     // A cut-off list or a link off the mesh is looked at afresh each time.
     cornersKept_ = n < kAllCorners && !offMesh;
-    keptPos_ = At(corridor_->getPos());
-    keptTarget_ = At(corridor_->getTarget());
-    keptFirstPoly_ = corridor_->getFirstPoly();
-    keptPathCount_ = corridor_->getPathCount();
+    keptPos_ = corridor_.Pos();
+    keptTarget_ = corridor_.Target();
+    keptFirstPoly_ = corridor_.FirstPoly();
+    keptPathCount_ = corridor_.PathCount();
     keptGeneration_ = world_->Generation();
 }
 
 bool NavMeshAgent::CornersHold() const {
-    return cornersKept_ && At(corridor_->getPos()) == keptPos_ && At(corridor_->getTarget()) == keptTarget_ &&
-           corridor_->getFirstPoly() == keptFirstPoly_ && corridor_->getPathCount() == keptPathCount_ &&
+    return cornersKept_ && corridor_.Pos() == keptPos_ && corridor_.Target() == keptTarget_ &&
+           corridor_.FirstPoly() == keptFirstPoly_ && corridor_.PathCount() == keptPathCount_ &&
            world_->Generation() == keptGeneration_;
 }
 
@@ -324,11 +322,11 @@ void NavMeshAgent::KeepCornersAfterStep(const Vector3& goal, uint32_t firstPoly,
     // Well short of the corner, so the look would neither drop it as reached nor weigh it
     // against a point almost on it.
     constexpr float kCornerMargin = 0.05f;
-    const Vector3 at = At(corridor_->getPos());
+    const Vector3 at = corridor_.Pos();
     const float dx = corners_.empty() ? 0.0f : corners_.front().x - at.x;
     const float dz = corners_.empty() ? 0.0f : corners_.front().z - at.z;
-    if (!cornersKept_ || at.x != goal.x || at.z != goal.z || corridor_->getFirstPoly() != firstPoly ||
-        corridor_->getPathCount() != pathCount || dx * dx + dz * dz <= kCornerMargin * kCornerMargin) {
+    if (!cornersKept_ || at.x != goal.x || at.z != goal.z || corridor_.FirstPoly() != firstPoly ||
+        corridor_.PathCount() != pathCount || dx * dx + dz * dz <= kCornerMargin * kCornerMargin) {
         cornersKept_ = false;
         return;
     }
@@ -339,11 +337,15 @@ void NavMeshAgent::UpdateRemaining() {
     if (!CornersHold())
         FindCorners();
     const size_t n = corners_.size();
+    // From the agent to the first corner, then the legs between corners as the look found them:
+    // the same lengths added in the same order.
     float total = 0.0f;
     Vector3 from = position_;
-    for (const Vector3& c : corners_) {
-        total += glm::length(c - from);
-        from = c;
+    if (n > 0) {
+        total += glm::length(corners_.front() - from);
+        for (size_t i = 1; i < n; ++i)
+            total += legs_[i];
+        from = corners_.back();
     }
     // Past the last corner found (a very long path): straight on to the end.
     if (n == 0 || n == size_t(kAllCorners))
@@ -353,23 +355,23 @@ void NavMeshAgent::UpdateRemaining() {
 }
 
 bool NavMeshAgent::RestsAt(const Vector3& end) const {
-    return restKept_ && end == restEnd_ && At(corridor_->getPos()) == restPos_ &&
-           corridor_->getFirstPoly() == restPoly_ && corridor_->getPathCount() == 1 &&
+    return restKept_ && end == restEnd_ && corridor_.Pos() == restPos_ &&
+           corridor_.FirstPoly() == restPoly_ && corridor_.PathCount() == 1 &&
            world_->Generation() == restGeneration_ && filterCosts_ == restFilterCosts_ && areaMask == restMask_;
 }
 
-void NavMeshAgent::SettleAt(const Vector3& end, dtNavMeshQuery* query, const dtQueryFilter& filter) {
-    const Vector3 from = At(corridor_->getPos());
-    const uint32_t poly = corridor_->getFirstPoly();
-    corridor_->movePosition(&end.x, query, &filter);
-    const Vector3 to = At(corridor_->getPos());
+void NavMeshAgent::SettleAt(const Vector3& end, const dtQueryFilter& filter) {
+    const Vector3 from = corridor_.Pos();
+    const uint32_t poly = corridor_.FirstPoly();
+    MoveCorridor(end, filter);
+    const Vector3 to = corridor_.Pos();
     // One already there stays on its polygon: its corridor, and so its corners, are as they were.
     if (to != position_)
         cornersKept_ = false;
     position_ = to;
     // A corridor of one polygon is all in that polygon and the point; when the move left both as
     // they were, the same move from them gives them again, until one of its inputs changes.
-    restKept_ = to == from && corridor_->getFirstPoly() == poly && corridor_->getPathCount() == 1;
+    restKept_ = to == from && corridor_.FirstPoly() == poly && corridor_.PathCount() == 1;
     restEnd_ = end;
     restPos_ = to;
     restPoly_ = poly;
@@ -391,6 +393,11 @@ void NavMeshAgent::NoteWrite(const Vector3& to) {
     writtenStamp_ = t->worldStamp();
     writeKept_ = true;
     written_ = t->position();
+}
+
+void NavMeshAgent::MoveCorridor(const Vector3& goal, const dtQueryFilter& filter) {
+    if (dtNavMesh* mesh = world_->Mesh(); mesh && world_->Query())
+        corridor_.MovePosition(goal, *mesh, *world_->Query(), filter, world_->Generation());
 }
 
 void NavMeshAgent::WriteTransform() {
@@ -436,7 +443,6 @@ void NavMeshAgent::Update() {
 }
 
 void NavMeshAgent::Steer(float dt) {
-    dtNavMeshQuery* query = world_->Query();
     const dtQueryFilter& filter = Filter();
     UpdateRemaining();
     const float stopAt = std::max(stoppingDistance, 0.0f);
@@ -449,7 +455,7 @@ void NavMeshAgent::Steer(float dt) {
     if (remaining_ <= std::max(stopAt, kArrived)) {
         if (stopAt <= kArrived) {
             if (!RestsAt(end))
-                SettleAt(end, query, filter);
+                SettleAt(end, filter);
             remaining_ = 0.0f;
         }
         holdStill();
@@ -475,11 +481,11 @@ void NavMeshAgent::Steer(float dt) {
             ? end
             : position_ + dir * std::min(arriving ? remaining_ - stopAt : stepLength, toNextLength);
     const Vector3 before = position_;
-    const uint32_t firstPoly = corridor_->getFirstPoly();
-    const int pathCount = corridor_->getPathCount();
-    corridor_->movePosition(&goal.x, query, &filter);
+    const uint32_t firstPoly = corridor_.FirstPoly();
+    const int pathCount = corridor_.PathCount();
+    MoveCorridor(goal, filter);
     KeepCornersAfterStep(goal, firstPoly, pathCount);
-    position_ = At(corridor_->getPos());
+    position_ = corridor_.Pos();
     // Straight towards the next corner, the path shortens by exactly the distance walked.
     remaining_ = std::max(remaining_ - glm::length(position_ - before), 0.0f);
     if (arriving) {

@@ -10,14 +10,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
+#include "engine/navigation/NavCorridor.h"
 #include "engine/navigation/NavMeshTypes.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class dtNavMeshQuery;
-class dtPathCorridor;
 class dtQueryFilter;
 
 namespace engine {
@@ -132,7 +131,9 @@ private:
     bool RestsAt(const Vector3& end) const;
     /// Moves the corridor to `end`, where the agent has arrived, and notes whether that left it
     /// unchanged.
-    void SettleAt(const Vector3& end, dtNavMeshQuery* query, const dtQueryFilter& filter);
+    void SettleAt(const Vector3& end, const dtQueryFilter& filter);
+    /// Moves the corridor's place towards `goal` along the mesh.
+    void MoveCorridor(const Vector3& goal, const dtQueryFilter& filter);
     void WriteTransform();
     /// True when writing `to` now would leave the object as the last write left it.
     bool WriteHolds(const Vector3& to) const;
@@ -142,7 +143,7 @@ private:
     const dtQueryFilter& Filter() const;
     NavigationWorld* World() const;
 
-    std::unique_ptr<dtPathCorridor> corridor_;
+    NavCorridor corridor_;
     std::unique_ptr<dtQueryFilter> filter_;
     // The path of the last plan, kept for its room: planning again fills it without allocating.
     NavMeshPath plan_;
@@ -173,6 +174,8 @@ private:
     // corridor changed some other way (a new path, a hand-made move, a rebuilt mesh, a crossed
     // polygon, a slide along a wall) or the corner is reached.
     std::vector<Vector3> corners_;
+    // The length of each leg into a corner from the one before (0 for the first).
+    std::vector<float> legs_;
     bool cornersKept_ = false;
     Vector3 keptPos_{0.0f};
     Vector3 keptTarget_{0.0f};

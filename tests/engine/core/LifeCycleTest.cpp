@@ -208,6 +208,29 @@ TEST_F(LifeCycleTest, OnlyClassesWithUpdateAreVisitedPerFrame) {
     EXPECT_EQ(Eng().Life().TickCount(LifeCycle::FixedUpdateTick), 1u);
 }
 
+TEST_F(LifeCycleTest, EveryEnabledComponentTicksOnceAFrameInOrderWhateverTheListsLength) {
+    // Lengths about the few entries at the end of a pass that are ticked apart from the rest.
+    for (int count : {1, 7, 8, 9, 10, 20}) {
+        std::vector<GameObject*> objects;
+        for (int i = 0; i < count; ++i)
+            objects.push_back(WithRecorder(("R" + std::to_string(i)).c_str()));
+        objects[size_t(count / 2)]->GetComponent<CoreRecorder>()->SetEnabled(false);
+        Eng().RunFrames(1);
+        TakeJournal();
+        Eng().RunFrames(1);
+        std::vector<std::string> updates, expected;
+        for (const std::string& line : TakeJournal())
+            if (line.ends_with(":Update"))
+                updates.push_back(line);
+        for (int i = 0; i < count; ++i)
+            if (i != count / 2)
+                expected.push_back("R" + std::to_string(i) + ":Update");
+        EXPECT_EQ(updates, expected) << count << " components";
+        for (GameObject* g : objects)
+            DestroyImmediate(g);
+    }
+}
+
 TEST_F(LifeCycleTest, WatchedHandlersCountOnlyEnabledComponents) {
     LifeCycle& life = Eng().Life();
     GameObject* early = GameObject::Create("early");

@@ -404,20 +404,20 @@ GameObject* BuildNode(const NodePlan& plan, const NodePlan::Node& node, FileCont
             return nullptr;
         }
         ++ctx.budget.created;
-        object = Engine::Current().Adopt(std::make_unique<GameObject>(name, scene));
+        object = Engine::Current().Adopt(std::make_unique<GameObject>(std::move(name), scene));
         if (parent)
             object->transform()->SetParent(parent, false);
         else if (scene)
             scene->AddRoot(object);
     }
     if (placesPrefab) // an object made here has its name already
-        object->SetName(name);
+        object->SetName(std::move(name));
     // Every object of every load names its path: added to the parent's in one buffer for the
     // children to add to in turn, and taken off again once they are built.
     const size_t parentLength = ctx.buildPath.size();
     if (parentLength != 0)
         ctx.buildPath += '/';
-    ctx.buildPath += name;
+    ctx.buildPath += object->name(); // the name is the object's from here on
     ctx.objectPath = ctx.buildPath;
     if (!parent)
         ctx.roots.push_back(object);

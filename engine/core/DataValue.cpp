@@ -76,6 +76,12 @@ bool KeyLess(std::string_view a, std::string_view b) {
     return a.size() < b.size();
 }
 
+/// Whether two keys are the same bytes: their lengths and first bytes, which tell most keys apart,
+/// before a call to compare the rest.
+bool SameKey(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), a.size()) == 0));
+}
+
 /// A member of an object read in place.
 struct Member {
     std::string_view key;
@@ -118,7 +124,7 @@ void VisitSorted(simdjson::dom::object object, F&& visit) {
         }
     }
     for (size_t i = 0; i < n; ++i) {
-        if (i + 1 < n && members[i + 1].key == members[i].key)
+        if (i + 1 < n && SameKey(members[i + 1].key, members[i].key))
             continue; // a later value of the same key replaces this one
         visit(members[i].key, members[i].value);
     }
@@ -294,7 +300,7 @@ bool DataValue::Find(std::string_view key, DataValue& out) const {
     bool found = false;
     const simdjson::dom::object object = e.get_object().value_unsafe();
     for (auto [name, value] : object) {
-        if (name == key) {
+        if (SameKey(name, key)) {
             out = DataValueAccess::Make(value); // the last of a key given twice
             found = true;
         }

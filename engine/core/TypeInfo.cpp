@@ -200,11 +200,19 @@ const FieldInfo* TypeInfo::FieldNamed(std::string_view field) const {
 }
 
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {
-    std::vector<const FieldInfo*> out;
-    if (parent_)
-        out = parent_->AllFields();
-    for (const FieldInfo& f : fields_)
-        out.push_back(&f);
+    // Counted first and filled from the end, each class's own fields before its subclass's: one
+    // list made, where asking each parent for its list made one a class (a copy of a component
+    // names every field of every class it derives from).
+    size_t total = 0;
+    for (const TypeInfo* t = this; t; t = t->parent_)
+        total += t->fields_.size();
+    std::vector<const FieldInfo*> out(total);
+    size_t end = total;
+    for (const TypeInfo* t = this; t; t = t->parent_) {
+        end -= t->fields_.size();
+        for (size_t i = 0; i < t->fields_.size(); ++i)
+            out[end + i] = &t->fields_[i];
+    }
     return out;
 }
 

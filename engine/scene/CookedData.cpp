@@ -6,8 +6,6 @@
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -41,11 +39,6 @@ std::string CheckHeader(const Header& header, std::size_t size, std::uint64_t di
     return {};
 }
 
-/// Closes the file when the read ends.
-struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 void LogBroken(std::string_view file, std::string_view why) {
     Log::Error("Cooked data '{}': {}; its JSON file is read instead", file, why);
 }
@@ -57,14 +50,21 @@ std::uint64_t CookedData::Digest(std::string_view text) {
 }
 
 namespace {
-/// The name of the cooked file of a text of digest `digest`, written out by hand: every file a load
-/// reads is named here.
-std::string NameOf(std::uint64_t digest) {
+/// The length of a cooked file's name: sixteen hexadecimal digits and ".tape".
+constexpr std::size_t kNameLength = 16 + 5;
+
+/// Writes the name of the cooked file of a text of digest `digest` into `out` by hand: every file
+/// a load reads is named here.
+void WriteName(std::uint64_t digest, char* out) {
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string name(16, '0');
     for (int i = 15; i >= 0; --i, digest >>= 4)
-        name[static_cast<std::size_t>(i)] = kHex[digest & 0xFu];
-    name += ".tape";
+        out[i] = kHex[digest & 0xFu];
+    std::memcpy(out + 16, ".tape", 5);
+}
+
+std::string NameOf(std::uint64_t digest) {
+    std::string name(kNameLength, '0');
+    WriteName(digest, name.data());
     return name;
 }
 } // namespace
@@ -178,23 +178,24 @@ std::shared_ptr<const DataDocument> CookedData::Load(std::string_view text, std:
 }
 
 std::shared_ptr<const DataDocument> CookedFolder::Find(std::string_view text) const {
-    // Opened by its name as a C string: a std::filesystem::path costs a text's cook as much as
-    // its read saves, and each of a load's hundreds of files comes here.
+    // Named as a plain string and read by position, with no stream between: each of a load's
+    // hundreds of files comes here, and a stream's set-up and buffers cost more than the reads.
     const std::uint64_t digest = CookedData::Digest(text);
-    std::string file = folder_;
+    std::string file;
+    file.reserve(folder_.size() + 1 + kNameLength);
+    file += folder_;
     file += '/';
-    file += NameOf(digest);
-    std::unique_ptr<std::FILE, Closer> in(std::fopen(file.c_str(), "rb"));
-    if (!in) {
-        if (errno != ENOENT)
-            LogBroken(file, std::strerror(errno));
+    file.resize(folder_.size() + 1 + kNameLength);
+    WriteName(digest, file.data() + folder_.size() + 1);
+    BinaryFile in;
+    std::string why;
+    if (!in.Open(file, why)) {
+        if (why != "file not found")
+            LogBroken(file, why);
         return nullptr; // no cook of this text: it is parsed
     }
-    // The words and bytes go straight into the document's buffers, without a buffer between.
-    std::setvbuf(in.get(), nullptr, _IONBF, 0);
     Header header{};
-    std::string why;
-    if (std::fread(&header, sizeof header, 1, in.get()) != 1) {
+    if (in.Size() < sizeof header || !in.ReadAt(0, &header, sizeof header)) {
         LogBroken(file, "shorter than its header");
         return nullptr;
     }
@@ -202,12 +203,13 @@ std::shared_ptr<const DataDocument> CookedFolder::Find(std::string_view text) co
         LogBroken(file, why);
         return nullptr;
     }
+    // The words and bytes go straight into the document's buffers.
+    const std::uint64_t tapeBytes = header.words * sizeof(std::uint64_t);
     auto tape = std::make_unique_for_overwrite<std::uint64_t[]>(header.words);
     auto strings = std::make_unique_for_overwrite<std::uint8_t[]>(header.stringBytes + 1);
-    char beyond = 0;
-    if (std::fread(tape.get(), sizeof(std::uint64_t), header.words, in.get()) != header.words ||
-        std::fread(strings.get(), 1, header.stringBytes, in.get()) != header.stringBytes ||
-        std::fread(&beyond, 1, 1, in.get()) != 0) {
+    if (in.Size() != sizeof header + tapeBytes + header.stringBytes ||
+        !in.ReadAt(sizeof header, tape.get(), tapeBytes) ||
+        !in.ReadAt(sizeof header + tapeBytes, strings.get(), header.stringBytes)) {
         LogBroken(file, "its length is not the one its header gives");
         return nullptr;
     }

@@ -46,13 +46,19 @@ public:
         std::uint32_t memberCount;
     };
     struct Node {
+        // Made for every object of every plan, thousands a load: the values stay unmade but for
+        // the keys given, which are written as they are found (see `given`).
+        Node() {}
+
         /// The node itself, named by "an object must be a JSON object" when it is not one.
         DataValue data;
         bool isObject = false;
         /// Deeper than kMaxDepth below the root: a build reports it and goes no further.
         bool tooDeep = false;
         std::uint16_t given = 0; // a bit per Key
-        DataValue values[kKeys];
+        union {
+            DataValue values[kKeys]; // only those whose bit `given` holds
+        };
         List components = List::Absent;
         List children = List::Absent;
         std::uint32_t firstUnknownKey = 0;

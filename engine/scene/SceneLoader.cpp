@@ -125,6 +125,8 @@ public:
     BuildBudget& budget;
     std::vector<GameObject*> roots;
     std::string objectPath;
+    /// The path of the object being built, which its children's paths extend.
+    std::string buildPath;
     /// A type's own name (or a name of the data, for an error told at once): views, as every
     /// component read names one.
     std::string_view component;
@@ -189,7 +191,7 @@ void ReadPose(const DataValue* given, const char* key, Vector3& out, float bound
 }
 
 GameObject* BuildNode(const NodePlan& plan, const NodePlan::Node& node, FileContext& ctx, Scene* scene,
-                      Transform* parent, const std::string& parentPath, int depth);
+                      Transform* parent, int depth);
 
 /// Counts, per type, the components an override list has claimed on a placed prefab.
 using Claims = std::map<const TypeInfo*, int>;
@@ -270,7 +272,7 @@ void ReadComponent(const NodePlan& plan, const NodePlan::Component& entry, GameO
 }
 
 void ApplyNode(const NodePlan& plan, const NodePlan::Node& node, GameObject* object, FileContext& ctx,
-               const std::string& path, int depth, bool placedPrefab) {
+               int depth, bool placedPrefab) {
     for (std::uint32_t i = 0; i < node.unknownKeyCount; ++i) {
         ctx.field = plan.UnknownKey(node, i);
         ctx.Error("unknown key of an object");
@@ -321,15 +323,17 @@ void ApplyNode(const NodePlan& plan, const NodePlan::Node& node, GameObject* obj
         ctx.field.clear();
     } else if (node.children == NodePlan::List::Array) {
         for (std::uint32_t i = 0; i < node.childCount; ++i)
-            BuildNode(plan, plan.Child(node, i), ctx, object->scene(), t, path, depth + 1);
+            BuildNode(plan, plan.Child(node, i), ctx, object->scene(), t, depth + 1);
     }
 }
 
 GameObject* BuildPrefabTree(const Prefab& prefab, Scene* scene, Transform* parent, int depth,
                             BuildBudget& budget);
 
+/// Builds one node under `parent`; the context's path is the parent's on entry and again on return.
 GameObject* BuildNode(const NodePlan& plan, const NodePlan::Node& node, FileContext& ctx, Scene* scene,
-                      Transform* parent, const std::string& parentPath, int depth) {
+                      Transform* parent, int depth) {
+    const std::string& parentPath = ctx.buildPath; // until this node's name is added to it below
     if (depth > NodePlan::kMaxDepth || node.tooDeep) {
         ctx.Error("objects are nested too deeply (or a prefab contains itself)");
         return nullptr;
@@ -400,26 +404,25 @@ GameObject* BuildNode(const NodePlan& plan, const NodePlan::Node& node, FileCont
             return nullptr;
         }
         ++ctx.budget.created;
-        object = Engine::Current().Adopt(std::make_unique<GameObject>(name, scene));
+        object = Engine::Current().Adopt(std::make_unique<GameObject>(std::move(name), scene));
         if (parent)
             object->transform()->SetParent(parent, false);
         else if (scene)
             scene->AddRoot(object);
     }
     if (placesPrefab) // an object made here has its name already
-        object->SetName(name);
-    // Made in one piece: every object of every load names its path.
-    std::string path;
-    path.reserve(parentPath.size() + 1 + name.size());
-    if (!parentPath.empty()) {
-        path += parentPath;
-        path += '/';
-    }
-    path += name;
-    ctx.objectPath = path;
+        object->SetName(std::move(name));
+    // Every object of every load names its path: added to the parent's in one buffer for the
+    // children to add to in turn, and taken off again once they are built.
+    const size_t parentLength = ctx.buildPath.size();
+    if (parentLength != 0)
+        ctx.buildPath += '/';
+    ctx.buildPath += object->name(); // the name is the object's from here on
+    ctx.objectPath = ctx.buildPath;
     if (!parent)
         ctx.roots.push_back(object);
-    ApplyNode(plan, node, object, ctx, path, depth, placesPrefab);
+    ApplyNode(plan, node, object, ctx, depth, placesPrefab);
+    ctx.buildPath.resize(parentLength);
     return object;
 }
 
@@ -433,7 +436,7 @@ GameObject* BuildPrefabTree(const Prefab& prefab, Scene* scene, Transform* paren
     }
     const NodePlan& plan = *prefab.Plan();
     budget.building.push_back(&prefab);
-    GameObject* root = BuildNode(plan, plan.Root(), ctx, scene, nullptr, "", depth);
+    GameObject* root = BuildNode(plan, plan.Root(), ctx, scene, nullptr, depth);
     budget.building.pop_back();
     if (!budget.stopped) // a stopped load goes whole; what it left out is not reported
         ctx.RunFixups();
@@ -518,7 +521,7 @@ std::vector<GameObject*> SceneLoader::BuildScene(const nlohmann::json& objects, 
     NodePlan plan;
     for (const auto& node : objects) {
         plan.Plan(DataValue(node));
-        BuildNode(plan, plan.Root(), ctx, scene, nullptr, "", 0);
+        BuildNode(plan, plan.Root(), ctx, scene, nullptr, 0);
     }
     if (EndStoppedLoad(budget, ctx, file))
         return {};
@@ -560,7 +563,7 @@ std::vector<GameObject*> SceneLoader::BuildSceneText(const std::string& text, co
     NodePlan plan;
     auto build = [&](const DataValue& node) {
         plan.Plan(node);
-        BuildNode(plan, plan.Root(), ctx, scene, nullptr, "", 0);
+        BuildNode(plan, plan.Root(), ctx, scene, nullptr, 0);
     };
     std::string fault = SceneText::ForEachObject(
         text, build, [&](const Json& node) { build(DataValue(node)); }, shape);

@@ -237,6 +237,17 @@ TEST_F(BrokenCookTest, ABrokenFileIsOneErrorNamingIt) {
     }
 }
 
+// What stands in a cooked file's place but is no file is named as such, and the text is parsed.
+TEST_F(BrokenCookTest, AFolderInACookedFilesPlaceIsOneErrorNamingIt) {
+    const std::string file = folder_.Path().string() + "/" + CookedData::FileName(kText);
+    ASSERT_TRUE(std::filesystem::create_directory(file));
+    EXPECT_FALSE(engine::CookedFolder(folder_.Path().string()).Find(kText));
+    EXPECT_EQ(brisal::test::Errors(log_, {CookedData::FileName(kText), "not a regular file",
+                                          "its JSON file is read instead"}),
+              1);
+    EXPECT_EQ(log_.Lines().size(), 1u);
+}
+
 // The tape checks, word by word: each change of a good tape that simdjson would walk wrongly is
 // refused (a string where a key is wanted, counts and ends that do not match).
 TEST(CookedTapeTest, ATapeNotLeftByAParseIsRefused) {

@@ -22,7 +22,9 @@ Quaternion AxisRotation(float degrees, float ax, float ay, float az) {
 
 // Degrees wrapped into [0, 360); values that round to 360 in float become 0.
 float WrapDegrees(double degrees) {
-    double wrapped = std::fmod(degrees, 360.0);
+    // fmod is exact, and within a turn either way it answers its argument itself (zeros keep
+    // their sign): the angles an atan2 or asin gives skip the call.
+    double wrapped = std::fabs(degrees) < 360.0 ? degrees : std::fmod(degrees, 360.0);
     if (wrapped < 0.0) {
         wrapped += 360.0;
     }

@@ -36,6 +36,23 @@ bool KeptByIdentity(const Vector3& v) {
 }
 } // namespace
 
+inline Vector3 Transform::ToParent(const Vector3& inSelf) const {
+    return plain_ && KeptByIdentity(inSelf) ? inSelf + localPosition_
+                                            : localRotation_ * (localScale_ * inSelf) + localPosition_;
+}
+
+inline Vector3 Transform::FromParent(const Vector3& inParent) const {
+    const Vector3 moved = inParent - localPosition_;
+    if (plain_ && KeptByIdentity(moved))
+        return moved;
+    const Vector3 unrotated = LocalInverse() * moved;
+    if (localScale_ == Vector3(1.0f))
+        return unrotated; // most transforms have unit scale, and divided by one it stays as it is
+    auto safeDiv = [](float a, float b) { return std::abs(b) > 1e-12f ? a / b : 0.0f; };
+    return Vector3(safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y),
+                   safeDiv(unrotated.z, localScale_.z));
+}
+
 std::uint64_t Transform::uiChanges_ = 0;
 std::uint64_t Transform::lastStamp_ = 0;
 std::uint64_t Transform::watchedLeft_ = 0;
@@ -296,9 +313,25 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 Transform::PlannedMove Transform::PlanPosition(const Vector3& p) const {
     if (!parent_)
         return {p, p};
-    // What KeepPosition reads back after SetPosition wrote the local position.
-    const Vector3 local = parent_->InverseTransformPoint(p);
-    return {local, parent_->TransformPoint(local)};
+    // What KeepPosition reads back after SetPosition wrote the local position: the parent's
+    // InverseTransformPoint, then its TransformPoint, over one gathering of the chain.
+    constexpr int kChain = 16;
+    const Transform* chain[kChain];
+    int depth = 0;
+    for (const Transform* t = parent_; t; t = t->parent_) {
+        if (depth == kChain) {
+            const Vector3 local = parent_->InverseTransformPoint(p);
+            return {local, parent_->TransformPoint(local)};
+        }
+        chain[depth++] = t;
+    }
+    Vector3 point = p;
+    for (int i = depth; i-- > 0;)
+        point = chain[i]->FromParent(point);
+    const Vector3 local = point;
+    for (int i = 0; i < depth; ++i)
+        point = chain[i]->ToParent(point);
+    return {local, point};
 }
 
 Quaternion Transform::LocalRotationFor(const Quaternion& q) const {
@@ -429,21 +462,8 @@ Vector3 Transform::TransformPoint(const Vector3& p) const {
     // Level by level up to the root, each applying its local pose to the point in its space.
     Vector3 point = p;
     for (const Transform* t = this; t; t = t->parent_)
-        point = t->plain_ && KeptByIdentity(point) ? point + t->localPosition_
-                                                   : t->localRotation_ * (t->localScale_ * point) + t->localPosition_;
+        point = t->ToParent(point);
     return point;
-}
-
-Vector3 Transform::FromParent(const Vector3& inParent) const {
-    const Vector3 moved = inParent - localPosition_;
-    if (plain_ && KeptByIdentity(moved))
-        return moved;
-    const Vector3 unrotated = LocalInverse() * moved;
-    if (localScale_ == Vector3(1.0f))
-        return unrotated; // most transforms have unit scale, and divided by one it stays as it is
-    auto safeDiv = [](float a, float b) { return std::abs(b) > 1e-12f ? a / b : 0.0f; };
-    return Vector3(safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y),
-                   safeDiv(unrotated.z, localScale_.z));
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {

@@ -183,6 +183,8 @@ private:
     }
     /// `inParent` brought into this transform's own space (one level of InverseTransformPoint).
     Vector3 FromParent(const Vector3& inParent) const;
+    /// `inSelf` brought into the parent's space (one level of TransformPoint).
+    Vector3 ToParent(const Vector3& inSelf) const;
     /// glm::inverse(rotation()), kept like the other world values.
     const Quaternion& InverseRotation() const;
     /// Takes `child` out of the list; constant time for the last one, as a tree is released.

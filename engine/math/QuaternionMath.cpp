@@ -1,7 +1,9 @@
 #include "engine/math/QuaternionMath.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/math/Mathf.h"
 
@@ -20,7 +22,9 @@ Quaternion AxisRotation(float degrees, float ax, float ay, float az) {
 
 // Degrees wrapped into [0, 360); values that round to 360 in float become 0.
 float WrapDegrees(double degrees) {
-    double wrapped = std::fmod(degrees, 360.0);
+    // fmod is exact, and within a turn either way it answers its argument itself (zeros keep
+    // their sign): the angles an atan2 or asin gives skip the call.
+    double wrapped = std::fabs(degrees) < 360.0 ? degrees : std::fmod(degrees, 360.0);
     if (wrapped < 0.0) {
         wrapped += 360.0;
     }
@@ -52,8 +56,15 @@ constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
 } // namespace
 
 Quaternion QuaternionMath::Euler(float x, float y, float z) {
-    return AxisRotation(y, 0.0f, 1.0f, 0.0f) * AxisRotation(x, 1.0f, 0.0f, 0.0f) *
-           AxisRotation(z, 0.0f, 0.0f, 1.0f);
+    const Quaternion turnY = AxisRotation(y, 0.0f, 1.0f, 0.0f);
+    // A heading alone (x and z both +0, as upright walkers write it each frame): the turns about X
+    // and Z are the identity to the bit (sin +0 is +0, cos +0 is 1), so their sines and cosines
+    // are not worked out; the products with them are still made, for the signs of their zeros.
+    if (std::bit_cast<std::uint32_t>(x) == 0 && std::bit_cast<std::uint32_t>(z) == 0) {
+        const Quaternion none(1.0f, 0.0f, 0.0f, 0.0f);
+        return turnY * none * none;
+    }
+    return turnY * AxisRotation(x, 1.0f, 0.0f, 0.0f) * AxisRotation(z, 0.0f, 0.0f, 1.0f);
 }
 
 Quaternion QuaternionMath::Euler(const Vector3& degrees) {
@@ -86,6 +97,10 @@ float QuaternionMath::Heading(const Quaternion& q) {
 }
 
 Quaternion QuaternionMath::AngleAxis(float degrees, const Vector3& axis) {
+    // The world's up as written (+0, 1, +0), the axis every upright turn asks: normalised, it
+    // comes back as it is (its length is exactly 1).
+    if (std::bit_cast<std::uint32_t>(axis.x) == 0 && axis.y == 1.0f && std::bit_cast<std::uint32_t>(axis.z) == 0)
+        return AxisRotation(degrees, 0.0f, 1.0f, 0.0f);
     const Vector3 unit = VectorMath::Normalize(axis);
     if (unit == Vector3(0.0f)) {
         return Identity();

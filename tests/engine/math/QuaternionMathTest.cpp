@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -183,6 +184,43 @@ TEST(QuaternionMathTest, ForwardIsTheRotationTimesForwardToTheBit) {
         SCOPED_TRACE(testing::Message() << q.w << " " << q.x << " " << q.y << " " << q.z);
         ASSERT_EQ(bits(QuaternionMath::Forward(q)), bits(q * Vector3(0.0f, 0.0f, 1.0f)));
     }
+}
+
+
+TEST(QuaternionMathTest, HeadingsAndTurnsAboutUpAreTheGeneralOnesToTheBit) {
+    // Euler angles of a heading alone, and a turn about the world's up, skip work the general
+    // formulas do. The references take the general paths: the three axis turns multiplied out
+    // (an axis of length 2 is normalised to the same unit axis, exactly), and the up axis scaled.
+    // The table has signed zeros on every axis (-0 must take the general path, whose zeros keep
+    // its sign), the quarter and half turns, wraps, huge angles and NaN.
+    const Vector3 up(0.0f, 1.0f, 0.0f);
+    const auto general = [](float x, float y, float z) {
+        return QuaternionMath::AngleAxis(y, Vector3(0.0f, 2.0f, 0.0f)) *
+               QuaternionMath::AngleAxis(x, Vector3(2.0f, 0.0f, 0.0f)) *
+               QuaternionMath::AngleAxis(z, Vector3(0.0f, 0.0f, 2.0f));
+    };
+    const auto bits = [](const Quaternion& q) {
+        using Bits = std::uint32_t;
+        return std::vector<Bits>{std::bit_cast<Bits>(q.w), std::bit_cast<Bits>(q.x), std::bit_cast<Bits>(q.y),
+                                 std::bit_cast<Bits>(q.z)};
+    };
+    std::vector<float> angles = {0.0f,   -0.0f,  90.0f,  -90.0f, 180.0f, -180.0f, 360.0f, 359.99999f,
+                                 1e-30f, -1e-7f, 1e20f,  -7e5f,  45.5f,  std::numeric_limits<float>::quiet_NaN()};
+    std::mt19937 draws(11);
+    std::uniform_real_distribution<float> degrees(-720.0f, 720.0f);
+    for (int i = 0; i < 3000; ++i)
+        angles.push_back(degrees(draws));
+    const float zeros[] = {0.0f, -0.0f, 3.0f};
+    for (float y : angles) {
+        SCOPED_TRACE(testing::Message() << "y " << y);
+        ASSERT_EQ(bits(QuaternionMath::AngleAxis(y, up)), bits(QuaternionMath::AngleAxis(y, Vector3(0, 2, 0))));
+        for (float x : zeros)
+            for (float z : zeros)
+                ASSERT_EQ(bits(QuaternionMath::Euler(x, y, z)), bits(general(x, y, z))) << "x " << x << " z " << z;
+    }
+    // Axes near up but not it take the general path.
+    EXPECT_EQ(bits(QuaternionMath::AngleAxis(30.0f, Vector3(-0.0f, 1.0f, 0.0f))),
+              bits(QuaternionMath::AngleAxis(30.0f, Vector3(-0.0f, 2.0f, 0.0f))));
 }
 
 } // namespace

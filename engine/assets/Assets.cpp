@@ -92,26 +92,19 @@ std::string AssetCache::Resolve(std::string_view path, std::string& extension) c
     if (path.empty() || LeavesAssetsFolder(path))
         return {};
     const size_t slash = path.find_last_of('/');
-    std::string folder;
-    folder.reserve(root_.size() + 1 + (slash == std::string_view::npos ? 0 : slash));
-    folder += root_;
+    // The folder's name in a string kept for it: one made for each path cost an allocation.
+    std::string& folder = resolveFolder_;
+    folder.assign(root_);
     if (slash != std::string_view::npos) {
         folder += '/';
-        folder += path.substr(0, slash);
+        folder.append(path.substr(0, slash));
     }
     const std::string_view stem = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    // The folder is looked at once for every extension tried (an asset named without one is tried
-    // with each the loaders know, ".json" first).
-    const FolderIndex::Names* names = folders_.Listing(folder);
-    std::string name(stem);
-    auto tryExtension = [&](std::string_view ext) {
-        name.resize(stem.size());
-        name += ext;
-        if (names ? names->find(name) == names->end() : !folders_.HasFile(folder, name))
-            return false;
-        extension = ext;
-        return true;
-    };
+    // A path that names its file with its extension ("Pictures/Logo.png"); a name that starts with
+    // its only dot has none.
+    const size_t dot = stem.find_last_of('.');
+    const bool mayNameItsFile = dot != std::string_view::npos && dot != 0 && stem != "..";
+    const auto& loaders = ExtensionLoaders();
     auto file = [&](std::string_view ext) {
         std::string out;
         out.reserve(root_.size() + 1 + path.size() + ext.size());
@@ -121,15 +114,53 @@ std::string AssetCache::Resolve(std::string_view path, std::string& extension) c
         out += ext;
         return out;
     };
+    // Tried in this order: ".json", each loader's extension in the loaders' order, then the name as
+    // given.
+    if (const FolderIndex::Names* names = folders_.Listing(folder)) {
+        // The folder's names are sorted, so the stem's files stand together, their extensions in
+        // the loaders' order: one search finds them all.
+        bool json = false, exact = false;
+        std::string_view found;
+        names->ForEachStartingWith(stem, [&](std::string_view name) {
+            const std::string_view ext = name.substr(stem.size());
+            if (ext == ".json")
+                json = true;
+            else if (ext.empty())
+                exact = true;
+            else if (found.empty() && loaders.find(ext) != loaders.end())
+                found = ext;
+            return !json;
+        });
+        if (json) {
+            extension = ".json";
+            return file(".json");
+        }
+        if (!found.empty()) {
+            extension = found;
+            return file(found);
+        }
+        if (mayNameItsFile && exact) {
+            extension = std::string(stem.substr(dot));
+            return file("");
+        }
+        return {};
+    }
+    // No listing to trust: each name is looked at.
+    std::string name(stem);
+    auto tryExtension = [&](std::string_view ext) {
+        name.resize(stem.size());
+        name += ext;
+        if (!folders_.HasFile(folder, name))
+            return false;
+        extension = ext;
+        return true;
+    };
     if (tryExtension(".json"))
         return file(".json");
-    for (auto& [ext, loader] : ExtensionLoaders())
+    for (auto& [ext, loader] : loaders)
         if (tryExtension(ext))
             return file(ext);
-    // A path that names its file with its extension ("Pictures/Logo.png"); a name that starts with
-    // its only dot has none.
-    const size_t dot = stem.find_last_of('.');
-    if (dot != std::string_view::npos && dot != 0 && stem != ".." && tryExtension(""))  {
+    if (mayNameItsFile && tryExtension("")) {
         extension = std::string(stem.substr(dot));
         return file("");
     }

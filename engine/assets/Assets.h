@@ -108,6 +108,7 @@ private:
     };
     mutable std::unordered_map<std::string, FolderSeen> insideFolders_;
     mutable std::string folderName_; // CheckInside's folder of the file at hand
+    mutable std::string resolveFolder_; // Resolve's folder of the path at hand
     struct PathHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }

@@ -95,62 +95,115 @@ inline int AsInt(const DataValue& v) {
     return v.type() == detail::JsonType::Unsigned ? static_cast<int>(v.AsUnsigned()) : static_cast<int>(v.AsInt());
 }
 
+/// The members of one object a reader looks for, found in one walk over its keys as written
+/// instead of a walk for each (the last of a key given twice wins, as DataValue::Find gives it).
+/// `names` is the reader's table of keys: `Get(i)` is the value of `names[i]`, null when absent.
+template <std::size_t N>
+class Members {
+    static_assert(N <= 32, "a member is marked found by a bit");
+
+public:
+    Members(const DataValue& obj, const std::string_view (&names)[N]) {
+        obj.ForEachMemberAsWritten([&](std::string_view key, const DataValue& value) {
+            for (std::size_t i = 0; i < N; ++i)
+                if (key == names[i]) {
+                    values_[i] = value;
+                    found_ |= std::uint32_t{1} << i;
+                    return;
+                }
+        });
+    }
+    const DataValue* Get(std::size_t i) const { return (found_ >> i & 1u) != 0 ? &values_[i] : nullptr; }
+
+private:
+    DataValue values_[N];
+    std::uint32_t found_ = 0;
+};
+
+// The readers below take the member's value already found (null: absent, which is no fault), or
+// find it in `obj` first.
+
+inline bool Float(const DataValue* v, const char* field, float& out, const Where& where, std::string& error) {
+    if (!v)
+        return true;
+    if (!IsNumber(*v)) {
+        error = FieldPath(where, field) + ": expected a number, got " + Dump(*v);
+        return false;
+    }
+    out = AsFloat(*v);
+    return true;
+}
+
+inline bool Int(const DataValue* v, const char* field, int& out, const Where& where, std::string& error) {
+    if (!v)
+        return true;
+    if (!IsWhole(*v)) {
+        error = FieldPath(where, field) + ": expected a whole number, got " + Dump(*v);
+        return false;
+    }
+    out = AsInt(*v);
+    return true;
+}
+
+inline bool Bool(const DataValue* v, const char* field, bool& out, const Where& where, std::string& error) {
+    if (!v)
+        return true;
+    if (!IsBool(*v)) {
+        error = FieldPath(where, field) + ": expected true or false, got " + Dump(*v);
+        return false;
+    }
+    out = v->AsBool();
+    return true;
+}
+
+inline bool String(const DataValue* v, const char* field, std::string& out, const Where& where,
+                   std::string& error) {
+    if (!v)
+        return true;
+    if (!v->IsString()) {
+        error = FieldPath(where, field) + ": expected a string, got " + Dump(*v);
+        return false;
+    }
+    out = v->AsString();
+    return true;
+}
+
+/// A field that must be there.
+inline bool Required(const DataValue* v, const char* field, const Where& where, std::string& error) {
+    if (v)
+        return true;
+    error = FieldPath(where, field) + ": missing";
+    return false;
+}
+
+inline const DataValue* Found(const DataValue& obj, const char* field, DataValue& value) {
+    return obj.Find(field, value) ? &value : nullptr;
+}
+
 inline bool Float(const DataValue& obj, const char* field, float& out, const Where& where,
                   std::string& error) {
     DataValue v;
-    if (!obj.Find(field, v))
-        return true;
-    if (!IsNumber(v)) {
-        error = FieldPath(where, field) + ": expected a number, got " + Dump(v);
-        return false;
-    }
-    out = AsFloat(v);
-    return true;
+    return Float(Found(obj, field, v), field, out, where, error);
 }
 
 inline bool Int(const DataValue& obj, const char* field, int& out, const Where& where, std::string& error) {
     DataValue v;
-    if (!obj.Find(field, v))
-        return true;
-    if (!IsWhole(v)) {
-        error = FieldPath(where, field) + ": expected a whole number, got " + Dump(v);
-        return false;
-    }
-    out = AsInt(v);
-    return true;
+    return Int(Found(obj, field, v), field, out, where, error);
 }
 
 inline bool Bool(const DataValue& obj, const char* field, bool& out, const Where& where, std::string& error) {
     DataValue v;
-    if (!obj.Find(field, v))
-        return true;
-    if (!IsBool(v)) {
-        error = FieldPath(where, field) + ": expected true or false, got " + Dump(v);
-        return false;
-    }
-    out = v.AsBool();
-    return true;
+    return Bool(Found(obj, field, v), field, out, where, error);
 }
 
 inline bool String(const DataValue& obj, const char* field, std::string& out, const Where& where,
                    std::string& error) {
     DataValue v;
-    if (!obj.Find(field, v))
-        return true;
-    if (!v.IsString()) {
-        error = FieldPath(where, field) + ": expected a string, got " + Dump(v);
-        return false;
-    }
-    out = v.AsString();
-    return true;
+    return String(Found(obj, field, v), field, out, where, error);
 }
 
-/// A field that must be there.
 inline bool Required(const DataValue& obj, const char* field, const Where& where, std::string& error) {
-    if (obj.Contains(field))
-        return true;
-    error = FieldPath(where, field) + ": missing";
-    return false;
+    return Required(obj.Contains(field) ? &obj : nullptr, field, where, error);
 }
 
 } // namespace engine::animation_json

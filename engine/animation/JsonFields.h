@@ -3,6 +3,7 @@
 // (engine::DataValue) as nlohmann's parser reads it. Each returns false and sets `error` to
 // "<where>.<field>: expected ..." when the field is present but of the wrong type.
 
+#include "engine/assets/Assets.h"
 #include "engine/core/DataValue.h"
 
 #include <nlohmann/json.hpp>
@@ -95,30 +96,9 @@ inline int AsInt(const DataValue& v) {
     return v.type() == detail::JsonType::Unsigned ? static_cast<int>(v.AsUnsigned()) : static_cast<int>(v.AsInt());
 }
 
-/// The members of one object a reader looks for, found in one walk over its keys as written
-/// instead of a walk for each (the last of a key given twice wins, as DataValue::Find gives it).
-/// `names` is the reader's table of keys: `Get(i)` is the value of `names[i]`, null when absent.
+/// The members of one object a reader looks for, found in one walk over its keys.
 template <std::size_t N>
-class Members {
-    static_assert(N <= 32, "a member is marked found by a bit");
-
-public:
-    Members(const DataValue& obj, const std::string_view (&names)[N]) {
-        obj.ForEachMemberAsWritten([&](std::string_view key, const DataValue& value) {
-            for (std::size_t i = 0; i < N; ++i)
-                if (key == names[i]) {
-                    values_[i] = value;
-                    found_ |= std::uint32_t{1} << i;
-                    return;
-                }
-        });
-    }
-    const DataValue* Get(std::size_t i) const { return (found_ >> i & 1u) != 0 ? &values_[i] : nullptr; }
-
-private:
-    DataValue values_[N];
-    std::uint32_t found_ = 0;
-};
+using Members = RecordMembers<N>;
 
 // The readers below take the member's value already found (null: absent, which is no fault), or
 // find it in `obj` first.

@@ -212,13 +212,13 @@ std::shared_ptr<Asset> AssetCache::Load(std::string_view path) {
     if (auto it = cache_.find(path); it != cache_.end())
         return it->second.asset;
     std::string extension;
-    std::string file = Resolve(path, extension);
+    AssetSource source{std::string(path), Resolve(path, extension), nullptr};
+    const std::string& file = source.filePath;
     if (file.empty()) {
         Log::Warning("Asset not found: '{}'", path);
         return nullptr;
     }
     // The name stays inside the folder; a link on the way must not lead out of it either.
-    AssetSource source{std::string(path), file, nullptr};
     if (Status inside = CheckInside(file); !inside) {
         Log::Error("Asset '{}': {}", file, inside.error().message);
         return nullptr;
@@ -246,20 +246,22 @@ std::shared_ptr<Asset> AssetCache::Load(std::string_view path) {
             Log::Error("Asset '{}': not a JSON object", file);
             return nullptr;
         }
-        DataValue kindValue;
-        if (!data.Find("kind", kindValue) || !kindValue.IsString()) {
+        static constexpr std::string_view kKeys[] = {"kind", "name"};
+        const RecordMembers members(data, kKeys);
+        const DataValue* kindValue = members.Get(0);
+        if (!kindValue || !kindValue->IsString()) {
             Log::Error("Asset '{}', field 'kind': expected the asset's kind as a string", file);
             return nullptr;
         }
-        const std::string_view kind = kindValue.AsString();
+        const std::string_view kind = kindValue->AsString();
         auto loader = KindLoaders().find(kind);
         if (loader == KindLoaders().end()) {
             Log::Error("Asset '{}', field 'kind': unknown asset kind '{}'", file, kind);
             return nullptr;
         }
         std::string name;
-        if (DataValue given; data.Find("name", given) && given.IsString())
-            name = given.AsString();
+        if (const DataValue* given = members.Get(1); given && given->IsString())
+            name = given->AsString();
         if (loader->second.data) {
             asset = loader->second.data(data, source, error);
         } else {
@@ -282,7 +284,8 @@ std::shared_ptr<Asset> AssetCache::Load(std::string_view path) {
         Log::Error("Asset '{}': {}", file, error.empty() ? "could not be read" : error);
         return nullptr;
     }
-    asset->SetPath(std::string(path));
+    // The loader is done with its source: the asset takes the path made for it.
+    asset->SetPath(std::move(source.path));
     if (asset->name().empty())
         asset->SetName(LastPart(path));
     // A prefab read from its file never changes: kept, its parse and its build plan serve every

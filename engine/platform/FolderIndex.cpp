@@ -34,6 +34,12 @@ void FolderIndex::Names::Add(std::string_view name) {
     text_ += name;
 }
 
+void FolderIndex::Names::Reserve() {
+    // Most asset folders hold a few dozen names: one allocation each for the text and the spans.
+    text_.reserve(1024);
+    spans_.reserve(64);
+}
+
 void FolderIndex::Names::Sort() {
     std::sort(spans_.begin(), spans_.end(), [this](const auto& a, const auto& b) {
         return std::string_view(text_.data() + a.first, a.second) < std::string_view(text_.data() + b.first, b.second);
@@ -77,6 +83,7 @@ const FolderIndex::Names* FolderIndex::Listing(const std::string& folder) {
             return nullptr;
         }
         Listed listing;
+        listing.files.Reserve();
         listing.stampSeconds = info.st_mtim.tv_sec;
         listing.stampNanoseconds = info.st_mtim.tv_nsec;
         DIR* dir = ::opendir(folder.c_str());

@@ -34,6 +34,7 @@ public:
             }
         }
         void Add(std::string_view name);
+        void Reserve();
         /// Sorts the names added; done once the listing is read.
         void Sort();
 

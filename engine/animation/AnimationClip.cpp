@@ -80,7 +80,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const DataValue& data, st
         error = "length: expected seconds, 0 or more";
         return nullptr;
     }
-    auto clip = Create(name, length, loop);
+    auto clip = Create(std::move(name), length, loop);
     if (const DataValue* found = members.Get(3)) {
         const DataValue& events = *found;
         if (!events.IsArray()) {

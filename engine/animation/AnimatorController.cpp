@@ -122,7 +122,8 @@ private:
             return;
         static constexpr std::string_view kKeys[] = {"name", "type", "default"};
         const Members members(p, kKeys);
-        std::string error, name, type = "Float";
+        std::string error;
+        std::string_view name, type = "Float";
         AnimatorControllerParameter param;
         if (!json::Required(members.Get(0), "name", where, error) ||
             !json::String(members.Get(0), "name", name, where, error) ||
@@ -130,7 +131,8 @@ private:
             return Fault(error);
         auto kind = EnumFromName<AnimatorControllerParameterType>(type);
         if (!kind)
-            return Fault(where, ".type: unknown parameter type '" + type + "' (Float, Int, Bool or Trigger)");
+            return Fault(where, ".type: unknown parameter type '" + std::string(type) +
+                                    "' (Float, Int, Bool or Trigger)");
         param.name = Name(name);
         param.type = *kind;
         if (const DataValue* found = members.Get(2)) {
@@ -140,7 +142,8 @@ private:
                       (param.type == AnimatorControllerParameterType::Bool && json::IsBool(d));
             if (!ok)
                 return Fault(where,
-                             ".default: " + json::Dump(d) + " is not a value of a " + type + " parameter");
+                             ".default: " + json::Dump(d) + " is not a value of a " + std::string(type) +
+                                 " parameter");
             if (param.type == AnimatorControllerParameterType::Float)
                 param.defaultFloat = json::AsFloat(d);
             else if (param.type == AnimatorControllerParameterType::Int)
@@ -149,7 +152,7 @@ private:
                 param.defaultBool = d.AsBool();
         }
         if (out_.FindParameter(param.name) >= 0)
-            return Fault(where, ".name: a parameter named '" + name + "' already exists");
+            return Fault(where, ".name: a parameter named '" + std::string(name) + "' already exists");
         out_.parameterIndex_[param.name.Id()] = static_cast<int>(out_.parameters_.size());
         out_.parameters_.push_back(param);
     }
@@ -170,26 +173,26 @@ private:
 
     void ReadNamedClip(const DataValue& c, const Where& where) {
         if (auto clip = ReadInlineClip(c, where)) {
-            if (named_.count(clip->name()))
+            if (!named_.try_emplace(clip->name(), clip).second)
                 return Fault(where, ".name: a clip named '" + clip->name() + "' already exists");
-            named_[clip->name()] = clip;
         }
     }
 
     std::shared_ptr<AnimationClip> ResolveClip(const DataValue& c, const Where& where) {
         if (c.IsObject()) {
             auto clip = ReadInlineClip(c, where);
-            if (clip && !named_.count(clip->name()))
-                named_[clip->name()] = clip;
+            if (clip)
+                named_.try_emplace(clip->name(), clip);
             return clip;
         }
         if (!c.IsString()) {
             Fault(where, ": expected a clip name, an asset path or a clip object, got " + json::Dump(c));
             return nullptr;
         }
-        std::string path(c.AsString());
-        if (auto it = named_.find(path); it != named_.end())
+        const std::string_view name = c.AsString();
+        if (auto it = named_.find(name); it != named_.end())
             return it->second;
+        const std::string path(name);
         Engine* engine = Engine::TryCurrent();
         if (!engine) {
             Fault(where, ": clip '" + path + "' is not described in \"clips\" and no engine runs to load it");
@@ -228,7 +231,8 @@ private:
             return;
         static constexpr std::string_view kKeys[] = {"name", "speed", "clip", "behaviours"};
         const Members members(s, kKeys);
-        std::string error, name;
+        std::string error;
+        std::string_view name;
         AnimatorState state;
         if (!json::Required(members.Get(0), "name", where, error) ||
             !json::String(members.Get(0), "name", name, where, error) ||
@@ -237,11 +241,15 @@ private:
         if (name.empty())
             return Fault(where, ".name: a state needs a name");
         if (layer.FindState(name) >= 0)
-            return Fault(where, ".name: the layer already has a state named '" + name + "'");
+            return Fault(where, ".name: the layer already has a state named '" + std::string(name) + "'");
         if (!std::isfinite(state.speed))
             return Fault(where, ".speed: expected a finite number");
         state.name = Name(name);
-        state.fullPath = Name(layer.name.Str() + "." + name);
+        // The full path is made in a text kept from state to state.
+        fullPath_.assign(layer.name.Str());
+        fullPath_ += '.';
+        fullPath_ += name;
+        state.fullPath = Name(fullPath_);
         if (const DataValue* c = members.Get(2); c && !c->IsNull())
             state.clip = ResolveClip(*c, Where(where, "clip"));
         if (state.clip && std::find(out_.clips_.begin(), out_.clips_.end(), state.clip) == out_.clips_.end())
@@ -259,7 +267,7 @@ private:
         }
         static constexpr std::string_view kKeys[] = {"parameter", "mode", "threshold"};
         const Members members(c, kKeys);
-        std::string parameter, mode = "If";
+        std::string_view parameter, mode = "If";
         if (!json::Required(members.Get(0), "parameter", where, error) ||
             !json::String(members.Get(0), "parameter", parameter, where, error) ||
             !json::String(members.Get(1), "mode", mode, where, error) ||
@@ -267,12 +275,12 @@ private:
             return false;
         out.parameter = out_.FindParameter(Name(parameter));
         if (out.parameter < 0) {
-            error = where.Text() + ".parameter: unknown parameter '" + parameter + "'";
+            error = where.Text() + ".parameter: unknown parameter '" + std::string(parameter) + "'";
             return false;
         }
         auto m = EnumFromName<AnimatorConditionMode>(mode);
         if (!m) {
-            error = where.Text() + ".mode: unknown mode '" + mode + "'";
+            error = where.Text() + ".mode: unknown mode '" + std::string(mode) + "'";
             return false;
         }
         out.mode = *m;
@@ -296,7 +304,8 @@ private:
         static constexpr std::string_view kKeys[] = {"from",   "to",     "hasExitTime",         "exitTime",
                                                      "duration", "offset", "canTransitionToSelf", "conditions"};
         const Members members(t, kKeys);
-        std::string error, from, to;
+        std::string error;
+        std::string_view from, to;
         AnimatorTransition tr;
         if (!json::Required(members.Get(0), "from", where, error) ||
             !json::String(members.Get(0), "from", from, where, error) ||
@@ -309,9 +318,9 @@ private:
             !json::Bool(members.Get(6), "canTransitionToSelf", tr.canTransitionToSelf, where, error))
             return Fault(error);
         if (from != "Any" && (tr.from = layer.FindState(from)) < 0)
-            return Fault(where, ".from: no state named '" + from + "' (or \"Any\")");
+            return Fault(where, ".from: no state named '" + std::string(from) + "' (or \"Any\")");
         if (to != "Exit" && (tr.to = layer.FindState(to)) < 0)
-            return Fault(where, ".to: no state named '" + to + "' (or \"Exit\")");
+            return Fault(where, ".to: no state named '" + std::string(to) + "' (or \"Exit\")");
         // A transition missing one of its conditions would fire when it should not: leave it all out.
         std::string conditionError;
         // (A "conditions" that is not an array sets conditionError too.)
@@ -348,6 +357,11 @@ private:
             !json::String(members.Get(1), "defaultState", defaultState, where, error))
             return Fault(error);
         layer.name = Name(name);
+        // Sized once for the states and transitions the file gives (some may be left out).
+        if (const DataValue* states = members.Get(2); states && states->IsArray())
+            layer.states.reserve(states->size());
+        if (const DataValue* transitions = members.Get(3); transitions && transitions->IsArray())
+            layer.transitions.reserve(transitions->size());
         ReadInnerArray(members.Get(2), "states", where,
                        [&](const DataValue& s, const Where& at) { ReadState(s, at, layer); });
         layer.stateTransitions.resize(layer.states.size());
@@ -366,6 +380,7 @@ private:
     AnimatorController& out_;
     std::string source_;
     std::map<std::string, std::shared_ptr<AnimationClip>, std::less<>> named_;
+    std::string fullPath_; // ReadState's full path of the state at hand
 };
 
 std::shared_ptr<AnimatorController>

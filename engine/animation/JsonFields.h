@@ -148,6 +148,20 @@ inline bool String(const DataValue* v, const char* field, std::string& out, cons
     return true;
 }
 
+/// As above, viewing the text where it was read (valid while the value's document lives): for a
+/// text looked at and let go, no copy is made.
+inline bool String(const DataValue* v, const char* field, std::string_view& out, const Where& where,
+                   std::string& error) {
+    if (!v)
+        return true;
+    if (!v->IsString()) {
+        error = FieldPath(where, field) + ": expected a string, got " + Dump(*v);
+        return false;
+    }
+    out = v->AsString();
+    return true;
+}
+
 /// A field that must be there.
 inline bool Required(const DataValue* v, const char* field, const Where& where, std::string& error) {
     if (v)

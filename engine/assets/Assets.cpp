@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -46,8 +47,15 @@ bool KeptAcrossUnload(std::string_view kind) {
     return std::find(std::begin(kKept), std::end(kKept), kind) != std::end(kKept);
 }
 
+// The last `c` in `text`, found by the C library's search from the end: a loop over the characters
+// (find_last_of) costs a few instructions a character, and each read takes three of these.
+size_t FindLast(std::string_view text, char c) {
+    const void* at = text.empty() ? nullptr : ::memrchr(text.data(), c, text.size());
+    return at ? static_cast<size_t>(static_cast<const char*>(at) - text.data()) : std::string_view::npos;
+}
+
 std::string LastPart(std::string_view path) {
-    size_t slash = path.find_last_of('/');
+    size_t slash = FindLast(path, '/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 } // namespace
@@ -91,7 +99,7 @@ AssetCache::AssetCache(std::string dataPath) : root_(dataPath + "/assets"), data
 std::string AssetCache::Resolve(std::string_view path, std::string& extension) const {
     if (path.empty() || LeavesAssetsFolder(path))
         return {};
-    const size_t slash = path.find_last_of('/');
+    const size_t slash = FindLast(path, '/');
     // The folder's name in a string kept for it: one made for each path cost an allocation.
     std::string& folder = resolveFolder_;
     folder.assign(root_);
@@ -102,7 +110,7 @@ std::string AssetCache::Resolve(std::string_view path, std::string& extension) c
     const std::string_view stem = slash == std::string_view::npos ? path : path.substr(slash + 1);
     // A path that names its file with its extension ("Pictures/Logo.png"); a name that starts with
     // its only dot has none.
-    const size_t dot = stem.find_last_of('.');
+    const size_t dot = FindLast(stem, '.');
     const bool mayNameItsFile = dot != std::string_view::npos && dot != 0 && stem != "..";
     const auto& loaders = ExtensionLoaders();
     auto file = [&](std::string_view ext) {
@@ -171,22 +179,31 @@ Status AssetCache::CheckInside(const std::string& file) const {
     // A file that is no link lies where its folder's real path puts it: once a folder is found
     // inside, each of its files costs a look at the file and the folder instead of resolving every
     // part of the path. A link, or a folder not seen before, is resolved whole.
-    const size_t slash = file.find_last_of('/');
+    const size_t slash = FindLast(file, '/');
     struct stat info {};
     if (slash == std::string::npos || ::lstat(file.c_str(), &info) != 0 || S_ISLNK(info.st_mode))
         return dataFolder_.Check(file);
-    // The folder's name in a string kept for it: one made for each file cost an allocation.
-    std::string& folder = folderName_;
-    folder.assign(file, 0, slash);
+    // Files read one after another mostly share their folder: the last one found inside is asked
+    // first, by its name kept in a string (one made for each file cost an allocation).
+    const bool sameAsLast = std::string_view(file.data(), slash) == lastInside_;
+    if (!sameAsLast)
+        folderName_.assign(file, 0, slash);
+    const std::string& folder = sameAsLast ? lastInside_ : folderName_;
     if (::stat(folder.c_str(), &info) != 0)
         return dataFolder_.Check(file);
     const FolderSeen seen{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-    if (auto it = insideFolders_.find(folder);
-        it != insideFolders_.end() && it->second.device == seen.device && it->second.inode == seen.inode)
+    if (sameAsLast && lastInsideSeen_.device == seen.device && lastInsideSeen_.inode == seen.inode)
         return {};
-    Status inside = dataFolder_.Check(file);
-    if (inside)
+    Status inside;
+    if (auto it = insideFolders_.find(folder);
+        it == insideFolders_.end() || it->second.device != seen.device || it->second.inode != seen.inode) {
+        inside = dataFolder_.Check(file);
+        if (!inside)
+            return inside;
         insideFolders_[folder] = seen;
+    }
+    lastInside_ = folder;
+    lastInsideSeen_ = seen;
     return inside;
 }
 

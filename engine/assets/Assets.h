@@ -134,6 +134,8 @@ private:
     };
     mutable std::unordered_map<std::string, FolderSeen> insideFolders_;
     mutable std::string folderName_; // CheckInside's folder of the file at hand
+    mutable std::string lastInside_; // the folder CheckInside found inside last, and its identity
+    mutable FolderSeen lastInsideSeen_;
     mutable std::string resolveFolder_; // Resolve's folder of the path at hand
     struct PathHash {
         using is_transparent = void;

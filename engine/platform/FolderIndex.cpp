@@ -66,20 +66,29 @@ bool FolderIndex::HasFile(const std::string& folder, std::string_view name) {
 
 const FolderIndex::Names* FolderIndex::Listing(const std::string& folder) {
     struct stat info {};
+    // Paths read one after another mostly share their folder: the last one listed is asked first.
+    Folders::value_type* known = last_ && last_->first == folder ? last_ : nullptr;
+    if (!known)
+        if (auto it = folders_.find(folder); it != folders_.end())
+            known = &*it;
+    auto forget = [&] {
+        if (known) {
+            if (known == last_)
+                last_ = nullptr;
+            folders_.erase(folders_.find(folder));
+        }
+    };
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        if (auto gone = folders_.find(folder); gone != folders_.end())
-            folders_.erase(gone);
+        forget();
         return nullptr;
     }
-    auto it = folders_.find(folder);
-    if (it == folders_.end() || it->second.stampSeconds != info.st_mtim.tv_sec ||
-        it->second.stampNanoseconds != info.st_mtim.tv_nsec) {
+    if (!known || known->second.stampSeconds != info.st_mtim.tv_sec ||
+        known->second.stampNanoseconds != info.st_mtim.tv_nsec) {
         timespec now {};
         ::clock_gettime(CLOCK_REALTIME, &now);
         // Only trusted listings are kept.
         if (Nanoseconds(now) - Nanoseconds(info.st_mtim) <= kSettledNanoseconds) {
-            if (it != folders_.end())
-                folders_.erase(it);
+            forget();
             return nullptr;
         }
         Listed listing;
@@ -102,9 +111,11 @@ const FolderIndex::Names* FolderIndex::Listing(const std::string& folder) {
         }
         ::closedir(dir);
         listing.files.Sort();
-        it = folders_.insert_or_assign(folder, std::move(listing)).first;
+        known = &*folders_.insert_or_assign(folder, std::move(listing)).first;
     }
-    return &it->second.files;
+    // A map's entries stay where they are as it grows: the pointer holds until the entry is erased.
+    last_ = known;
+    return &known->second.files;
 }
 
 } // namespace engine

@@ -18,6 +18,11 @@ namespace engine {
 
 class FolderIndex {
 public:
+    FolderIndex() = default;
+    // It keeps a pointer into its own map.
+    FolderIndex(const FolderIndex&) = delete;
+    FolderIndex& operator=(const FolderIndex&) = delete;
+
     /// A folder's file names, sorted, in one block of text: listing a folder makes no string per
     /// name, and the names that begin alike (an asset's stem with each of its extensions) stand
     /// side by side, found by one search.
@@ -52,7 +57,10 @@ public:
     /// name is asked after by HasFile. Valid until the next call.
     const Names* Listing(const std::string& folder);
     /// Drops every listing.
-    void Clear() { folders_.clear(); }
+    void Clear() {
+        folders_.clear();
+        last_ = nullptr;
+    }
 
 private:
     struct Listed {
@@ -65,7 +73,9 @@ private:
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
     // By hash: the folders' names are long and mostly begin alike.
-    std::unordered_map<std::string, Listed, PathHash, std::equal_to<>> folders_;
+    using Folders = std::unordered_map<std::string, Listed, PathHash, std::equal_to<>>;
+    Folders folders_;
+    Folders::value_type* last_ = nullptr; // the folder of the last listing given
 };
 
 } // namespace engine

@@ -141,9 +141,8 @@ private:
                       (param.type == AnimatorControllerParameterType::Int && json::IsWhole(d)) ||
                       (param.type == AnimatorControllerParameterType::Bool && json::IsBool(d));
             if (!ok)
-                return Fault(where,
-                             ".default: " + json::Dump(d) + " is not a value of a " + std::string(type) +
-                                 " parameter");
+                return Fault(where, ".default: " + json::Dump(d) + " is not a value of a " +
+                                        std::string(type) + " parameter");
             if (param.type == AnimatorControllerParameterType::Float)
                 param.defaultFloat = json::AsFloat(d);
             else if (param.type == AnimatorControllerParameterType::Int)
@@ -301,8 +300,9 @@ private:
     void ReadTransition(const DataValue& t, const Where& where, AnimatorControllerLayer& layer) {
         if (!ExpectObject(t, where))
             return;
-        static constexpr std::string_view kKeys[] = {"from",   "to",     "hasExitTime",         "exitTime",
-                                                     "duration", "offset", "canTransitionToSelf", "conditions"};
+        static constexpr std::string_view kKeys[] = {
+            "from",     "to",     "hasExitTime",         "exitTime",
+            "duration", "offset", "canTransitionToSelf", "conditions"};
         const Members members(t, kKeys);
         std::string error;
         std::string_view from, to;

@@ -42,7 +42,8 @@ void FolderIndex::Names::Reserve() {
 
 void FolderIndex::Names::Sort() {
     std::sort(spans_.begin(), spans_.end(), [this](const auto& a, const auto& b) {
-        return std::string_view(text_.data() + a.first, a.second) < std::string_view(text_.data() + b.first, b.second);
+        return std::string_view(text_.data() + a.first, a.second) <
+               std::string_view(text_.data() + b.first, b.second);
     });
 }
 

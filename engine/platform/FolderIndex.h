@@ -44,7 +44,9 @@ public:
         void Sort();
 
     private:
-        std::string_view At(std::size_t i) const { return {text_.data() + spans_[i].first, spans_[i].second}; }
+        std::string_view At(std::size_t i) const {
+            return {text_.data() + spans_[i].first, spans_[i].second};
+        }
         std::size_t LowerBound(std::string_view name) const;
         std::string text_;
         std::vector<std::pair<std::uint32_t, std::uint32_t>> spans_; // offset and size in text_

@@ -17,13 +17,18 @@ bool ReadEvent(const DataValue& data, const std::string& where, AnimationEvent& 
         error = where + ": expected an object {\"time\", \"function\", ...}, got " + json::Dump(data);
         return false;
     }
+    // Every key in one walk over the event.
+    static constexpr std::string_view kKeys[] = {"time", "function", "stringParameter", "floatParameter",
+                                                 "intParameter"};
+    const json::Members members(data, kKeys);
     std::string function;
-    if (!json::Required(data, "time", where, error) || !json::Required(data, "function", where, error) ||
-        !json::Float(data, "time", out.time, where, error) ||
-        !json::String(data, "function", function, where, error) ||
-        !json::String(data, "stringParameter", out.stringParameter, where, error) ||
-        !json::Float(data, "floatParameter", out.floatParameter, where, error) ||
-        !json::Int(data, "intParameter", out.intParameter, where, error))
+    if (!json::Required(members.Get(0), "time", where, error) ||
+        !json::Required(members.Get(1), "function", where, error) ||
+        !json::Float(members.Get(0), "time", out.time, where, error) ||
+        !json::String(members.Get(1), "function", function, where, error) ||
+        !json::String(members.Get(2), "stringParameter", out.stringParameter, where, error) ||
+        !json::Float(members.Get(3), "floatParameter", out.floatParameter, where, error) ||
+        !json::Int(members.Get(4), "intParameter", out.intParameter, where, error))
         return false;
     if (function.empty()) {
         error = json::FieldPath(where, "function") + ": empty method name";
@@ -60,18 +65,24 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const DataValue& data, st
         error = "expected an object with \"length\"";
         return nullptr;
     }
+    // Every key in one walk over the clip.
+    static constexpr std::string_view kKeys[] = {"length", "loop", "name", "events", "curves"};
+    const json::Members members(data, kKeys);
     float length = 0;
     bool loop = false;
     std::string name;
-    if (!json::Required(data, "length", "", error) || !json::Float(data, "length", length, "", error) ||
-        !json::Bool(data, "loop", loop, "", error) || !json::String(data, "name", name, "", error))
+    if (!json::Required(members.Get(0), "length", "", error) ||
+        !json::Float(members.Get(0), "length", length, "", error) ||
+        !json::Bool(members.Get(1), "loop", loop, "", error) ||
+        !json::String(members.Get(2), "name", name, "", error))
         return nullptr;
     if (!std::isfinite(length) || length < 0) {
         error = "length: expected seconds, 0 or more";
         return nullptr;
     }
-    auto clip = Create(name, length, loop);
-    if (DataValue events; data.Find("events", events)) {
+    auto clip = Create(std::move(name), length, loop);
+    if (const DataValue* found = members.Get(3)) {
+        const DataValue& events = *found;
         if (!events.IsArray()) {
             error = "events: expected an array, got " + json::Dump(events);
             return nullptr;
@@ -87,7 +98,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const DataValue& data, st
         if (!ok)
             return nullptr;
     }
-    if (DataValue curves; data.Find("curves", curves)) {
+    if (const DataValue* found = members.Get(4)) {
+        const DataValue& curves = *found;
         if (!curves.IsArray()) {
             error = "curves: expected an array, got " + json::Dump(curves);
             return nullptr;

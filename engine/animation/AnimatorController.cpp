@@ -51,7 +51,9 @@ int AnimatorController::FindLayer(std::string_view layerName) const {
     return -1;
 }
 
-/// Reads one controller; small faults are logged with the asset and field and left out.
+/// Reads one controller; small faults are logged with the asset and field and left out. Each
+/// object's keys are read in one walk over it (json::Members, a table of keys per kind of object),
+/// and its fields are then checked in the order below, so the first fault named is as before.
 class AnimatorController::Reader {
 public:
     Reader(AnimatorController& out, std::string_view source) : out_(out), source_(source) {}
@@ -61,46 +63,50 @@ public:
             error = "expected an object with \"layers\"";
             return false;
         }
-        if (!ReadArray(data, "parameters", error,
+        static constexpr std::string_view kKeys[] = {"parameters", "clips", "layers"};
+        const json::Members members(data, kKeys);
+        if (!ReadArray(members.Get(0), "parameters", error,
                        [&](const DataValue& p, const Where& where) { ReadParameter(p, where); }))
             return false;
-        if (!ReadArray(data, "clips", error,
+        if (!ReadArray(members.Get(1), "clips", error,
                        [&](const DataValue& c, const Where& where) { ReadNamedClip(c, where); }))
             return false;
-        if (!json::Required(data, "layers", "", error))
+        if (!json::Required(members.Get(2), "layers", "", error))
             return false;
-        return ReadArray(data, "layers", error,
+        return ReadArray(members.Get(2), "layers", error,
                          [&](const DataValue& l, const Where& where) { ReadLayer(l, where); });
     }
 
 private:
     using Where = json::Where;
+    template <std::size_t N>
+    using Members = json::Members<N>;
 
     void Fault(const std::string& message) { Log::Error("AnimatorController '{}', {}", source_, message); }
     /// "<where>: <message>", the place written out now that an error names it.
     void Fault(const Where& where, std::string_view message) { Fault(where.Text() + std::string(message)); }
 
+    /// The array `items` of the member `field` (null: absent), each item with its place.
     template <class Fn>
-    bool ReadArray(const DataValue& obj, const char* field, std::string& error, Fn each,
+    bool ReadArray(const DataValue* items, const char* field, std::string& error, Fn each,
                    const Where& where = {}) {
-        DataValue items;
-        if (!obj.Find(field, items))
+        if (!items)
             return true;
         const Where path(where, field);
-        if (!items.IsArray()) {
-            error = path.Text() + ": expected an array, got " + json::Dump(items);
+        if (!items->IsArray()) {
+            error = path.Text() + ": expected an array, got " + json::Dump(*items);
             return false;
         }
         size_t i = 0;
-        items.ForEachItem([&](const DataValue& item) { each(item, Where(path, i++)); });
+        items->ForEachItem([&](const DataValue& item) { each(item, Where(path, i++)); });
         return true;
     }
 
     // Nested arrays are logged and skipped rather than failing the controller.
     template <class Fn>
-    void ReadInnerArray(const DataValue& obj, const char* field, const Where& where, Fn each) {
+    void ReadInnerArray(const DataValue* items, const char* field, const Where& where, Fn each) {
         std::string error;
-        if (!ReadArray(obj, field, error, each, where))
+        if (!ReadArray(items, field, error, each, where))
             Fault(error);
     }
 
@@ -114,23 +120,29 @@ private:
     void ReadParameter(const DataValue& p, const Where& where) {
         if (!ExpectObject(p, where))
             return;
-        std::string error, name, type = "Float";
+        static constexpr std::string_view kKeys[] = {"name", "type", "default"};
+        const Members members(p, kKeys);
+        std::string error;
+        std::string_view name, type = "Float";
         AnimatorControllerParameter param;
-        if (!json::Required(p, "name", where, error) || !json::String(p, "name", name, where, error) ||
-            !json::String(p, "type", type, where, error))
+        if (!json::Required(members.Get(0), "name", where, error) ||
+            !json::String(members.Get(0), "name", name, where, error) ||
+            !json::String(members.Get(1), "type", type, where, error))
             return Fault(error);
         auto kind = EnumFromName<AnimatorControllerParameterType>(type);
         if (!kind)
-            return Fault(where, ".type: unknown parameter type '" + type + "' (Float, Int, Bool or Trigger)");
+            return Fault(where, ".type: unknown parameter type '" + std::string(type) +
+                                    "' (Float, Int, Bool or Trigger)");
         param.name = Name(name);
         param.type = *kind;
-        if (DataValue d; p.Find("default", d)) {
+        if (const DataValue* found = members.Get(2)) {
+            const DataValue& d = *found;
             bool ok = (param.type == AnimatorControllerParameterType::Float && json::IsNumber(d)) ||
                       (param.type == AnimatorControllerParameterType::Int && json::IsWhole(d)) ||
                       (param.type == AnimatorControllerParameterType::Bool && json::IsBool(d));
             if (!ok)
-                return Fault(where,
-                             ".default: " + json::Dump(d) + " is not a value of a " + type + " parameter");
+                return Fault(where, ".default: " + json::Dump(d) + " is not a value of a " +
+                                        std::string(type) + " parameter");
             if (param.type == AnimatorControllerParameterType::Float)
                 param.defaultFloat = json::AsFloat(d);
             else if (param.type == AnimatorControllerParameterType::Int)
@@ -139,7 +151,7 @@ private:
                 param.defaultBool = d.AsBool();
         }
         if (out_.FindParameter(param.name) >= 0)
-            return Fault(where, ".name: a parameter named '" + name + "' already exists");
+            return Fault(where, ".name: a parameter named '" + std::string(name) + "' already exists");
         out_.parameterIndex_[param.name.Id()] = static_cast<int>(out_.parameters_.size());
         out_.parameters_.push_back(param);
     }
@@ -160,26 +172,26 @@ private:
 
     void ReadNamedClip(const DataValue& c, const Where& where) {
         if (auto clip = ReadInlineClip(c, where)) {
-            if (named_.count(clip->name()))
+            if (!named_.try_emplace(clip->name(), clip).second)
                 return Fault(where, ".name: a clip named '" + clip->name() + "' already exists");
-            named_[clip->name()] = clip;
         }
     }
 
     std::shared_ptr<AnimationClip> ResolveClip(const DataValue& c, const Where& where) {
         if (c.IsObject()) {
             auto clip = ReadInlineClip(c, where);
-            if (clip && !named_.count(clip->name()))
-                named_[clip->name()] = clip;
+            if (clip)
+                named_.try_emplace(clip->name(), clip);
             return clip;
         }
         if (!c.IsString()) {
             Fault(where, ": expected a clip name, an asset path or a clip object, got " + json::Dump(c));
             return nullptr;
         }
-        std::string path(c.AsString());
-        if (auto it = named_.find(path); it != named_.end())
+        const std::string_view name = c.AsString();
+        if (auto it = named_.find(name); it != named_.end())
             return it->second;
+        const std::string path(name);
         Engine* engine = Engine::TryCurrent();
         if (!engine) {
             Fault(where, ": clip '" + path + "' is not described in \"clips\" and no engine runs to load it");
@@ -216,24 +228,32 @@ private:
     void ReadState(const DataValue& s, const Where& where, AnimatorControllerLayer& layer) {
         if (!ExpectObject(s, where))
             return;
-        std::string error, name;
+        static constexpr std::string_view kKeys[] = {"name", "speed", "clip", "behaviours"};
+        const Members members(s, kKeys);
+        std::string error;
+        std::string_view name;
         AnimatorState state;
-        if (!json::Required(s, "name", where, error) || !json::String(s, "name", name, where, error) ||
-            !json::Float(s, "speed", state.speed, where, error))
+        if (!json::Required(members.Get(0), "name", where, error) ||
+            !json::String(members.Get(0), "name", name, where, error) ||
+            !json::Float(members.Get(1), "speed", state.speed, where, error))
             return Fault(error);
         if (name.empty())
             return Fault(where, ".name: a state needs a name");
         if (layer.FindState(name) >= 0)
-            return Fault(where, ".name: the layer already has a state named '" + name + "'");
+            return Fault(where, ".name: the layer already has a state named '" + std::string(name) + "'");
         if (!std::isfinite(state.speed))
             return Fault(where, ".speed: expected a finite number");
         state.name = Name(name);
-        state.fullPath = Name(layer.name.Str() + "." + name);
-        if (DataValue c; s.Find("clip", c) && !c.IsNull())
-            state.clip = ResolveClip(c, Where(where, "clip"));
+        // The full path is made in a text kept from state to state.
+        fullPath_.assign(layer.name.Str());
+        fullPath_ += '.';
+        fullPath_ += name;
+        state.fullPath = Name(fullPath_);
+        if (const DataValue* c = members.Get(2); c && !c->IsNull())
+            state.clip = ResolveClip(*c, Where(where, "clip"));
         if (state.clip && std::find(out_.clips_.begin(), out_.clips_.end(), state.clip) == out_.clips_.end())
             out_.clips_.push_back(state.clip);
-        ReadInnerArray(s, "behaviours", where,
+        ReadInnerArray(members.Get(3), "behaviours", where,
                        [&](const DataValue& b, const Where& at) { ReadBehaviour(b, at, state); });
         layer.states.push_back(std::move(state));
     }
@@ -244,20 +264,22 @@ private:
             error = where.Text() + ": expected an object, got " + json::Dump(c);
             return false;
         }
-        std::string parameter, mode = "If";
-        if (!json::Required(c, "parameter", where, error) ||
-            !json::String(c, "parameter", parameter, where, error) ||
-            !json::String(c, "mode", mode, where, error) ||
-            !json::Float(c, "threshold", out.threshold, where, error))
+        static constexpr std::string_view kKeys[] = {"parameter", "mode", "threshold"};
+        const Members members(c, kKeys);
+        std::string_view parameter, mode = "If";
+        if (!json::Required(members.Get(0), "parameter", where, error) ||
+            !json::String(members.Get(0), "parameter", parameter, where, error) ||
+            !json::String(members.Get(1), "mode", mode, where, error) ||
+            !json::Float(members.Get(2), "threshold", out.threshold, where, error))
             return false;
         out.parameter = out_.FindParameter(Name(parameter));
         if (out.parameter < 0) {
-            error = where.Text() + ".parameter: unknown parameter '" + parameter + "'";
+            error = where.Text() + ".parameter: unknown parameter '" + std::string(parameter) + "'";
             return false;
         }
         auto m = EnumFromName<AnimatorConditionMode>(mode);
         if (!m) {
-            error = where.Text() + ".mode: unknown mode '" + mode + "'";
+            error = where.Text() + ".mode: unknown mode '" + std::string(mode) + "'";
             return false;
         }
         out.mode = *m;
@@ -278,25 +300,32 @@ private:
     void ReadTransition(const DataValue& t, const Where& where, AnimatorControllerLayer& layer) {
         if (!ExpectObject(t, where))
             return;
-        std::string error, from, to;
+        static constexpr std::string_view kKeys[] = {
+            "from",     "to",     "hasExitTime",         "exitTime",
+            "duration", "offset", "canTransitionToSelf", "conditions"};
+        const Members members(t, kKeys);
+        std::string error;
+        std::string_view from, to;
         AnimatorTransition tr;
-        if (!json::Required(t, "from", where, error) || !json::String(t, "from", from, where, error) ||
-            !json::Required(t, "to", where, error) || !json::String(t, "to", to, where, error) ||
-            !json::Bool(t, "hasExitTime", tr.hasExitTime, where, error) ||
-            !json::Float(t, "exitTime", tr.exitTime, where, error) ||
-            !json::Float(t, "duration", tr.duration, where, error) ||
-            !json::Float(t, "offset", tr.offset, where, error) ||
-            !json::Bool(t, "canTransitionToSelf", tr.canTransitionToSelf, where, error))
+        if (!json::Required(members.Get(0), "from", where, error) ||
+            !json::String(members.Get(0), "from", from, where, error) ||
+            !json::Required(members.Get(1), "to", where, error) ||
+            !json::String(members.Get(1), "to", to, where, error) ||
+            !json::Bool(members.Get(2), "hasExitTime", tr.hasExitTime, where, error) ||
+            !json::Float(members.Get(3), "exitTime", tr.exitTime, where, error) ||
+            !json::Float(members.Get(4), "duration", tr.duration, where, error) ||
+            !json::Float(members.Get(5), "offset", tr.offset, where, error) ||
+            !json::Bool(members.Get(6), "canTransitionToSelf", tr.canTransitionToSelf, where, error))
             return Fault(error);
         if (from != "Any" && (tr.from = layer.FindState(from)) < 0)
-            return Fault(where, ".from: no state named '" + from + "' (or \"Any\")");
+            return Fault(where, ".from: no state named '" + std::string(from) + "' (or \"Any\")");
         if (to != "Exit" && (tr.to = layer.FindState(to)) < 0)
-            return Fault(where, ".to: no state named '" + to + "' (or \"Exit\")");
+            return Fault(where, ".to: no state named '" + std::string(to) + "' (or \"Exit\")");
         // A transition missing one of its conditions would fire when it should not: leave it all out.
         std::string conditionError;
         // (A "conditions" that is not an array sets conditionError too.)
         ReadArray(
-            t, "conditions", conditionError,
+            members.Get(7), "conditions", conditionError,
             [&](const DataValue& c, const Where& at) {
                 AnimatorCondition condition;
                 if (conditionError.empty() && ReadCondition(c, at, condition, conditionError))
@@ -320,13 +349,20 @@ private:
     void ReadLayer(const DataValue& l, const Where& where) {
         if (!ExpectObject(l, where))
             return;
+        static constexpr std::string_view kKeys[] = {"name", "defaultState", "states", "transitions"};
+        const Members members(l, kKeys);
         AnimatorControllerLayer layer;
         std::string error, name = "Layer " + std::to_string(out_.layers_.size()), defaultState;
-        if (!json::String(l, "name", name, where, error) ||
-            !json::String(l, "defaultState", defaultState, where, error))
+        if (!json::String(members.Get(0), "name", name, where, error) ||
+            !json::String(members.Get(1), "defaultState", defaultState, where, error))
             return Fault(error);
         layer.name = Name(name);
-        ReadInnerArray(l, "states", where,
+        // Sized once for the states and transitions the file gives (some may be left out).
+        if (const DataValue* states = members.Get(2); states && states->IsArray())
+            layer.states.reserve(states->size());
+        if (const DataValue* transitions = members.Get(3); transitions && transitions->IsArray())
+            layer.transitions.reserve(transitions->size());
+        ReadInnerArray(members.Get(2), "states", where,
                        [&](const DataValue& s, const Where& at) { ReadState(s, at, layer); });
         layer.stateTransitions.resize(layer.states.size());
         if (!layer.states.empty()) {
@@ -336,7 +372,7 @@ private:
                 layer.defaultState = 0;
             }
         }
-        ReadInnerArray(l, "transitions", where,
+        ReadInnerArray(members.Get(3), "transitions", where,
                        [&](const DataValue& t, const Where& at) { ReadTransition(t, at, layer); });
         out_.layers_.push_back(std::move(layer));
     }
@@ -344,6 +380,7 @@ private:
     AnimatorController& out_;
     std::string source_;
     std::map<std::string, std::shared_ptr<AnimationClip>, std::less<>> named_;
+    std::string fullPath_; // ReadState's full path of the state at hand
 };
 
 std::shared_ptr<AnimatorController>

@@ -3,6 +3,7 @@
 // (engine::DataValue) as nlohmann's parser reads it. Each returns false and sets `error` to
 // "<where>.<field>: expected ..." when the field is present but of the wrong type.
 
+#include "engine/assets/Assets.h"
 #include "engine/core/DataValue.h"
 
 #include <nlohmann/json.hpp>
@@ -95,62 +96,108 @@ inline int AsInt(const DataValue& v) {
     return v.type() == detail::JsonType::Unsigned ? static_cast<int>(v.AsUnsigned()) : static_cast<int>(v.AsInt());
 }
 
+/// The members of one object a reader looks for, found in one walk over its keys.
+template <std::size_t N>
+using Members = RecordMembers<N>;
+
+// The readers below take the member's value already found (null: absent, which is no fault), or
+// find it in `obj` first.
+
+inline bool Float(const DataValue* v, const char* field, float& out, const Where& where, std::string& error) {
+    if (!v)
+        return true;
+    if (!IsNumber(*v)) {
+        error = FieldPath(where, field) + ": expected a number, got " + Dump(*v);
+        return false;
+    }
+    out = AsFloat(*v);
+    return true;
+}
+
+inline bool Int(const DataValue* v, const char* field, int& out, const Where& where, std::string& error) {
+    if (!v)
+        return true;
+    if (!IsWhole(*v)) {
+        error = FieldPath(where, field) + ": expected a whole number, got " + Dump(*v);
+        return false;
+    }
+    out = AsInt(*v);
+    return true;
+}
+
+inline bool Bool(const DataValue* v, const char* field, bool& out, const Where& where, std::string& error) {
+    if (!v)
+        return true;
+    if (!IsBool(*v)) {
+        error = FieldPath(where, field) + ": expected true or false, got " + Dump(*v);
+        return false;
+    }
+    out = v->AsBool();
+    return true;
+}
+
+inline bool String(const DataValue* v, const char* field, std::string& out, const Where& where,
+                   std::string& error) {
+    if (!v)
+        return true;
+    if (!v->IsString()) {
+        error = FieldPath(where, field) + ": expected a string, got " + Dump(*v);
+        return false;
+    }
+    out = v->AsString();
+    return true;
+}
+
+/// As above, viewing the text where it was read (valid while the value's document lives): for a
+/// text looked at and let go, no copy is made.
+inline bool String(const DataValue* v, const char* field, std::string_view& out, const Where& where,
+                   std::string& error) {
+    if (!v)
+        return true;
+    if (!v->IsString()) {
+        error = FieldPath(where, field) + ": expected a string, got " + Dump(*v);
+        return false;
+    }
+    out = v->AsString();
+    return true;
+}
+
+/// A field that must be there.
+inline bool Required(const DataValue* v, const char* field, const Where& where, std::string& error) {
+    if (v)
+        return true;
+    error = FieldPath(where, field) + ": missing";
+    return false;
+}
+
+inline const DataValue* Found(const DataValue& obj, const char* field, DataValue& value) {
+    return obj.Find(field, value) ? &value : nullptr;
+}
+
 inline bool Float(const DataValue& obj, const char* field, float& out, const Where& where,
                   std::string& error) {
     DataValue v;
-    if (!obj.Find(field, v))
-        return true;
-    if (!IsNumber(v)) {
-        error = FieldPath(where, field) + ": expected a number, got " + Dump(v);
-        return false;
-    }
-    out = AsFloat(v);
-    return true;
+    return Float(Found(obj, field, v), field, out, where, error);
 }
 
 inline bool Int(const DataValue& obj, const char* field, int& out, const Where& where, std::string& error) {
     DataValue v;
-    if (!obj.Find(field, v))
-        return true;
-    if (!IsWhole(v)) {
-        error = FieldPath(where, field) + ": expected a whole number, got " + Dump(v);
-        return false;
-    }
-    out = AsInt(v);
-    return true;
+    return Int(Found(obj, field, v), field, out, where, error);
 }
 
 inline bool Bool(const DataValue& obj, const char* field, bool& out, const Where& where, std::string& error) {
     DataValue v;
-    if (!obj.Find(field, v))
-        return true;
-    if (!IsBool(v)) {
-        error = FieldPath(where, field) + ": expected true or false, got " + Dump(v);
-        return false;
-    }
-    out = v.AsBool();
-    return true;
+    return Bool(Found(obj, field, v), field, out, where, error);
 }
 
 inline bool String(const DataValue& obj, const char* field, std::string& out, const Where& where,
                    std::string& error) {
     DataValue v;
-    if (!obj.Find(field, v))
-        return true;
-    if (!v.IsString()) {
-        error = FieldPath(where, field) + ": expected a string, got " + Dump(v);
-        return false;
-    }
-    out = v.AsString();
-    return true;
+    return String(Found(obj, field, v), field, out, where, error);
 }
 
-/// A field that must be there.
 inline bool Required(const DataValue& obj, const char* field, const Where& where, std::string& error) {
-    if (obj.Contains(field))
-        return true;
-    error = FieldPath(where, field) + ": missing";
-    return false;
+    return Required(obj.Contains(field) ? &obj : nullptr, field, where, error);
 }
 
 } // namespace engine::animation_json

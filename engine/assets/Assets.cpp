@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -46,8 +47,15 @@ bool KeptAcrossUnload(std::string_view kind) {
     return std::find(std::begin(kKept), std::end(kKept), kind) != std::end(kKept);
 }
 
+// The last `c` in `text`, found by the C library's search from the end: a loop over the characters
+// (find_last_of) costs a few instructions a character, and each read takes three of these.
+size_t FindLast(std::string_view text, char c) {
+    const void* at = text.empty() ? nullptr : ::memrchr(text.data(), c, text.size());
+    return at ? static_cast<size_t>(static_cast<const char*>(at) - text.data()) : std::string_view::npos;
+}
+
 std::string LastPart(std::string_view path) {
-    size_t slash = path.find_last_of('/');
+    size_t slash = FindLast(path, '/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 } // namespace
@@ -91,27 +99,20 @@ AssetCache::AssetCache(std::string dataPath) : root_(dataPath + "/assets"), data
 std::string AssetCache::Resolve(std::string_view path, std::string& extension) const {
     if (path.empty() || LeavesAssetsFolder(path))
         return {};
-    const size_t slash = path.find_last_of('/');
-    std::string folder;
-    folder.reserve(root_.size() + 1 + (slash == std::string_view::npos ? 0 : slash));
-    folder += root_;
+    const size_t slash = FindLast(path, '/');
+    // The folder's name in a string kept for it: one made for each path cost an allocation.
+    std::string& folder = resolveFolder_;
+    folder.assign(root_);
     if (slash != std::string_view::npos) {
         folder += '/';
-        folder += path.substr(0, slash);
+        folder.append(path.substr(0, slash));
     }
     const std::string_view stem = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    // The folder is looked at once for every extension tried (an asset named without one is tried
-    // with each the loaders know, ".json" first).
-    const FolderIndex::Names* names = folders_.Listing(folder);
-    std::string name(stem);
-    auto tryExtension = [&](std::string_view ext) {
-        name.resize(stem.size());
-        name += ext;
-        if (names ? names->find(name) == names->end() : !folders_.HasFile(folder, name))
-            return false;
-        extension = ext;
-        return true;
-    };
+    // A path that names its file with its extension ("Pictures/Logo.png"); a name that starts with
+    // its only dot has none.
+    const size_t dot = FindLast(stem, '.');
+    const bool mayNameItsFile = dot != std::string_view::npos && dot != 0 && stem != "..";
+    const auto& loaders = ExtensionLoaders();
     auto file = [&](std::string_view ext) {
         std::string out;
         out.reserve(root_.size() + 1 + path.size() + ext.size());
@@ -121,15 +122,53 @@ std::string AssetCache::Resolve(std::string_view path, std::string& extension) c
         out += ext;
         return out;
     };
+    // Tried in this order: ".json", each loader's extension in the loaders' order, then the name as
+    // given.
+    if (const FolderIndex::Names* names = folders_.Listing(folder)) {
+        // The folder's names are sorted, so the stem's files stand together, their extensions in
+        // the loaders' order: one search finds them all.
+        bool json = false, exact = false;
+        std::string_view found;
+        names->ForEachStartingWith(stem, [&](std::string_view name) {
+            const std::string_view ext = name.substr(stem.size());
+            if (ext == ".json")
+                json = true;
+            else if (ext.empty())
+                exact = true;
+            else if (found.empty() && loaders.find(ext) != loaders.end())
+                found = ext;
+            return !json;
+        });
+        if (json) {
+            extension = ".json";
+            return file(".json");
+        }
+        if (!found.empty()) {
+            extension = found;
+            return file(found);
+        }
+        if (mayNameItsFile && exact) {
+            extension = std::string(stem.substr(dot));
+            return file("");
+        }
+        return {};
+    }
+    // No listing to trust: each name is looked at.
+    std::string name(stem);
+    auto tryExtension = [&](std::string_view ext) {
+        name.resize(stem.size());
+        name += ext;
+        if (!folders_.HasFile(folder, name))
+            return false;
+        extension = ext;
+        return true;
+    };
     if (tryExtension(".json"))
         return file(".json");
-    for (auto& [ext, loader] : ExtensionLoaders())
+    for (auto& [ext, loader] : loaders)
         if (tryExtension(ext))
             return file(ext);
-    // A path that names its file with its extension ("Pictures/Logo.png"); a name that starts with
-    // its only dot has none.
-    const size_t dot = stem.find_last_of('.');
-    if (dot != std::string_view::npos && dot != 0 && stem != ".." && tryExtension(""))  {
+    if (mayNameItsFile && tryExtension("")) {
         extension = std::string(stem.substr(dot));
         return file("");
     }
@@ -140,22 +179,31 @@ Status AssetCache::CheckInside(const std::string& file) const {
     // A file that is no link lies where its folder's real path puts it: once a folder is found
     // inside, each of its files costs a look at the file and the folder instead of resolving every
     // part of the path. A link, or a folder not seen before, is resolved whole.
-    const size_t slash = file.find_last_of('/');
+    const size_t slash = FindLast(file, '/');
     struct stat info {};
     if (slash == std::string::npos || ::lstat(file.c_str(), &info) != 0 || S_ISLNK(info.st_mode))
         return dataFolder_.Check(file);
-    // The folder's name in a string kept for it: one made for each file cost an allocation.
-    std::string& folder = folderName_;
-    folder.assign(file, 0, slash);
+    // Files read one after another mostly share their folder: the last one found inside is asked
+    // first, by its name kept in a string (one made for each file cost an allocation).
+    const bool sameAsLast = std::string_view(file.data(), slash) == lastInside_;
+    if (!sameAsLast)
+        folderName_.assign(file, 0, slash);
+    const std::string& folder = sameAsLast ? lastInside_ : folderName_;
     if (::stat(folder.c_str(), &info) != 0)
         return dataFolder_.Check(file);
     const FolderSeen seen{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-    if (auto it = insideFolders_.find(folder);
-        it != insideFolders_.end() && it->second.device == seen.device && it->second.inode == seen.inode)
+    if (sameAsLast && lastInsideSeen_.device == seen.device && lastInsideSeen_.inode == seen.inode)
         return {};
-    Status inside = dataFolder_.Check(file);
-    if (inside)
+    Status inside;
+    if (auto it = insideFolders_.find(folder);
+        it == insideFolders_.end() || it->second.device != seen.device || it->second.inode != seen.inode) {
+        inside = dataFolder_.Check(file);
+        if (!inside)
+            return inside;
         insideFolders_[folder] = seen;
+    }
+    lastInside_ = folder;
+    lastInsideSeen_ = seen;
     return inside;
 }
 
@@ -181,13 +229,13 @@ std::shared_ptr<Asset> AssetCache::Load(std::string_view path) {
     if (auto it = cache_.find(path); it != cache_.end())
         return it->second.asset;
     std::string extension;
-    std::string file = Resolve(path, extension);
+    AssetSource source{std::string(path), Resolve(path, extension), nullptr};
+    const std::string& file = source.filePath;
     if (file.empty()) {
         Log::Warning("Asset not found: '{}'", path);
         return nullptr;
     }
     // The name stays inside the folder; a link on the way must not lead out of it either.
-    AssetSource source{std::string(path), file, nullptr};
     if (Status inside = CheckInside(file); !inside) {
         Log::Error("Asset '{}': {}", file, inside.error().message);
         return nullptr;
@@ -215,20 +263,22 @@ std::shared_ptr<Asset> AssetCache::Load(std::string_view path) {
             Log::Error("Asset '{}': not a JSON object", file);
             return nullptr;
         }
-        DataValue kindValue;
-        if (!data.Find("kind", kindValue) || !kindValue.IsString()) {
+        static constexpr std::string_view kKeys[] = {"kind", "name"};
+        const RecordMembers members(data, kKeys);
+        const DataValue* kindValue = members.Get(0);
+        if (!kindValue || !kindValue->IsString()) {
             Log::Error("Asset '{}', field 'kind': expected the asset's kind as a string", file);
             return nullptr;
         }
-        const std::string_view kind = kindValue.AsString();
+        const std::string_view kind = kindValue->AsString();
         auto loader = KindLoaders().find(kind);
         if (loader == KindLoaders().end()) {
             Log::Error("Asset '{}', field 'kind': unknown asset kind '{}'", file, kind);
             return nullptr;
         }
         std::string name;
-        if (DataValue given; data.Find("name", given) && given.IsString())
-            name = given.AsString();
+        if (const DataValue* given = members.Get(1); given && given->IsString())
+            name = given->AsString();
         if (loader->second.data) {
             asset = loader->second.data(data, source, error);
         } else {
@@ -251,7 +301,8 @@ std::shared_ptr<Asset> AssetCache::Load(std::string_view path) {
         Log::Error("Asset '{}': {}", file, error.empty() ? "could not be read" : error);
         return nullptr;
     }
-    asset->SetPath(std::string(path));
+    // The loader is done with its source: the asset takes the path made for it.
+    asset->SetPath(std::move(source.path));
     if (asset->name().empty())
         asset->SetName(LastPart(path));
     // A prefab read from its file never changes: kept, its parse and its build plan serve every

@@ -36,6 +36,32 @@ struct AssetSource {
     /// null when nlohmann's parser read the text, or for a file of another extension.
     std::shared_ptr<const DataDocument> document;
 };
+/// The members of one record (or any object) a loader looks for, found in one walk over its keys
+/// as written instead of a walk for each (the last of a key given twice wins, as DataValue::Find
+/// gives it). `names` is the reader's table of keys: `Get(i)` is the value of `names[i]`, null
+/// when absent.
+template <std::size_t N>
+class RecordMembers {
+    static_assert(N <= 32, "a member is marked found by a bit");
+
+public:
+    RecordMembers(const DataValue& obj, const std::string_view (&names)[N]) {
+        obj.ForEachMemberAsWritten([&](std::string_view key, const DataValue& value) {
+            for (std::size_t i = 0; i < N; ++i)
+                if (key == names[i]) {
+                    values_[i] = value;
+                    found_ |= std::uint32_t{1} << i;
+                    return;
+                }
+        });
+    }
+    const DataValue* Get(std::size_t i) const { return (found_ >> i & 1u) != 0 ? &values_[i] : nullptr; }
+
+private:
+    DataValue values_[N];
+    std::uint32_t found_ = 0;
+};
+
 /// `data` is the file's value, read for this load alone: a loader may move parts of it into its
 /// asset instead of copying them ("name" is read after it).
 using JsonAssetLoader = std::function<std::shared_ptr<Asset>(nlohmann::json& data, const AssetSource& source,
@@ -108,6 +134,9 @@ private:
     };
     mutable std::unordered_map<std::string, FolderSeen> insideFolders_;
     mutable std::string folderName_; // CheckInside's folder of the file at hand
+    mutable std::string lastInside_; // the folder CheckInside found inside last, and its identity
+    mutable FolderSeen lastInsideSeen_;
+    mutable std::string resolveFolder_; // Resolve's folder of the path at hand
     struct PathHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }

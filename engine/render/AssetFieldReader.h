@@ -24,6 +24,14 @@ public:
         field = key;
         return FieldCodec<T>::Read(value, out, *this);
     }
+    /// As above, for the value already found (null: absent), as RecordMembers finds it.
+    template <class T>
+    bool Read(const DataValue* value, const char* key, T& out) {
+        if (!value)
+            return true;
+        field = key;
+        return FieldCodec<T>::Read(*value, out, *this);
+    }
 
     /// Logs "Asset '<path>', field '<field>': <message>".
     void Error(std::string_view message) override;

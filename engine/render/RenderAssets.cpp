@@ -190,10 +190,10 @@ std::shared_ptr<Asset> LoadRenderTexture(const DataValue& data, const AssetSourc
 
 // Reads every entry of an object-valued field as a T and hands it to `apply`.
 template <class T, class F>
-void ReadEach(const DataValue& data, const char* key, AssetFieldReader& reader, F&& apply) {
-    DataValue entries;
-    if (!data.Find(key, entries))
+void ReadEach(const DataValue* found, const char* key, AssetFieldReader& reader, F&& apply) {
+    if (!found)
         return;
+    const DataValue& entries = *found;
     if (!entries.IsObject()) {
         reader.field = key;
         reader.Error("expected an object of property names");
@@ -209,20 +209,26 @@ void ReadEach(const DataValue& data, const char* key, AssetFieldReader& reader, 
 
 std::shared_ptr<Asset> LoadMaterial(const DataValue& data, const AssetSource& source, std::string&) {
     AssetFieldReader reader(source.filePath);
+    // Every key of the record in one walk; read in this order, so faults are logged as before.
+    static constexpr std::string_view kKeys[] = {"shader", "color",   "renderQueue", "floats",
+                                                 "colors", "vectors", "textures",    "keywords"};
+    const RecordMembers members(data, kKeys);
     std::string shader = "Standard";
-    reader.Read(data, "shader", shader);
+    reader.Read(members.Get(0), "shader", shader);
     auto material = std::make_shared<Material>(shader);
     Color color = Color::White;
-    if (reader.Read(data, "color", color))
+    if (reader.Read(members.Get(1), "color", color))
         material->SetColor(color);
-    reader.Read(data, "renderQueue", material->renderQueue);
-    ReadEach<float>(data, "floats", reader, [&](const std::string& k, float v) { material->SetFloat(k, v); });
-    ReadEach<Color>(data, "colors", reader,
+    reader.Read(members.Get(2), "renderQueue", material->renderQueue);
+    ReadEach<float>(members.Get(3), "floats", reader,
+                    [&](const std::string& k, float v) { material->SetFloat(k, v); });
+    ReadEach<Color>(members.Get(4), "colors", reader,
                     [&](const std::string& k, const Color& v) { material->SetColor(k, v); });
-    ReadEach<Vector4>(data, "vectors", reader,
+    ReadEach<Vector4>(members.Get(5), "vectors", reader,
                       [&](const std::string& k, const Vector4& v) { material->SetVector(k, v); });
-    DataValue textures;
-    const bool hasTextures = data.Find("textures", textures);
+    const DataValue* found = members.Get(6);
+    const bool hasTextures = found != nullptr;
+    const DataValue textures = hasTextures ? *found : DataValue();
     if (hasTextures && textures.IsObject()) {
         textures.ForEachMember([&](std::string_view key, const DataValue& value) {
             const std::string name(key);
@@ -246,7 +252,7 @@ std::shared_ptr<Asset> LoadMaterial(const DataValue& data, const AssetSource& so
         reader.Error("expected an object of property names");
     }
     std::vector<std::string> keywords;
-    if (reader.Read(data, "keywords", keywords))
+    if (reader.Read(members.Get(7), "keywords", keywords))
         for (const std::string& k : keywords)
             material->EnableKeyword(k);
     return material;

@@ -18,9 +18,12 @@ Texture::Texture(int w, int h, int elements, int channels, bool mipChain, bool l
 void Texture::AllocateLevels() {
     pending_ = nullptr;
     elements_.assign(static_cast<size_t>(elementSlots_), {});
-    for (auto& chain : elements_)
+    for (auto& chain : elements_) {
+        // Sized once: grown level by level, a chain of eight levels cost four allocations.
+        chain.reserve(static_cast<size_t>(mipCount_));
         for (int mip = 0; mip < mipCount_; ++mip)
             chain.emplace_back(std::max(1, width_ >> mip), std::max(1, height_ >> mip), channels_);
+    }
 }
 
 void Texture::UsePictureFile(std::string file) {

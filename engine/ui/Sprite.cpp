@@ -34,8 +34,12 @@ float Sprite::AlphaAt(Vector2 uv) const {
 
 namespace {
 std::shared_ptr<Asset> LoadSprite(const DataValue& data, const AssetSource& source, std::string& error) {
+    // Every key in one walk over the record; read in this order, so the first fault is as before.
+    static constexpr std::string_view kKeys[] = {"texture", "rect", "pivot", "pixelsPerUnit"};
+    const RecordMembers members(data, kKeys);
     std::shared_ptr<Texture2D> texture;
-    if (DataValue given; data.Find("texture", given)) {
+    if (const DataValue* found = members.Get(0)) {
+        const DataValue& given = *found;
         if (!given.IsString()) {
             error = "'texture' must be an asset path";
             return nullptr;
@@ -49,21 +53,23 @@ std::shared_ptr<Asset> LoadSprite(const DataValue& data, const AssetSource& sour
                        source.filePath, path);
     }
     Rect area;
-    if (DataValue given; data.Find("rect", given) && !Rect::FromJson(given.ToJson(), area, error)) {
+    if (const DataValue* given = members.Get(1); given && !Rect::FromJson(given->ToJson(), area, error)) {
         error = "'rect': " + error;
         return nullptr;
     }
     Vector2 pivot(0.5f, 0.5f);
-    if (DataValue p; data.Find("pivot", p)) {
-        if (!p.IsArray() || p.size() != 2 || !detail::IsNumber(p.Item(0).type()) ||
-            !detail::IsNumber(p.Item(1).type())) {
+    if (const DataValue* p = members.Get(2)) {
+        // Two numbers, read in one walk of the array.
+        double xy[2] = {};
+        if (!p->ReadNumbers(xy, 2)) {
             error = "'pivot' must be [x, y]";
             return nullptr;
         }
-        pivot = Vector2(static_cast<float>(p.Item(0).AsNumber()), static_cast<float>(p.Item(1).AsNumber()));
+        pivot = Vector2(static_cast<float>(xy[0]), static_cast<float>(xy[1]));
     }
     float ppu = 100.0f;
-    if (DataValue given; data.Find("pixelsPerUnit", given)) {
+    if (const DataValue* found = members.Get(3)) {
+        const DataValue& given = *found;
         if (!detail::IsNumber(given.type()) || static_cast<float>(given.AsNumber()) <= 0) {
             error = "'pixelsPerUnit' must be a positive number";
             return nullptr;

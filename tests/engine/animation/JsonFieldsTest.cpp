@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace brisal::test {
@@ -81,6 +82,29 @@ TEST(JsonFieldsTest, APlaceIsWrittenOutFromItsParents) {
     std::string error;
     EXPECT_FALSE(fields::Float(obj, "speed", f, state, error));
     EXPECT_EQ(error, "layers[0].states[2].speed: expected a number, got \"fast\"");
+}
+
+// A reader's keys found in one walk give what a look-up of each gives: the last of a key given
+// twice, nothing for one absent, whether simdjson or nlohmann read the text.
+TEST(JsonFieldsTest, MembersFoundInOneWalkAreThoseEachLookUpFinds) {
+    const std::string text = R"({"name": "A", "speed": 1, "other": true, "name": "B"})";
+    const auto document = engine::DataDocument::Read(text);
+    ASSERT_NE(document, nullptr);
+    const nlohmann::json parsed = nlohmann::json::parse(text);
+    static constexpr std::string_view kKeys[] = {"speed", "name", "clip"};
+    for (const engine::DataValue& obj : {document->Root(), engine::DataValue(parsed)}) {
+        const fields::Members members(obj, kKeys);
+        for (std::size_t i = 0; i < std::size(kKeys); ++i) {
+            engine::DataValue one;
+            const bool found = obj.Find(kKeys[i], one);
+            ASSERT_EQ(members.Get(i) != nullptr, found) << kKeys[i];
+            if (found) {
+                EXPECT_EQ(members.Get(i)->ToJson(), one.ToJson()) << kKeys[i];
+            }
+        }
+        ASSERT_NE(members.Get(1), nullptr);
+        EXPECT_EQ(members.Get(1)->AsString(), "B");
+    }
 }
 
 } // namespace

@@ -61,13 +61,17 @@ TEST_F(AssetsTest, APathFindsTheSameFileListedOrLookedAtNameByName) {
         {"a.b.txt", "dotted"},
         {"Named.txt", "named"},
         {"Named.txt.txt", "twice"},
+        {"Plainer.txt", "longer"},
+        {"Early.a", "a file of no loader's extension"},
+        {"Early.txt", "early"},
     };
     for (const auto& [name, text] : files)
         std::ofstream(folder / name) << text;
     const std::pair<const char*, const char*> cases[] = {
         {"Pick/Both", "json"},       {"Pick/Plain", "plain"},     {"Pick/a.b", "dotted"},
         {"Pick/Named.txt", "twice"}, {"Pick/Plain.txt", "plain"}, {"Pick/Hollow", nullptr},
-        {"Pick/a", nullptr},         {"Pick/Both.json", "json"},
+        {"Pick/a", nullptr},         {"Pick/Both.json", "json"},  {"Pick/Plai", nullptr},
+        {"Pick/Plainer", "longer"},  {"Pick/Early", "early"},
     };
     for (bool settled : {false, true}) {
         SCOPED_TRACE(settled ? "listed" : "name by name");

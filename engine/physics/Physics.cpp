@@ -7,7 +7,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/OverlapPrimitives.h"
 #include "engine/physics/RayPrimitives.h"
-#include "engine/physics/RayMemo.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -326,38 +325,17 @@ RaycastHit MakeHit(const RaySegment& segment, const RayCallback::Hit& found) {
 // The nearest hit along the segment, from the world's own trees: no rigid bodies in them, and the
 // triggers' only walked when they may answer. Without `out` only whether anything is hit counts,
 // and the first hit found ends the walks.
-// An answer the world kept for the same segment and filter is given again while it holds (see
-// RayMemo), the same to the bit: the hit is made from the same segment and the same finding.
 bool NearestHit(PhysicsWorld& world, const QueryFilter& filter, const RaySegment& segment, RaycastHit* out) {
-    RayMemo& memo = world.Rays();
-    const RayMemo::Key key{segment.origin, segment.dir, segment.length, filter.layerMask, filter.hitTriggers};
-    const uint64_t layerChanges = GameObject::LayerChanges();
-    if (const RayMemo::Answer* kept = memo.Find(key, out != nullptr, layerChanges)) {
-        // The walks bring their trees' moved leaves up to date first: so does an answer without
-        // them, so the trees grow as they did (the trigger search's order follows their shape).
-        world.Solids().CatchUp();
-        if (filter.hitTriggers && !(out == nullptr && kept->hit))
-            world.Triggers().CatchUp();
-        if (!kept->hit)
-            return false;
-        if (out)
-            *out = MakeHit(segment, RayCallback::Hit{kept->collider, kept->fraction, kept->normal, 0});
-        return true;
-    }
     ColliderTree::Ray walk(segment.from, segment.to);
     RayCallback callback(filter, segment.origin, segment.from, segment.to, walk, out == nullptr);
     auto visit = [&callback](Collider& c) { callback.Visit(c); };
     world.Solids().RayWalk(walk, visit);
     if (filter.hitTriggers && !(out == nullptr && callback.Nearest().collider))
         world.Triggers().RayWalk(walk, visit);
-    const RayCallback::Hit& nearest = callback.Nearest();
-    memo.Keep(key, RayMemo::Answer{nearest.collider != nullptr, out != nullptr, nearest.collider, nearest.fraction,
-                                   nearest.normal},
-              layerChanges);
-    if (!nearest.collider)
+    if (!callback.Nearest().collider)
         return false;
     if (out)
-        *out = MakeHit(segment, nearest);
+        *out = MakeHit(segment, callback.Nearest());
     return true;
 }
 

@@ -807,7 +807,6 @@ void PhysicsWorld::InsertObject(Collider* collider) {
 
 void PhysicsWorld::UpdateBounds(Collider& collider, bool turned) {
     btCollisionObject* object = collider.object_.get();
-    auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
     const btVector3& origin = object->getWorldTransform().getOrigin();
     btVector3 min, max;
     if (turned || !collider.boundsKnown_) {
@@ -831,11 +830,6 @@ void PhysicsWorld::UpdateBounds(Collider& collider, bool turned) {
             collider.body_->CollidersChanged();
         return;
     }
-    // Where it was and where it is: rays kept across the move ask whether it went near them.
-    btVector3 around = proxy->m_aabbMin, aroundHigh = proxy->m_aabbMax;
-    around.setMin(min);
-    aroundHigh.setMax(max);
-    rays_.Changed(around, aroundHigh);
     // Most moves stay inside the box the tree keeps for the collider (stretched ahead of it, see
     // the constructor). Bullet would then only note the new box and relink the proxy into the list
     // of the current stage, touching two other proxies; when it is in that list already, noting the
@@ -843,6 +837,7 @@ void PhysicsWorld::UpdateBounds(Collider& collider, bool turned) {
     // The collider's leaf in its tree follows at the tree's next walk, from the box noted here.
     if (collider.leafTree_)
         collider.leafTree_->Note(collider);
+    auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
     auto* tree = static_cast<btDbvtBroadphase*>(broadphase_.get());
     if (proxy->stage == tree->m_stageCurrent && proxy->leaf &&
         proxy->leaf->volume.Contain(btDbvtVolume::FromMM(min, max))) {
@@ -910,8 +905,6 @@ void PhysicsWorld::DropEscaped(Collider& collider) {
 
 void PhysicsWorld::RemoveObject(Collider* collider) {
     DropEscaped(*collider);
-    if (const btBroadphaseProxy* proxy = collider->object_->getBroadphaseHandle())
-        rays_.Changed(proxy->m_aabbMin, proxy->m_aabbMax);
     world_->removeCollisionObject(collider->object_.get());
     collider->inWorld_ = false;
     if (collider->leafTree_)
@@ -927,9 +920,7 @@ void PhysicsWorld::RefreshTrees(Collider& collider) {
     // A trigger made solid pairs with the bodies it meets from now on.
     LookForPairs(collider);
     // The box Bullet's broadphase holds for it: the shape's, widened as the last sync left it.
-    // Rays kept so far ask whether it came (or switched between solid and trigger) near them.
     const btBroadphaseProxy* proxy = collider.object_->getBroadphaseHandle();
-    rays_.Changed(proxy->m_aabbMin, proxy->m_aabbMax);
     home->Place(collider, proxy->m_aabbMin, proxy->m_aabbMax);
 }
 
@@ -968,7 +959,6 @@ void PhysicsWorld::OnSceneUnloading(Scene& scene) {
         TakeOutOfBroadphase(static_cast<btDbvtBroadphase&>(*broadphase_), dispatcher_.get(), goingProxy);
     solids_.RemoveAll(goes);
     triggers_.RemoveAll(goes);
-    rays_.ForgetAll();
     // Bullet's list of objects keeps the order of those that stay (the bodies move in that order).
     btCollisionObjectArray& objects = world_->getCollisionObjectArray();
     int kept = 0;

@@ -17,7 +17,6 @@
 #include "engine/math/Types.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/ColliderTree.h"
-#include "engine/physics/RayMemo.h"
 
 #include <array>
 #include <cstdint>
@@ -130,8 +129,6 @@ public:
     /// leaves of moved colliders up to date first, hence not const).
     ColliderTree& Solids() { return solids_; }
     ColliderTree& Triggers() { return triggers_; }
-    /// The last nearest-hit ray answers, told of every change of the shapes the rays walk.
-    RayMemo& Rays() { return rays_; }
     void InsertBody(btRigidBody* body);
     void RemoveBody(btRigidBody* body);
     /// Number of fixed steps run so far.
@@ -186,7 +183,6 @@ private:
     ContactTracker contacts_;
     ColliderTree solids_;
     ColliderTree triggers_;
-    RayMemo rays_;
     uint64_t nextSequence_ = 1;
     uint64_t steps_ = 0;
     bool measuring_ = false;

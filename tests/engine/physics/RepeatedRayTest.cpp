@@ -1,6 +1,7 @@
-// A nearest-hit ray asked again with the same inputs may be given the answer kept from before: it
-// must be the answer a fresh walk gives (RaycastAll's nearest, which keeps nothing), whatever
-// came, went, moved, switched or changed layer in between, near the ray or far from it.
+// The same nearest-hit rays asked again and again, as the game asks its pointer's ray and its
+// ground probes every frame, while shapes come, go, move, switch and change layer near them or far
+// from them: each answer must be the one a fresh walk over everything gives (RaycastAll's
+// nearest), whatever the trees kept from the asks before (leaves that wait for the next walk).
 
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
@@ -23,7 +24,7 @@ struct AskedRay {
     QueryTriggerInteraction triggers;
 };
 
-class RayMemoTest : public brisal::test::PhysicsTest {
+class RepeatedRayTest : public brisal::test::PhysicsTest {
 protected:
     // Each ray asked for its nearest hit, then for whether it hits, each against a fresh walk.
     static void ExpectFreshAnswers(const std::vector<AskedRay>& rays, const std::string& when) {
@@ -44,7 +45,7 @@ protected:
     }
 };
 
-TEST_F(RayMemoTest, EachChangeNearARayGivesTheFreshAnswerAndFarOnesKeepIt) {
+TEST_F(RepeatedRayTest, EachChangeNearARayGivesTheFreshAnswerAndFarOnesKeepIt) {
     Ground();
     GameObject* post = Box("Post", {0, 1, 0}, {0.5f, 2, 0.5f});
     GameObject* ball = Sphere("Ball", {3, 1, 0}, 0.5f);
@@ -89,7 +90,7 @@ TEST_F(RayMemoTest, EachChangeNearARayGivesTheFreshAnswerAndFarOnesKeepIt) {
     }
 }
 
-TEST_F(RayMemoTest, AHitColliderAskedToGoIsNotGivenAgain) {
+TEST_F(RepeatedRayTest, AHitColliderAskedToGoIsNotFoundAgain) {
     Ground();
     GameObject* post = Box("Post", {0, 1, 0}, {0.5f, 2, 0.5f});
     RaycastHit hit;
@@ -104,7 +105,7 @@ TEST_F(RayMemoTest, AHitColliderAskedToGoIsNotGivenAgain) {
     EXPECT_EQ(hit.collider->gameObject()->name(), "Ground");
 }
 
-TEST_F(RayMemoTest, RaysAskedEveryFrameWhileThingsMoveAroundThemAnswerAsFreshWalks) {
+TEST_F(RepeatedRayTest, RaysAskedEveryFrameWhileThingsMoveAroundThemAnswerAsFreshWalks) {
     Ground();
     std::mt19937 rng(31);
     std::uniform_real_distribution<float> across(-10.0f, 10.0f), up(0.0f, 4.0f), size(0.3f, 2.0f), nudge(-0.3f, 0.3f);

@@ -345,6 +345,22 @@ public:
             m_nonStaticRigidBodies[i]->setHitFraction(btScalar(1));
     }
 
+    // Bullet's pass damps every body's velocity and predicts its pose, asleep or not. A body asleep
+    // has no velocity (Bullet zeroes it at the end of each step it sleeps through, and a move by
+    // hand wakes it), so damping leaves it as it was; and its predicted pose is read by nothing
+    // before the next prediction: the boxes are refreshed for awake bodies alone (updateAabbs), no
+    // body has a motion state, and one woken during the step takes its pose from the move that
+    // follows.
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive())
+                continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+
     void updateAabbs() override {
         if (m_forceUpdateAllAabbs) {
             btDiscreteDynamicsWorld::updateAabbs();

@@ -609,6 +609,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
         layerMatrix_[size_t(a)] |= 1u << b;
         layerMatrix_[size_t(b)] |= 1u << a;
     }
+    layerRuleChangedAt_ = ++changeClock_;
     // Pairs already found under the old rule are found again by re-adding the bodies.
     for (Rigidbody* body : bodies_)
         if (body->inWorld_) {
@@ -821,7 +822,12 @@ void PhysicsWorld::InsertObject(Collider* collider) {
     RefreshTrees(*collider);
 }
 
+void PhysicsWorld::Touch(Collider& collider) {
+    collider.changedAt_ = ++changeClock_;
+}
+
 void PhysicsWorld::UpdateBounds(Collider& collider, bool turned) {
+    Touch(collider);
     btCollisionObject* object = collider.object_.get();
     const btVector3& origin = object->getWorldTransform().getOrigin();
     btVector3 min, max;
@@ -920,6 +926,7 @@ void PhysicsWorld::DropEscaped(Collider& collider) {
 }
 
 void PhysicsWorld::RemoveObject(Collider* collider) {
+    Touch(*collider);
     DropEscaped(*collider);
     world_->removeCollisionObject(collider->object_.get());
     collider->inWorld_ = false;
@@ -928,6 +935,8 @@ void PhysicsWorld::RemoveObject(Collider* collider) {
 }
 
 void PhysicsWorld::RefreshTrees(Collider& collider) {
+    // Going in (InsertObject comes here) or switching between solid and trigger.
+    Touch(collider);
     ColliderTree* home = !collider.inWorld_ ? nullptr : collider.isTrigger_ ? &triggers_ : &solids_;
     if (collider.leafTree_ && collider.leafTree_ != home)
         collider.leafTree_->Remove(collider);
@@ -992,6 +1001,7 @@ void PhysicsWorld::OnSceneUnloading(Scene& scene) {
     for (Collider* c : colliders_)
         if (goes(*c)) {
             DropEscaped(*c);
+            Touch(*c);
             c->inWorld_ = false;
         }
     for (btDbvtProxy* proxy : gone)

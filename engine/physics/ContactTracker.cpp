@@ -159,15 +159,21 @@ void ContactTracker::FindTriggers(PhysicsWorld& world, PairList& out) {
         }
         // Looked at up to now: the changes from here on are the ones to look at next time.
         near.revision = triggers.Revision();
+        // Bullet's box of a trigger decides too, and a box that moved lately still changes by
+        // itself: its proxy goes from the tree of moving boxes to that of still ones, with a leaf
+        // of its own size. A search that tested one of those is not kept.
+        bool keep = !c->isTrigger();
         for (Collider* other : near.triggers)
             if (ColliderTree::LeafMeets(*other, box)) {
                 near.tested.push_back(other);
+                const auto* proxy = static_cast<const btDbvtProxy*>(other->CollisionObject()->getBroadphaseHandle());
+                keep = keep && proxy->stage == btDbvtBroadphase::STAGECOUNT;
                 test(*other);
             }
         for (Collider* other : found_)
             if (!other->IsDestroyRequested())
                 Add(out, c, other);
-        if (!c->isTrigger()) {
+        if (keep) {
             near.mover = c;
             near.moverSequence = c->Sequence();
             near.searchedAt = world.ChangeClock();

@@ -53,6 +53,13 @@ Bounds Collider::bounds() const {
     return Bounds::FromMinMax(physics::FromBt(min), physics::FromBt(max));
 }
 
+void Collider::SetBody(Rigidbody* body) {
+    body_ = body;
+    // Whether it moves by physics, and with which body, decides the pairs it makes.
+    if (world_)
+        world_->Touch(*this);
+}
+
 const btTransform& Collider::ShapeOffset() const {
     return *offset_;
 }

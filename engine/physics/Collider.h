@@ -76,7 +76,10 @@ public:
     const Quaternion& SyncedRotation() const { return rotation_; }
     const Vector3& SyncedScale() const { return scale_; }
     /// Set by the rigid body whose compound shape uses this collider's shape.
-    void SetBody(Rigidbody* body) { body_ = body; }
+    void SetBody(Rigidbody* body);
+    /// The world's change clock (PhysicsWorld::ChangeClock) at the last change of this collider's
+    /// Bullet object: a move, a new shape, going in or out, a trigger switch, a new body.
+    uint64_t ChangedAt() const { return changedAt_; }
     Rigidbody* Body() const { return body_; }
 
 protected:
@@ -148,6 +151,7 @@ private:
     size_t escapeSlot_ = 0;
     // Left out of the world since its box went beyond the world's reach (said once, until back).
     bool beyondReach_ = false;
+    uint64_t changedAt_ = 0;
 };
 
 } // namespace engine

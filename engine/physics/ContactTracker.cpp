@@ -88,6 +88,22 @@ void ContactTracker::SortUnique(PairList& pairs) {
                 pairs.end());
 }
 
+bool ContactTracker::SearchHolds(const PhysicsWorld& world, const ColliderTree& triggers, const NearTriggers& near,
+                                 const Collider& mover) {
+    if (!near.searched || near.mover != &mover || near.moverSequence != mover.Sequence() ||
+        mover.ChangedAt() > near.searchedAt || world.LayerRuleChangedAt() > near.searchedAt ||
+        near.layerChanges != GameObject::LayerChanges())
+        return false;
+    // First the tree: a trigger tested then that has left the world since left the room too, so
+    // the ones tested are all still there when it answers no.
+    if (triggers.ChangedWithin(near.room, near.revision))
+        return false;
+    for (const Collider* other : near.tested)
+        if (other->ChangedAt() > near.searchedAt)
+            return false;
+    return true;
+}
+
 void ContactTracker::FindTriggers(PhysicsWorld& world, PairList& out) {
     // Only colliders that move by physics can make a pair: those of bodies and character bodies.
     movers_.assign(world.SelfMovers().begin(), world.SelfMovers().end());
@@ -102,6 +118,18 @@ void ContactTracker::FindTriggers(PhysicsWorld& world, PairList& out) {
         Collider* c = movers_[m];
         if (!c->InWorld() || c->IsDestroyRequested())
             continue;
+        NearTriggers& near = near_[m];
+        // A mover that is a trigger looks among the solids as well, which the search kept does
+        // not cover.
+        if (!c->isTrigger() && SearchHolds(world, triggers, near, *c)) {
+            near.revision = triggers.Revision();
+            for (Collider* other : near.found)
+                if (!other->IsDestroyRequested())
+                    Add(out, c, other);
+            continue;
+        }
+        near.searched = false;
+        near.tested.clear();
         found_.clear();
         TriggerCallback callback(world, c, found_);
         btCollisionObject* self = c->CollisionObject();
@@ -120,7 +148,6 @@ void ContactTracker::FindTriggers(PhysicsWorld& world, PairList& out) {
         if (c->isTrigger())
             world.Solids().BoxWalk(box, test);
         // The pairs are sorted before they are used, so the order the candidates come in is free.
-        NearTriggers& near = near_[m];
         if (!near.room.Contain(box) || triggers.ChangedWithin(near.room, near.revision)) {
             // A room a quarter of the box's size (and a little more) around it, as a moving leaf's.
             const btVector3 size = max - min;
@@ -132,12 +159,28 @@ void ContactTracker::FindTriggers(PhysicsWorld& world, PairList& out) {
         }
         // Looked at up to now: the changes from here on are the ones to look at next time.
         near.revision = triggers.Revision();
+        // Bullet's box of a trigger decides too, and a box that moved lately still changes by
+        // itself: its proxy goes from the tree of moving boxes to that of still ones, with a leaf
+        // of its own size. A search that tested one of those is not kept.
+        bool keep = !c->isTrigger();
         for (Collider* other : near.triggers)
-            if (ColliderTree::LeafMeets(*other, box))
+            if (ColliderTree::LeafMeets(*other, box)) {
+                near.tested.push_back(other);
+                const auto* proxy = static_cast<const btDbvtProxy*>(other->CollisionObject()->getBroadphaseHandle());
+                keep = keep && proxy->stage == btDbvtBroadphase::STAGECOUNT;
                 test(*other);
+            }
         for (Collider* other : found_)
             if (!other->IsDestroyRequested())
                 Add(out, c, other);
+        if (keep) {
+            near.mover = c;
+            near.moverSequence = c->Sequence();
+            near.searchedAt = world.ChangeClock();
+            near.layerChanges = GameObject::LayerChanges();
+            near.found.assign(found_.begin(), found_.end());
+            near.searched = true;
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 namespace engine {
 
 class Collider;
+class ColliderTree;
 class PhysicsWorld;
 
 class ContactTracker {
@@ -67,7 +68,22 @@ private:
         btDbvtAabbMm room = btDbvtAabbMm::FromMM(btVector3(0, 0, 0), btVector3(0, 0, 0));
         uint64_t revision = 0;
         std::vector<Collider*> triggers;
+        /// The last search of the mover in this place, and what it tested and found: while the
+        /// mover, the triggers it tested, the layers and the layer rule are as they were (the
+        /// world's change clock and the count of layer changes tell) and no change of the tree
+        /// touched the room, the same search finds the same triggers. A mover at rest (a sleeping
+        /// body, a character standing) is then answered without Bullet's pair tests.
+        const Collider* mover = nullptr;
+        uint64_t moverSequence = 0;
+        uint64_t searchedAt = 0;
+        uint64_t layerChanges = 0;
+        bool searched = false;
+        std::vector<Collider*> tested;
+        std::vector<Collider*> found;
     };
+    /// True when the last search kept in `near` holds for `mover` now (see NearTriggers).
+    static bool SearchHolds(const PhysicsWorld& world, const ColliderTree& triggers, const NearTriggers& near,
+                            const Collider& mover);
     std::vector<NearTriggers> near_;
 };
 

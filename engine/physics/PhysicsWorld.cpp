@@ -345,6 +345,22 @@ public:
             m_nonStaticRigidBodies[i]->setHitFraction(btScalar(1));
     }
 
+    // Bullet's pass damps every body's velocity and predicts its pose, asleep or not. A body asleep
+    // has no velocity (Bullet zeroes it at the end of each step it sleeps through, and a move by
+    // hand wakes it), so damping leaves it as it was; and its predicted pose is read by nothing
+    // before the next prediction: the boxes are refreshed for awake bodies alone (updateAabbs), no
+    // body has a motion state, and one woken during the step takes its pose from the move that
+    // follows.
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive())
+                continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+
     void updateAabbs() override {
         if (m_forceUpdateAllAabbs) {
             btDiscreteDynamicsWorld::updateAabbs();
@@ -593,6 +609,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
         layerMatrix_[size_t(a)] |= 1u << b;
         layerMatrix_[size_t(b)] |= 1u << a;
     }
+    layerRuleChangedAt_ = ++changeClock_;
     // Pairs already found under the old rule are found again by re-adding the bodies.
     for (Rigidbody* body : bodies_)
         if (body->inWorld_) {
@@ -805,7 +822,12 @@ void PhysicsWorld::InsertObject(Collider* collider) {
     RefreshTrees(*collider);
 }
 
+void PhysicsWorld::Touch(Collider& collider) {
+    collider.changedAt_ = ++changeClock_;
+}
+
 void PhysicsWorld::UpdateBounds(Collider& collider, bool turned) {
+    Touch(collider);
     btCollisionObject* object = collider.object_.get();
     const btVector3& origin = object->getWorldTransform().getOrigin();
     btVector3 min, max;
@@ -904,6 +926,7 @@ void PhysicsWorld::DropEscaped(Collider& collider) {
 }
 
 void PhysicsWorld::RemoveObject(Collider* collider) {
+    Touch(*collider);
     DropEscaped(*collider);
     world_->removeCollisionObject(collider->object_.get());
     collider->inWorld_ = false;
@@ -912,6 +935,8 @@ void PhysicsWorld::RemoveObject(Collider* collider) {
 }
 
 void PhysicsWorld::RefreshTrees(Collider& collider) {
+    // Going in (InsertObject comes here) or switching between solid and trigger.
+    Touch(collider);
     ColliderTree* home = !collider.inWorld_ ? nullptr : collider.isTrigger_ ? &triggers_ : &solids_;
     if (collider.leafTree_ && collider.leafTree_ != home)
         collider.leafTree_->Remove(collider);
@@ -976,6 +1001,7 @@ void PhysicsWorld::OnSceneUnloading(Scene& scene) {
     for (Collider* c : colliders_)
         if (goes(*c)) {
             DropEscaped(*c);
+            Touch(*c);
             c->inWorld_ = false;
         }
     for (btDbvtProxy* proxy : gone)

@@ -131,6 +131,14 @@ public:
     ColliderTree& Triggers() { return triggers_; }
     void InsertBody(btRigidBody* body);
     void RemoveBody(btRigidBody* body);
+    /// Counts the changes of the colliders' Bullet objects (moves, shapes, going in and out, trigger
+    /// switches, bodies) and of the layer collision matrix: what a search found stands while
+    /// nothing it rests on has changed since.
+    uint64_t ChangeClock() const { return changeClock_; }
+    /// The collider's object changed: it takes the clock's next value.
+    void Touch(Collider& collider);
+    /// The clock's value at the last change of the layer collision matrix.
+    uint64_t LayerRuleChangedAt() const { return layerRuleChangedAt_; }
     /// Number of fixed steps run so far.
     uint64_t StepCount() const { return steps_; }
     /// Benchmarks: while on, the processor time of the fixed steps adds up (from zero at each
@@ -184,6 +192,8 @@ private:
     ColliderTree solids_;
     ColliderTree triggers_;
     uint64_t nextSequence_ = 1;
+    uint64_t changeClock_ = 0;
+    uint64_t layerRuleChangedAt_ = 0;
     uint64_t steps_ = 0;
     bool measuring_ = false;
     double measuredSeconds_ = 0.0;

@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -236,3 +237,53 @@ TEST_F(ContactMessageTest, AHandlerDestroyingTheOtherObjectIsSafe) {
 }
 
 } // namespace
+
+TEST_F(ContactMessageTest, AMoverAtRestHearsOfEveryChangeOfTheTriggerItSitsIn) {
+    // A body at rest is answered from its last search while nothing that search rests on
+    // changed: each change here must reach it, the small ones inside the trigger's leaf too.
+    GameObject* ball = Sphere("Ball", {0, 0, 0}, 0.5f);
+    ball->AddComponent<Rigidbody>()->isKinematic = true;
+    GameObject* zone = Box("Zone", {0.9f, 0, 0}, {1, 1, 1}, 0, true);
+    auto* zoneBox = zone->GetComponent<BoxCollider>();
+    PhysicsMessageProbe* probe = Probe(ball);
+    Frames(3);
+    ASSERT_EQ(probe->Count("TriggerEnter:Zone"), 1);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, true},
+        {"nudged off", [&] { zone->transform()->SetPosition({1.05f, 0, 0}); }, false},
+        {"nudged back", [&] { zone->transform()->SetPosition({0.95f, 0, 0}); }, true},
+        {"turned off the ball", [&] { zone->transform()->SetEulerAngles({0, 0, 45}); zone->transform()->SetPosition({1.2f, 0, 0}); }, false},
+        {"turned back", [&] { zone->transform()->SetEulerAngles({0, 0, 0}); zone->transform()->SetPosition({0.9f, 0, 0}); }, true},
+        {"made solid", [&] { zoneBox->SetIsTrigger(false); }, false},
+        {"a trigger again", [&] { zoneBox->SetIsTrigger(true); }, true},
+        {"shrunk off", [&] { zoneBox->SetSize({0.4f, 0.4f, 0.4f}); }, false},
+        {"grown back", [&] { zoneBox->SetSize({1, 1, 1}); }, true},
+        {"onto an ignored layer", [&] { Physics::IgnoreLayerCollision(0, 6); zone->SetLayer(6); }, false},
+        {"back on its layer", [&] { zone->SetLayer(0); }, true},
+        {"its layers ignored", [&] { Physics::IgnoreLayerCollision(0, 0); }, false},
+        {"its layers meeting again", [&] { Physics::IgnoreLayerCollision(0, 0, false); }, true},
+        {"switched off", [&] { zoneBox->SetEnabled(false); }, false},
+        {"switched on", [&] { zoneBox->SetEnabled(true); }, true},
+    };
+    bool inside = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        probe->events.clear();
+        Frames(2);
+        // A pair that goes while its collider is switched off goes without a word.
+        const bool silentExit = !c.inside && std::string(c.what) == "switched off";
+        EXPECT_EQ(probe->Count("TriggerEnter:Zone"), !inside && c.inside ? 1 : 0);
+        EXPECT_EQ(probe->Count("TriggerExit:Zone"), inside && !c.inside && !silentExit ? 1 : 0);
+        probe->events.clear();
+        Frames(2);
+        EXPECT_EQ(probe->Count("TriggerStay:Zone") > 0, c.inside);
+        inside = c.inside;
+    }
+}

@@ -126,11 +126,16 @@ public:
     /// Moves the animator on by `seconds` (times `speed`) now; the engine calls it once per frame.
     /// Inline: most animators, most frames, only run their clocks on (every layer Idles).
     void Advance(float seconds) {
-        if (!advancing_ && bound_ == controller_ && bound_ && Idles()) {
-            const double step = StepOf(seconds);
-            for (AnimatorLayerPlayer& layer : layers_)
-                layer.Coast(step);
-            return;
+        if (!advancing_ && bound_ == controller_ && bound_) {
+            if (layers_.size() == 1) { // most animators: one look at the layer's state
+                if (layers_.front().CoastIfIdle(StepOf(seconds), parameters_))
+                    return;
+            } else if (Idles()) {
+                const double step = StepOf(seconds);
+                for (AnimatorLayerPlayer& layer : layers_)
+                    layer.Coast(step);
+                return;
+            }
         }
         Run(seconds);
     }

@@ -64,12 +64,15 @@ public:
     }
     /// The step of a layer that Coasts: what Run's Step of the current state does then, the
     /// same sum of the same numbers.
-    void Coast(double seconds) {
-        const double dt = std::max(0.0, seconds) * Rate(layer_->states[static_cast<size_t>(current_.state)]);
-        if (dt <= 0)
-            return;
-        current_.time += dt;
-        current_.fresh = false;
+    void Coast(double seconds) { CoastIn(layer_->states[static_cast<size_t>(current_.state)], seconds); }
+    /// Coast when the layer Idles, the state looked up once for both; false, and nothing
+    /// changed, when it does not.
+    bool CoastIfIdle(double seconds, const AnimatorParameters& parameters) {
+        const AnimatorState* s = Standing(parameters);
+        if (!s || (s->clip && (!s->clip->events().empty() || !s->clip->curves().empty())))
+            return false;
+        CoastIn(*s, seconds);
+        return true;
     }
     /// The state that counts as current (the source while a blend runs); empty info when none.
     AnimatorStateInfo CurrentInfo() const { return Info(current_); }
@@ -92,6 +95,14 @@ private:
     };
 
     static double Rate(const AnimatorState& s) { return s.speed > 0 ? s.speed : 0.0; }
+    /// Coast's step in the current state `s`.
+    void CoastIn(const AnimatorState& s, double seconds) {
+        const double dt = std::max(0.0, seconds) * Rate(s);
+        if (dt <= 0)
+            return;
+        current_.time += dt;
+        current_.fresh = false;
+    }
     const AnimatorState* StateOf(const Clock& c) const {
         return layer_ && c.state >= 0 ? &layer_->states[static_cast<size_t>(c.state)] : nullptr;
     }

@@ -24,13 +24,17 @@ namespace engine {
 
 RenderWorld::RenderWorld(Engine& engine) : primitives_(PrimitiveMesh::AddTo(engine.Assets())) {}
 
-RenderWorld::~RenderWorld() = default;
+RenderWorld::~RenderWorld() {
+    ends_.fetch_add(1, std::memory_order_release);
+}
 
-RenderWorld& RenderWorld::Get() {
+RenderWorld& RenderWorld::Find() {
+    const std::uint64_t ends = ends_.load(std::memory_order_acquire);
     Engine* engine = Engine::TryCurrent();
     RenderWorld* world = engine ? engine->GetModule<RenderWorld>() : nullptr;
     if (!world)
         throw std::logic_error(engine ? "the running engine has no render world" : "no engine is running");
+    found_ = {engine, world, ends};
     return *world;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/render/Screen.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 namespace engine {
@@ -40,7 +41,15 @@ public:
 
     /// The current engine's world (every engine makes one). Without a running engine there is
     /// none: that is a fault of the caller, thrown as std::logic_error.
-    static RenderWorld& Get();
+    /// Inline: the screen, cameras and renderers ask for it many times a frame; the world found
+    /// last is kept with its engine, and forgotten when it goes.
+    static RenderWorld& Get() {
+        Engine* engine = Engine::TryCurrent();
+        const Found& found = found_;
+        if (engine && found.engine == engine && found.ends == ends_.load(std::memory_order_acquire))
+            return *found.world;
+        return Find();
+    }
 
     /// Frame step 7: particles and trails advance by the frame time, then visibility is recomputed.
     void Render() override;
@@ -118,6 +127,16 @@ private:
     // its box and its layer stand. Unique across worlds; 0 is never given.
     std::uint64_t viewsStamp_ = 0;
     static std::uint64_t lastViewsStamp_;
+    static RenderWorld& Find();
+    // The world this thread's Get found last, for its engine, while no world has ended since:
+    // an engine made where an ended one stood must not be given the ended one's world.
+    struct Found {
+        Engine* engine;
+        RenderWorld* world;
+        std::uint64_t ends;
+    };
+    static inline thread_local Found found_{}; // zeros: no engine
+    static inline std::atomic<std::uint64_t> ends_{0}; // worlds destroyed so far, by any thread
     // The mesh renderers whose boxes stand still, tested four at a time; the views it was last
     // brought up to date with, and the passes since it was gathered.
     StillRenderers still_;

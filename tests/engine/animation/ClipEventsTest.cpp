@@ -85,6 +85,27 @@ TEST_F(ClipEventsTest, AnEventAddedToTheClipOfAStateThatOnlyRunsItsClockFires) {
     EXPECT_EQ(receiver->Count("OnStep"), 2) << "and fires again on the next pass";
 }
 
+// An animator whose one layer only runs its clock on skips the full step; its clock must be the
+// full step's to the bit. A second layer playing a clip with an event makes the other animator
+// take the full step for both its layers.
+TEST_F(ClipEventsTest, AClockRunOnAloneKeepsTheFullStepsSums) {
+    const char* sway = R"({"name": "Sway", "states": [{"name": "Sway", "speed": 1.37, "clip":
+        {"name": "Sway", "length": 0.9, "loop": true}}]})";
+    const char* ticking = R"({"name": "Tick", "states": [{"name": "Tick", "clip": {"name": "Tick",
+        "length": 1, "loop": true, "events": [{"time": 0.5, "function": "OnStep"}]}}]})";
+    Animator* alone = MakeAnimator(Controller(std::string(R"({"layers": [)") + sway + "]}"));
+    Animator* stepped = MakeAnimator(Controller(std::string(R"({"layers": [)") + sway + ", " + ticking + "]}"));
+    stepped->gameObject()->AddComponent<EventReceiver>();
+    alone->speed = stepped->speed = 0.83f;
+    for (int frame = 0; frame < 200; ++frame) {
+        Frames(1);
+        ASSERT_EQ(alone->GetCurrentAnimatorStateInfo(0).normalizedTime,
+                  stepped->GetCurrentAnimatorStateInfo(0).normalizedTime)
+            << frame;
+    }
+    EXPECT_GT(alone->GetCurrentAnimatorStateInfo(0).normalizedTime, 3.0f);
+}
+
 TEST_F(ClipEventsTest, AHugeStepFiresEachEventOncePerFrame) {
     Animator* a = MakeAnimator(Controller(kPecking));
     auto* receiver = a->gameObject()->AddComponent<EventReceiver>();

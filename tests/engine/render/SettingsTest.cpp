@@ -76,6 +76,25 @@ TEST_F(SettingsTest, ScreenModesAndRenderBuffers) {
     EXPECT_EQ(log_.Count(LogLevel::Error, "no display 1"), 1);
 }
 
+TEST_F(SettingsTest, EachEngineReadsItsOwnScreen) {
+    // The render world is kept between reads: an engine made inside another, or where an ended
+    // one stood, must still read its own.
+    Screen::SetResolution(640, 480, false);
+    {
+        Engine inner;
+        EXPECT_EQ(Screen::width(), 1920);
+        Screen::SetResolution(800, 600, false);
+        EXPECT_EQ(Screen::width(), 800);
+    }
+    EXPECT_EQ(Screen::width(), 640);
+    for (int i = 0; i < 3; ++i) {
+        MakeEngine({}); // most often given the memory of the engine it replaces
+        EXPECT_EQ(Screen::width(), 1920) << i;
+        Screen::SetResolution(320 + i, 200, false);
+        EXPECT_EQ(Screen::width(), 320 + i);
+    }
+}
+
 TEST_F(SettingsTest, FogAndEnvironmentRefreshes) {
     EXPECT_FALSE(RenderSettings::fog());
     RenderSettings::SetFog(true);

@@ -31,6 +31,7 @@ std::uint64_t RectTransform::listTrusted_ = 0;
 std::vector<RectTransform*> RectTransform::passRects_;
 std::vector<RectTransform::Watch> RectTransform::watches_;
 std::vector<std::size_t> RectTransform::wholeWatches_;
+std::vector<std::size_t> RectTransform::crowdedWatches_;
 std::vector<RectTransform*> RectTransform::writes_;
 std::vector<std::size_t> RectTransform::toCheck_;
 bool RectTransform::goneInCheck_ = false;
@@ -451,10 +452,23 @@ bool RectTransform::AsCachedInPlace(const RectTransform* parent, int siblingInde
         return now.aboveCanvas == in.aboveCanvas && now.aboveTopCanvas == in.aboveTopCanvas &&
                now.aboveRays == in.aboveRays && now.aboveActive == in.aboveActive &&
                now.aboveRaysAtCanvas == in.aboveRaysAtCanvas && now.aboveEffect == in.aboveEffect &&
-               in.parentWorld == in.parent->localToWorldMatrix();
+               ParentWorldAsCached();
     }
     return in.aboveCanvas == nullptr && in.aboveTopCanvas == nullptr && in.aboveRays && in.aboveActive &&
            in.aboveRaysAtCanvas && in.aboveEffect == CanvasGroup::Effect{} && in.parentWorld == Matrix4x4(1.0f);
+}
+
+bool RectTransform::ParentWorldAsCached() const {
+    // The stamp stands while neither the parent nor one above it moved, nor it was reparented.
+    const Transform* p = inputs_.parent;
+    const std::uint64_t stamp = p->worldStamp();
+    if (parentWorldKnown_ && parentWorldStamp_ == stamp)
+        return true;
+    if (!(inputs_.parentWorld == p->localToWorldMatrix()))
+        return false;
+    parentWorldStamp_ = stamp;
+    parentWorldKnown_ = true;
+    return true;
 }
 
 bool RectTransform::PartsUnchanged() const {
@@ -504,6 +518,7 @@ bool RectTransform::Refresh(RectTransform* parent, int siblingIndex) {
     // A group's fade (its own or one above) leaves the rectangle and its Transform as they are.
     const bool effectOnly = cached_ && OnlyEffectChanged(now);
     inputs_ = now;
+    parentWorldKnown_ = false;
     if (effectOnly)
         RecomputeEffect(parent);
     else
@@ -791,6 +806,7 @@ void RectTransform::EndPass() {
     // (a part coming or going moves it).
     watches_.clear();
     wholeWatches_.clear();
+    crowdedWatches_.clear();
     ++passGen_; // the list of the pass before is no more, and so is its mark
     listTrusted_ = 0;
     if (!passValid_)
@@ -810,9 +826,12 @@ void RectTransform::EndPass() {
         static const TypeInfo& imageType = Image::StaticType();
         if (parts.graphic && &parts.graphic->GetType() == &imageType)
             w.image = static_cast<const Image*>(parts.graphic);
-        w.whole = parts.canvas || parts.crowded || r->inputs_.canvas || !r->inputs_.parentRect;
+        w.whole = parts.canvas || r->inputs_.canvas || !r->inputs_.parentRect;
+        w.crowded = parts.crowded;
         if (w.whole)
             wholeWatches_.push_back(r->watchIndex_);
+        else if (w.crowded)
+            crowdedWatches_.push_back(r->watchIndex_);
     }
 }
 
@@ -826,9 +845,20 @@ bool RectTransform::FieldsAsPassed(const Watch& w) const {
         !same(in.anchoredPosition, anchoredPosition) || !same(in.sizeDelta, sizeDelta) ||
         in.activeSelf != w.object->activeSelf())
         return false;
-    if (w.whole) // canvases read the screen and scaler, tops what lies above the tree: all of it
+    // Canvases read the screen and scaler, tops what lies above the tree, crowded objects every
+    // part: all of it.
+    if (w.whole || w.crowded)
         return AsCachedInPlace(in.parentRect, in.siblingIndex);
     return PartsAsCached(w.group, w.raycaster, w.graphic, w.image);
+}
+
+bool RectTransform::PartGoing() const {
+    if (IsDestroyRequested())
+        return true;
+    for (const ScanPart& s : scan_)
+        if (s.part->IsDestroyRequested())
+            return true;
+    return false;
 }
 
 bool RectTransform::CheckWatch(const Watch& w) {
@@ -864,7 +894,10 @@ bool RectTransform::CheckSincePass() {
     if (!passValid_ || !(CurrentMark() == passMark_))
         return false;
     const std::vector<std::size_t>* indices = &wholeWatches_;
-    if (!writes_.empty()) {
+    bool going = false;
+    for (std::size_t i : crowdedWatches_)
+        going = going || watches_[i].rect->PartGoing();
+    if (!writes_.empty() || going) {
         toCheck_.assign(wholeWatches_.begin(), wholeWatches_.end());
         for (RectTransform* r : writes_) {
             r->written_ = false;
@@ -872,6 +905,10 @@ bool RectTransform::CheckSincePass() {
                 toCheck_.push_back(r->watchIndex_);
         }
         writes_.clear();
+        if (going)
+            for (std::size_t i : crowdedWatches_)
+                if (watches_[i].rect->PartGoing())
+                    toCheck_.push_back(i);
         std::sort(toCheck_.begin(), toCheck_.end());
         toCheck_.erase(std::unique(toCheck_.begin(), toCheck_.end()), toCheck_.end());
         indices = &toCheck_;

@@ -259,6 +259,8 @@ private:
     bool AsCachedInPlace(const RectTransform* parent, int siblingIndex) const;
     /// The group, raycaster and graphic parts read as cached (no canvas, no crowding).
     bool PartsUnchanged() const;
+    /// inputs_.parentWorld is the world matrix of inputs_.parent as it is now.
+    bool ParentWorldAsCached() const;
     /// `image` is the graphic when it is a plain Image: its hit inputs are read without a virtual call.
     bool PartsAsCached(const CanvasGroup* group, const GraphicRaycaster* raycaster, const Graphic* graphic,
                        const Image* image = nullptr) const;
@@ -272,7 +274,12 @@ private:
         const Graphic* graphic = nullptr;
         /// The graphic, when it is a plain Image.
         const Image* image = nullptr;
-        bool whole = false; // a canvas, several parts of a kind, or a chain's top: read everything
+        /// A canvas or a chain's top: it reads what no setter tells of (the screen, scaler,
+        /// canvas fields, what lies above the tree), so every check reads all of it.
+        bool whole = false;
+        /// Several parts of a kind: their setters tell this rectangle as a single part's do, but
+        /// when written (or a part is on its way out) every part is read.
+        bool crowded = false;
     };
     /// What CheckSincePass asks of each rectangle, its Transform and chain known unchanged.
     bool FieldsAsPassed(const Watch& w) const;
@@ -335,6 +342,11 @@ private:
     mutable const Transform* aboveFrom_ = nullptr;
     mutable std::uint64_t aboveHierarchy_ = 0, aboveParts_ = 0;
 
+    // inputs_.parentWorld is the parent's world matrix while that parent's world stamp is this
+    // one (set once a compare found them equal): a still parent is not made into a matrix again.
+    mutable std::uint64_t parentWorldStamp_ = 0;
+    mutable bool parentWorldKnown_ = false;
+
     mutable Parts parts_;
     mutable std::uint64_t partsSeen_ = 0;
 
@@ -348,6 +360,11 @@ private:
     static std::vector<Watch> watches_;
     /// The watches CheckSincePass reads every time (canvases and tops of chains), in pass order.
     static std::vector<std::size_t> wholeWatches_;
+    /// The watches of crowded objects that are not whole: each check asks only whether one of
+    /// their parts (or the rectangle) is on its way out, which no setter tells of.
+    static std::vector<std::size_t> crowdedWatches_;
+    /// A part of this crowded rectangle, or the rectangle, is on its way out.
+    bool PartGoing() const;
     /// Rectangles written since the last check, and the check's list of watches to look at.
     static std::vector<RectTransform*> writes_;
     static std::vector<std::size_t> toCheck_;

@@ -446,6 +446,17 @@ INSTANTIATE_TEST_SUITE_P(
                       label->SetRaycastTarget(false);
                   },
                   [] { GameObject::Find("Menu/Panel/Play")->GetComponent<Image>()->SetRaycastTarget(false); }},
+        // A part on its way out is not told by any setter: the check still looks at the object.
+        CacheCase{"TargetDestroyedOnAnObjectWithTwoGraphics",
+                  "Menu/Panel/Play",
+                  {960, 640},
+                  "Play",
+                  "",
+                  [](UiTest&) {
+                      auto* label = GameObject::Find("Menu/Panel/Play")->AddComponent<Text>();
+                      label->SetRaycastTarget(false);
+                  },
+                  [] { Destroy(GameObject::Find("Menu/Panel/Play")->GetComponent<Image>()); }},
         CacheCase{
             "TransformMoved",
             "Menu/Panel/Play",

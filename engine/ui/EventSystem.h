@@ -79,7 +79,19 @@ private:
         bool rayKnown = false;
         Ray ray;
         Vector3 eye{0.0f, 0.0f, 0.0f}, forward{0.0f, 0.0f, 1.0f};
+        Vector3 unit{0.0f, 0.0f, 1.0f}; // the ray's direction made unit long
     };
+    /// A world-space graphic's corners as the last full cast found them, and a ball holding them.
+    struct WorldSpot {
+        std::array<Vector3, 4> corners{};
+        Vector3 centre{0.0f, 0.0f, 0.0f};
+        float radius = 0.0f;
+    };
+    /// Finds the view's ray through `p` when the running cast has not yet.
+    static void KnowRay(View& view, Vector2 p);
+    /// The line of the view's ray passes the ball of `spot` clearly wide, and `corners` are the
+    /// spot's: the graphic cannot be hit, whatever the exact test would round.
+    static bool ClearlyMissed(const View& view, const WorldSpot& spot, const std::array<Vector3, 4>& corners);
     /// The ray cast itself, inside a trusted layout window (the layout has just been checked),
     /// into keptHits_.
     void CastInWindow(Vector2 position) const;
@@ -112,6 +124,7 @@ private:
     mutable std::vector<Hit> screenHits_;
     mutable std::vector<Hit> worldHits_;
     mutable std::vector<size_t> worldCastable_;
+    mutable std::vector<WorldSpot> worldSpots_; // beside worldCastable_
     /// The last answer of IsPointerOverGameObject for the mouse pointer.
     mutable RaycastMemo pointerOverMemo_;
     // The last cast read only rectangles the layout pass keeps: it can be reused while they and

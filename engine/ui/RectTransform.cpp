@@ -35,6 +35,8 @@ std::vector<std::size_t> RectTransform::crowdedWatches_;
 std::vector<RectTransform*> RectTransform::writes_;
 std::vector<std::size_t> RectTransform::toCheck_;
 bool RectTransform::goneInCheck_ = false;
+bool RectTransform::screenHeld_ = false;
+RectTransform::ScreenSize RectTransform::heldScreen_;
 RectTransform::PassMark RectTransform::passMark_;
 bool RectTransform::passing_ = false;
 bool RectTransform::passWatchable_ = false;
@@ -440,8 +442,11 @@ bool RectTransform::AsCachedInPlace(const RectTransform* parent, int siblingInde
             return false;
     }
     if (in.canvas) {
-        float scale = parts_.scaler && parts_.scaler->enabled() ? parts_.scaler->ComputeScale() : 1.0f;
-        if (in.scale != scale || in.screenWidth != Screen::width() || in.screenHeight != Screen::height())
+        const ScreenSize screen = CheckScreen();
+        float scale = parts_.scaler && parts_.scaler->enabled()
+                          ? parts_.scaler->ComputeScale(screen.width, screen.height)
+                          : 1.0f;
+        if (in.scale != scale || in.screenWidth != screen.width || in.screenHeight != screen.height)
             return false;
     } else if (in.scale != 1.0f || in.screenWidth != 0 || in.screenHeight != 0) {
         return false;
@@ -485,6 +490,12 @@ inline bool RectTransform::PartsAsCached(const CanvasGroup* group, const Graphic
     } else if (in.groupAlpha != 1.0f || !in.groupInteractable || !in.groupBlocks || in.groupStops) {
         return false;
     }
+    return GraphicPartsAsCached(raycaster, g, image);
+}
+
+inline bool RectTransform::GraphicPartsAsCached(const GraphicRaycaster* raycaster, const Graphic* g,
+                                                const Image* image) const {
+    const Inputs& in = inputs_;
     if (in.raycasterOff != (raycaster && !raycaster->enabled()))
         return false;
     if (g) {
@@ -502,10 +513,66 @@ inline bool RectTransform::PartsAsCached(const CanvasGroup* group, const Graphic
     return true;
 }
 
+bool RectTransform::OnlyGroupsMayDiffer(const RectTransform* parent, int siblingIndex, GroupRead& groups) const {
+    // Unchanged's reads, the parent's stamp allowed to differ while its shape stands.
+    const Inputs& in = inputs_;
+    if (!parent || in.parentRect != parent || in.parentShape != parent->shapeStamp_ ||
+        in.siblingIndex != siblingIndex)
+        return false;
+    if (in.anchorMin != anchorMin || in.anchorMax != anchorMax || in.pivot != pivot ||
+        in.anchoredPosition != anchoredPosition || in.sizeDelta != sizeDelta)
+        return false;
+    const Transform* t = gameObject()->transform();
+    if (in.parent != t->parent() || in.localPosition != t->localPosition() ||
+        in.localRotation != t->localRotation() || in.localScale != t->localScale() ||
+        in.activeSelf != gameObject()->activeSelf())
+        return false;
+    FindParts();
+    if (parts_.canvas || parts_.crowded || in.canvas)
+        return false;
+    if (!GraphicPartsAsCached(parts_.raycaster, parts_.graphic, nullptr))
+        return false;
+    groups = GroupRead{};
+    if (parts_.group)
+        ReadGroup(parts_.group, groups);
+    return true;
+}
+
+bool RectTransform::RefreshEffect(RectTransform* parent, const GroupRead& groups) {
+    // What Refresh does when only the effect can have changed: the inputs become the cached ones
+    // with the groups and the parent's stamp read now, the effect is worked out again, and the
+    // stamp, interact epoch and revision move as they would there.
+    Inputs& in = inputs_;
+    if (in.groupAlpha == groups.groupAlpha && in.groupInteractable == groups.groupInteractable &&
+        in.groupBlocks == groups.groupBlocks && in.groupStops == groups.groupStops &&
+        in.parentStamp == parent->stamp_)
+        return false;
+    const CanvasGroup::Effect effectBefore = placement_.effect;
+    in.groupAlpha = groups.groupAlpha;
+    in.groupInteractable = groups.groupInteractable;
+    in.groupBlocks = groups.groupBlocks;
+    in.groupStops = groups.groupStops;
+    in.parentStamp = parent->stamp_;
+    parentWorldKnown_ = false;
+    RecomputeEffect(parent);
+    const CanvasGroup::Effect& effect = placement_.effect;
+    if (effect.interactable != effectBefore.interactable)
+        ++interactEpoch_;
+    if (!(effect == effectBefore))
+        stamp_ = ++nextStamp_;
+    if (effect.blocksRaycasts != effectBefore.blocksRaycasts ||
+        (in.hitThreshold > 0.0f && effect.alpha != effectBefore.alpha))
+        ++revision_;
+    return true;
+}
+
 bool RectTransform::Refresh(RectTransform* parent, int siblingIndex) {
     checkedEpoch_ = epoch_;
     if (cached_ && Unchanged(parent, siblingIndex))
         return false;
+    // A group's fade, here or above (the commonest change of a frame), without reading the rest.
+    if (GroupRead groups; cached_ && OnlyGroupsMayDiffer(parent, siblingIndex, groups))
+        return RefreshEffect(parent, groups);
     Inputs now;
     ReadInputs(now, parent, siblingIndex);
     if (cached_ && now == inputs_)
@@ -887,7 +954,23 @@ bool RectTransform::CheckWatch(const Watch& w) {
     return true;
 }
 
+RectTransform::ScreenSize RectTransform::CheckScreen() {
+    if (!screenHeld_)
+        return ScreenSize{Screen::width(), Screen::height()};
+    if (heldScreen_.width == 0) // read at the first canvas of the check
+        heldScreen_ = ScreenSize{Screen::width(), Screen::height()};
+    return heldScreen_;
+}
+
 bool RectTransform::CheckSincePass() {
+    // Each canvas compares the screen's size: it is read once for the check.
+    struct HoldScreen {
+        HoldScreen() {
+            screenHeld_ = true;
+            heldScreen_ = ScreenSize{};
+        }
+        ~HoldScreen() { screenHeld_ = false; }
+    } hold;
     // Transforms, hierarchy, recomputes and members are counted, and so are the writes through
     // the setters here and on the parts: besides the rectangles written, only those that read
     // what nothing counts (the screen, canvases, scalers, what lies above a tree) are looked at.

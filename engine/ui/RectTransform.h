@@ -259,11 +259,24 @@ private:
     bool AsCachedInPlace(const RectTransform* parent, int siblingIndex) const;
     /// The group, raycaster and graphic parts read as cached (no canvas, no crowding).
     bool PartsUnchanged() const;
+    /// What the groups on a plain object (no canvas, no crowding) give the inputs.
+    struct GroupRead {
+        float groupAlpha = 1.0f;
+        bool groupInteractable = true, groupBlocks = true, groupStops = false;
+    };
+    /// True when every input but the groups here and the parent's stamp is as cached, the parent's
+    /// shape standing, for a plain object under a parent rectangle; `groups` is then what the groups
+    /// read now.
+    bool OnlyGroupsMayDiffer(const RectTransform* parent, int siblingIndex, GroupRead& groups) const;
+    /// Refresh's work when OnlyGroupsMayDiffer holds: the effect again, without reading the rest.
+    bool RefreshEffect(RectTransform* parent, const GroupRead& groups);
     /// inputs_.parentWorld is the world matrix of inputs_.parent as it is now.
     bool ParentWorldAsCached() const;
     /// `image` is the graphic when it is a plain Image: its hit inputs are read without a virtual call.
     bool PartsAsCached(const CanvasGroup* group, const GraphicRaycaster* raycaster, const Graphic* graphic,
                        const Image* image = nullptr) const;
+    /// PartsAsCached without the group.
+    bool GraphicPartsAsCached(const GraphicRaycaster* raycaster, const Graphic* graphic, const Image* image) const;
     /// One rectangle of the last pass with what CheckSincePass reads beside it, so the check goes
     /// down one array instead of finding each rectangle's parts again.
     struct Watch {
@@ -372,6 +385,13 @@ private:
     static bool CheckWatch(const Watch& w);
     /// A rectangle on its way out was met under one the check brought up to date.
     static bool goneInCheck_;
+    /// The screen's size, read once by a check (nothing a check runs can resize the screen).
+    struct ScreenSize {
+        int width = 0, height = 0;
+    };
+    static ScreenSize CheckScreen();
+    static bool screenHeld_;
+    static ScreenSize heldScreen_;
     static PassMark passMark_;
     static bool passing_;
     static bool passWatchable_; // every rectangle the pass read is in passRects_

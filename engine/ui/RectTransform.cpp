@@ -36,6 +36,7 @@ std::vector<RectTransform*> RectTransform::writes_;
 std::vector<std::size_t> RectTransform::toCheck_;
 bool RectTransform::goneInCheck_ = false;
 bool RectTransform::screenHeld_ = false;
+std::uint64_t RectTransform::checkGen_ = 0;
 RectTransform::ScreenSize RectTransform::heldScreen_;
 RectTransform::PassMark RectTransform::passMark_;
 bool RectTransform::passing_ = false;
@@ -428,19 +429,35 @@ bool RectTransform::AsCachedInPlace(const RectTransform* parent, int siblingInde
             now.graphicTargets != in.graphicTargets || now.graphicAlpha != in.graphicAlpha ||
             now.hitThreshold != in.hitThreshold || now.sprite != in.sprite)
             return false;
-    } else {
-        if (const Canvas* canvas = parts_.canvas) {
-            if (in.canvas != canvas || in.renderMode != static_cast<int>(canvas->renderMode) ||
-                in.sortingOrder != canvas->sortingOrder || in.overrideSorting != canvas->overrideSorting ||
-                in.canvasEnabled != canvas->enabled() || in.worldCamera != canvas->worldCamera.Get())
-                return false;
-        } else if (in.canvas || in.renderMode != 0 || in.sortingOrder != 0 || in.overrideSorting ||
-                   in.canvasEnabled || in.worldCamera) {
-            return false;
-        }
-        if (!PartsUnchanged())
-            return false;
+    } else if (!OwnCanvasAsCached() || !PartsUnchanged()) {
+        return false;
     }
+    return ScreenAndAboveAsCached(parent);
+}
+
+bool RectTransform::OwnCanvasAsCached() const {
+    const Inputs& in = inputs_;
+    if (const Canvas* canvas = parts_.canvas)
+        return in.canvas == canvas && in.renderMode == static_cast<int>(canvas->renderMode) &&
+               in.sortingOrder == canvas->sortingOrder && in.overrideSorting == canvas->overrideSorting &&
+               in.canvasEnabled == canvas->enabled() && in.worldCamera == canvas->worldCamera.Get();
+    return !in.canvas && in.renderMode == 0 && in.sortingOrder == 0 && !in.overrideSorting && !in.canvasEnabled &&
+           !in.worldCamera;
+}
+
+bool RectTransform::UntoldAsCached(const RectTransform* parent) const {
+    // The fields, Transform, parent, sibling order and parts stand (see FieldsAsPassed): what is
+    // left is what nothing tells of.
+    return OwnCanvasAsCached() && ScreenAndAboveAsCached(parent);
+}
+
+bool RectTransform::PartsGoing() const {
+    return Gone(parts_.canvas) || Gone(parts_.scaler) || Gone(parts_.group) || Gone(parts_.raycaster) ||
+           Gone(parts_.graphic);
+}
+
+bool RectTransform::ScreenAndAboveAsCached(const RectTransform* parent) const {
+    const Inputs& in = inputs_;
     if (in.canvas) {
         const ScreenSize screen = CheckScreen();
         float scale = parts_.scaler && parts_.scaler->enabled()
@@ -913,7 +930,12 @@ bool RectTransform::FieldsAsPassed(const Watch& w) const {
         in.activeSelf != w.object->activeSelf())
         return false;
     // Canvases read the screen and scaler, tops what lies above the tree, crowded objects every
-    // part: all of it.
+    // part. Untold since the last check (no setter here or on a part wrote, no part on its way
+    // out) and with the mark standing (no watched Transform moved, was reparented or reordered, no
+    // part or rectangle came or went), only what nothing tells of is read: the canvas's fields,
+    // the screen and scaler, and what lies above the tree.
+    if (w.whole && !w.crowded && toldIn_ != checkGen_ && !PartsGoing())
+        return UntoldAsCached(in.parentRect);
     if (w.whole || w.crowded)
         return AsCachedInPlace(in.parentRect, in.siblingIndex);
     return PartsAsCached(w.group, w.raycaster, w.graphic, w.image);
@@ -976,6 +998,7 @@ bool RectTransform::CheckSincePass() {
     // what nothing counts (the screen, canvases, scalers, what lies above a tree) are looked at.
     if (!passValid_ || !(CurrentMark() == passMark_))
         return false;
+    ++checkGen_;
     const std::vector<std::size_t>* indices = &wholeWatches_;
     bool going = false;
     for (std::size_t i : crowdedWatches_)
@@ -984,6 +1007,7 @@ bool RectTransform::CheckSincePass() {
         toCheck_.assign(wholeWatches_.begin(), wholeWatches_.end());
         for (RectTransform* r : writes_) {
             r->written_ = false;
+            r->toldIn_ = checkGen_;
             if (r->watchIndex_ < watches_.size() && watches_[r->watchIndex_].rect == r)
                 toCheck_.push_back(r->watchIndex_);
         }

@@ -259,6 +259,15 @@ private:
     bool AsCachedInPlace(const RectTransform* parent, int siblingIndex) const;
     /// The group, raycaster and graphic parts read as cached (no canvas, no crowding).
     bool PartsUnchanged() const;
+    /// The canvas found on this object (or none) read as cached.
+    bool OwnCanvasAsCached() const;
+    /// The screen and scaler (for a canvas) and what lies above (for a chain's top) read as cached.
+    bool ScreenAndAboveAsCached(const RectTransform* parent) const;
+    /// AsCachedInPlace for a whole watch nothing told of since the last check: the reads no setter
+    /// or count covers.
+    bool UntoldAsCached(const RectTransform* parent) const;
+    /// A part found on this object is on its way out: FindParts would look again.
+    bool PartsGoing() const;
     /// What the groups on a plain object (no canvas, no crowding) give the inputs.
     struct GroupRead {
         float groupAlpha = 1.0f;
@@ -316,6 +325,8 @@ private:
     bool transformWritten_ = false;
     // In writes_ until the next check takes it.
     bool written_ = false;
+    // The check that took this rectangle from writes_.
+    std::uint64_t toldIn_ = 0;
     // Where this rectangle is in watches_ (when watches_[watchIndex_] is this one).
     std::size_t watchIndex_ = 0;
 
@@ -391,6 +402,8 @@ private:
     };
     static ScreenSize CheckScreen();
     static bool screenHeld_;
+    /// Counts the checks after a pass.
+    static std::uint64_t checkGen_;
     static ScreenSize heldScreen_;
     static PassMark passMark_;
     static bool passing_;

@@ -530,8 +530,9 @@ inline bool RectTransform::GraphicPartsAsCached(const GraphicRaycaster* raycaste
     return true;
 }
 
-bool RectTransform::OnlyGroupsMayDiffer(const RectTransform* parent, int siblingIndex, GroupRead& groups) const {
-    // Unchanged's reads, the parent's stamp allowed to differ while its shape stands.
+bool RectTransform::OnlyFadesMayDiffer(const RectTransform* parent, int siblingIndex, Fades& fades) const {
+    // Unchanged's reads, the parent's stamp allowed to differ while its shape stands, and the
+    // groups here and the graphic's alpha read as ReadInputs reads them.
     const Inputs& in = inputs_;
     if (!parent || in.parentRect != parent || in.parentShape != parent->shapeStamp_ ||
         in.siblingIndex != siblingIndex)
@@ -547,38 +548,56 @@ bool RectTransform::OnlyGroupsMayDiffer(const RectTransform* parent, int sibling
     FindParts();
     if (parts_.canvas || parts_.crowded || in.canvas)
         return false;
-    if (!GraphicPartsAsCached(parts_.raycaster, parts_.graphic, nullptr))
+    const GraphicRaycaster* raycaster = parts_.raycaster;
+    if (in.raycasterOff != (raycaster && !raycaster->enabled()))
         return false;
-    groups = GroupRead{};
+    fades = Fades{};
+    if (const Graphic* g = parts_.graphic) {
+        if (in.graphicTargets != (g->raycastTarget && g->enabled()))
+            return false;
+        Graphic::HitInputs hit = g->RaycastInputs();
+        if (in.hitThreshold != hit.threshold || in.sprite != hit.sprite)
+            return false;
+        fades.graphicAlpha *= g->color.a * g->tint().a * g->crossFadeAlpha();
+    } else if (in.graphicTargets || in.graphicAlpha != 1.0f || in.hitThreshold != 0.0f || in.sprite) {
+        return false;
+    }
     if (parts_.group)
-        ReadGroup(parts_.group, groups);
+        ReadGroup(parts_.group, fades);
     return true;
 }
 
-bool RectTransform::RefreshEffect(RectTransform* parent, const GroupRead& groups) {
-    // What Refresh does when only the effect can have changed: the inputs become the cached ones
-    // with the groups and the parent's stamp read now, the effect is worked out again, and the
-    // stamp, interact epoch and revision move as they would there.
+bool RectTransform::RefreshFades(RectTransform* parent, const Fades& fades) {
+    // What Refresh does when only the fades can differ: the inputs become the cached ones with the
+    // fades and the parent's stamp read now. The rectangle and its Transform stand, so of the
+    // placement only the effect is worked out again (a recompute would find the rest as it is), and
+    // the stamps, interact epoch and revision move as they would there.
     Inputs& in = inputs_;
-    if (in.groupAlpha == groups.groupAlpha && in.groupInteractable == groups.groupInteractable &&
-        in.groupBlocks == groups.groupBlocks && in.groupStops == groups.groupStops &&
+    const bool alphaMoved = in.graphicAlpha != fades.graphicAlpha;
+    if (!alphaMoved && in.groupAlpha == fades.groupAlpha && in.groupInteractable == fades.groupInteractable &&
+        in.groupBlocks == fades.groupBlocks && in.groupStops == fades.groupStops &&
         in.parentStamp == parent->stamp_)
         return false;
     const CanvasGroup::Effect effectBefore = placement_.effect;
-    in.groupAlpha = groups.groupAlpha;
-    in.groupInteractable = groups.groupInteractable;
-    in.groupBlocks = groups.groupBlocks;
-    in.groupStops = groups.groupStops;
+    const float graphicAlphaBefore = in.graphicAlpha;
+    in.groupAlpha = fades.groupAlpha;
+    in.groupInteractable = fades.groupInteractable;
+    in.groupBlocks = fades.groupBlocks;
+    in.groupStops = fades.groupStops;
+    in.graphicAlpha = fades.graphicAlpha;
     in.parentStamp = parent->stamp_;
     parentWorldKnown_ = false;
     RecomputeEffect(parent);
     const CanvasGroup::Effect& effect = placement_.effect;
     if (effect.interactable != effectBefore.interactable)
         ++interactEpoch_;
-    if (!(effect == effectBefore))
+    if (!(effect == effectBefore)) {
         stamp_ = ++nextStamp_;
+        if (alphaMoved)
+            shapeStamp_ = stamp_; // the full refresh a graphic's alpha takes marks the shape too
+    }
     if (effect.blocksRaycasts != effectBefore.blocksRaycasts ||
-        (in.hitThreshold > 0.0f && effect.alpha != effectBefore.alpha))
+        (in.hitThreshold > 0.0f && (effect.alpha != effectBefore.alpha || in.graphicAlpha != graphicAlphaBefore)))
         ++revision_;
     return true;
 }
@@ -587,9 +606,10 @@ bool RectTransform::Refresh(RectTransform* parent, int siblingIndex) {
     checkedEpoch_ = epoch_;
     if (cached_ && Unchanged(parent, siblingIndex))
         return false;
-    // A group's fade, here or above (the commonest change of a frame), without reading the rest.
-    if (GroupRead groups; cached_ && OnlyGroupsMayDiffer(parent, siblingIndex, groups))
-        return RefreshEffect(parent, groups);
+    // A fade, of a group here or above or of the graphic (the commonest change of a frame),
+    // without reading the rest.
+    if (Fades fades; cached_ && OnlyFadesMayDiffer(parent, siblingIndex, fades))
+        return RefreshFades(parent, fades);
     Inputs now;
     ReadInputs(now, parent, siblingIndex);
     if (cached_ && now == inputs_)

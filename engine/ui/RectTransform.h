@@ -268,17 +268,18 @@ private:
     bool UntoldAsCached(const RectTransform* parent) const;
     /// A part found on this object is on its way out: FindParts would look again.
     bool PartsGoing() const;
-    /// What the groups on a plain object (no canvas, no crowding) give the inputs.
-    struct GroupRead {
+    /// What the groups and the graphic on a plain object (no canvas, no crowding) give the inputs.
+    struct Fades {
         float groupAlpha = 1.0f;
         bool groupInteractable = true, groupBlocks = true, groupStops = false;
+        float graphicAlpha = 1.0f;
     };
-    /// True when every input but the groups here and the parent's stamp is as cached, the parent's
-    /// shape standing, for a plain object under a parent rectangle; `groups` is then what the groups
-    /// read now.
-    bool OnlyGroupsMayDiffer(const RectTransform* parent, int siblingIndex, GroupRead& groups) const;
-    /// Refresh's work when OnlyGroupsMayDiffer holds: the effect again, without reading the rest.
-    bool RefreshEffect(RectTransform* parent, const GroupRead& groups);
+    /// True when every input but the fades (the groups here, the graphic's alpha) and the parent's
+    /// stamp is as cached, the parent's shape standing, for a plain object under a parent
+    /// rectangle; `fades` is then what they read now.
+    bool OnlyFadesMayDiffer(const RectTransform* parent, int siblingIndex, Fades& fades) const;
+    /// Refresh's work when OnlyFadesMayDiffer holds: the effect again, without reading the rest.
+    bool RefreshFades(RectTransform* parent, const Fades& fades);
     /// inputs_.parentWorld is the world matrix of inputs_.parent as it is now.
     bool ParentWorldAsCached() const;
     /// `image` is the graphic when it is a plain Image: its hit inputs are read without a virtual call.

@@ -16,6 +16,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <cmath>
 #include <iterator>
@@ -261,7 +262,8 @@ void EventSystem::KnowRay(View& view, Vector2 p) {
 }
 
 bool EventSystem::ClearlyMissed(const View& view, const WorldSpot& spot, const std::array<Vector3, 4>& corners) {
-    if (!(spot.corners == corners))
+    // The very bits the ball was made from (corners equal only as numbers count as moved).
+    if (std::memcmp(spot.corners.data(), corners.data(), sizeof(corners)) != 0)
         return false;
     // The distance of the ball's centre from the whole line (behind the camera too), against the
     // radius with a margin far above what projecting the corners could round; a number that is
@@ -275,9 +277,13 @@ bool EventSystem::ClearlyMissed(const View& view, const WorldSpot& spot, const s
 
 void EventSystem::CastWorld(Graphic& g, const RectTransform::Placement& placed, size_t order,
                             Vector2 p) const {
-    View* view = ViewOf(*placed.rootCanvas);
-    if (!view)
-        return;
+    if (View* view = ViewOf(*placed.rootCanvas))
+        CastWorldIn(*view, g, placed, order, p);
+}
+
+void EventSystem::CastWorldIn(View& v, Graphic& g, const RectTransform::Placement& placed, size_t order,
+                              Vector2 p) const {
+    View* view = &v;
     KnowRay(*view, p);
     Side side = SideOf(view->ray, view->eye, view->forward, placed.corners);
     if (side == Side::Outside)
@@ -363,7 +369,7 @@ void EventSystem::RecastWorld(Vector2 p) const {
             continue;
         KnowRay(*view, p);
         if (!ClearlyMissed(*view, worldSpots_[k], placed->corners))
-            CastWorld(*g, *placed, i, p);
+            CastWorldIn(*view, *g, *placed, i, p);
     }
     FinishCast();
 }

@@ -102,6 +102,8 @@ private:
     const RectTransform::Placement* Castable(const Graphic& g) const;
     /// Tests a castable world-space graphic; adds it to worldHits_ when hit.
     void CastWorld(Graphic& g, const RectTransform::Placement& placed, size_t order, Vector2 p) const;
+    /// CastWorld through a view already found.
+    void CastWorldIn(View& view, Graphic& g, const RectTransform::Placement& placed, size_t order, Vector2 p) const;
     void AddHit(std::vector<Hit>& to, Graphic& g, const RectTransform::Placement& placed, float distance,
                 size_t order, Vector2 p) const;
     /// Sorts the screen-space and world-space hits into keptHits_, topmost first.

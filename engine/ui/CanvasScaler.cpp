@@ -6,6 +6,8 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 namespace engine {
@@ -29,12 +31,30 @@ void CanvasScaler::Reflect(TypeBuilder<CanvasScaler>& t) {
 }
 
 float CanvasScaler::ComputeScale() const {
+    return ComputeScale(Screen::width(), Screen::height());
+}
+
+float CanvasScaler::ComputeScale(int screenWidth, int screenHeight) const {
+    // The fields are public and compared as bits: the same bits give the same answer.
+    const Memo& m = memo_;
+    if (m.valid && m.mode == uiScaleMode && m.match == screenMatchMode && m.width == screenWidth &&
+        m.height == screenHeight && std::bit_cast<std::uint32_t>(m.factor) == std::bit_cast<std::uint32_t>(scaleFactor) &&
+        std::bit_cast<std::uint32_t>(m.blend) == std::bit_cast<std::uint32_t>(matchWidthOrHeight) &&
+        std::bit_cast<std::uint64_t>(m.reference) == std::bit_cast<std::uint64_t>(referenceResolution))
+        return m.scale;
+    const float scale = Fit(screenWidth, screenHeight);
+    memo_ = Memo{uiScaleMode, screenMatchMode, scaleFactor, matchWidthOrHeight, referenceResolution,
+                 screenWidth, screenHeight, scale, true};
+    return scale;
+}
+
+float CanvasScaler::Fit(int screenWidth, int screenHeight) const {
     if (uiScaleMode != ScaleMode::ScaleWithScreenSize)
         return scaleFactor > 0.0f ? scaleFactor : 1.0f;
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f)
         return 1.0f;
-    float w = static_cast<float>(Screen::width()) / referenceResolution.x;
-    float h = static_cast<float>(Screen::height()) / referenceResolution.y;
+    float w = static_cast<float>(screenWidth) / referenceResolution.x;
+    float h = static_cast<float>(screenHeight) / referenceResolution.y;
     switch (screenMatchMode) {
     case ScreenMatchMode::Expand:
         return std::min(w, h);

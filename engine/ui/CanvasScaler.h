@@ -31,6 +31,23 @@ public:
 
     /// UI units to pixels for the current screen.
     float ComputeScale() const;
+    /// UI units to pixels for a screen of that size.
+    float ComputeScale(int screenWidth, int screenHeight) const;
+
+private:
+    /// The inputs of the last ComputeScale and its answer: the layout asks each check, and
+    /// the fit takes a power and two logarithms.
+    struct Memo {
+        ScaleMode mode = ScaleMode::ConstantPixelSize;
+        ScreenMatchMode match = ScreenMatchMode::MatchWidthOrHeight;
+        float factor = 0.0f, blend = 0.0f;
+        Vector2 reference{0.0f, 0.0f};
+        int width = 0, height = 0;
+        float scale = 1.0f;
+        bool valid = false;
+    };
+    mutable Memo memo_;
+    float Fit(int screenWidth, int screenHeight) const;
 };
 
 } // namespace engine

@@ -16,6 +16,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <cmath>
 #include <iterator>
@@ -249,18 +250,41 @@ void EventSystem::AddHit(std::vector<Hit>& to, Graphic& g, const RectTransform::
     h.order = order;
 }
 
+void EventSystem::KnowRay(View& view, Vector2 p) {
+    if (view.rayKnown)
+        return;
+    view.ray = view.camera->ScreenPointToRay(Vector3(p.x, p.y, 0.0f));
+    const Transform* t = view.camera->transform();
+    view.eye = t->position();
+    view.forward = t->rotation() * Vector3(0.0f, 0.0f, 1.0f);
+    view.unit = glm::normalize(view.ray.direction);
+    view.rayKnown = true;
+}
+
+bool EventSystem::ClearlyMissed(const View& view, const WorldSpot& spot, const std::array<Vector3, 4>& corners) {
+    // The very bits the ball was made from (corners equal only as numbers count as moved).
+    if (std::memcmp(spot.corners.data(), corners.data(), sizeof(corners)) != 0)
+        return false;
+    // The distance of the ball's centre from the whole line (behind the camera too), against the
+    // radius with a margin far above what projecting the corners could round; a number that is
+    // not one compares false and leaves the graphic to the exact test.
+    Vector3 v = spot.centre - view.ray.origin;
+    float along = glm::dot(v, view.unit);
+    float off2 = glm::dot(v, v) - along * along;
+    float reach = spot.radius * 1.01f + 1e-3f * (1.0f + glm::length(v));
+    return off2 > reach * reach;
+}
+
 void EventSystem::CastWorld(Graphic& g, const RectTransform::Placement& placed, size_t order,
                             Vector2 p) const {
-    View* view = ViewOf(*placed.rootCanvas);
-    if (!view)
-        return;
-    if (!view->rayKnown) {
-        view->ray = view->camera->ScreenPointToRay(Vector3(p.x, p.y, 0.0f));
-        const Transform* t = view->camera->transform();
-        view->eye = t->position();
-        view->forward = t->rotation() * Vector3(0.0f, 0.0f, 1.0f);
-        view->rayKnown = true;
-    }
+    if (View* view = ViewOf(*placed.rootCanvas))
+        CastWorldIn(*view, g, placed, order, p);
+}
+
+void EventSystem::CastWorldIn(View& v, Graphic& g, const RectTransform::Placement& placed, size_t order,
+                              Vector2 p) const {
+    View* view = &v;
+    KnowRay(*view, p);
     Side side = SideOf(view->ray, view->eye, view->forward, placed.corners);
     if (side == Side::Outside)
         return;
@@ -293,6 +317,7 @@ void EventSystem::CastInWindow(Vector2 p) const {
     StartCast();
     screenHits_.clear();
     worldCastable_.clear();
+    worldSpots_.clear();
     reusable_ = true;
     UiModule* ui = UiModule::Current();
     if (ui) {
@@ -305,6 +330,11 @@ void EventSystem::CastInWindow(Vector2 p) const {
                 continue;
             if (placed->rootCanvas->renderMode == RenderMode::WorldSpace) {
                 worldCastable_.push_back(i);
+                WorldSpot& spot = worldSpots_.emplace_back();
+                spot.corners = placed->corners;
+                spot.centre = (placed->corners[0] + placed->corners[2]) * 0.5f;
+                for (const Vector3& corner : placed->corners)
+                    spot.radius = std::max(spot.radius, glm::length(corner - spot.centre));
                 CastWorld(*g, *placed, i, p);
                 continue;
             }
@@ -327,10 +357,19 @@ void EventSystem::RecastWorld(Vector2 p) const {
         return;
     // The UI revision stands, so the list is the one the castable places were taken from.
     const std::vector<Graphic*>& graphics = ui->Graphics();
-    for (size_t i : worldCastable_) {
+    // The cameras moved: a graphic whose ball the new line passes wide is not tested closer.
+    for (size_t k = 0; k < worldCastable_.size(); ++k) {
+        size_t i = worldCastable_[k];
         Graphic* g = graphics[i];
-        if (const RectTransform::Placement* placed = Castable(*g))
-            CastWorld(*g, *placed, i, p);
+        const RectTransform::Placement* placed = Castable(*g);
+        if (!placed)
+            continue;
+        View* view = ViewOf(*placed->rootCanvas);
+        if (!view)
+            continue;
+        KnowRay(*view, p);
+        if (!ClearlyMissed(*view, worldSpots_[k], placed->corners))
+            CastWorldIn(*view, *g, *placed, i, p);
     }
     FinishCast();
 }

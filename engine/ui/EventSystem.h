@@ -79,7 +79,19 @@ private:
         bool rayKnown = false;
         Ray ray;
         Vector3 eye{0.0f, 0.0f, 0.0f}, forward{0.0f, 0.0f, 1.0f};
+        Vector3 unit{0.0f, 0.0f, 1.0f}; // the ray's direction made unit long
     };
+    /// A world-space graphic's corners as the last full cast found them, and a ball holding them.
+    struct WorldSpot {
+        std::array<Vector3, 4> corners{};
+        Vector3 centre{0.0f, 0.0f, 0.0f};
+        float radius = 0.0f;
+    };
+    /// Finds the view's ray through `p` when the running cast has not yet.
+    static void KnowRay(View& view, Vector2 p);
+    /// The line of the view's ray passes the ball of `spot` clearly wide, and `corners` are the
+    /// spot's: the graphic cannot be hit, whatever the exact test would round.
+    static bool ClearlyMissed(const View& view, const WorldSpot& spot, const std::array<Vector3, 4>& corners);
     /// The ray cast itself, inside a trusted layout window (the layout has just been checked),
     /// into keptHits_.
     void CastInWindow(Vector2 position) const;
@@ -90,6 +102,8 @@ private:
     const RectTransform::Placement* Castable(const Graphic& g) const;
     /// Tests a castable world-space graphic; adds it to worldHits_ when hit.
     void CastWorld(Graphic& g, const RectTransform::Placement& placed, size_t order, Vector2 p) const;
+    /// CastWorld through a view already found.
+    void CastWorldIn(View& view, Graphic& g, const RectTransform::Placement& placed, size_t order, Vector2 p) const;
     void AddHit(std::vector<Hit>& to, Graphic& g, const RectTransform::Placement& placed, float distance,
                 size_t order, Vector2 p) const;
     /// Sorts the screen-space and world-space hits into keptHits_, topmost first.
@@ -112,6 +126,7 @@ private:
     mutable std::vector<Hit> screenHits_;
     mutable std::vector<Hit> worldHits_;
     mutable std::vector<size_t> worldCastable_;
+    mutable std::vector<WorldSpot> worldSpots_; // beside worldCastable_
     /// The last answer of IsPointerOverGameObject for the mouse pointer.
     mutable RaycastMemo pointerOverMemo_;
     // The last cast read only rectangles the layout pass keeps: it can be reused while they and

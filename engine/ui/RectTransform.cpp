@@ -31,9 +31,13 @@ std::uint64_t RectTransform::listTrusted_ = 0;
 std::vector<RectTransform*> RectTransform::passRects_;
 std::vector<RectTransform::Watch> RectTransform::watches_;
 std::vector<std::size_t> RectTransform::wholeWatches_;
+std::vector<std::size_t> RectTransform::crowdedWatches_;
 std::vector<RectTransform*> RectTransform::writes_;
 std::vector<std::size_t> RectTransform::toCheck_;
 bool RectTransform::goneInCheck_ = false;
+bool RectTransform::screenHeld_ = false;
+std::uint64_t RectTransform::checkGen_ = 0;
+RectTransform::ScreenSize RectTransform::heldScreen_;
 RectTransform::PassMark RectTransform::passMark_;
 bool RectTransform::passing_ = false;
 bool RectTransform::passWatchable_ = false;
@@ -425,22 +429,41 @@ bool RectTransform::AsCachedInPlace(const RectTransform* parent, int siblingInde
             now.graphicTargets != in.graphicTargets || now.graphicAlpha != in.graphicAlpha ||
             now.hitThreshold != in.hitThreshold || now.sprite != in.sprite)
             return false;
-    } else {
-        if (const Canvas* canvas = parts_.canvas) {
-            if (in.canvas != canvas || in.renderMode != static_cast<int>(canvas->renderMode) ||
-                in.sortingOrder != canvas->sortingOrder || in.overrideSorting != canvas->overrideSorting ||
-                in.canvasEnabled != canvas->enabled() || in.worldCamera != canvas->worldCamera.Get())
-                return false;
-        } else if (in.canvas || in.renderMode != 0 || in.sortingOrder != 0 || in.overrideSorting ||
-                   in.canvasEnabled || in.worldCamera) {
-            return false;
-        }
-        if (!PartsUnchanged())
-            return false;
+    } else if (!OwnCanvasAsCached() || !PartsUnchanged()) {
+        return false;
     }
+    return ScreenAndAboveAsCached(parent);
+}
+
+bool RectTransform::OwnCanvasAsCached() const {
+    const Inputs& in = inputs_;
+    if (const Canvas* canvas = parts_.canvas)
+        return in.canvas == canvas && in.renderMode == static_cast<int>(canvas->renderMode) &&
+               in.sortingOrder == canvas->sortingOrder && in.overrideSorting == canvas->overrideSorting &&
+               in.canvasEnabled == canvas->enabled() && in.worldCamera == canvas->worldCamera.Get();
+    return !in.canvas && in.renderMode == 0 && in.sortingOrder == 0 && !in.overrideSorting && !in.canvasEnabled &&
+           !in.worldCamera;
+}
+
+bool RectTransform::UntoldAsCached(const RectTransform* parent) const {
+    // The fields, Transform, parent, sibling order and parts stand (see FieldsAsPassed): what is
+    // left is what nothing tells of.
+    return OwnCanvasAsCached() && ScreenAndAboveAsCached(parent);
+}
+
+bool RectTransform::PartsGoing() const {
+    return Gone(parts_.canvas) || Gone(parts_.scaler) || Gone(parts_.group) || Gone(parts_.raycaster) ||
+           Gone(parts_.graphic);
+}
+
+bool RectTransform::ScreenAndAboveAsCached(const RectTransform* parent) const {
+    const Inputs& in = inputs_;
     if (in.canvas) {
-        float scale = parts_.scaler && parts_.scaler->enabled() ? parts_.scaler->ComputeScale() : 1.0f;
-        if (in.scale != scale || in.screenWidth != Screen::width() || in.screenHeight != Screen::height())
+        const ScreenSize screen = CheckScreen();
+        float scale = parts_.scaler && parts_.scaler->enabled()
+                          ? parts_.scaler->ComputeScale(screen.width, screen.height)
+                          : 1.0f;
+        if (in.scale != scale || in.screenWidth != screen.width || in.screenHeight != screen.height)
             return false;
     } else if (in.scale != 1.0f || in.screenWidth != 0 || in.screenHeight != 0) {
         return false;
@@ -451,10 +474,23 @@ bool RectTransform::AsCachedInPlace(const RectTransform* parent, int siblingInde
         return now.aboveCanvas == in.aboveCanvas && now.aboveTopCanvas == in.aboveTopCanvas &&
                now.aboveRays == in.aboveRays && now.aboveActive == in.aboveActive &&
                now.aboveRaysAtCanvas == in.aboveRaysAtCanvas && now.aboveEffect == in.aboveEffect &&
-               in.parentWorld == in.parent->localToWorldMatrix();
+               ParentWorldAsCached();
     }
     return in.aboveCanvas == nullptr && in.aboveTopCanvas == nullptr && in.aboveRays && in.aboveActive &&
            in.aboveRaysAtCanvas && in.aboveEffect == CanvasGroup::Effect{} && in.parentWorld == Matrix4x4(1.0f);
+}
+
+bool RectTransform::ParentWorldAsCached() const {
+    // The stamp stands while neither the parent nor one above it moved, nor it was reparented.
+    const Transform* p = inputs_.parent;
+    const std::uint64_t stamp = p->worldStamp();
+    if (parentWorldKnown_ && parentWorldStamp_ == stamp)
+        return true;
+    if (!(inputs_.parentWorld == p->localToWorldMatrix()))
+        return false;
+    parentWorldStamp_ = stamp;
+    parentWorldKnown_ = true;
+    return true;
 }
 
 bool RectTransform::PartsUnchanged() const {
@@ -471,6 +507,12 @@ inline bool RectTransform::PartsAsCached(const CanvasGroup* group, const Graphic
     } else if (in.groupAlpha != 1.0f || !in.groupInteractable || !in.groupBlocks || in.groupStops) {
         return false;
     }
+    return GraphicPartsAsCached(raycaster, g, image);
+}
+
+inline bool RectTransform::GraphicPartsAsCached(const GraphicRaycaster* raycaster, const Graphic* g,
+                                                const Image* image) const {
+    const Inputs& in = inputs_;
     if (in.raycasterOff != (raycaster && !raycaster->enabled()))
         return false;
     if (g) {
@@ -488,10 +530,86 @@ inline bool RectTransform::PartsAsCached(const CanvasGroup* group, const Graphic
     return true;
 }
 
+bool RectTransform::OnlyFadesMayDiffer(const RectTransform* parent, int siblingIndex, Fades& fades) const {
+    // Unchanged's reads, the parent's stamp allowed to differ while its shape stands, and the
+    // groups here and the graphic's alpha read as ReadInputs reads them.
+    const Inputs& in = inputs_;
+    if (!parent || in.parentRect != parent || in.parentShape != parent->shapeStamp_ ||
+        in.siblingIndex != siblingIndex)
+        return false;
+    if (in.anchorMin != anchorMin || in.anchorMax != anchorMax || in.pivot != pivot ||
+        in.anchoredPosition != anchoredPosition || in.sizeDelta != sizeDelta)
+        return false;
+    const Transform* t = gameObject()->transform();
+    if (in.parent != t->parent() || in.localPosition != t->localPosition() ||
+        in.localRotation != t->localRotation() || in.localScale != t->localScale() ||
+        in.activeSelf != gameObject()->activeSelf())
+        return false;
+    FindParts();
+    if (parts_.canvas || parts_.crowded || in.canvas)
+        return false;
+    const GraphicRaycaster* raycaster = parts_.raycaster;
+    if (in.raycasterOff != (raycaster && !raycaster->enabled()))
+        return false;
+    fades = Fades{};
+    if (const Graphic* g = parts_.graphic) {
+        if (in.graphicTargets != (g->raycastTarget && g->enabled()))
+            return false;
+        Graphic::HitInputs hit = g->RaycastInputs();
+        if (in.hitThreshold != hit.threshold || in.sprite != hit.sprite)
+            return false;
+        fades.graphicAlpha *= g->color.a * g->tint().a * g->crossFadeAlpha();
+    } else if (in.graphicTargets || in.graphicAlpha != 1.0f || in.hitThreshold != 0.0f || in.sprite) {
+        return false;
+    }
+    if (parts_.group)
+        ReadGroup(parts_.group, fades);
+    return true;
+}
+
+bool RectTransform::RefreshFades(RectTransform* parent, const Fades& fades) {
+    // What Refresh does when only the fades can differ: the inputs become the cached ones with the
+    // fades and the parent's stamp read now. The rectangle and its Transform stand, so of the
+    // placement only the effect is worked out again (a recompute would find the rest as it is), and
+    // the stamps, interact epoch and revision move as they would there.
+    Inputs& in = inputs_;
+    const bool alphaMoved = in.graphicAlpha != fades.graphicAlpha;
+    if (!alphaMoved && in.groupAlpha == fades.groupAlpha && in.groupInteractable == fades.groupInteractable &&
+        in.groupBlocks == fades.groupBlocks && in.groupStops == fades.groupStops &&
+        in.parentStamp == parent->stamp_)
+        return false;
+    const CanvasGroup::Effect effectBefore = placement_.effect;
+    const float graphicAlphaBefore = in.graphicAlpha;
+    in.groupAlpha = fades.groupAlpha;
+    in.groupInteractable = fades.groupInteractable;
+    in.groupBlocks = fades.groupBlocks;
+    in.groupStops = fades.groupStops;
+    in.graphicAlpha = fades.graphicAlpha;
+    in.parentStamp = parent->stamp_;
+    parentWorldKnown_ = false;
+    RecomputeEffect(parent);
+    const CanvasGroup::Effect& effect = placement_.effect;
+    if (effect.interactable != effectBefore.interactable)
+        ++interactEpoch_;
+    if (!(effect == effectBefore)) {
+        stamp_ = ++nextStamp_;
+        if (alphaMoved)
+            shapeStamp_ = stamp_; // the full refresh a graphic's alpha takes marks the shape too
+    }
+    if (effect.blocksRaycasts != effectBefore.blocksRaycasts ||
+        (in.hitThreshold > 0.0f && (effect.alpha != effectBefore.alpha || in.graphicAlpha != graphicAlphaBefore)))
+        ++revision_;
+    return true;
+}
+
 bool RectTransform::Refresh(RectTransform* parent, int siblingIndex) {
     checkedEpoch_ = epoch_;
     if (cached_ && Unchanged(parent, siblingIndex))
         return false;
+    // A fade, of a group here or above or of the graphic (the commonest change of a frame),
+    // without reading the rest.
+    if (Fades fades; cached_ && OnlyFadesMayDiffer(parent, siblingIndex, fades))
+        return RefreshFades(parent, fades);
     Inputs now;
     ReadInputs(now, parent, siblingIndex);
     if (cached_ && now == inputs_)
@@ -504,6 +622,7 @@ bool RectTransform::Refresh(RectTransform* parent, int siblingIndex) {
     // A group's fade (its own or one above) leaves the rectangle and its Transform as they are.
     const bool effectOnly = cached_ && OnlyEffectChanged(now);
     inputs_ = now;
+    parentWorldKnown_ = false;
     if (effectOnly)
         RecomputeEffect(parent);
     else
@@ -791,6 +910,7 @@ void RectTransform::EndPass() {
     // (a part coming or going moves it).
     watches_.clear();
     wholeWatches_.clear();
+    crowdedWatches_.clear();
     ++passGen_; // the list of the pass before is no more, and so is its mark
     listTrusted_ = 0;
     if (!passValid_)
@@ -810,9 +930,12 @@ void RectTransform::EndPass() {
         static const TypeInfo& imageType = Image::StaticType();
         if (parts.graphic && &parts.graphic->GetType() == &imageType)
             w.image = static_cast<const Image*>(parts.graphic);
-        w.whole = parts.canvas || parts.crowded || r->inputs_.canvas || !r->inputs_.parentRect;
+        w.whole = parts.canvas || r->inputs_.canvas || !r->inputs_.parentRect;
+        w.crowded = parts.crowded;
         if (w.whole)
             wholeWatches_.push_back(r->watchIndex_);
+        else if (w.crowded)
+            crowdedWatches_.push_back(r->watchIndex_);
     }
 }
 
@@ -826,9 +949,25 @@ bool RectTransform::FieldsAsPassed(const Watch& w) const {
         !same(in.anchoredPosition, anchoredPosition) || !same(in.sizeDelta, sizeDelta) ||
         in.activeSelf != w.object->activeSelf())
         return false;
-    if (w.whole) // canvases read the screen and scaler, tops what lies above the tree: all of it
+    // Canvases read the screen and scaler, tops what lies above the tree, crowded objects every
+    // part. Untold since the last check (no setter here or on a part wrote, no part on its way
+    // out) and with the mark standing (no watched Transform moved, was reparented or reordered, no
+    // part or rectangle came or went), only what nothing tells of is read: the canvas's fields,
+    // the screen and scaler, and what lies above the tree.
+    if (w.whole && !w.crowded && toldIn_ != checkGen_ && !PartsGoing())
+        return UntoldAsCached(in.parentRect);
+    if (w.whole || w.crowded)
         return AsCachedInPlace(in.parentRect, in.siblingIndex);
     return PartsAsCached(w.group, w.raycaster, w.graphic, w.image);
+}
+
+bool RectTransform::PartGoing() const {
+    if (IsDestroyRequested())
+        return true;
+    for (const ScanPart& s : scan_)
+        if (s.part->IsDestroyRequested())
+            return true;
+    return false;
 }
 
 bool RectTransform::CheckWatch(const Watch& w) {
@@ -857,21 +996,46 @@ bool RectTransform::CheckWatch(const Watch& w) {
     return true;
 }
 
+RectTransform::ScreenSize RectTransform::CheckScreen() {
+    if (!screenHeld_)
+        return ScreenSize{Screen::width(), Screen::height()};
+    if (heldScreen_.width == 0) // read at the first canvas of the check
+        heldScreen_ = ScreenSize{Screen::width(), Screen::height()};
+    return heldScreen_;
+}
+
 bool RectTransform::CheckSincePass() {
+    // Each canvas compares the screen's size: it is read once for the check.
+    struct HoldScreen {
+        HoldScreen() {
+            screenHeld_ = true;
+            heldScreen_ = ScreenSize{};
+        }
+        ~HoldScreen() { screenHeld_ = false; }
+    } hold;
     // Transforms, hierarchy, recomputes and members are counted, and so are the writes through
     // the setters here and on the parts: besides the rectangles written, only those that read
     // what nothing counts (the screen, canvases, scalers, what lies above a tree) are looked at.
     if (!passValid_ || !(CurrentMark() == passMark_))
         return false;
+    ++checkGen_;
     const std::vector<std::size_t>* indices = &wholeWatches_;
-    if (!writes_.empty()) {
+    bool going = false;
+    for (std::size_t i : crowdedWatches_)
+        going = going || watches_[i].rect->PartGoing();
+    if (!writes_.empty() || going) {
         toCheck_.assign(wholeWatches_.begin(), wholeWatches_.end());
         for (RectTransform* r : writes_) {
             r->written_ = false;
+            r->toldIn_ = checkGen_;
             if (r->watchIndex_ < watches_.size() && watches_[r->watchIndex_].rect == r)
                 toCheck_.push_back(r->watchIndex_);
         }
         writes_.clear();
+        if (going)
+            for (std::size_t i : crowdedWatches_)
+                if (watches_[i].rect->PartGoing())
+                    toCheck_.push_back(i);
         std::sort(toCheck_.begin(), toCheck_.end());
         toCheck_.erase(std::unique(toCheck_.begin(), toCheck_.end()), toCheck_.end());
         indices = &toCheck_;

@@ -259,9 +259,34 @@ private:
     bool AsCachedInPlace(const RectTransform* parent, int siblingIndex) const;
     /// The group, raycaster and graphic parts read as cached (no canvas, no crowding).
     bool PartsUnchanged() const;
+    /// The canvas found on this object (or none) read as cached.
+    bool OwnCanvasAsCached() const;
+    /// The screen and scaler (for a canvas) and what lies above (for a chain's top) read as cached.
+    bool ScreenAndAboveAsCached(const RectTransform* parent) const;
+    /// AsCachedInPlace for a whole watch nothing told of since the last check: the reads no setter
+    /// or count covers.
+    bool UntoldAsCached(const RectTransform* parent) const;
+    /// A part found on this object is on its way out: FindParts would look again.
+    bool PartsGoing() const;
+    /// What the groups and the graphic on a plain object (no canvas, no crowding) give the inputs.
+    struct Fades {
+        float groupAlpha = 1.0f;
+        bool groupInteractable = true, groupBlocks = true, groupStops = false;
+        float graphicAlpha = 1.0f;
+    };
+    /// True when every input but the fades (the groups here, the graphic's alpha) and the parent's
+    /// stamp is as cached, the parent's shape standing, for a plain object under a parent
+    /// rectangle; `fades` is then what they read now.
+    bool OnlyFadesMayDiffer(const RectTransform* parent, int siblingIndex, Fades& fades) const;
+    /// Refresh's work when OnlyFadesMayDiffer holds: the effect again, without reading the rest.
+    bool RefreshFades(RectTransform* parent, const Fades& fades);
+    /// inputs_.parentWorld is the world matrix of inputs_.parent as it is now.
+    bool ParentWorldAsCached() const;
     /// `image` is the graphic when it is a plain Image: its hit inputs are read without a virtual call.
     bool PartsAsCached(const CanvasGroup* group, const GraphicRaycaster* raycaster, const Graphic* graphic,
                        const Image* image = nullptr) const;
+    /// PartsAsCached without the group.
+    bool GraphicPartsAsCached(const GraphicRaycaster* raycaster, const Graphic* graphic, const Image* image) const;
     /// One rectangle of the last pass with what CheckSincePass reads beside it, so the check goes
     /// down one array instead of finding each rectangle's parts again.
     struct Watch {
@@ -272,7 +297,12 @@ private:
         const Graphic* graphic = nullptr;
         /// The graphic, when it is a plain Image.
         const Image* image = nullptr;
-        bool whole = false; // a canvas, several parts of a kind, or a chain's top: read everything
+        /// A canvas or a chain's top: it reads what no setter tells of (the screen, scaler,
+        /// canvas fields, what lies above the tree), so every check reads all of it.
+        bool whole = false;
+        /// Several parts of a kind: their setters tell this rectangle as a single part's do, but
+        /// when written (or a part is on its way out) every part is read.
+        bool crowded = false;
     };
     /// What CheckSincePass asks of each rectangle, its Transform and chain known unchanged.
     bool FieldsAsPassed(const Watch& w) const;
@@ -296,6 +326,8 @@ private:
     bool transformWritten_ = false;
     // In writes_ until the next check takes it.
     bool written_ = false;
+    // The check that took this rectangle from writes_.
+    std::uint64_t toldIn_ = 0;
     // Where this rectangle is in watches_ (when watches_[watchIndex_] is this one).
     std::size_t watchIndex_ = 0;
 
@@ -335,6 +367,11 @@ private:
     mutable const Transform* aboveFrom_ = nullptr;
     mutable std::uint64_t aboveHierarchy_ = 0, aboveParts_ = 0;
 
+    // inputs_.parentWorld is the parent's world matrix while that parent's world stamp is this
+    // one (set once a compare found them equal): a still parent is not made into a matrix again.
+    mutable std::uint64_t parentWorldStamp_ = 0;
+    mutable bool parentWorldKnown_ = false;
+
     mutable Parts parts_;
     mutable std::uint64_t partsSeen_ = 0;
 
@@ -348,6 +385,11 @@ private:
     static std::vector<Watch> watches_;
     /// The watches CheckSincePass reads every time (canvases and tops of chains), in pass order.
     static std::vector<std::size_t> wholeWatches_;
+    /// The watches of crowded objects that are not whole: each check asks only whether one of
+    /// their parts (or the rectangle) is on its way out, which no setter tells of.
+    static std::vector<std::size_t> crowdedWatches_;
+    /// A part of this crowded rectangle, or the rectangle, is on its way out.
+    bool PartGoing() const;
     /// Rectangles written since the last check, and the check's list of watches to look at.
     static std::vector<RectTransform*> writes_;
     static std::vector<std::size_t> toCheck_;
@@ -355,6 +397,15 @@ private:
     static bool CheckWatch(const Watch& w);
     /// A rectangle on its way out was met under one the check brought up to date.
     static bool goneInCheck_;
+    /// The screen's size, read once by a check (nothing a check runs can resize the screen).
+    struct ScreenSize {
+        int width = 0, height = 0;
+    };
+    static ScreenSize CheckScreen();
+    static bool screenHeld_;
+    /// Counts the checks after a pass.
+    static std::uint64_t checkGen_;
+    static ScreenSize heldScreen_;
     static PassMark passMark_;
     static bool passing_;
     static bool passWatchable_; // every rectangle the pass read is in passRects_

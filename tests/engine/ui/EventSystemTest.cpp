@@ -290,6 +290,54 @@ TEST_F(EventSystemTest, ATurnedWorldSpaceSignIsHitWhereItsProjectedCornersEnclos
                 ASSERT_NE(r.gameObject.Get(), face->gameObject()) << x << ", " << y;
 }
 
+// A cast repeated at the same point while only the camera moves tests the world-space graphics
+// again, passing over those the new line clearly misses: swept past a turned sign in small steps,
+// the pointer hits it exactly at the camera places where its projected corners enclose the pointer.
+TEST_F(EventSystemTest, AStillPointerHitsATurnedSignExactlyWhileTheCameraSweepsPastIt) {
+    Build(nlohmann::json::parse(R"([
+      {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+      {"name": "Sign", "position": [0.5, -0.3, 6], "rotation": [20, 35, 10], "components": [
+          {"type": "RectTransform", "sizeDelta": [2, 1.5]}, {"type": "Canvas", "renderMode": "WorldSpace"}],
+       "children": [{"name": "Face", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+          {"type": "Image"}]}]}])"));
+    ASSERT_EQ(log_.Count(LogLevel::Error), 0);
+    auto* camera = Find("Cam")->GetComponent<Camera>();
+    auto* face = Find("Sign/Face")->GetComponent<RectTransform>();
+    const Vector2 p(700, 300); // off the menu's buttons
+    auto corners = face->GetWorldCorners();
+    auto inside = [&] {
+        int sign = 0;
+        for (size_t i = 0; i < 4; ++i) {
+            Vector2 a(camera->WorldToScreenPoint(corners[i])), b(camera->WorldToScreenPoint(corners[(i + 1) % 4]));
+            if (camera->WorldToScreenPoint(corners[i]).z <= 0.0f)
+                return false;
+            float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+            int s = cross > 0 ? 1 : -1;
+            if (sign != 0 && s != sign)
+                return false;
+            sign = s;
+        }
+        return true;
+    };
+    auto hit = [&] {
+        for (const RaycastResult& r : EventSystem::current()->RaycastAll(p))
+            if (r.gameObject.Get() == face->gameObject())
+                return true;
+        return false;
+    };
+    int hits = 0, misses = 0;
+    for (float y = -2.0f; y <= 2.0f; y += 0.25f)
+        for (float x = -3.0f; x <= 5.0f; x += 0.02f) {
+            camera->transform()->SetPosition(Vector3(x, y, 0.0f));
+            bool got = hit();
+            ASSERT_EQ(got, inside()) << x << ", " << y;
+            (got ? hits : misses) += 1;
+        }
+    EXPECT_GT(hits, 100);
+    EXPECT_GT(misses, 100);
+}
+
 TEST_F(EventSystemTest, AWorldSpaceCanvasCarriedByAPlainObjectFollowsItAtTheNextFrame) {
     // The holder is outside every UI tree: its moves are not counted by the layout, which must
     // still see them when it skips the walk over an unchanged UI.

@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/StandaloneInputModule.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiModule.h"
@@ -215,6 +216,106 @@ TEST_F(LayoutPassTest, AFadingGroupsRectanglesTakeTheFadeAndStillFollowAMove) {
     auto corners = play->GetWorldCorners();
     EXPECT_NEAR(corners[0].x, 380.0f, 1e-3f);
     EXPECT_NEAR(corners[2].y, 265.0f, 1e-3f);
+}
+
+/// A number field written as an animation curve writes it: through the field's reflected reader.
+class NumberOnly final : public ReadContext {
+public:
+    void Error(std::string_view message) override { ADD_FAILURE() << message; }
+    void Defer(std::function<void()>) override {}
+    GameObject* FindObject(std::string_view) override { return nullptr; }
+    std::shared_ptr<Asset> LoadAsset(std::string_view) override { return nullptr; }
+};
+void WriteReflected(Component& c, const char* field, float value) {
+    const FieldInfo* f = LookUpField(c.TypeOf(), field);
+    ASSERT_NE(f, nullptr) << field;
+    NumberOnly context;
+    f->read(nlohmann::json(value), c, context);
+}
+
+// The checks between passes skip a canvas's own fields, Transform and parts while nothing told of
+// a write or moved a count; what no setter tells of (a canvas's public fields, its scaler's, the
+// objects above the tree) each check must still read. Each row writes one of them, one way,
+// between frames with the pointer still: the next frame's cast must see it.
+TEST_F(LayoutPassTest, WhatNoSetterTellsOfIsSeenByTheNextFramesCheck) {
+    struct Row {
+        const char* name;
+        bool held;           // the menu's canvas under a plain object "Holder"
+        Vector2 pointer;     // held still
+        const char* before;  // hit there before the change
+        const char* after;   // and after it
+        std::function<void(GameObject& menu)> setup;
+        std::function<void(GameObject& menu)> change;
+    };
+    const std::vector<Row> rows = {
+        {"a covering canvas's sorting order, written directly", false, {960, 640}, "Play", "Cover",
+         [](GameObject&) {
+             GameObject* over = GameObject::Create("Over");
+             over->AddComponent<RectTransform>();
+             over->AddComponent<Canvas>()->sortingOrder = -1;
+             GameObject* cover = GameObject::Create("Cover");
+             auto* rt = cover->AddComponent<RectTransform>();
+             rt->SetAnchorMin(Vector2(0, 0));
+             rt->SetAnchorMax(Vector2(1, 1));
+             rt->SetSizeDelta(Vector2(0, 0));
+             cover->AddComponent<Image>();
+             cover->transform()->SetParent(over->transform(), false);
+         },
+         [](GameObject&) { GameObject::Find("Over")->GetComponent<Canvas>()->sortingOrder = 1; }},
+        {"the canvas's render mode, written directly", false, {960, 640}, "Play", "",
+         nullptr, [](GameObject& menu) { menu.GetComponent<Canvas>()->renderMode = RenderMode::WorldSpace; }},
+        {"the canvas switched off", false, {960, 640}, "Play", "",
+         nullptr, [](GameObject& menu) { menu.GetComponent<Canvas>()->SetEnabled(false); }},
+        {"the scaler's factor, through its reflected field", false, {960, 640}, "Play", "",
+         [](GameObject& menu) { menu.AddComponent<CanvasScaler>(); },
+         [](GameObject& menu) { WriteReflected(*menu.GetComponent<CanvasScaler>(), "scaleFactor", 3.0f); }},
+        {"the scaler's fit, written directly", false, {960, 640}, "Play", "",
+         [](GameObject& menu) { menu.AddComponent<CanvasScaler>(); },
+         [](GameObject& menu) {
+             auto* scaler = menu.GetComponent<CanvasScaler>();
+             scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
+             scaler->referenceResolution = Vector2(640, 360);
+         }},
+        {"the canvas's raycaster switched off", false, {960, 640}, "Play", "",
+         [](GameObject& menu) { menu.AddComponent<GraphicRaycaster>(); },
+         [](GameObject& menu) { menu.GetComponent<GraphicRaycaster>()->SetEnabled(false); }},
+        {"a group above the tree stops blocking, through its setter", true, {960, 640}, "Play", "",
+         [](GameObject& menu) { menu.transform()->parent()->gameObject()->AddComponent<CanvasGroup>(); },
+         [](GameObject& menu) {
+             menu.transform()->parent()->gameObject()->GetComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+         }},
+        {"a raycaster above the tree switched off", true, {960, 640}, "Play", "",
+         [](GameObject& menu) { menu.transform()->parent()->gameObject()->AddComponent<GraphicRaycaster>(); },
+         [](GameObject& menu) {
+             menu.transform()->parent()->gameObject()->GetComponent<GraphicRaycaster>()->SetEnabled(false);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<GameObject*> roots = Build(MenuScene());
+        GameObject* menu = Find("Menu");
+        ASSERT_NE(menu, nullptr);
+        if (row.held) {
+            GameObject* holder = GameObject::Create("Holder");
+            menu->transform()->SetParent(holder->transform(), false);
+            roots.push_back(holder);
+        }
+        if (row.setup)
+            row.setup(*menu);
+        In().SetMousePosition(row.pointer);
+        Frames(3);
+        EventSystem* system = EventSystem::current();
+        ASSERT_NE(system, nullptr);
+        ASSERT_EQ(HitName(system->Processor().Pointer(-1)->pointerCurrentRaycast), row.before);
+        row.change(*menu);
+        Frames(1);
+        EXPECT_EQ(HitName(system->Processor().Pointer(-1)->pointerCurrentRaycast), row.after);
+        for (GameObject* r : roots)
+            Destroy(r);
+        if (GameObject* over = GameObject::Find("Over"))
+            Destroy(over);
+        Frames(1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -446,6 +547,17 @@ INSTANTIATE_TEST_SUITE_P(
                       label->SetRaycastTarget(false);
                   },
                   [] { GameObject::Find("Menu/Panel/Play")->GetComponent<Image>()->SetRaycastTarget(false); }},
+        // A part on its way out is not told by any setter: the check still looks at the object.
+        CacheCase{"TargetDestroyedOnAnObjectWithTwoGraphics",
+                  "Menu/Panel/Play",
+                  {960, 640},
+                  "Play",
+                  "",
+                  [](UiTest&) {
+                      auto* label = GameObject::Find("Menu/Panel/Play")->AddComponent<Text>();
+                      label->SetRaycastTarget(false);
+                  },
+                  [] { Destroy(GameObject::Find("Menu/Panel/Play")->GetComponent<Image>()); }},
         CacheCase{
             "TransformMoved",
             "Menu/Panel/Play",

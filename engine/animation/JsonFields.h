@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -136,22 +137,11 @@ inline bool Bool(const DataValue* v, const char* field, bool& out, const Where& 
     return true;
 }
 
-inline bool String(const DataValue* v, const char* field, std::string& out, const Where& where,
-                   std::string& error) {
-    if (!v)
-        return true;
-    if (!v->IsString()) {
-        error = FieldPath(where, field) + ": expected a string, got " + Dump(*v);
-        return false;
-    }
-    out = v->AsString();
-    return true;
-}
-
-/// As above, viewing the text where it was read (valid while the value's document lives): for a
-/// text looked at and let go, no copy is made.
-inline bool String(const DataValue* v, const char* field, std::string_view& out, const Where& where,
-                   std::string& error) {
+/// Into a std::string (a copy), or a std::string_view viewing the text where it was read (valid
+/// while the value's document lives: for a text looked at and let go, no copy is made).
+template <typename Text>
+    requires std::same_as<Text, std::string> || std::same_as<Text, std::string_view>
+inline bool String(const DataValue* v, const char* field, Text& out, const Where& where, std::string& error) {
     if (!v)
         return true;
     if (!v->IsString()) {

@@ -380,15 +380,10 @@ void RectTransform::ReadAbove(const Transform* p, In& in) const {
     }
 }
 
-// The common case of a frame, a rectangle under another whose inputs have not moved, checked in
-// place against the cache: the same reads as ReadInputs, stopping at the first difference, for a
-// rectangle without a canvas and with at most one of each other part. Anything else (or any
-// difference) takes the full read, which decides.
-bool RectTransform::Unchanged(const RectTransform* parent, int siblingIndex) const {
+// The reads Unchanged and OnlyFadesMayDiffer share once the parent has passed: the rectangle's own
+// fields, its Transform and activity as cached, and no canvas or crowd of parts here.
+bool RectTransform::SelfAsCached() const {
     const Inputs& in = inputs_;
-    if (!parent || in.parentRect != parent || in.parentStamp != parent->stamp_ ||
-        in.siblingIndex != siblingIndex)
-        return false;
     if (in.anchorMin != anchorMin || in.anchorMax != anchorMax || in.pivot != pivot ||
         in.anchoredPosition != anchoredPosition || in.sizeDelta != sizeDelta)
         return false;
@@ -399,6 +394,20 @@ bool RectTransform::Unchanged(const RectTransform* parent, int siblingIndex) con
         return false;
     FindParts();
     if (parts_.canvas || parts_.crowded || in.canvas)
+        return false;
+    return true;
+}
+
+// The common case of a frame, a rectangle under another whose inputs have not moved, checked in
+// place against the cache: the same reads as ReadInputs, stopping at the first difference, for a
+// rectangle without a canvas and with at most one of each other part. Anything else (or any
+// difference) takes the full read, which decides.
+bool RectTransform::Unchanged(const RectTransform* parent, int siblingIndex) const {
+    const Inputs& in = inputs_;
+    if (!parent || in.parentRect != parent || in.parentStamp != parent->stamp_ ||
+        in.siblingIndex != siblingIndex)
+        return false;
+    if (!SelfAsCached())
         return false;
     return PartsUnchanged();
 }
@@ -537,16 +546,7 @@ bool RectTransform::OnlyFadesMayDiffer(const RectTransform* parent, int siblingI
     if (!parent || in.parentRect != parent || in.parentShape != parent->shapeStamp_ ||
         in.siblingIndex != siblingIndex)
         return false;
-    if (in.anchorMin != anchorMin || in.anchorMax != anchorMax || in.pivot != pivot ||
-        in.anchoredPosition != anchoredPosition || in.sizeDelta != sizeDelta)
-        return false;
-    const Transform* t = gameObject()->transform();
-    if (in.parent != t->parent() || in.localPosition != t->localPosition() ||
-        in.localRotation != t->localRotation() || in.localScale != t->localScale() ||
-        in.activeSelf != gameObject()->activeSelf())
-        return false;
-    FindParts();
-    if (parts_.canvas || parts_.crowded || in.canvas)
+    if (!SelfAsCached())
         return false;
     const GraphicRaycaster* raycaster = parts_.raycaster;
     if (in.raycasterOff != (raycaster && !raycaster->enabled()))

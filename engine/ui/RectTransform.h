@@ -254,6 +254,8 @@ private:
     void ReadInputs(Inputs& in, RectTransform* parent, int siblingIndex) const;
     /// True when a quick look finds the inputs as cached; false when it cannot tell.
     bool Unchanged(const RectTransform* parent, int siblingIndex) const;
+    /// The rectangle's own fields, Transform and activity as cached, with no canvas or crowd here.
+    bool SelfAsCached() const;
     /// What ReadInputs and a compare with the cache would answer, read in place: true when every
     /// input is as cached (any rectangle, canvases and crowded parts included).
     bool AsCachedInPlace(const RectTransform* parent, int siblingIndex) const;

@@ -20,7 +20,7 @@ bool ReadEvent(const DataValue& data, const std::string& where, AnimationEvent& 
     // Every key in one walk over the event.
     static constexpr std::string_view kKeys[] = {"time", "function", "stringParameter", "floatParameter",
                                                  "intParameter"};
-    const json::Members members(data, kKeys);
+    const RecordMembers members(data, kKeys);
     std::string function;
     if (!json::Required(members.Get(0), "time", where, error) ||
         !json::Required(members.Get(1), "function", where, error) ||
@@ -67,7 +67,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const DataValue& data, st
     }
     // Every key in one walk over the clip.
     static constexpr std::string_view kKeys[] = {"length", "loop", "name", "events", "curves"};
-    const json::Members members(data, kKeys);
+    const RecordMembers members(data, kKeys);
     float length = 0;
     bool loop = false;
     std::string name;

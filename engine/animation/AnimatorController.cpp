@@ -52,7 +52,7 @@ int AnimatorController::FindLayer(std::string_view layerName) const {
 }
 
 /// Reads one controller; small faults are logged with the asset and field and left out. Each
-/// object's keys are read in one walk over it (json::Members, a table of keys per kind of object),
+/// object's keys are read in one walk over it (RecordMembers, a table of keys per kind of object),
 /// and its fields are then checked in the order below, so the first fault named is as before.
 class AnimatorController::Reader {
 public:
@@ -64,7 +64,7 @@ public:
             return false;
         }
         static constexpr std::string_view kKeys[] = {"parameters", "clips", "layers"};
-        const json::Members members(data, kKeys);
+        const RecordMembers members(data, kKeys);
         if (!ReadArray(members.Get(0), "parameters", error,
                        [&](const DataValue& p, const Where& where) { ReadParameter(p, where); }))
             return false;
@@ -79,8 +79,6 @@ public:
 
 private:
     using Where = json::Where;
-    template <std::size_t N>
-    using Members = json::Members<N>;
 
     void Fault(const std::string& message) { Log::Error("AnimatorController '{}', {}", source_, message); }
     /// "<where>: <message>", the place written out now that an error names it.
@@ -121,7 +119,7 @@ private:
         if (!ExpectObject(p, where))
             return;
         static constexpr std::string_view kKeys[] = {"name", "type", "default"};
-        const Members members(p, kKeys);
+        const RecordMembers members(p, kKeys);
         std::string error;
         std::string_view name, type = "Float";
         AnimatorControllerParameter param;
@@ -229,7 +227,7 @@ private:
         if (!ExpectObject(s, where))
             return;
         static constexpr std::string_view kKeys[] = {"name", "speed", "clip", "behaviours"};
-        const Members members(s, kKeys);
+        const RecordMembers members(s, kKeys);
         std::string error;
         std::string_view name;
         AnimatorState state;
@@ -265,7 +263,7 @@ private:
             return false;
         }
         static constexpr std::string_view kKeys[] = {"parameter", "mode", "threshold"};
-        const Members members(c, kKeys);
+        const RecordMembers members(c, kKeys);
         std::string_view parameter, mode = "If";
         if (!json::Required(members.Get(0), "parameter", where, error) ||
             !json::String(members.Get(0), "parameter", parameter, where, error) ||
@@ -303,7 +301,7 @@ private:
         static constexpr std::string_view kKeys[] = {
             "from",     "to",     "hasExitTime",         "exitTime",
             "duration", "offset", "canTransitionToSelf", "conditions"};
-        const Members members(t, kKeys);
+        const RecordMembers members(t, kKeys);
         std::string error;
         std::string_view from, to;
         AnimatorTransition tr;
@@ -350,7 +348,7 @@ private:
         if (!ExpectObject(l, where))
             return;
         static constexpr std::string_view kKeys[] = {"name", "defaultState", "states", "transitions"};
-        const Members members(l, kKeys);
+        const RecordMembers members(l, kKeys);
         AnimatorControllerLayer layer;
         std::string error, name = "Layer " + std::to_string(out_.layers_.size()), defaultState;
         if (!json::String(members.Get(0), "name", name, where, error) ||

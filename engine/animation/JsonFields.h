@@ -97,10 +97,6 @@ inline int AsInt(const DataValue& v) {
     return v.type() == detail::JsonType::Unsigned ? static_cast<int>(v.AsUnsigned()) : static_cast<int>(v.AsInt());
 }
 
-/// The members of one object a reader looks for, found in one walk over its keys.
-template <std::size_t N>
-using Members = RecordMembers<N>;
-
 // The readers below take the member's value already found (null: absent, which is no fault), or
 // find it in `obj` first.
 

@@ -93,7 +93,7 @@ TEST(JsonFieldsTest, MembersFoundInOneWalkAreThoseEachLookUpFinds) {
     const nlohmann::json parsed = nlohmann::json::parse(text);
     static constexpr std::string_view kKeys[] = {"speed", "name", "clip"};
     for (const engine::DataValue& obj : {document->Root(), engine::DataValue(parsed)}) {
-        const fields::Members members(obj, kKeys);
+        const engine::RecordMembers members(obj, kKeys);
         for (std::size_t i = 0; i < std::size(kKeys); ++i) {
             engine::DataValue one;
             const bool found = obj.Find(kKeys[i], one);

@@ -40,9 +40,6 @@ float Time::realtimeSinceStartup() {
 double Time::realtimeSinceStartupAsDouble() {
     return Clock().realTime;
 }
-int Time::frameCount() {
-    return Clock().frameCount;
-}
 float Time::timeScale() {
     return Clock().timeScale;
 }

@@ -40,7 +40,8 @@ public:
     /// Seconds of real time since start; in headless runs it advances with each frame step.
     static float realtimeSinceStartup();
     static double realtimeSinceStartupAsDouble();
-    static int frameCount();
+    /// Inline: asked many times a frame to tell a frame's first look from the others.
+    static int frameCount() { return Clock().frameCount; }
     static float timeScale();
     static void SetTimeScale(float scale);
     /// True while FixedUpdate and the physics step run.

@@ -53,8 +53,14 @@ const std::vector<ButtonDefinition>& InputAxes::Buttons() {
 }
 
 const AxisDefinition* InputAxes::FindAxis(std::string_view name) {
-    for (const AxisDefinition& a : Axes())
-        if (a.name == name)
+    // Game code asks by name several times a frame; names of one length mostly differ in their
+    // last letter ("Mouse X", "Mouse Y", "DPadX", "DPadY"), so that is looked at before the rest.
+    const auto& axes = Axes();
+    if (name.empty())
+        return nullptr;
+    const char last = name.back();
+    for (const AxisDefinition& a : axes)
+        if (a.name.size() == name.size() && a.name.back() == last && a.name == name)
             return &a;
     return nullptr;
 }

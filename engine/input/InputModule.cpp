@@ -4,15 +4,22 @@
 #include "engine/input/InputEventApplier.h"
 
 #include <memory>
+#include <stdexcept>
 
 namespace engine {
 
 InputModule::InputModule(Engine& engine) : engine_(engine) {}
 
-InputModule& InputModule::Current() {
+InputModule::~InputModule() {
+    ends_.fetch_add(1, std::memory_order_release);
+}
+
+InputModule& InputModule::Find() {
+    const std::uint64_t ends = ends_.load(std::memory_order_acquire);
     auto* module = Engine::Current().GetModule<InputModule>();
     if (!module)
         throw std::logic_error("the engine has no input module");
+    found_ = {&Engine::Current(), module, ends};
     return *module;
 }
 

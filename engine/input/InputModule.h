@@ -8,6 +8,8 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/InputState.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,9 +21,20 @@ class InputModule : public EngineModule {
 public:
     /// Created by the engine with its other services.
     explicit InputModule(Engine& engine);
+    ~InputModule() override;
+    InputModule(const InputModule&) = delete;
+    InputModule& operator=(const InputModule&) = delete;
 
-    /// The input layer of the current engine.
-    static InputModule& Current();
+    /// The input layer of the current engine; without one, a fault of the caller, thrown as
+    /// std::logic_error. Inline: game code reads input dozens of times a frame, and each read
+    /// starts here; the layer found last is kept with its engine, and forgotten when any goes.
+    static InputModule& Current() {
+        Engine* engine = Engine::TryCurrent();
+        const Found& found = found_;
+        if (engine && found.engine == engine && found.ends == ends_.load(std::memory_order_acquire))
+            return *found.module;
+        return Find();
+    }
 
     /// This frame's input.
     const InputState& State() const { return state_; }
@@ -58,6 +71,17 @@ public:
     void EnsurePolled();
 
 private:
+    static InputModule& Find();
+    // The layer this thread found last, for its engine, while no layer has ended since: an
+    // engine made where an ended one stood must not be given the ended one's layer.
+    struct Found {
+        Engine* engine;
+        InputModule* module;
+        std::uint64_t ends;
+    };
+    static inline thread_local Found found_{};         // zeros: no engine
+    static inline std::atomic<std::uint64_t> ends_{0}; // layers destroyed so far, by any thread
+
     Engine& engine_;
     InputState state_;
     std::vector<std::function<void(InputState&)>> queue_;

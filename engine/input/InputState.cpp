@@ -212,6 +212,8 @@ float InputState::DeviceValue(const AxisDefinition& axis) const {
 }
 
 float InputState::Override(const AxisDefinition& axis) const {
+    if (overrides_.empty()) // no axis held from outside: the usual case in play
+        return 0.0f;
     auto it = overrides_.find(axis.name);
     return it == overrides_.end() ? 0.0f : it->second;
 }

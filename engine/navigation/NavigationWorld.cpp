@@ -536,8 +536,7 @@ void NavigationWorld::CheckObstacles() {
     }
 }
 
-void NavigationWorld::Refresh() {
-    queriedSinceFrameEnd_ = true;
+void NavigationWorld::RefreshNow() {
     if (building_)
         return;
     if (fullRebuild_ || !built_) {

@@ -6,6 +6,7 @@
 // names defined later take the next free numbers.
 
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/math/Types.h"
 #include "engine/navigation/NavMeshBake.h"
 #include "engine/navigation/NavMeshTypes.h"
@@ -74,7 +75,14 @@ public:
     /// Rebuilds the whole mesh now.
     void Rebuild();
     /// Brings the mesh up to date with the sources and obstacles (queries call it first).
-    void Refresh();
+    /// Inline: every agent and query asks each frame, and after the frame's first look at the
+    /// obstacles there is nothing to do until one is marked.
+    void Refresh() {
+        queriedSinceFrameEnd_ = true;
+        if (!building_ && built_ && !fullRebuild_ && obstacleCheckFrame_ == Time::frameCount() && dirty_.empty())
+            return;
+        RefreshNow();
+    }
     /// True while a whole rebuild waits for the next query (sources changed).
     bool RebuildPending() const { return fullRebuild_ || (!built_ && !sources_.empty()); }
     /// True when a mesh with at least one tile exists.
@@ -179,6 +187,8 @@ private:
         Vector3 min;
         Vector3 max;
     };
+    /// Refresh past its quick look: builds, looks at the obstacles, rebuilds marked tiles.
+    void RefreshNow();
     std::vector<Region> dirty_;
     // Working room of the path and ray queries, kept from query to query so they allocate nothing.
     std::vector<uint32_t> polyScratch_;

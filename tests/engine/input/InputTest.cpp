@@ -284,6 +284,30 @@ TEST_F(InputTest, UnknownAxisAndButtonNamesAreReportedOnce) {
     EXPECT_EQ(log_.Count(LogLevel::Error, "'Fire9'"), 1);
 }
 
+TEST_F(InputTest, EachEngineReadsItsOwnInput) {
+    // The input layer is kept between reads: an engine made inside another, or where an ended
+    // one stood, must still read its own keys.
+    In().PressKey(KeyCode::Space);
+    Frames(1);
+    ASSERT_TRUE(Input::GetKey(KeyCode::Space));
+    {
+        Engine inner;
+        EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+        InputModule::Current().PressKey(KeyCode::Return);
+        inner.Step();
+        EXPECT_TRUE(Input::GetKey(KeyCode::Return));
+    }
+    EXPECT_TRUE(Input::GetKey(KeyCode::Space));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Return));
+    for (int i = 0; i < 3; ++i) {
+        MakeEngine({}); // most often given the memory of the engine it replaces
+        EXPECT_FALSE(Input::GetKey(KeyCode::Space)) << i;
+        In().PressKey(KeyCode::Space);
+        Frames(1);
+        EXPECT_TRUE(Input::GetKey(KeyCode::Space)) << i;
+    }
+}
+
 TEST_F(InputTest, TimeEventsComeInTheFrameAfterTheirTimeAndQuitIsNoted) {
     Play("0.05s key down Return\n"
          "f5 quit\n");

@@ -378,8 +378,10 @@ void CameraController::PointerInput(float dt) {
     using engine::Input;
     CharactersManager* hub = CharactersManager::Instance;
     const bool pointerScheme = PointerScheme(hub ? hub->CurrentControlScheme : E_ControlScheme::Mouse);
-    const float axisX = Input::GetAxis("Mouse X");
-    const float axisY = Input::GetAxis("Mouse Y");
+    // Read every frame: looked up by name once.
+    static const engine::AxisId kMouseX("Mouse X"), kMouseY("Mouse Y"), kWheel("Mouse ScrollWheel");
+    const float axisX = Input::GetAxis(kMouseX);
+    const float axisY = Input::GetAxis(kMouseY);
     if (axisX != 0.0f || axisY != 0.0f)
         OnResetTimer();
 
@@ -407,7 +409,7 @@ void CameraController::PointerInput(float dt) {
         ToggleCursor(true);
     }
 
-    const float wheel = Input::GetAxis("Mouse ScrollWheel");
+    const float wheel = Input::GetAxis(kWheel);
     if (wheel != 0.0f) {
         desiredDistance = preOccludedDistance =
             Mathf::Clamp(camDistanceCurrent - wheel * MouseWheelSensitivity, camDistanceMinScroll, camDistanceMax);

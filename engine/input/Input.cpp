@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include "engine/base/Log.h"
+#include "engine/input/InputAxes.h"
 #include "engine/input/InputModule.h"
 
 namespace engine {
@@ -46,6 +47,16 @@ Vector2 Input::mouseScrollDelta() {
 
 float Input::GetAxis(std::string_view axis) {
     return State().Axis(axis);
+}
+AxisId::AxisId(std::string_view name) : name_(name) {
+    if (const AxisDefinition* a = InputAxes::FindAxis(name))
+        index_ = static_cast<int>(a - InputAxes::Axes().data());
+}
+
+float Input::GetAxis(const AxisId& axis) {
+    if (axis.index_ < 0)
+        return State().Axis(axis.name_);
+    return State().AxisAt(static_cast<size_t>(axis.index_));
 }
 float Input::GetAxisRaw(std::string_view axis) {
     return State().AxisRaw(axis);

@@ -6,9 +6,22 @@
 #include "engine/input/Touch.h"
 #include "engine/math/Types.h"
 
+#include <string>
 #include <string_view>
 
 namespace engine {
+
+/// A named axis looked up once, for code that reads it every frame: a read by name looks the
+/// name up each time. An unknown name reads as 0 with the same one error as a read by name.
+class AxisId {
+public:
+    explicit AxisId(std::string_view name);
+
+private:
+    friend class Input;
+    std::string name_;
+    int index_ = -1; // in InputAxes::Axes(); -1 when no axis has the name
+};
 
 class Input {
 public:
@@ -36,6 +49,7 @@ public:
 
     /// A named axis with its keys smoothed over time (-1..1 for keys and sticks).
     static float GetAxis(std::string_view axis);
+    static float GetAxis(const AxisId& axis);
     /// A named axis with its keys as -1, 0 or 1.
     static float GetAxisRaw(std::string_view axis);
     /// A named button ("Submit", "Cancel", "Jump", "Fire1", ...) held / down / up this frame.

@@ -241,8 +241,7 @@ float InputState::Axis(std::string_view name) const {
     const AxisDefinition* a = LookupAxis(name);
     if (!a)
         return 0.0f;
-    size_t index = static_cast<size_t>(a - InputAxes::Axes().data());
-    return Combine(*a, smoothed_[index]);
+    return AxisAt(static_cast<size_t>(a - InputAxes::Axes().data()));
 }
 
 float InputState::AxisRaw(std::string_view name) const {

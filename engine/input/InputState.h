@@ -73,6 +73,8 @@ public:
 
     /// A named axis, keys smoothed; 0 with one error per unknown name.
     float Axis(std::string_view name) const;
+    /// The axis at `index` of InputAxes::Axes(), as Axis reads it.
+    float AxisAt(size_t index) const { return Combine(InputAxes::Axes()[index], smoothed_[index]); }
     /// A named axis, keys as -1, 0 or 1; 0 with one error per unknown name.
     float AxisRaw(std::string_view name) const;
     /// A named button held / pressed / released; false with one error per unknown name.

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/base/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputAxes.h"
 #include "engine/input/InputDevice.h"
 #include "engine/input/InputModule.h"
 #include "tests/support/EngineFixture.h"
@@ -148,6 +149,31 @@ TEST_F(InputTest, MouseMovesAndWheelGiveTheMouseAxesForOneFrame) {
     EXPECT_EQ(log_.Count(LogLevel::Error), 0);
 }
 
+TEST_F(InputTest, AnAxisFoundOnceReadsAsItsName) {
+    Play("f1 key down D\n"
+         "f1 mouse move 100 100\n"
+         "f2 mouse move 130 90\n"
+         "f2 mouse wheel 2\n"
+         "f2 controller stick right 0.25 -0.5\n"
+         "f3 axis Mouse X 0.5\n"
+         "f3 key down LeftArrow\n"
+         "f4 key up D\n");
+    std::vector<AxisId> ids;
+    for (const AxisDefinition& a : InputAxes::Axes())
+        ids.emplace_back(a.name);
+    for (int frame = 1; frame <= 6; ++frame) {
+        Frames(1);
+        for (size_t i = 0; i < ids.size(); ++i) {
+            const std::string& name = InputAxes::Axes()[i].name;
+            EXPECT_EQ(Input::GetAxis(ids[i]), Input::GetAxis(name)) << name << " frame " << frame;
+        }
+    }
+    EXPECT_NE(Input::GetAxis(AxisId("Horizontal")), 0.0f) << "the keys were read, not a default";
+    EXPECT_EQ(Input::GetAxis(AxisId("Sideways")), 0.0f);
+    EXPECT_EQ(Input::GetAxis("Sideways"), 0.0f);
+    EXPECT_EQ(log_.Count(LogLevel::Error, "'Sideways'"), 1) << "an unknown name is reported once either way";
+}
+
 // A window lays the 1600 x 900 reference screen out scaled by the smaller ratio and centred; a
 // script's positions follow it, its movement reads in reference pixels, and the real pointer
 // (SetMousePosition, as the window's events feed it) is left as it comes.
@@ -282,6 +308,17 @@ TEST_F(InputTest, UnknownAxisAndButtonNamesAreReportedOnce) {
     EXPECT_FALSE(Input::GetButtonDown("Fire9"));
     EXPECT_EQ(log_.Count(LogLevel::Error, "'Sideways'"), 1);
     EXPECT_EQ(log_.Count(LogLevel::Error, "'Fire9'"), 1);
+}
+
+TEST(InputAxesTest, EveryAxisIsFoundByItsNameAndNoNearMiss) {
+    // Asked by a copy of the name, not the table's own text.
+    const auto& axes = InputAxes::Axes();
+    for (size_t i = 0; i < axes.size(); ++i) {
+        const std::string name = axes[i].name;
+        EXPECT_EQ(InputAxes::FindAxis(name), &axes[i]) << name;
+    }
+    for (const char* miss : {"", "Mouse", "Mouse Z", "mouse x", "Mouse XX", "DPad", "Horizonta", "X", "Triggers "})
+        EXPECT_EQ(InputAxes::FindAxis(miss), nullptr) << '"' << miss << '"';
 }
 
 TEST_F(InputTest, EachEngineReadsItsOwnInput) {

@@ -339,6 +339,24 @@ bool NearestHit(PhysicsWorld& world, const QueryFilter& filter, const RaySegment
     return true;
 }
 
+KeptRays::Key KeyOf(const RaySegment& segment, const QueryFilter& filter) {
+    return KeptRays::Key{segment.origin, segment.dir, segment.length, filter.layerMask, filter.hitTriggers};
+}
+
+// The answer a shared walk kept for this ray, while it stands: true with `found` set to whether
+// it hit (and `out` to the hit, when it did).
+bool FromKept(PhysicsWorld& world, const QueryFilter& filter, const RaySegment& segment, bool& found,
+              RaycastHit& out) {
+    const KeptRays::Answer* kept =
+        world.Kept().Find(KeyOf(segment, filter), GameObject::LayerChanges());
+    if (!kept || (kept->hit && (!kept->nearest.collider || !filter.Accepts(kept->nearest.collider.Get()))))
+        return false;
+    found = kept->hit;
+    if (found)
+        out = kept->nearest;
+    return true;
+}
+
 // A nearest-hit ray test; `out` may be null when only whether it hits counts.
 bool RunNearest(const Vector3& origin, const Vector3& direction, float maxDistance, int mask,
                 QueryTriggerInteraction triggers, RaycastHit* out) {
@@ -349,7 +367,54 @@ bool RunNearest(const Vector3& origin, const Vector3& direction, float maxDistan
     RaySegment segment;
     if (!MakeSegment(*world, origin, direction, maxDistance, segment))
         return false;
-    return NearestHit(*world, MakeFilter(*world, mask, triggers), segment, out);
+    const QueryFilter filter = MakeFilter(*world, mask, triggers);
+    bool found = false;
+    if (out && FromKept(*world, filter, segment, found, *out))
+        return found;
+    return NearestHit(*world, filter, segment, out);
+}
+
+// RunNearest's answers for each of `masks` in one walk, kept for asks of the same ray that follow;
+// answers the first mask's into `out`.
+bool RunShared(const Vector3& origin, const Vector3& direction, float maxDistance, std::span<const int> masks,
+               QueryTriggerInteraction triggers, RaycastHit& out) {
+    PhysicsWorld* world = PhysicsWorld::Find();
+    if (!world || !RayWanted(direction, maxDistance))
+        return false;
+    world->SyncForQuery();
+    RaySegment segment;
+    if (!MakeSegment(*world, origin, direction, maxDistance, segment))
+        return false;
+    const QueryFilter first = MakeFilter(*world, masks[0], triggers);
+    bool found = false;
+    if (FromKept(*world, first, segment, found, out))
+        return found;
+    constexpr size_t kMost = ColliderTree::kSharedLookers;
+    const size_t count = std::min(masks.size(), kMost);
+    QueryFilter filters[kMost];
+    ColliderTree::Ray walks[kMost];
+    std::optional<RayCallback> callbacks[kMost];
+    for (size_t i = 0; i < count; ++i) {
+        filters[i] = MakeFilter(*world, masks[i], triggers);
+        walks[i] = ColliderTree::Ray(segment.from, segment.to);
+        callbacks[i].emplace(filters[i], segment.origin, segment.from, segment.to, walks[i]);
+    }
+    auto visit = [&callbacks](size_t i, Collider& c) { callbacks[i]->Visit(c); };
+    const std::span<ColliderTree::Ray> lookers(walks, count);
+    world->Solids().SharedRayWalk(lookers, visit);
+    if (first.hitTriggers)
+        world->Triggers().SharedRayWalk(lookers, visit);
+    KeptRays& kept = world->Kept();
+    kept.Start(walks[0].around, GameObject::LayerChanges());
+    for (size_t i = 0; i < count; ++i) {
+        const RayCallback::Hit& nearest = callbacks[i]->Nearest();
+        kept.Keep(KeyOf(segment, filters[i]), nearest.collider != nullptr,
+                  nearest.collider ? MakeHit(segment, nearest) : RaycastHit{});
+    }
+    if (!callbacks[0]->Nearest().collider)
+        return false;
+    out = MakeHit(segment, callbacks[0]->Nearest());
+    return true;
 }
 
 // Every hit along the ray into `out`, nearest first, one per collider. Bullet's walk, whose order
@@ -415,6 +480,12 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask, QueryTriggerInteraction triggers) {
     return RunNearest(origin, direction, maxDistance, layerMask, triggers, &hit);
+}
+
+bool Physics::RaycastSharing(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, int alsoMask,
+                             QueryTriggerInteraction triggers) {
+    const int masks[] = {layerMask, alsoMask};
+    return RunShared(ray.origin, ray.direction, maxDistance, masks, triggers, hit);
 }
 
 bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {

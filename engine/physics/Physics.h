@@ -51,6 +51,14 @@ public:
                         int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
+    /// As Raycast(ray, hit, maxDistance, layerMask, triggers). The same walk of the world finds the
+    /// nearest hit for `alsoMask` too, and both answers are kept: a Raycast (or RaycastSharing) of
+    /// the same ray and reach with either mask and the same triggers, asked before any collider
+    /// moves, changes, comes, goes or changes layer, is answered without walking again. For two
+    /// askers of one ray in a frame (the pointer's ground and what the pointer is on).
+    static bool RaycastSharing(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, int alsoMask,
+                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
     /// Every hit along the ray, nearest first (one per collider).
     static std::vector<RaycastHit>
     RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance = Infinity,

@@ -824,6 +824,14 @@ void PhysicsWorld::InsertObject(Collider* collider) {
 
 void PhysicsWorld::Touch(Collider& collider) {
     collider.changedAt_ = ++changeClock_;
+    // The kept ray answers hear of the box it had; a move tells of its new one too (UpdateBounds).
+    if (kept_.Holding()) {
+        const btBroadphaseProxy* proxy = collider.object_ ? collider.object_->getBroadphaseHandle() : nullptr;
+        if (proxy)
+            kept_.Changed(proxy->m_aabbMin, proxy->m_aabbMax);
+        else
+            kept_.Forget();
+    }
 }
 
 void PhysicsWorld::UpdateBounds(Collider& collider, bool turned) {
@@ -845,6 +853,7 @@ void PhysicsWorld::UpdateBounds(Collider& collider, bool turned) {
         min = origin + physics::ToBt(collider.boundsLow_);
         max = origin + physics::ToBt(collider.boundsHigh_);
     }
+    kept_.Changed(min, max);
     if (!WithinReach(min, max)) {
         RemoveObject(&collider);
         ReportBeyondReach(collider, collider.beyondReach_);

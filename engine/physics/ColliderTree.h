@@ -166,10 +166,12 @@ public:
     /// The most lookers one SharedRayWalk takes.
     static constexpr size_t kSharedLookers = 4;
     /// RayWalk for several lookers of one segment (copies of one Ray, each shortening its own
-    /// reach as its hits come in: nearest hits for several layer masks): calls visit(i, Collider&)
-    /// for exactly the leaves, and in the order, that RayWalk(lookers[i], ...) would visit, in one
-    /// walk of the trees. Each node is tested once; a node its walk would pass over (its entry
-    /// beyond the looker's reach when it is reached) is passed over for that looker and all below.
+    /// reach as its hits come in: nearest hits for several layer masks), in one walk of the trees:
+    /// calls visit(lookers, Collider&) once for each leaf some looker's own walk would visit, bit i
+    /// of `lookers` set when RayWalk(lookers[i], ...) would visit it; each looker is shown exactly
+    /// the leaves of its own walk, in the same order. Each node is tested once; a node a looker's
+    /// walk would pass over (its entry beyond that looker's reach when it is reached) is passed
+    /// over for that looker and all below.
     template <class Visit>
     void SharedRayWalk(std::span<Ray> lookers, Visit&& visit) {
         CatchUp();
@@ -297,10 +299,7 @@ private:
             if (!live)
                 continue;
             if (step.node->isleaf()) {
-                auto& collider = *static_cast<Collider*>(step.node->data);
-                for (size_t i = 0; i < lookers.size(); ++i)
-                    if (live >> i & 1u)
-                        visit(i, collider);
+                visit(live, *static_cast<Collider*>(step.node->data));
                 continue;
             }
             btScalar entry0 = 0, entry1 = 0;

@@ -148,6 +148,17 @@ public:
                                         object->getWorldTransform(), *this);
     }
 
+    /// For walks that answer several callbacks of one segment at once (SharedLeaf): whether the
+    /// query takes the collider, a hit its shape's closed-form test found, and Bullet's test of a
+    /// shape that has none, each what needsCollision and Visit do.
+    bool Takes(const Collider& collider) const { return filter_.Accepts(&collider); }
+    void ReportHit(Collider& collider, float fraction, const btVector3& normal) { Report(&collider, fraction, normal); }
+    void TestShape(btCollisionObject& object) {
+        const btTransform fromPose(btMatrix3x3::getIdentity(), from_), toPose(btMatrix3x3::getIdentity(), to_);
+        btCollisionWorld::rayTestSingle(fromPose, toPose, &object, object.getCollisionShape(),
+                                        object.getWorldTransform(), *this);
+    }
+
     /// The nearest hit of a nearest-hit walk; its collider is null when there was none.
     const Hit& Nearest() const { return nearest_; }
 
@@ -374,6 +385,35 @@ bool RunNearest(const Vector3& origin, const Vector3& direction, float maxDistan
     return NearestHit(*world, filter, segment, out);
 }
 
+// RayCallback::Visit for each of the callbacks in `live` (bit i for callbacks[i]), in their order:
+// the shape's closed-form test and whether it holds the ray's origin do not depend on the
+// callback, so they are made once for all that take the collider.
+void SharedLeaf(std::span<std::optional<RayCallback>> callbacks, unsigned live, Collider& c,
+                const RaySegment& segment) {
+    unsigned takes = 0;
+    for (size_t i = 0; i < callbacks.size(); ++i)
+        if ((live >> i & 1u) && callbacks[i]->Takes(c))
+            takes |= 1u << i;
+    if (!takes)
+        return;
+    btCollisionObject& object = *c.CollisionObject();
+    float fraction = 0.0f;
+    btVector3 normal;
+    const physics::RayPrimitiveResult result =
+        physics::RayTestPrimitive(object, segment.from, segment.to, fraction, normal);
+    // A ray that starts inside a solid convex shape does not see it (see needsCollision).
+    if (result == physics::RayPrimitiveResult::Miss || c.ContainsPoint(segment.origin))
+        return;
+    for (size_t i = 0; i < callbacks.size(); ++i) {
+        if (!(takes >> i & 1u))
+            continue;
+        if (result == physics::RayPrimitiveResult::Hit)
+            callbacks[i]->ReportHit(c, fraction, normal);
+        else
+            callbacks[i]->TestShape(object);
+    }
+}
+
 // RunNearest's answers for each of `masks` in one walk, kept for asks of the same ray that follow;
 // answers the first mask's into `out`.
 bool RunShared(const Vector3& origin, const Vector3& direction, float maxDistance, std::span<const int> masks,
@@ -394,12 +434,16 @@ bool RunShared(const Vector3& origin, const Vector3& direction, float maxDistanc
     QueryFilter filters[kMost];
     ColliderTree::Ray walks[kMost];
     std::optional<RayCallback> callbacks[kMost];
+    walks[0] = ColliderTree::Ray(segment.from, segment.to);
     for (size_t i = 0; i < count; ++i) {
         filters[i] = MakeFilter(*world, masks[i], triggers);
-        walks[i] = ColliderTree::Ray(segment.from, segment.to);
+        // One segment: the others are copies of the first.
+        if (i > 0)
+            walks[i] = walks[0];
         callbacks[i].emplace(filters[i], segment.origin, segment.from, segment.to, walks[i]);
     }
-    auto visit = [&callbacks](size_t i, Collider& c) { callbacks[i]->Visit(c); };
+    const std::span<std::optional<RayCallback>> asked(callbacks, count);
+    auto visit = [asked, &segment](unsigned live, Collider& c) { SharedLeaf(asked, live, c, segment); };
     const std::span<ColliderTree::Ray> lookers(walks, count);
     world->Solids().SharedRayWalk(lookers, visit);
     if (first.hitTriggers)

@@ -157,9 +157,9 @@ void CharactersManager::PointAtMouse(float dt) {
     const PlayerMovementController* movement = ReduzeMovement();
     const int groundLayers = movement ? movement->PointerGroundLayers(*this) : 0;
     const bool found =
-        groundLayers
-            ? engine::Physics::RaycastSharing(ray, hit, engine::Physics::Infinity, kMouseRayLayers, groundLayers)
-            : engine::Physics::Raycast(ray, hit, engine::Physics::Infinity, kMouseRayLayers);
+        groundLayers ? engine::Physics::RaycastSharing(ray, hit, engine::Physics::Infinity, kMouseRayLayers,
+                                                       groundLayers, static_cast<float>(movement->maxWalkingDistance))
+                     : engine::Physics::Raycast(ray, hit, engine::Physics::Infinity, kMouseRayLayers);
     if (!found)
         return;
     if (rotator)

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace engine {
@@ -415,9 +416,10 @@ void SharedLeaf(std::span<std::optional<RayCallback>> callbacks, unsigned live, 
 }
 
 // RunNearest's answers for each of `masks` in one walk, kept for asks of the same ray that follow;
-// answers the first mask's into `out`.
+// answers the first mask's into `out`. The others are asked with a reach of `alsoMaxDistance`:
+// when that gives another segment there is nothing to share, and the first is answered alone.
 bool RunShared(const Vector3& origin, const Vector3& direction, float maxDistance, std::span<const int> masks,
-               QueryTriggerInteraction triggers, RaycastHit& out) {
+               float alsoMaxDistance, QueryTriggerInteraction triggers, RaycastHit& out) {
     PhysicsWorld* world = PhysicsWorld::Find();
     if (!world || !RayWanted(direction, maxDistance))
         return false;
@@ -429,6 +431,11 @@ bool RunShared(const Vector3& origin, const Vector3& direction, float maxDistanc
     bool found = false;
     if (FromKept(*world, first, segment, found, out))
         return found;
+    float alsoLength = 0.0f;
+    if (!RayWanted(direction, alsoMaxDistance) ||
+        !RayLength(*world, segment.origin, segment.dir, alsoMaxDistance, alsoLength) ||
+        std::memcmp(&alsoLength, &segment.length, sizeof alsoLength) != 0)
+        return NearestHit(*world, first, segment, &out);
     constexpr size_t kMost = ColliderTree::kSharedLookers;
     const size_t count = std::min(masks.size(), kMost);
     QueryFilter filters[kMost];
@@ -527,9 +534,9 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
 }
 
 bool Physics::RaycastSharing(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, int alsoMask,
-                             QueryTriggerInteraction triggers) {
+                             float alsoMaxDistance, QueryTriggerInteraction triggers) {
     const int masks[] = {layerMask, alsoMask};
-    return RunShared(ray.origin, ray.direction, maxDistance, masks, triggers, hit);
+    return RunShared(ray.origin, ray.direction, maxDistance, masks, alsoMaxDistance, triggers, hit);
 }
 
 bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {

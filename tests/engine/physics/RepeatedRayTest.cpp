@@ -182,7 +182,7 @@ protected:
     static void ExpectSharedAnswers(const Ray& ray, float length, int first, int second,
                                     const std::function<void()>& between, const std::string& when) {
         RaycastHit hit;
-        bool any = Physics::RaycastSharing(ray, hit, length, first, second);
+        bool any = Physics::RaycastSharing(ray, hit, length, first, second, length);
         ExpectFresh(ray, length, first, hit, any, when + ", shared ask");
         between();
         any = Physics::Raycast(ray, hit, length, second);
@@ -264,8 +264,15 @@ TEST_F(SharedRayTest, AChangeBetweenTheAsksGivesTheFreshAnswer) {
     }
     // A ray of other bits (the reach, the origin) is not answered from what was kept.
     RaycastHit hit;
-    ASSERT_TRUE(Physics::RaycastSharing(down, hit, Physics::Infinity, terrain, pointer));
+    ASSERT_TRUE(Physics::RaycastSharing(down, hit, Physics::Infinity, terrain, pointer, Physics::Infinity));
     ExpectFresh(down, 7.5f, pointer, hit, Physics::Raycast(down, hit, 7.5f, pointer), "a shorter reach");
+    // Reaches that end the segment apart share nothing; one past the world's bounds shares.
+    for (const float other : {7.5f, 1000.0f}) {
+        const std::string when = "the other mask's reach " + std::to_string(other);
+        const bool any = Physics::RaycastSharing(down, hit, Physics::Infinity, terrain, pointer, other);
+        ExpectFresh(down, Physics::Infinity, terrain, hit, any, when);
+        ExpectFresh(down, other, pointer, hit, Physics::Raycast(down, hit, other, pointer), when);
+    }
     const Ray beside({0.25f, 8, 0}, {0, -1, 0});
     ExpectFresh(beside, Physics::Infinity, pointer, hit, Physics::Raycast(beside, hit, Physics::Infinity, pointer),
                 "another origin");

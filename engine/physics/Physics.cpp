@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 namespace engine {
@@ -431,10 +430,12 @@ bool RunShared(const Vector3& origin, const Vector3& direction, float maxDistanc
     bool found = false;
     if (FromKept(*world, first, segment, found, out))
         return found;
-    float alsoLength = 0.0f;
-    if (!RayWanted(direction, alsoMaxDistance) ||
-        !RayLength(*world, segment.origin, segment.dir, alsoMaxDistance, alsoLength) ||
-        std::memcmp(&alsoLength, &segment.length, sizeof alsoLength) != 0)
+    // RayLength ends a ray at the nearer of its reach and the world's bounds: a segment shorter
+    // than the first reach ends at the bounds, and so does one of any reach as long. (NaN and
+    // reaches of zero or less fail both tests.)
+    const bool sameSegment = alsoMaxDistance == maxDistance ||
+                             (maxDistance > segment.length && alsoMaxDistance >= segment.length);
+    if (!sameSegment)
         return NearestHit(*world, first, segment, &out);
     constexpr size_t kMost = ColliderTree::kSharedLookers;
     const size_t count = std::min(masks.size(), kMost);

@@ -151,8 +151,16 @@ void CharactersManager::PointAtMouse(float dt) {
             mark->transform()->SetPosition(hit.point);
         return;
     }
-    if (!engine::Physics::Raycast(camera->ScreenPointToRay(engine::Input::mousePosition()), hit,
-                                  engine::Physics::Infinity, kMouseRayLayers))
+    // Reduze's movement casts the same ray onto the ground later in the frame: one walk answers
+    // both, the movement's kept for it.
+    const engine::Ray ray = camera->ScreenPointToRay(engine::Input::mousePosition());
+    const PlayerMovementController* movement = ReduzeMovement();
+    const int groundLayers = movement ? movement->PointerGroundLayers(*this) : 0;
+    const bool found =
+        groundLayers ? engine::Physics::RaycastSharing(ray, hit, engine::Physics::Infinity, kMouseRayLayers,
+                                                       groundLayers, static_cast<float>(movement->maxWalkingDistance))
+                     : engine::Physics::Raycast(ray, hit, engine::Physics::Infinity, kMouseRayLayers);
+    if (!found)
         return;
     if (rotator)
         TurnTowardsPoint(*rotator, hit.point, kPointRate, dt);

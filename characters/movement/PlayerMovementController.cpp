@@ -366,6 +366,15 @@ bool PlayerMovementController::IsPointerOverUI() {
     return false;
 }
 
+int PlayerMovementController::PointerGroundLayers(const CharactersManager& hub) const {
+    // As Update and GetGroundRestrictions decide.
+    if (!isActiveAndEnabled() || busyAnimating || hub.CurrentCharacterState == E_CharacterStates::LockedCinematic ||
+        hub.CurrentControlScheme != E_ControlScheme::Mouse ||
+        (!FreeToMove(hub.CurrentCharacterState) && !CinematicBars()) || !engine::Camera::main())
+        return 0;
+    return TerrainMask;
+}
+
 void PlayerMovementController::GetGroundRestrictions(CharactersManager& hub) {
     // The pointer's UI cast is the dearest question here: it is asked last, and only when its
     // answer can change what happens.

@@ -145,6 +145,11 @@ public:
     void OnToggleRun(bool run);
     /// The mouse pointer, or a touch in its first frame, is over an interface element.
     static bool IsPointerOverUI();
+    /// The mask this frame's ray from the pointer onto the ground is cast with, as far as the
+    /// states tell before this controller's update (the interface under the pointer aside, which
+    /// is asked only when it counts); 0 when no such ray is cast. Rovuza's look at the mouse,
+    /// earlier in the frame, has the same ray answered for it in the same walk.
+    int PointerGroundLayers(const CharactersManager& hub) const;
 
     /// The menu buttons, first thing of every frame: pause, cancel, accept, pad navigation.
     void UpdateButtons();

@@ -163,6 +163,24 @@ public:
         RayWalk(tree_, ray, visit);
     }
 
+    /// The most lookers one SharedRayWalk takes.
+    static constexpr size_t kSharedLookers = 4;
+    /// RayWalk for several lookers of one segment (copies of one Ray, each shortening its own
+    /// reach as its hits come in: nearest hits for several layer masks), in one walk of the trees:
+    /// calls visit(lookers, Collider&) once for each leaf some looker's own walk would visit, bit i
+    /// of `lookers` set when RayWalk(lookers[i], ...) would visit it; each looker is shown exactly
+    /// the leaves of its own walk, in the same order. Each node is tested once; a node a looker's
+    /// walk would pass over (its entry beyond that looker's reach when it is reached) is passed
+    /// over for that looker and all below.
+    template <class Visit>
+    void SharedRayWalk(std::span<Ray> lookers, Visit&& visit) {
+        CatchUp();
+        if (lookers.empty() || lookers.size() > kSharedLookers)
+            return;
+        SharedRayWalk(wide_, lookers, visit);
+        SharedRayWalk(tree_, lookers, visit);
+    }
+
     /// The most rays one FanWalk takes.
     static constexpr size_t kFanRays = 4;
     /// RayWalk for up to kFanRays rays at once (rays leaving one point, whose boxes mostly
@@ -258,6 +276,45 @@ private:
                 rayStack_.push_back({step.node->childs[0], entry0});
             } else if (in1) {
                 rayStack_.push_back({step.node->childs[1], entry1});
+            }
+        }
+    }
+
+    template <class Visit>
+    void SharedRayWalk(const btDbvt& tree, std::span<Ray> lookers, Visit& visit) {
+        const Ray& ray = lookers[0];
+        btScalar entry = 0;
+        if (!tree.m_root || !ray.Meets(*tree.m_root, entry))
+            return;
+        sharedStack_.clear();
+        sharedStack_.push_back({tree.m_root, entry, (1u << lookers.size()) - 1u});
+        while (!sharedStack_.empty()) {
+            const SharedStep step = sharedStack_.back();
+            sharedStack_.pop_back();
+            // RayWalk's own test, looker by looker, with the reach each has now.
+            unsigned live = 0;
+            for (size_t i = 0; i < lookers.size(); ++i)
+                if ((step.lookers >> i & 1u) && !(step.entry > lookers[i].reach))
+                    live |= 1u << i;
+            if (!live)
+                continue;
+            if (step.node->isleaf()) {
+                visit(live, *static_cast<Collider*>(step.node->data));
+                continue;
+            }
+            btScalar entry0 = 0, entry1 = 0;
+            const bool in0 = ray.Meets(*step.node->childs[0], entry0);
+            const bool in1 = ray.Meets(*step.node->childs[1], entry1);
+            if (in0 && in1) {
+                const bool firstNearer = entry0 <= entry1;
+                sharedStack_.push_back(firstNearer ? SharedStep{step.node->childs[1], entry1, live}
+                                                   : SharedStep{step.node->childs[0], entry0, live});
+                sharedStack_.push_back(firstNearer ? SharedStep{step.node->childs[0], entry0, live}
+                                                   : SharedStep{step.node->childs[1], entry1, live});
+            } else if (in0) {
+                sharedStack_.push_back({step.node->childs[0], entry0, live});
+            } else if (in1) {
+                sharedStack_.push_back({step.node->childs[1], entry1, live});
             }
         }
     }
@@ -378,6 +435,12 @@ private:
         btScalar entry;
     };
     std::vector<RayStep> rayStack_;
+    struct SharedStep {
+        const btDbvtNode* node;
+        btScalar entry;
+        unsigned lookers; // bit i: lookers[i] has not passed this node over
+    };
+    std::vector<SharedStep> sharedStack_;
     std::vector<FanStep> fanStack_;
 };
 

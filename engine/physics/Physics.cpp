@@ -148,6 +148,17 @@ public:
                                         object->getWorldTransform(), *this);
     }
 
+    /// For walks that answer several callbacks of one segment at once (SharedLeaf): whether the
+    /// query takes the collider, a hit its shape's closed-form test found, and Bullet's test of a
+    /// shape that has none, each what needsCollision and Visit do.
+    bool Takes(const Collider& collider) const { return filter_.Accepts(&collider); }
+    void ReportHit(Collider& collider, float fraction, const btVector3& normal) { Report(&collider, fraction, normal); }
+    void TestShape(btCollisionObject& object) {
+        const btTransform fromPose(btMatrix3x3::getIdentity(), from_), toPose(btMatrix3x3::getIdentity(), to_);
+        btCollisionWorld::rayTestSingle(fromPose, toPose, &object, object.getCollisionShape(),
+                                        object.getWorldTransform(), *this);
+    }
+
     /// The nearest hit of a nearest-hit walk; its collider is null when there was none.
     const Hit& Nearest() const { return nearest_; }
 
@@ -339,6 +350,24 @@ bool NearestHit(PhysicsWorld& world, const QueryFilter& filter, const RaySegment
     return true;
 }
 
+KeptRays::Key KeyOf(const RaySegment& segment, const QueryFilter& filter) {
+    return KeptRays::Key{segment.origin, segment.dir, segment.length, filter.layerMask, filter.hitTriggers};
+}
+
+// The answer a shared walk kept for this ray, while it stands: true with `found` set to whether
+// it hit (and `out` to the hit, when it did).
+bool FromKept(PhysicsWorld& world, const QueryFilter& filter, const RaySegment& segment, bool& found,
+              RaycastHit& out) {
+    const KeptRays::Answer* kept =
+        world.Kept().Find(KeyOf(segment, filter), GameObject::LayerChanges());
+    if (!kept || (kept->hit && (!kept->nearest.collider || !filter.Accepts(kept->nearest.collider.Get()))))
+        return false;
+    found = kept->hit;
+    if (found)
+        out = kept->nearest;
+    return true;
+}
+
 // A nearest-hit ray test; `out` may be null when only whether it hits counts.
 bool RunNearest(const Vector3& origin, const Vector3& direction, float maxDistance, int mask,
                 QueryTriggerInteraction triggers, RaycastHit* out) {
@@ -349,7 +378,95 @@ bool RunNearest(const Vector3& origin, const Vector3& direction, float maxDistan
     RaySegment segment;
     if (!MakeSegment(*world, origin, direction, maxDistance, segment))
         return false;
-    return NearestHit(*world, MakeFilter(*world, mask, triggers), segment, out);
+    const QueryFilter filter = MakeFilter(*world, mask, triggers);
+    bool found = false;
+    if (out && FromKept(*world, filter, segment, found, *out))
+        return found;
+    return NearestHit(*world, filter, segment, out);
+}
+
+// RayCallback::Visit for each of the callbacks in `live` (bit i for callbacks[i]), in their order:
+// the shape's closed-form test and whether it holds the ray's origin do not depend on the
+// callback, so they are made once for all that take the collider.
+void SharedLeaf(std::span<std::optional<RayCallback>> callbacks, unsigned live, Collider& c,
+                const RaySegment& segment) {
+    unsigned takes = 0;
+    for (size_t i = 0; i < callbacks.size(); ++i)
+        if ((live >> i & 1u) && callbacks[i]->Takes(c))
+            takes |= 1u << i;
+    if (!takes)
+        return;
+    btCollisionObject& object = *c.CollisionObject();
+    float fraction = 0.0f;
+    btVector3 normal;
+    const physics::RayPrimitiveResult result =
+        physics::RayTestPrimitive(object, segment.from, segment.to, fraction, normal);
+    // A ray that starts inside a solid convex shape does not see it (see needsCollision).
+    if (result == physics::RayPrimitiveResult::Miss || c.ContainsPoint(segment.origin))
+        return;
+    for (size_t i = 0; i < callbacks.size(); ++i) {
+        if (!(takes >> i & 1u))
+            continue;
+        if (result == physics::RayPrimitiveResult::Hit)
+            callbacks[i]->ReportHit(c, fraction, normal);
+        else
+            callbacks[i]->TestShape(object);
+    }
+}
+
+// RunNearest's answers for each of `masks` in one walk, kept for asks of the same ray that follow;
+// answers the first mask's into `out`. The others are asked with a reach of `alsoMaxDistance`:
+// when that gives another segment there is nothing to share, and the first is answered alone.
+bool RunShared(const Vector3& origin, const Vector3& direction, float maxDistance, std::span<const int> masks,
+               float alsoMaxDistance, QueryTriggerInteraction triggers, RaycastHit& out) {
+    PhysicsWorld* world = PhysicsWorld::Find();
+    if (!world || !RayWanted(direction, maxDistance))
+        return false;
+    world->SyncForQuery();
+    RaySegment segment;
+    if (!MakeSegment(*world, origin, direction, maxDistance, segment))
+        return false;
+    const QueryFilter first = MakeFilter(*world, masks[0], triggers);
+    bool found = false;
+    if (FromKept(*world, first, segment, found, out))
+        return found;
+    // RayLength ends a ray at the nearer of its reach and the world's bounds: a segment shorter
+    // than the first reach ends at the bounds, and so does one of any reach as long. (NaN and
+    // reaches of zero or less fail both tests.)
+    const bool sameSegment = alsoMaxDistance == maxDistance ||
+                             (maxDistance > segment.length && alsoMaxDistance >= segment.length);
+    if (!sameSegment)
+        return NearestHit(*world, first, segment, &out);
+    constexpr size_t kMost = ColliderTree::kSharedLookers;
+    const size_t count = std::min(masks.size(), kMost);
+    QueryFilter filters[kMost];
+    ColliderTree::Ray walks[kMost];
+    std::optional<RayCallback> callbacks[kMost];
+    walks[0] = ColliderTree::Ray(segment.from, segment.to);
+    for (size_t i = 0; i < count; ++i) {
+        filters[i] = MakeFilter(*world, masks[i], triggers);
+        // One segment: the others are copies of the first.
+        if (i > 0)
+            walks[i] = walks[0];
+        callbacks[i].emplace(filters[i], segment.origin, segment.from, segment.to, walks[i]);
+    }
+    const std::span<std::optional<RayCallback>> asked(callbacks, count);
+    auto visit = [asked, &segment](unsigned live, Collider& c) { SharedLeaf(asked, live, c, segment); };
+    const std::span<ColliderTree::Ray> lookers(walks, count);
+    world->Solids().SharedRayWalk(lookers, visit);
+    if (first.hitTriggers)
+        world->Triggers().SharedRayWalk(lookers, visit);
+    KeptRays& kept = world->Kept();
+    kept.Start(walks[0].around, GameObject::LayerChanges());
+    for (size_t i = 0; i < count; ++i) {
+        const RayCallback::Hit& nearest = callbacks[i]->Nearest();
+        kept.Keep(KeyOf(segment, filters[i]), nearest.collider != nullptr,
+                  nearest.collider ? MakeHit(segment, nearest) : RaycastHit{});
+    }
+    if (!callbacks[0]->Nearest().collider)
+        return false;
+    out = MakeHit(segment, callbacks[0]->Nearest());
+    return true;
 }
 
 // Every hit along the ray into `out`, nearest first, one per collider. Bullet's walk, whose order
@@ -415,6 +532,12 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask, QueryTriggerInteraction triggers) {
     return RunNearest(origin, direction, maxDistance, layerMask, triggers, &hit);
+}
+
+bool Physics::RaycastSharing(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, int alsoMask,
+                             float alsoMaxDistance, QueryTriggerInteraction triggers) {
+    const int masks[] = {layerMask, alsoMask};
+    return RunShared(ray.origin, ray.direction, maxDistance, masks, alsoMaxDistance, triggers, hit);
 }
 
 bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {

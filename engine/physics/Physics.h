@@ -51,6 +51,17 @@ public:
                         int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
+    /// As Raycast(ray, hit, maxDistance, layerMask, triggers). When a ray of `alsoMaxDistance`
+    /// would cover the same segment (the world's bounds end both before their reach), the same
+    /// walk of the world finds the nearest hit for `alsoMask` too and both answers are kept: a
+    /// Raycast (or RaycastSharing) of that segment with either mask and the same triggers, asked
+    /// before any collider near it moves, changes, comes or goes and before any object changes
+    /// layer, is answered without walking again. For two askers of one ray in a frame (what the
+    /// pointer is on, and the ground under it).
+    static bool RaycastSharing(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, int alsoMask,
+                               float alsoMaxDistance,
+                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
     /// Every hit along the ray, nearest first (one per collider).
     static std::vector<RaycastHit>
     RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance = Infinity,

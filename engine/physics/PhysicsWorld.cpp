@@ -114,23 +114,26 @@ public:
             other->getCollisionShape()->getAabb(other->getWorldTransform(), otherMin, otherMax);
             boxesKnown = true;
         };
-        // The compound's tree holds the one child's box in the compound's own space.
-        bool near = true;
-        if (const btDbvt* tree = compound.getDynamicAabbTree()) {
-            const btTransform otherInCompound = self->getWorldTransform().inverse() * other->getWorldTransform();
-            btVector3 min, max;
-            other->getCollisionShape()->getAabb(otherInCompound, min, max);
-            const btVector3 extra(reach, reach, reach);
-            min -= extra;
-            max += extra;
-            near = tree->m_root && Intersect(tree->m_root->volume, btDbvtVolume::FromMM(min, max));
+        // Bullet collides the child when the compound's tree finds the other's box near it (in the
+        // compound's own space) and the two boxes meet in the world. Both are plain tests of the
+        // same poses, so asking the world one first answers the same: most pairs that fail, fail
+        // it, and a pair with a child algorithm needs the world boxes anyway.
+        boxes();
+        const btVector3 extra(reach, reach, reach);
+        bool meet = TestAabbAgainstAabb2(childMin - extra, childMax + extra, otherMin, otherMax);
+        if (meet) {
+            // The compound's tree holds the one child's box in the compound's own space.
+            if (const btDbvt* tree = compound.getDynamicAabbTree()) {
+                const btTransform otherInCompound = self->getWorldTransform().inverse() * other->getWorldTransform();
+                btVector3 min, max;
+                other->getCollisionShape()->getAabb(otherInCompound, min, max);
+                min -= extra;
+                max += extra;
+                meet = tree->m_root && Intersect(tree->m_root->volume, btDbvtVolume::FromMM(min, max));
+            }
         }
-        if (near) {
-            boxes();
-            const btVector3 extra(reach, reach, reach);
-            if (TestAabbAgainstAabb2(childMin - extra, childMax + extra, otherMin, otherMax))
-                Collide(self, other, *childShape, childPose, childWorld, info, result);
-        }
+        if (meet)
+            Collide(self, other, *childShape, childPose, childWorld, info, result);
         // A child whose box no longer meets the other's lets its algorithm and contacts go.
         if (child_) {
             if (!boxesKnown || reach != btScalar(0))
@@ -824,6 +827,14 @@ void PhysicsWorld::InsertObject(Collider* collider) {
 
 void PhysicsWorld::Touch(Collider& collider) {
     collider.changedAt_ = ++changeClock_;
+    // The kept ray answers hear of the box it had; a move tells of its new one too (UpdateBounds).
+    if (kept_.Holding()) {
+        const btBroadphaseProxy* proxy = collider.object_ ? collider.object_->getBroadphaseHandle() : nullptr;
+        if (proxy)
+            kept_.Changed(proxy->m_aabbMin, proxy->m_aabbMax);
+        else
+            kept_.Forget();
+    }
 }
 
 void PhysicsWorld::UpdateBounds(Collider& collider, bool turned) {
@@ -845,6 +856,7 @@ void PhysicsWorld::UpdateBounds(Collider& collider, bool turned) {
         min = origin + physics::ToBt(collider.boundsLow_);
         max = origin + physics::ToBt(collider.boundsHigh_);
     }
+    kept_.Changed(min, max);
     if (!WithinReach(min, max)) {
         RemoveObject(&collider);
         ReportBeyondReach(collider, collider.beyondReach_);

@@ -17,6 +17,7 @@
 #include "engine/math/Types.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/ColliderTree.h"
+#include "engine/physics/KeptRays.h"
 
 #include <array>
 #include <cstdint>
@@ -139,6 +140,8 @@ public:
     void Touch(Collider& collider);
     /// The clock's value at the last change of the layer collision matrix.
     uint64_t LayerRuleChangedAt() const { return layerRuleChangedAt_; }
+    /// Nearest-hit answers of the last shared walk, for askers of the same ray later on.
+    KeptRays& Kept() { return kept_; }
     /// Number of fixed steps run so far.
     uint64_t StepCount() const { return steps_; }
     /// Benchmarks: while on, the processor time of the fixed steps adds up (from zero at each
@@ -191,6 +194,7 @@ private:
     ContactTracker contacts_;
     ColliderTree solids_;
     ColliderTree triggers_;
+    KeptRays kept_;
     uint64_t nextSequence_ = 1;
     uint64_t changeClock_ = 0;
     uint64_t layerRuleChangedAt_ = 0;

@@ -160,3 +160,120 @@ TEST_F(RepeatedRayTest, RaysAskedEveryFrameWhileThingsMoveAroundThemAnswerAsFres
 }
 
 } // namespace
+
+// One walk answering several masks of one ray (Rovuza's look and Reduze's ground under the
+// pointer): each mask's answer, the one handed out and the ones kept for the asks that follow,
+// must be what a fresh walk for that mask alone gives.
+class SharedRayTest : public RepeatedRayTest {
+protected:
+    static void ExpectFresh(const Ray& ray, float length, int mask, const RaycastHit& hit, bool any,
+                            const std::string& when) {
+        auto all = Physics::RaycastAll(ray, length, mask);
+        ASSERT_EQ(any, !all.empty()) << when << ", mask " << mask;
+        if (!any)
+            return;
+        EXPECT_EQ(hit.collider.Get(), all.front().collider.Get()) << when << ", mask " << mask;
+        EXPECT_EQ(hit.distance, all.front().distance) << when << ", mask " << mask;
+        EXPECT_EQ(hit.point, all.front().point) << when << ", mask " << mask;
+        EXPECT_EQ(hit.normal, all.front().normal) << when << ", mask " << mask;
+    }
+    // The shared ask for `first` and `second`, `between` run, then the plain ask for `second`
+    // (and `first` again), each against a fresh walk.
+    static void ExpectSharedAnswers(const Ray& ray, float length, int first, int second,
+                                    const std::function<void()>& between, const std::string& when) {
+        RaycastHit hit;
+        bool any = Physics::RaycastSharing(ray, hit, length, first, second, length);
+        ExpectFresh(ray, length, first, hit, any, when + ", shared ask");
+        between();
+        any = Physics::Raycast(ray, hit, length, second);
+        ExpectFresh(ray, length, second, hit, any, when + ", the other mask after");
+        any = Physics::Raycast(ray, hit, length, first);
+        ExpectFresh(ray, length, first, hit, any, when + ", the first mask again");
+    }
+};
+
+TEST_F(SharedRayTest, EachMaskGetsItsOwnWalksAnswerAmongLayersTriggersAndMeshes) {
+    Ground();
+    std::mt19937 rng(57);
+    std::uniform_real_distribution<float> across(-10.0f, 10.0f), up(0.0f, 4.0f), size(0.3f, 2.0f);
+    for (int i = 0; i < 60; ++i) {
+        const Vector3 at{across(rng), up(rng), across(rng)};
+        const int layer = i % 6 == 5 ? 2 : i % 5;
+        if (i % 2)
+            Box("Box" + std::to_string(i), at, {size(rng), size(rng), size(rng)}, layer, i % 7 == 0);
+        else
+            Sphere("Ball" + std::to_string(i), at, size(rng) * 0.5f, layer, i % 7 == 0);
+    }
+    auto* ramp = GameObject::Create("Ramp")->AddComponent<MeshCollider>();
+    ramp->gameObject()->SetLayer(3);
+    ramp->transform()->SetPosition({-4, 0, -4});
+    ramp->SetMesh({{0, 0, 0}, {0, 0, 8}, {8, 4, 8}, {8, 4, 0}}, {0, 1, 2, 0, 2, 3});
+    // Nested, apart and overlapping masks, either way round.
+    const std::pair<int, int> masks[] = {
+        {Physics::DefaultRaycastLayers, (1 << 8) | (1 << 3)}, {(1 << 8) | (1 << 3), Physics::DefaultRaycastLayers},
+        {1 << 1, 1 << 4},  {(1 << 0) | (1 << 1), (1 << 1) | (1 << 2)},
+        {Physics::AllLayers, 1 << 2}, {1 << 3, 1 << 3},
+    };
+    for (int i = 0; i < 120; ++i) {
+        // Downward and slanting rays from above, as a camera's pointer rays go.
+        const Vector3 origin{across(rng), 6.0f + up(rng), across(rng)};
+        const Vector3 target{across(rng), up(rng) - 1.0f, across(rng)};
+        const float length = i % 3 ? Physics::Infinity : 12.0f;
+        const auto [first, second] = masks[size_t(i) % std::size(masks)];
+        ExpectSharedAnswers(Ray(origin, target - origin), length, first, second, [] {},
+                            "ray " + std::to_string(i));
+    }
+}
+
+TEST_F(SharedRayTest, AChangeBetweenTheAsksGivesTheFreshAnswer) {
+    Ground();
+    GameObject* post = Box("Post", {0, 1, 0}, {0.5f, 2, 0.5f}, 3);
+    GameObject* ball = Sphere("Ball", {0, 3, 0}, 0.5f, 4);
+    GameObject* far = Box("Far", {15, 1, 15}, {1, 1, 1}, 3);
+    const Ray down({0, 8, 0}, {0, -1, 0});
+    const int terrain = Physics::DefaultRaycastLayers;
+    const int pointer = (1 << 8) | (1 << 3);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"far box moved", [&] { far->transform()->SetPosition({16, 1, 14}); }},
+        {"post moved off the ray", [&] { post->transform()->SetPosition({3, 1, 0}); }},
+        {"post moved back onto it", [&] { post->transform()->SetPosition({0, 1, 0}); }},
+        {"ball moved off the ray", [&] { ball->transform()->SetPosition({-3, 3, 0}); }},
+        {"ball moved back onto it", [&] { ball->transform()->SetPosition({0, 3, 0}); }},
+        {"post made a trigger", [&] { post->GetComponent<Collider>()->SetIsTrigger(true); }},
+        {"triggers no longer answer", [&] { Physics::SetQueriesHitTriggers(false); }},
+        {"triggers answer again", [&] { Physics::SetQueriesHitTriggers(true); }},
+        {"post solid again", [&] { post->GetComponent<Collider>()->SetIsTrigger(false); }},
+        {"ball onto the pointer's layer", [&] { ball->SetLayer(3); }},
+        {"far box onto layer 2", [&] { far->SetLayer(2); }},
+        {"post switched off", [&] { post->GetComponent<Collider>()->SetEnabled(false); }},
+        {"post switched on", [&] { post->GetComponent<Collider>()->SetEnabled(true); }},
+        {"ball grown", [&] { ball->GetComponent<SphereCollider>()->SetRadius(1.5f); }},
+        {"post scaled", [&] { post->transform()->SetLocalScale({3, 1, 3}); }},
+        {"a roof across the ray", [&] { Box("Roof", {0, 6, 0}, {2, 0.2f, 2}, 3); }},
+        {"the ball asked to go", [&] { Destroy(ball); }},
+        {"a frame", [&] { Frames(1); }},
+    };
+    for (const Case& c : cases) {
+        ExpectSharedAnswers(down, Physics::Infinity, terrain, pointer, c.change, c.what);
+        ExpectSharedAnswers(down, Physics::Infinity, pointer, terrain, [] {}, std::string(c.what) + ", asked again");
+    }
+    // A ray of other bits (the reach, the origin) is not answered from what was kept.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::RaycastSharing(down, hit, Physics::Infinity, terrain, pointer, Physics::Infinity));
+    ExpectFresh(down, 7.5f, pointer, hit, Physics::Raycast(down, hit, 7.5f, pointer), "a shorter reach");
+    // Reaches that end the segment apart share nothing; one past the world's bounds shares.
+    for (const float other : {7.5f, 1000.0f}) {
+        const std::string when = "the other mask's reach " + std::to_string(other);
+        const bool any = Physics::RaycastSharing(down, hit, Physics::Infinity, terrain, pointer, other);
+        ExpectFresh(down, Physics::Infinity, terrain, hit, any, when);
+        ExpectFresh(down, other, pointer, hit, Physics::Raycast(down, hit, other, pointer), when);
+    }
+    const Ray beside({0.25f, 8, 0}, {0, -1, 0});
+    ExpectFresh(beside, Physics::Infinity, pointer, hit, Physics::Raycast(beside, hit, Physics::Infinity, pointer),
+                "another origin");
+}

@@ -587,6 +587,27 @@ TEST_F(GlEffectsTest, TheGlobalVolumesVignetteAndGradingShowOnCamerasWithALayer)
     EXPECT_NEAR(grey.g, grey.b, 2);
 }
 
+TEST_F(GlEffectsTest, TheVignetteAtItsDefaultShapeMatchesTheOneWorkedOutByPowers) {
+    // The default roundness and smoothness are drawn without their powers (both are of 1); a
+    // shape a hair away takes them. The two must draw the same darkening, on a wide view whose
+    // rounded vignette is stretched by the aspect.
+    Camera* camera = MakeCamera({0, 0, 0}, {0, 0, 0}, Color(0.6f, 0.7f, 0.8f, 1));
+    auto profile = Effects(*camera);
+    profile->vignette.enabled = true;
+    profile->vignette.intensity = 0.9f;
+    profile->vignette.center = Vector2(0.4f, 0.55f);
+    for (const bool rounded : {false, true}) {
+        profile->vignette.rounded = rounded;
+        profile->vignette.roundness = 1.0f;
+        profile->vignette.smoothness = 0.2f;
+        const auto plain = Picture();
+        EXPECT_LT(At(plain, 1, 1).r, At(plain, kWidth * 2 / 5, kHeight * 9 / 20).r - 40) << "the corner darkens";
+        profile->vignette.roundness = 0.99999f;
+        profile->vignette.smoothness = 0.20001f;
+        EXPECT_LE(MostApart(plain, Picture()), 1) << (rounded ? "rounded" : "not rounded");
+    }
+}
+
 TEST_F(GlEffectsTest, BrightLightRollsOffBelowWhiteAndTheGlowStaysNearWhatShines) {
     Camera* camera = MakeCamera({0, 20, 0}, {90, 0, 0}, Color(0, 0, 0, 1));
     camera->gameObject()->AddComponent<PostProcessLayer>();

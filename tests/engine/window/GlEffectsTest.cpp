@@ -307,6 +307,49 @@ TEST_F(GlEffectsTest, TheStillCastersShadowIsKeptWhileAMovingOneIsDrawnOverIt) {
         EXPECT_FALSE(dark(Picture(), {-2, 0, 0.31f})) << "frame " << frame;
 }
 
+TEST_F(GlEffectsTest, TheKeptShadowMovesWithAnEyeThatWalksAcrossTheLight) {
+    Camera* camera = MakeCamera({0, 20, 0}, {90, 0, 0}, Color(0, 0, 0, 1));
+    MakeShape(PrimitiveType::Plane, {0, 0, 0}, 4.0f);
+    MakeShape(PrimitiveType::Cube, {-2, 4, -2}, 1.0f);
+    MakeShape(PrimitiveType::Cube, {2, 4, -2}, 1.0f);
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->type = LightType::Directional;
+    sun->shadows = LightShadows::Hard;
+    sun->shadowStrength = 1.0f;
+    sun->transform()->SetEulerAngles({60, 0, 0}); // down and towards +z: 2.31 beyond a cube
+    const auto drawnWhole = [&] {
+        sun->transform()->SetEulerAngles({60, 90, 0});
+        Picture();
+        sun->transform()->SetEulerAngles({60, 0, 0});
+        return Picture();
+    };
+    for (int frame = 0; frame < 40; ++frame)
+        Picture();
+
+    // The eye walks across the light (to +x, then back and to -z as well), a few texels a
+    // frame: the kept map moves and only the strips it uncovers are drawn, once for a column
+    // and once more for a row.
+    const struct {
+        Vector3 step;
+        int strips;
+    } kWalks[] = {{{0.2f, 0, 0}, 1}, {{-0.3f, 0, -0.25f}, 2}};
+    Vector3 eye(0, 20, 0);
+    for (const auto& walk : kWalks) {
+        std::vector<std::uint8_t> picture;
+        for (int frame = 0; frame < 4; ++frame) {
+            eye += walk.step;
+            camera->transform()->SetPosition(eye);
+            picture = Picture();
+            EXPECT_EQ(renderer_->Scene().shadowCastersDrawn(), 3 * walk.strips) << "frame " << frame;
+            EXPECT_LT(Seen(picture, *camera, {2, 0, 0.31f}).r + 60, Seen(picture, *camera, {0, 0, -3}).r)
+                << "the cube's shadow stays where it falls, frame " << frame;
+        }
+        EXPECT_EQ(picture, drawnWhole()) << "the moved map is the map drawn whole";
+        for (int frame = 0; frame < 2; ++frame)
+            Picture(); // kept again
+    }
+}
+
 TEST_F(GlEffectsTest, ClosedMeshesShowTheirOutsideFromEverySideMirroredOrNotAndOpenOnesBothSides) {
     // Inward faces of closed meshes are left out. The sun shines along the view, so the outside
     // facing the eye is lit and the inside of the far side, facing away from the sun, is dark.

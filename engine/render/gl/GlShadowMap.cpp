@@ -5,7 +5,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
+#include <cstring>
 
 namespace engine::gl {
 
@@ -29,6 +31,16 @@ void main() {}
 constexpr float kAlongStep = 8.0f;
 
 } // namespace
+
+bool CasterOrder(const ShadowCaster& a, const ShadowCaster& b) {
+    if (a.vao != b.vao)
+        return a.vao < b.vao;
+    if (a.indexCount != b.indexCount)
+        return a.indexCount < b.indexCount;
+    if (a.version != b.version)
+        return a.version < b.version;
+    return std::memcmp(&a.model, &b.model, sizeof(Matrix4x4)) < 0;
+}
 
 GlShadowMap::~GlShadowMap() {
     live_.Destroy();
@@ -188,10 +200,13 @@ bool GlShadowMap::Draw(const Vector3& direction, const Vector3& eye, const Vecto
         return false;
     Aim(direction, eye, forward, distance);
     const bool sameSet = std::equal(still.begin(), still.end(), lastStill_.begin(), lastStill_.end());
+    // Casters joining a kept set are drawn over it: the depth test keeps the nearest in any order.
+    const bool grows = !sameSet && stillKept_ &&
+                       std::includes(still.begin(), still.end(), lastStill_.begin(), lastStill_.end(), CasterOrder);
     // A move across the light keeps what the two views share; a turned light or a step along it
     // shares nothing.
     const long dx = aiming_.x - lastAiming_.x, dy = aiming_.y - lastAiming_.y;
-    const bool keeps = sameSet && aiming_.SameButAcross(lastAiming_) &&
+    const bool keeps = (sameSet || grows) && aiming_.SameButAcross(lastAiming_) &&
                        (!stillKept_ || (std::abs(dx) < size_ / 2 && std::abs(dy) < size_ / 2));
     const bool moved = aiming_ != lastAiming_;
     lastAiming_ = aiming_;
@@ -211,8 +226,17 @@ bool GlShadowMap::Draw(const Vector3& direction, const Vector3& eye, const Vecto
         BeginLayer(still_, true);
         DrawCasters(still);
         stillKept_ = true;
-    } else if (moved) {
-        ShiftStill(still, static_cast<int>(dx), static_cast<int>(dy));
+    } else {
+        if (moved)
+            ShiftStill(still, static_cast<int>(dx), static_cast<int>(dy));
+        if (grows) {
+            joined_.clear();
+            std::set_difference(still.begin(), still.end(), lastStill_.begin(), lastStill_.end(),
+                                std::back_inserter(joined_), CasterOrder);
+            BeginLayer(still_, false);
+            DrawCasters(joined_);
+            lastStill_.assign(still.begin(), still.end());
+        }
     }
     if (moving.empty()) {
         drawn_ = &still_;

@@ -15,7 +15,9 @@
 // keeps the view, and a camera that walks or turns moves it by whole texels: the kept map is then
 // moved by as many (a depth blit) and only the strips it uncovers are drawn again. Along the light
 // the centre is snapped to steps of metres, with the depth range widened by half a step each way:
-// a move along the light shifts every depth, which a copy cannot follow.
+// a move along the light shifts every depth, which a copy cannot follow. Casters that join the
+// still set (coming into the view, or standing still long enough) are drawn over the kept map; one
+// that leaves it has the map drawn whole, as its depth cannot be taken out.
 
 #include "engine/math/Types.h"
 #include "engine/render/QualitySettings.h"
@@ -37,6 +39,10 @@ struct ShadowCaster {
 
     bool operator==(const ShadowCaster&) const = default;
 };
+
+/// The order the still set is kept in, its own and not the view's by distance (which ties may
+/// swap from frame to frame): two sets of the same casters list them alike.
+bool CasterOrder(const ShadowCaster& a, const ShadowCaster& b);
 
 class GlShadowMap {
 public:
@@ -109,6 +115,7 @@ private:
     std::vector<ShadowCaster> lastStill_;
     Aiming lastAiming_;
     bool stillKept_ = false;
+    std::vector<ShadowCaster> joined_; // the casters that joined the still set this frame
 };
 
 } // namespace engine::gl

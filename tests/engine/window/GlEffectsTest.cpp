@@ -299,6 +299,15 @@ TEST_F(GlEffectsTest, TheStillCastersShadowIsKeptWhileAMovingOneIsDrawnOverIt) {
     }
     EXPECT_EQ(picture, drawnWhole()) << "the moving cube drawn over the kept map is the map drawn whole";
 
+    // The stopped cube joins the still set: drawn over the kept map once, then kept with it.
+    Picture(); // kept again from here (the still casters drawn whole once more)
+    for (int frame = 0; frame < 39; ++frame) {
+        picture = Picture();
+        EXPECT_LE(renderer_->Scene().shadowCastersDrawn(), 1) << "frame " << frame << ": never the whole map";
+    }
+    EXPECT_EQ(renderer_->Scene().shadowCastersDrawn(), 0) << "both cubes kept";
+    EXPECT_EQ(picture, drawnWhole()) << "the joined cube drawn over the kept map is the map drawn whole";
+
     // A still caster leaving the view's set takes its shadow with it.
     for (int frame = 0; frame < 40; ++frame)
         Picture();

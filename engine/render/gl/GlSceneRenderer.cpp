@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
 namespace engine::gl {

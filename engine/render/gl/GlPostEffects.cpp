@@ -296,8 +296,17 @@ void main() {
         vec2 d = abs(vUv - uVignetteCenter) * uVignetteIntensity;
         if (uVignetteRounded != 0)
             d.x *= uAspect;
-        d = pow(clamp(d, 0.0, 1.0), vec2(uVignetteRoundness));
-        float keep = pow(clamp(1.0 - dot(d, d), 0.0, 1.0), uVignetteSmoothness);
+        d = clamp(d, 0.0, 1.0);
+        // A power is dear per pixel in a software driver, and at roundness and smoothness's own
+        // values (an ellipse, the shade falling off as the square of the distance) both powers
+        // are of 1: the program for those leaves them out.
+#ifdef VIGNETTE_ROUNDNESS
+        d = pow(d, vec2(uVignetteRoundness));
+#endif
+        float keep = clamp(1.0 - dot(d, d), 0.0, 1.0);
+#ifdef VIGNETTE_SMOOTHNESS
+        keep = pow(keep, uVignetteSmoothness);
+#endif
         c *= mix(uVignetteColor, vec3(1.0), keep);
     }
 #endif
@@ -322,6 +331,17 @@ bool BloomChanges(const BloomSettings& b) {
 
 bool VignetteChanges(const VignetteSettings& v) {
     return v.enabled && v.intensity > 0.0f;
+}
+
+// The power the vignette's shade falls off by (1 at the default smoothness, 0.2).
+float VignetteSmoothness(const VignetteSettings& v) {
+    return std::max(std::clamp(v.smoothness, 0.01f, 1.0f) * 5.0f, 0.01f);
+}
+
+// The power of the vignette's distance: roundness 1 is an ellipse (a power of 1); lower values
+// push the dark into the corners.
+float VignetteRoundness(const VignetteSettings& v) {
+    return 1.0f + (1.0f - std::clamp(v.roundness, 0.0f, 1.0f)) * 5.0f;
 }
 
 bool FringeChanges(const ChromaticAberrationSettings& c) {
@@ -350,6 +370,8 @@ enum PostSwitch : unsigned {
     kOcclusion = 1u << 5,
     kFocus = 1u << 6,
     kMotion = 1u << 7,
+    kVignetteRoundness = 1u << 8,
+    kVignetteSmoothness = 1u << 9,
 };
 
 // The switches of the half-size pass's program, in the order Init names them.
@@ -623,7 +645,8 @@ GlPostEffects::~GlPostEffects() {
 
 bool GlPostEffects::Init(std::string& error) {
     if (!program_.Init("post", kPostVertex, kFragment,
-                       {"FRINGE", "BLOOM", "GRADING", "TONE_MAP", "VIGNETTE", "OCCLUSION", "FOCUS", "MOTION"}, error) ||
+                       {"FRINGE", "BLOOM", "GRADING", "TONE_MAP", "VIGNETTE", "OCCLUSION", "FOCUS", "MOTION",
+                        "VIGNETTE_ROUNDNESS", "VIGNETTE_SMOOTHNESS"}, error) ||
         !glowProgram_.Build("glow", kFullScreenTriangleVertex, kGlowFragment, error) ||
         !halfProgram_.Init("half", kFullScreenTriangleVertex, kHalfFragment, {"OCCLUSION", "FOCUS"}, error))
         return false;
@@ -714,10 +737,13 @@ void GlPostEffects::Apply(const PostProcessProfile& profile, const Camera& camer
     const ColorGradingSettings& g = profile.colorGrading;
     const ChromaticAberrationSettings& fringe = profile.chromaticAberration;
     const VignetteSettings& v = profile.vignette;
-    const unsigned key = (FringeChanges(fringe) ? kFringe : 0u) | (glow ? kBloom : 0u) |
+    unsigned key = (FringeChanges(fringe) ? kFringe : 0u) | (glow ? kBloom : 0u) |
                          (GradingChanges(g) ? kGrading : 0u) | (ToneMaps(g) ? kToneMap : 0u) |
                          (VignetteChanges(v) ? kVignette : 0u) | (occludes ? kOcclusion : 0u) |
                          (focuses ? kFocus : 0u) | (moved ? kMotion : 0u);
+    const float roundness = VignetteRoundness(v), smoothness = VignetteSmoothness(v);
+    if (VignetteChanges(v))
+        key |= (roundness != 1.0f ? kVignetteRoundness : 0u) | (smoothness != 1.0f ? kVignetteSmoothness : 0u);
     bool fresh = false;
     GlProgram& p = program_.Use(key, 0, fresh);
     glActiveTexture(GL_TEXTURE1);
@@ -765,9 +791,8 @@ void GlPostEffects::Apply(const PostProcessProfile& profile, const Camera& camer
     p.Set("uVignetteColor", Vector3(v.color.r, v.color.g, v.color.b));
     p.Set("uVignetteCenter", v.center);
     p.Set("uVignetteIntensity", std::clamp(v.intensity, 0.0f, 1.0f) * 1.5f);
-    p.Set("uVignetteSmoothness", std::max(std::clamp(v.smoothness, 0.01f, 1.0f) * 5.0f, 0.01f));
-    // Roundness 1 is an ellipse; lower values push the dark into the corners.
-    p.Set("uVignetteRoundness", 1.0f + (1.0f - std::clamp(v.roundness, 0.0f, 1.0f)) * 5.0f);
+    p.Set("uVignetteSmoothness", smoothness);
+    p.Set("uVignetteRoundness", roundness);
     p.Set("uVignetteRounded", v.rounded ? 1 : 0);
 
     glViewport(x, y, w, h);

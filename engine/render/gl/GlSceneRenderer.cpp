@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
 namespace engine::gl {
@@ -418,11 +417,7 @@ bool GlSceneRenderer::DrawShadows(const Light& sun, const Camera& camera) {
     }
     // In an order of their own, not the view's by distance, which ties may swap from frame to
     // frame: the depth kept is the nearest in any order.
-    std::sort(stillCasters_.begin(), stillCasters_.end(), [](const ShadowCaster& a, const ShadowCaster& b) {
-        if (a.vao != b.vao)
-            return a.vao < b.vao;
-        return std::memcmp(&a.model, &b.model, sizeof(Matrix4x4)) < 0;
-    });
+    std::sort(stillCasters_.begin(), stillCasters_.end(), CasterOrder);
     const Transform& eye = *camera.transform();
     const bool made = shadow_.Draw(sun.transform()->forward(), eye.position(), eye.forward(),
                                    std::min(QualitySettings::shadowDistance(), 60.0f),

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 namespace engine::gl {
 
@@ -24,11 +26,26 @@ constexpr const char* kFragment = R"(#version 330 core
 void main() {}
 )";
 
+// The step the view's centre is snapped to along the light, in metres: a camera walking at a
+// run moves it every few seconds.
+constexpr float kAlongStep = 8.0f;
+
 } // namespace
+
+bool CasterOrder(const ShadowCaster& a, const ShadowCaster& b) {
+    if (a.vao != b.vao)
+        return a.vao < b.vao;
+    if (a.indexCount != b.indexCount)
+        return a.indexCount < b.indexCount;
+    if (a.version != b.version)
+        return a.version < b.version;
+    return std::memcmp(&a.model, &b.model, sizeof(Matrix4x4)) < 0;
+}
 
 GlShadowMap::~GlShadowMap() {
     live_.Destroy();
     still_.Destroy();
+    spare_.Destroy();
 }
 
 bool GlShadowMap::Init(std::string& error) {
@@ -80,15 +97,16 @@ bool GlShadowMap::Layer::Make(int size) {
 }
 
 bool GlShadowMap::Ensure(int size) {
-    if (live_.framebuffer && still_.framebuffer && size_ == size)
+    if (live_.framebuffer && still_.framebuffer && spare_.framebuffer && size_ == size)
         return true;
     size_ = size;
     stillKept_ = false;
     lastStill_.clear();
-    if (live_.Make(size) && still_.Make(size))
+    if (live_.Make(size) && still_.Make(size) && spare_.Make(size))
         return true;
     live_.Destroy();
     still_.Destroy();
+    spare_.Destroy();
     return false;
 }
 
@@ -96,19 +114,23 @@ void GlShadowMap::Aim(const Vector3& direction, const Vector3& eye, const Vector
     const float half = std::max(distance, 1.0f) * 0.5f;
     const Vector3 along = glm::normalize(direction);
     const Vector3 up = std::abs(along.y) > 0.99f ? Vector3(0.0f, 0.0f, 1.0f) : Vector3(0.0f, 1.0f, 0.0f);
-    // The centre snapped to whole texels across the light and along it, so a camera that drifts
-    // by less keeps the view, and with it the kept map of the still casters.
+    // The centre snapped to whole texels across the light, so a camera that drifts by less keeps
+    // the view, and with it the kept map of the still casters, and one that moves further moves
+    // it by whole texels; along the light to steps of kAlongStep.
     const Vector3 side = glm::normalize(glm::cross(along, up));
     const Vector3 over = glm::cross(side, along);
     const float texel = 2.0f * half / static_cast<float>(std::max(size_, 1));
     const Vector3 wanted = eye + forward * half;
-    const auto snap = [texel](float v) { return std::round(v / texel) * texel; };
-    const Vector3 centre = side * snap(glm::dot(wanted, side)) + over * snap(glm::dot(wanted, over)) +
-                           along * snap(glm::dot(wanted, along));
-    // Far enough back along the light to take in casters that stand up to 100 m above the ground.
-    const float back = 100.0f;
+    aiming_ = Aiming{direction, half, std::lround(glm::dot(wanted, side) / texel),
+                     std::lround(glm::dot(wanted, over) / texel), std::lround(glm::dot(wanted, along) / kAlongStep)};
+    const Vector3 centre = side * (static_cast<float>(aiming_.x) * texel) +
+                           over * (static_cast<float>(aiming_.y) * texel) +
+                           along * (static_cast<float>(aiming_.along) * kAlongStep);
+    // Far enough back along the light to take in casters that stand up to 100 m above the ground,
+    // and half a step more each way for the centre's step along it.
+    const float back = 100.0f + kAlongStep * 0.5f;
     const Matrix4x4 view = glm::lookAtRH(centre - along * back, centre, up);
-    const Matrix4x4 proj = glm::orthoRH_NO(-half, half, -half, half, 0.1f, back + half * 2.0f);
+    const Matrix4x4 proj = glm::orthoRH_NO(-half, half, -half, half, 0.1f, back + half * 2.0f + kAlongStep * 0.5f);
     viewProj_ = proj * view;
     const Matrix4x4 bias = glm::translate(Matrix4x4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4x4(1.0f), Vector3(0.5f));
     worldToMap_ = bias * viewProj_;
@@ -145,6 +167,31 @@ void GlShadowMap::DrawCasters(std::span<const ShadowCaster> casters) {
     castersDrawn_ += static_cast<int>(casters.size());
 }
 
+void GlShadowMap::ShiftStill(std::span<const ShadowCaster> still, int dx, int dy) {
+    // A caster seen at texel u in the kept map stands at u - dx in the moved view.
+    const int keptX = size_ - std::abs(dx), keptY = size_ - std::abs(dy);
+    const int fromX = std::max(dx, 0), fromY = std::max(dy, 0);
+    const int toX = std::max(-dx, 0), toY = std::max(-dy, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, still_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, spare_.framebuffer);
+    glBlitFramebuffer(fromX, fromY, fromX + keptX, fromY + keptY, toX, toY, toX + keptX, toY + keptY,
+                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    BeginLayer(spare_, false);
+    // The strips the move uncovered: a column of the whole height, a row of the whole width.
+    glEnable(GL_SCISSOR_TEST);
+    const auto strip = [&](int x, int y, int w, int h) {
+        glScissor(x, y, w, h);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCasters(still);
+    };
+    if (dx != 0)
+        strip(dx > 0 ? keptX : 0, 0, std::abs(dx), size_);
+    if (dy != 0)
+        strip(dx > 0 ? 0 : std::abs(dx), dy > 0 ? keptY : 0, keptX, std::abs(dy));
+    glDisable(GL_SCISSOR_TEST);
+    std::swap(still_, spare_);
+}
+
 bool GlShadowMap::Draw(const Vector3& direction, const Vector3& eye, const Vector3& forward, float distance, int size,
                        std::span<const ShadowCaster> still, std::span<const ShadowCaster> moving) {
     castersDrawn_ = 0;
@@ -152,12 +199,20 @@ bool GlShadowMap::Draw(const Vector3& direction, const Vector3& eye, const Vecto
     if (!Ensure(size))
         return false;
     Aim(direction, eye, forward, distance);
-    const bool sameAsBefore = viewProj_ == lastViewProj_ && std::equal(still.begin(), still.end(), lastStill_.begin(),
-                                                                       lastStill_.end());
-    if (!sameAsBefore) {
-        // The view or the still set changed: drawn whole, as keeping it would cost a copy more
-        // and a set that changes in one frame often changes in the next (a turning camera).
-        lastViewProj_ = viewProj_;
+    const bool sameSet = std::equal(still.begin(), still.end(), lastStill_.begin(), lastStill_.end());
+    // Casters joining a kept set are drawn over it: the depth test keeps the nearest in any order.
+    const bool grows = !sameSet && stillKept_ &&
+                       std::includes(still.begin(), still.end(), lastStill_.begin(), lastStill_.end(), CasterOrder);
+    // A move across the light keeps what the two views share; a turned light or a step along it
+    // shares nothing.
+    const long dx = aiming_.x - lastAiming_.x, dy = aiming_.y - lastAiming_.y;
+    const bool keeps = (sameSet || grows) && aiming_.SameButAcross(lastAiming_) &&
+                       (!stillKept_ || (std::abs(dx) < size_ / 2 && std::abs(dy) < size_ / 2));
+    const bool moved = aiming_ != lastAiming_;
+    lastAiming_ = aiming_;
+    if (!keeps) {
+        // The light or the still set changed: drawn whole, as keeping it would cost a copy more
+        // and a set that changes in one frame often changes in the next (a turning light).
         lastStill_.assign(still.begin(), still.end());
         stillKept_ = false;
         BeginLayer(live_, true);
@@ -171,6 +226,17 @@ bool GlShadowMap::Draw(const Vector3& direction, const Vector3& eye, const Vecto
         BeginLayer(still_, true);
         DrawCasters(still);
         stillKept_ = true;
+    } else {
+        if (moved)
+            ShiftStill(still, static_cast<int>(dx), static_cast<int>(dy));
+        if (grows) {
+            joined_.clear();
+            std::set_difference(still.begin(), still.end(), lastStill_.begin(), lastStill_.end(),
+                                std::back_inserter(joined_), CasterOrder);
+            BeginLayer(still_, false);
+            DrawCasters(joined_);
+            lastStill_.assign(still.begin(), still.end());
+        }
     }
     if (moving.empty()) {
         drawn_ = &still_;

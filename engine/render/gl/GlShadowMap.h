@@ -11,7 +11,13 @@
 // and the still set are the same as the frame before, and each frame only the moving casters
 // (skinned ones, and rigid ones that moved) are drawn over a copy of it. The depth test keeps the
 // nearest caster in any order, so the map is the same to the bit as one drawn whole. The view's
-// centre is snapped to whole texels, so a camera drifting by less than a texel keeps the view.
+// centre is snapped to whole texels across the light, so a camera drifting by less than a texel
+// keeps the view, and a camera that walks or turns moves it by whole texels: the kept map is then
+// moved by as many (a depth blit) and only the strips it uncovers are drawn again. Along the light
+// the centre is snapped to steps of metres, with the depth range widened by half a step each way:
+// a move along the light shifts every depth, which a copy cannot follow. Casters that join the
+// still set (coming into the view, or standing still long enough) are drawn over the kept map; one
+// that leaves it has the map drawn whole, as its depth cannot be taken out.
 
 #include "engine/math/Types.h"
 #include "engine/render/QualitySettings.h"
@@ -33,6 +39,10 @@ struct ShadowCaster {
 
     bool operator==(const ShadowCaster&) const = default;
 };
+
+/// The order the still set is kept in, its own and not the view's by distance (which ties may
+/// swap from frame to frame): two sets of the same casters list them alike.
+bool CasterOrder(const ShadowCaster& a, const ShadowCaster& b);
 
 class GlShadowMap {
 public:
@@ -75,19 +85,37 @@ private:
     /// Binds `layer` for drawing, cleared when `clear`.
     void BeginLayer(const Layer& layer, bool clear);
     void DrawCasters(std::span<const ShadowCaster> casters);
+    /// Moves the kept still map by the whole texels the view moved across the light since it was
+    /// drawn, and draws the still casters into the strips that uncovers.
+    void ShiftStill(std::span<const ShadowCaster> still, int dx, int dy);
+
+    /// Where the view stands: the light it looks along, its centre in whole texels across the
+    /// light and in steps along it. Two views of the same light and steps differ by a shift.
+    struct Aiming {
+        Vector3 direction{0.0f};
+        float half = 0.0f;
+        long x = 0, y = 0, along = 0;
+        bool SameButAcross(const Aiming& other) const {
+            return direction == other.direction && half == other.half && along == other.along;
+        }
+        bool operator==(const Aiming&) const = default;
+    };
 
     GlProgram program_;
     Layer live_;  // this frame's map when it holds moving casters or was drawn whole
     Layer still_; // the still casters alone, kept from frame to frame
+    Layer spare_; // where the kept map is moved to when the view moves across the light
     const Layer* drawn_ = nullptr;
     int size_ = 0;
     int castersDrawn_ = 0;
     Matrix4x4 viewProj_{1.0f};
     Matrix4x4 worldToMap_{1.0f};
+    Aiming aiming_;
     // The still set and view of the frame before, and whether `still_` holds them.
     std::vector<ShadowCaster> lastStill_;
-    Matrix4x4 lastViewProj_{0.0f};
+    Aiming lastAiming_;
     bool stillKept_ = false;
+    std::vector<ShadowCaster> joined_; // the casters that joined the still set this frame
 };
 
 } // namespace engine::gl

@@ -299,12 +299,64 @@ TEST_F(GlEffectsTest, TheStillCastersShadowIsKeptWhileAMovingOneIsDrawnOverIt) {
     }
     EXPECT_EQ(picture, drawnWhole()) << "the moving cube drawn over the kept map is the map drawn whole";
 
+    // The stopped cube joins the still set: drawn over the kept map once, then kept with it.
+    Picture(); // kept again from here (the still casters drawn whole once more)
+    for (int frame = 0; frame < 39; ++frame) {
+        picture = Picture();
+        EXPECT_LE(renderer_->Scene().shadowCastersDrawn(), 1) << "frame " << frame << ": never the whole map";
+    }
+    EXPECT_EQ(renderer_->Scene().shadowCastersDrawn(), 0) << "both cubes kept";
+    EXPECT_EQ(picture, drawnWhole()) << "the joined cube drawn over the kept map is the map drawn whole";
+
     // A still caster leaving the view's set takes its shadow with it.
     for (int frame = 0; frame < 40; ++frame)
         Picture();
     still->SetActive(false);
     for (int frame = 0; frame < 3; ++frame)
         EXPECT_FALSE(dark(Picture(), {-2, 0, 0.31f})) << "frame " << frame;
+}
+
+TEST_F(GlEffectsTest, TheKeptShadowMovesWithAnEyeThatWalksAcrossTheLight) {
+    Camera* camera = MakeCamera({0, 20, 0}, {90, 0, 0}, Color(0, 0, 0, 1));
+    MakeShape(PrimitiveType::Plane, {0, 0, 0}, 4.0f);
+    MakeShape(PrimitiveType::Cube, {-2, 4, -2}, 1.0f);
+    MakeShape(PrimitiveType::Cube, {2, 4, -2}, 1.0f);
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->type = LightType::Directional;
+    sun->shadows = LightShadows::Hard;
+    sun->shadowStrength = 1.0f;
+    sun->transform()->SetEulerAngles({60, 0, 0}); // down and towards +z: 2.31 beyond a cube
+    const auto drawnWhole = [&] {
+        sun->transform()->SetEulerAngles({60, 90, 0});
+        Picture();
+        sun->transform()->SetEulerAngles({60, 0, 0});
+        return Picture();
+    };
+    for (int frame = 0; frame < 40; ++frame)
+        Picture();
+
+    // The eye walks across the light (to +x, then back and to -z as well), a few texels a
+    // frame: the kept map moves and only the strips it uncovers are drawn, once for a column
+    // and once more for a row.
+    const struct {
+        Vector3 step;
+        int strips;
+    } kWalks[] = {{{0.2f, 0, 0}, 1}, {{-0.3f, 0, -0.25f}, 2}};
+    Vector3 eye(0, 20, 0);
+    for (const auto& walk : kWalks) {
+        std::vector<std::uint8_t> picture;
+        for (int frame = 0; frame < 4; ++frame) {
+            eye += walk.step;
+            camera->transform()->SetPosition(eye);
+            picture = Picture();
+            EXPECT_EQ(renderer_->Scene().shadowCastersDrawn(), 3 * walk.strips) << "frame " << frame;
+            EXPECT_LT(Seen(picture, *camera, {2, 0, 0.31f}).r + 60, Seen(picture, *camera, {0, 0, -3}).r)
+                << "the cube's shadow stays where it falls, frame " << frame;
+        }
+        EXPECT_EQ(picture, drawnWhole()) << "the moved map is the map drawn whole";
+        for (int frame = 0; frame < 2; ++frame)
+            Picture(); // kept again
+    }
 }
 
 TEST_F(GlEffectsTest, ClosedMeshesShowTheirOutsideFromEverySideMirroredOrNotAndOpenOnesBothSides) {
@@ -585,6 +637,27 @@ TEST_F(GlEffectsTest, TheGlobalVolumesVignetteAndGradingShowOnCamerasWithALayer)
     const Rgb grey = At(picture, cx, cy);
     EXPECT_NEAR(grey.r, grey.g, 2) << "no saturation leaves grey";
     EXPECT_NEAR(grey.g, grey.b, 2);
+}
+
+TEST_F(GlEffectsTest, TheVignetteAtItsDefaultShapeMatchesTheOneWorkedOutByPowers) {
+    // The default roundness and smoothness are drawn without their powers (both are of 1); a
+    // shape a hair away takes them. The two must draw the same darkening, on a wide view whose
+    // rounded vignette is stretched by the aspect.
+    Camera* camera = MakeCamera({0, 0, 0}, {0, 0, 0}, Color(0.6f, 0.7f, 0.8f, 1));
+    auto profile = Effects(*camera);
+    profile->vignette.enabled = true;
+    profile->vignette.intensity = 0.9f;
+    profile->vignette.center = Vector2(0.4f, 0.55f);
+    for (const bool rounded : {false, true}) {
+        profile->vignette.rounded = rounded;
+        profile->vignette.roundness = 1.0f;
+        profile->vignette.smoothness = 0.2f;
+        const auto plain = Picture();
+        EXPECT_LT(At(plain, 1, 1).r, At(plain, kWidth * 2 / 5, kHeight * 9 / 20).r - 40) << "the corner darkens";
+        profile->vignette.roundness = 0.99999f;
+        profile->vignette.smoothness = 0.20001f;
+        EXPECT_LE(MostApart(plain, Picture()), 1) << (rounded ? "rounded" : "not rounded");
+    }
 }
 
 TEST_F(GlEffectsTest, BrightLightRollsOffBelowWhiteAndTheGlowStaysNearWhatShines) {

@@ -90,6 +90,33 @@ public:
         fixups_.push_back({{}, std::move(lookup), field, PlaceNow()});
     }
     GameObject* FindObject(std::string_view path) override {
+        // The references a file's fixups resolve mostly name children of one parent after another
+        // (a panel's buttons, a list's entries): the parent found for the last such path is kept
+        // while nothing that decides what a walk answers has changed, and only the last name is
+        // looked for among its children. The parent is the first object of its path, as a walk
+        // finds it, so a child found there is the walk's answer; a parent without the child is
+        // walked as before, since a later object of the parent's path may have it.
+        const size_t last = path.rfind('/');
+        if (!fixing_ || last == std::string_view::npos)
+            return FindFirst(path);
+        const std::string_view parentPath = path.substr(0, last);
+        const std::string_view name = path.substr(last + 1);
+        const std::uint64_t generation = GameObject::HierarchyGeneration();
+        if (parent_.generation != generation || parent_.roots != roots.size() || parent_.path != parentPath) {
+            parent_.object = FindFirst(parentPath);
+            parent_.path.assign(parentPath);
+            parent_.generation = generation;
+            parent_.roots = roots.size();
+        }
+        if (!parent_.object)
+            return nullptr; // no object has the parent's path, so none has this one
+        for (Transform* child : parent_.object->transform()->Children())
+            if (child->gameObject()->name() == name)
+                return child->gameObject();
+        return FindFirst(path);
+    }
+    /// The first object of `path` in the order of the roots and their children.
+    GameObject* FindFirst(std::string_view path) const {
         size_t slash = path.find('/');
         std::string_view first = path.substr(0, slash);
         for (GameObject* root : roots) {
@@ -105,9 +132,16 @@ public:
     std::shared_ptr<Asset> LoadAsset(std::string_view path) override { return Assets::LoadRaw(path); }
 
     void RunFixups() {
+        fixing_ = true;
+        parent_.object = nullptr;
+        parent_.roots = std::numeric_limits<size_t>::max(); // nothing kept from an earlier run
+        size_t place = std::numeric_limits<size_t>::max();
         for (auto& f : fixups_) {
-            objectPath = places_[f.place].objectPath;
-            component = places_[f.place].component;
+            if (f.place != place) { // fixups of one component lie together and share its place
+                place = f.place;
+                objectPath = places_[place].objectPath;
+                component = places_[place].component;
+            }
             if (f.run) {
                 f.run();
             } else {
@@ -115,6 +149,7 @@ public:
                 RunLookup(f.lookup);
             }
         }
+        fixing_ = false;
         fixups_.clear();
         places_.clear();
         objectPath.clear();
@@ -152,6 +187,15 @@ private:
             places_.push_back({objectPath, component});
         return places_.size() - 1;
     }
+    /// The parent of the last child path looked up while the fixups run (see FindObject).
+    struct KeptParent {
+        std::string path;
+        GameObject* object = nullptr;
+        std::uint64_t generation = 0;
+        size_t roots = std::numeric_limits<size_t>::max();
+    };
+    bool fixing_ = false;
+    KeptParent parent_;
     std::string file_;
     std::vector<Place> places_;
     std::vector<Fixup> fixups_;

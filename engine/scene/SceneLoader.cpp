@@ -83,11 +83,14 @@ public:
     /// Keeps a component built here for the check of its required fields.
     void NoteRequiredFields(Component* c) { budget.withRequiredFields.push_back({c, file_, objectPath}); }
     void Defer(std::function<void()> fixup) override {
-        fixups_.push_back({std::move(fixup), {}, {}, PlaceNow()});
+        const size_t place = PlaceNow();
+        fixups_.push_back({std::move(fixup), {}, {}, {}, nullptr, nullptr, place});
     }
-    void DeferLookup(Lookup lookup) override {
-        // Kept as a record, with the field it names: most deferred work is references.
-        fixups_.push_back({{}, std::move(lookup), field, PlaceNow()});
+    void DeferLookup(const Lookup& lookup) override {
+        // Kept as a record, with the field it names: most deferred work is references. Its texts
+        // go into one buffer, not a string each.
+        const size_t place = PlaceNow();
+        fixups_.push_back({{}, Keep(lookup.path), Keep(lookup.component), Keep(field), lookup.out, lookup.found, place});
     }
     GameObject* FindObject(std::string_view path) override {
         // The references a file's fixups resolve mostly name children of one parent after another
@@ -139,19 +142,20 @@ public:
         for (auto& f : fixups_) {
             if (f.place != place) { // fixups of one component lie together and share its place
                 place = f.place;
-                objectPath = places_[place].objectPath;
+                objectPath = View(places_[place].objectPath);
                 component = places_[place].component;
             }
             if (f.run) {
                 f.run();
             } else {
-                field = f.field;
-                RunLookup(f.lookup);
+                field = View(f.field);
+                RunLookup({View(f.path), View(f.component), f.out, f.found});
             }
         }
         fixing_ = false;
         fixups_.clear();
         places_.clear();
+        texts_.clear();
         objectPath.clear();
         component = {};
         field.clear();
@@ -168,23 +172,37 @@ public:
     int errors = 0;
 
 private:
+    /// A text of deferred work, kept in `texts_` until the fixups have run.
+    struct Text {
+        size_t at = 0;
+        size_t size = 0;
+    };
+    Text Keep(std::string_view text) {
+        const Text kept{texts_.size(), text.size()};
+        texts_.append(text);
+        return kept;
+    }
+    std::string_view View(Text text) const { return std::string_view(texts_).substr(text.at, text.size); }
     /// Where deferred work was asked for, named in its errors.
     struct Place {
-        std::string objectPath;
+        Text objectPath;
         std::string_view component; // a type's name, which outlives every load
     };
     /// Either work of its own (`run`) or a reference to look up, with the field it is read for.
     struct Fixup {
         std::function<void()> run;
-        Lookup lookup;
-        std::string field;
+        Text path;
+        Text component;
+        Text field;
+        void* out;
+        FoundObject found;
         size_t place;
     };
     /// The place deferred work is asked for now. The references of one component share the names
     /// the errors give, kept once.
     size_t PlaceNow() {
-        if (places_.empty() || places_.back().objectPath != objectPath || places_.back().component != component)
-            places_.push_back({objectPath, component});
+        if (places_.empty() || View(places_.back().objectPath) != objectPath || places_.back().component != component)
+            places_.push_back({Keep(objectPath), component});
         return places_.size() - 1;
     }
     /// The parent of the last child path looked up while the fixups run (see FindObject).
@@ -197,6 +215,8 @@ private:
     bool fixing_ = false;
     KeptParent parent_;
     std::string file_;
+    /// The texts of the deferred work, one after another.
+    std::string texts_;
     std::vector<Place> places_;
     std::vector<Fixup> fixups_;
 };

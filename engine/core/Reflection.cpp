@@ -90,8 +90,16 @@ Component* FindComponentByTypeName(GameObject* object, std::string_view typeName
 }
 
 bool ReadRefPath(const DataValue& j, std::string& path, std::string& component, ReadContext& ctx) {
-    path.clear();
-    component.clear();
+    std::string_view pathView, componentView;
+    const bool read = ReadRefPath(j, pathView, componentView, ctx);
+    path.assign(pathView);
+    component.assign(componentView);
+    return read;
+}
+
+bool ReadRefPath(const DataValue& j, std::string_view& path, std::string_view& component, ReadContext& ctx) {
+    path = {};
+    component = {};
     const JsonType type = j.type();
     if (type == JsonType::Null)
         return true;
@@ -132,19 +140,20 @@ void DeferObjectLookup(ReadContext& ctx, const std::string& path, std::function<
     });
 }
 
-void DeferObjectLookup(ReadContext& ctx, std::string path, std::string component, void* out,
+void DeferObjectLookup(ReadContext& ctx, std::string_view path, std::string_view component, void* out,
                        ReadContext::FoundObject found) {
     if (path.empty())
         return;
-    ctx.DeferLookup({std::move(path), std::move(component), out, found});
+    ctx.DeferLookup({path, component, out, found});
 }
 
 } // namespace detail
 
-void ReadContext::DeferLookup(Lookup lookup) {
-    Defer([this, lookup = std::move(lookup), at = field] {
+void ReadContext::DeferLookup(const Lookup& lookup) {
+    Defer([this, path = std::string(lookup.path), component = std::string(lookup.component), out = lookup.out,
+           found = lookup.found, at = field] {
         field = at;
-        RunLookup(lookup);
+        RunLookup({path, component, out, found});
     });
 }
 
@@ -152,7 +161,7 @@ void ReadContext::RunLookup(const Lookup& lookup) {
     if (GameObject* g = FindObject(lookup.path))
         lookup.found(*g, lookup, *this);
     else
-        Error("reference to missing object '" + lookup.path + "'");
+        Error("reference to missing object '" + std::string(lookup.path) + "'");
 }
 
 const FieldInfo* LookUpField(const TypeInfo& type, std::string_view name) {

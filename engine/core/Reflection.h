@@ -59,16 +59,18 @@ public:
     /// a load reads cost no callable made for each.
     struct Lookup;
     using FoundObject = void (*)(GameObject& found, const Lookup& lookup, ReadContext& ctx);
+    /// A reference to look up: its texts are views, valid while the call that hands it out runs.
     struct Lookup {
-        std::string path;
+        std::string_view path;
         /// The component type the reference names; "" for the field's own type.
-        std::string component;
+        std::string_view component;
         void* out = nullptr;
         FoundObject found = nullptr;
     };
     /// Runs `lookup` after every object of the file exists, naming the field being read now in its
-    /// errors; by default through Defer.
-    virtual void DeferLookup(Lookup lookup);
+    /// errors; by default through Defer. The texts it views are copied: they need only live
+    /// through this call.
+    virtual void DeferLookup(const Lookup& lookup);
     /// The lookup itself: `found` with the object, or one error for a missing object.
     void RunLookup(const Lookup& lookup);
 
@@ -124,11 +126,13 @@ bool FitsFloat(double value, ReadContext& ctx);
 Component* FindComponentByTypeName(GameObject* object, std::string_view typeName);
 /// Reads a reference description: "path", {"ref": "path", "component": "Type"} or null.
 bool ReadRefPath(const DataValue& j, std::string& path, std::string& component, ReadContext& ctx);
+/// As above, the path and component viewed in `j`.
+bool ReadRefPath(const DataValue& j, std::string_view& path, std::string_view& component, ReadContext& ctx);
 /// Once every object of the file exists, calls `found` with the object at `path` (nothing for an
 /// empty path); a missing object is one error naming the field being read now.
 void DeferObjectLookup(ReadContext& ctx, const std::string& path, std::function<void(GameObject&)> found);
 /// As above, as a plain record (see ReadContext::Lookup).
-void DeferObjectLookup(ReadContext& ctx, std::string path, std::string component, void* out,
+void DeferObjectLookup(ReadContext& ctx, std::string_view path, std::string_view component, void* out,
                        ReadContext::FoundObject found);
 /// Builds the value as nlohmann's and hands it to `read`.
 bool ReadBuiltJson(const DataValue& j, bool (*read)(void* context, const nlohmann::json& built), void* context);
@@ -386,11 +390,11 @@ template <>
 struct FieldCodec<Ref<GameObject>> {
     static constexpr const char* kName = "object reference";
     static bool Read(const DataValue& j, Ref<GameObject>& out, ReadContext& ctx) {
-        std::string path, component;
+        std::string_view path, component;
         if (!detail::ReadRefPath(j, path, component, ctx))
             return false;
         out.Reset();
-        detail::DeferObjectLookup(ctx, std::move(path), std::string(), &out,
+        detail::DeferObjectLookup(ctx, path, std::string_view(), &out,
                                   [](GameObject& g, const ReadContext::Lookup& lookup, ReadContext&) {
                                       *static_cast<Ref<GameObject>*>(lookup.out) = &g;
                                   });
@@ -407,19 +411,20 @@ template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static constexpr const char* kName = "component reference";
     static bool Read(const DataValue& j, Ref<T>& out, ReadContext& ctx) {
-        std::string path, component;
+        std::string_view path, component;
         if (!detail::ReadRefPath(j, path, component, ctx))
             return false;
         out.Reset();
         detail::DeferObjectLookup(
-            ctx, std::move(path), std::move(component), &out,
+            ctx, path, component, &out,
             [](GameObject& g, const ReadContext::Lookup& lookup, ReadContext& at) {
                 Component* c = lookup.component.empty() ? g.GetComponent<T>()
                                                         : detail::FindComponentByTypeName(&g, lookup.component);
                 T* typed = c ? dynamic_cast<T*>(c) : nullptr;
                 if (!typed)
-                    at.Error("object '" + lookup.path + "' has no component " +
-                             (lookup.component.empty() ? "of the field's type" : lookup.component));
+                    at.Error("object '" + std::string(lookup.path) + "' has no component " +
+                             (lookup.component.empty() ? std::string("of the field's type")
+                                                       : std::string(lookup.component)));
                 else
                     *static_cast<Ref<T>*>(lookup.out) = typed;
             });

@@ -3,6 +3,15 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
 
+// The digest of a long text also has a form in 32-byte lanes, taken where the processor has
+// them (the same digest, in about half the instructions: every text a load reads is digested).
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define XXH_DISPATCH_AVX2 1
+#define XXH_TARGET_AVX2 __attribute__((__target__("avx2")))
+#define XXH_ACC_ALIGN 32 // the wide form's sums are read as aligned 32-byte lanes
+#define BRISAL_WIDE_DIGEST 1
+#endif
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
@@ -45,7 +54,23 @@ void LogBroken(std::string_view file, std::string_view why) {
 
 } // namespace
 
+#if BRISAL_WIDE_DIGEST
+namespace {
+/// XXH3_64bits of a text longer than XXH3_MIDSIZE_MAX, as its default long form makes it, in
+/// AVX2's lanes.
+XXH_TARGET_AVX2 std::uint64_t WideLongDigest(const void* text, std::size_t size) {
+    return XXH3_hashLong_64b_internal(text, size, XXH3_kSecret, sizeof(XXH3_kSecret), XXH3_accumulate_512_avx2,
+                                      XXH3_scrambleAcc_avx2);
+}
+} // namespace
+#endif
+
 std::uint64_t CookedData::Digest(std::string_view text) {
+#if BRISAL_WIDE_DIGEST
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (text.size() > XXH3_MIDSIZE_MAX && wide)
+        return WideLongDigest(text.data(), text.size());
+#endif
     return XXH3_64bits(text.data(), text.size());
 }
 

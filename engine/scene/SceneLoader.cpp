@@ -83,13 +83,43 @@ public:
     /// Keeps a component built here for the check of its required fields.
     void NoteRequiredFields(Component* c) { budget.withRequiredFields.push_back({c, file_, objectPath}); }
     void Defer(std::function<void()> fixup) override {
-        fixups_.push_back({std::move(fixup), {}, {}, PlaceNow()});
+        const size_t place = PlaceNow();
+        fixups_.push_back({std::move(fixup), {}, {}, {}, nullptr, nullptr, place});
     }
-    void DeferLookup(Lookup lookup) override {
-        // Kept as a record, with the field it names: most deferred work is references.
-        fixups_.push_back({{}, std::move(lookup), field, PlaceNow()});
+    void DeferLookup(const Lookup& lookup) override {
+        // Kept as a record, with the field it names: most deferred work is references. Its texts
+        // go into one buffer, not a string each.
+        const size_t place = PlaceNow();
+        fixups_.push_back({{}, Keep(lookup.path), Keep(lookup.component), Keep(field), lookup.out, lookup.found, place});
     }
     GameObject* FindObject(std::string_view path) override {
+        // The references a file's fixups resolve mostly name children of one parent after another
+        // (a panel's buttons, a list's entries): the parent found for the last such path is kept
+        // while nothing that decides what a walk answers has changed, and only the last name is
+        // looked for among its children. The parent is the first object of its path, as a walk
+        // finds it, so a child found there is the walk's answer; a parent without the child is
+        // walked as before, since a later object of the parent's path may have it.
+        const size_t last = path.rfind('/');
+        if (!fixing_ || last == std::string_view::npos)
+            return FindFirst(path);
+        const std::string_view parentPath = path.substr(0, last);
+        const std::string_view name = path.substr(last + 1);
+        const std::uint64_t generation = GameObject::HierarchyGeneration();
+        if (parent_.generation != generation || parent_.roots != roots.size() || parent_.path != parentPath) {
+            parent_.object = FindFirst(parentPath);
+            parent_.path.assign(parentPath);
+            parent_.generation = generation;
+            parent_.roots = roots.size();
+        }
+        if (!parent_.object)
+            return nullptr; // no object has the parent's path, so none has this one
+        for (Transform* child : parent_.object->transform()->Children())
+            if (child->gameObject()->name() == name)
+                return child->gameObject();
+        return FindFirst(path);
+    }
+    /// The first object of `path` in the order of the roots and their children.
+    GameObject* FindFirst(std::string_view path) const {
         size_t slash = path.find('/');
         std::string_view first = path.substr(0, slash);
         for (GameObject* root : roots) {
@@ -105,18 +135,27 @@ public:
     std::shared_ptr<Asset> LoadAsset(std::string_view path) override { return Assets::LoadRaw(path); }
 
     void RunFixups() {
+        fixing_ = true;
+        parent_.object = nullptr;
+        parent_.roots = std::numeric_limits<size_t>::max(); // nothing kept from an earlier run
+        size_t place = std::numeric_limits<size_t>::max();
         for (auto& f : fixups_) {
-            objectPath = places_[f.place].objectPath;
-            component = places_[f.place].component;
+            if (f.place != place) { // fixups of one component lie together and share its place
+                place = f.place;
+                objectPath = View(places_[place].objectPath);
+                component = places_[place].component;
+            }
             if (f.run) {
                 f.run();
             } else {
-                field = f.field;
-                RunLookup(f.lookup);
+                field = View(f.field);
+                RunLookup({View(f.path), View(f.component), f.out, f.found});
             }
         }
+        fixing_ = false;
         fixups_.clear();
         places_.clear();
+        texts_.clear();
         objectPath.clear();
         component = {};
         field.clear();
@@ -133,26 +172,51 @@ public:
     int errors = 0;
 
 private:
+    /// A text of deferred work, kept in `texts_` until the fixups have run.
+    struct Text {
+        size_t at = 0;
+        size_t size = 0;
+    };
+    Text Keep(std::string_view text) {
+        const Text kept{texts_.size(), text.size()};
+        texts_.append(text);
+        return kept;
+    }
+    std::string_view View(Text text) const { return std::string_view(texts_).substr(text.at, text.size); }
     /// Where deferred work was asked for, named in its errors.
     struct Place {
-        std::string objectPath;
+        Text objectPath;
         std::string_view component; // a type's name, which outlives every load
     };
     /// Either work of its own (`run`) or a reference to look up, with the field it is read for.
     struct Fixup {
         std::function<void()> run;
-        Lookup lookup;
-        std::string field;
+        Text path;
+        Text component;
+        Text field;
+        void* out;
+        FoundObject found;
         size_t place;
     };
     /// The place deferred work is asked for now. The references of one component share the names
     /// the errors give, kept once.
     size_t PlaceNow() {
-        if (places_.empty() || places_.back().objectPath != objectPath || places_.back().component != component)
-            places_.push_back({objectPath, component});
+        if (places_.empty() || View(places_.back().objectPath) != objectPath || places_.back().component != component)
+            places_.push_back({Keep(objectPath), component});
         return places_.size() - 1;
     }
+    /// The parent of the last child path looked up while the fixups run (see FindObject).
+    struct KeptParent {
+        std::string path;
+        GameObject* object = nullptr;
+        std::uint64_t generation = 0;
+        size_t roots = std::numeric_limits<size_t>::max();
+    };
+    bool fixing_ = false;
+    KeptParent parent_;
     std::string file_;
+    /// The texts of the deferred work, one after another.
+    std::string texts_;
     std::vector<Place> places_;
     std::vector<Fixup> fixups_;
 };

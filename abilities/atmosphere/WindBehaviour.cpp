@@ -88,6 +88,8 @@ void WindBehaviour::OnDisable() {
 }
 
 void WindBehaviour::Tick(const engine::Vector3* camera, bool still, float dt) {
+    if (parked_ && !Done()) [[unlikely]]
+        Unpark(); // its tint was given back from outside: it flies again
     if (camera) {
         Steer(*camera, dt);
         // Dropped and faded out, the streak only waits for its removal: no one sees it and it
@@ -135,6 +137,32 @@ void WindBehaviour::Wake(const StreakFrames& frames, std::uint64_t until) {
     currentSpeed = speed;
     timer = sound;
     nap_.asleep = false;
+}
+
+bool WindBehaviour::ParkIfEmpty() {
+    if (parked_ || !Done())
+        return parked_;
+    auto* particles = GetComponent<engine::ParticleSystem>();
+    if (thisTrail && thisTrail->positionCount() > 0)
+        return false;
+    if (particles && (particles->particleCount() > 0 || particles->emission.enabled))
+        return false;
+    parked_ = true;
+    if (thisTrail)
+        thisTrail->SetEnabled(false);
+    if (particles)
+        particles->SetEnabled(false);
+    return true;
+}
+
+void WindBehaviour::Unpark() {
+    if (!parked_)
+        return;
+    parked_ = false;
+    if (thisTrail)
+        thisTrail->SetEnabled(true);
+    if (auto* particles = GetComponent<engine::ParticleSystem>())
+        particles->SetEnabled(true);
 }
 
 engine::Vector3 WindBehaviour::RandomPointAround(const engine::Vector3& camera) const {

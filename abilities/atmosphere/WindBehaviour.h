@@ -109,6 +109,14 @@ public:
     /// The streak's place in its swarm's pass: the pass ticks in the order streaks joined.
     std::uint64_t joinOrder = 0;
 
+    /// Done, with no point left on its trail and no particle left in its emitter (whose emission
+    /// stays off), the streak has nothing to draw or step until it is removed: trail and
+    /// particle system are switched off, and true is answered. Back on when the streak is moved
+    /// after all (its swarm's pose changed, see Unpark) or no longer done.
+    bool ParkIfEmpty();
+    void Unpark();
+    bool Parked() const { return parked_; }
+
 protected:
     void OnEnable() override;
     void Start() override;
@@ -135,6 +143,7 @@ private:
     std::shared_ptr<engine::Material> material_; // the trail's own copy
     bool dropped_ = false;                        // the swarm let it go: it only fades and goes
     bool started_ = false;                        // moved once started, as a tick would be
+    bool parked_ = false;                         // trail and particle system switched off by ParkIfEmpty
     engine::Ref<WindFlyController> swarm_;        // whose pass moves it while enabled
     struct Nap {
         bool asleep = false;

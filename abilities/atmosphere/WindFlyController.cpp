@@ -47,6 +47,8 @@ void WindFlyController::Join(WindBehaviour* streak) {
         return;
     streak->joinOrder = ++joins_;
     streaks_.push_back(streak);
+    // Away from the pass it may have been moved unseen: it parks again at its next sleep.
+    streak->Unpark();
 }
 
 void WindFlyController::Leave(WindBehaviour* streak) {
@@ -77,6 +79,8 @@ void WindFlyController::Update() {
     const engine::Camera* camera = engine::Camera::main();
     const engine::Vector3 at = camera ? camera->transform()->position() : engine::Vector3(0.0f);
     const bool still = hub::InEscapeRoom();
+    if (anyParked_ && transform()->worldStamp() != parkedStamp_)
+        UnparkAll(); // the swarm moved, and its parked streaks with it: their trails record again
     if (!sleepers_.empty()) {
         frames_.Record(dt, camera != nullptr);
         // A step back in time would undo the sums the sleep relies on: all wake.
@@ -99,6 +103,10 @@ void WindFlyController::Update() {
                 nextRecheck_ = std::numeric_limits<std::uint64_t>::max();
             }
             streak->Sleep(frames_);
+            if (streak->ParkIfEmpty() && !anyParked_) {
+                anyParked_ = true;
+                parkedStamp_ = transform()->worldStamp();
+            }
             nextWake_ = std::min(nextWake_, streak->WakeAt());
             nextRecheck_ = std::min(nextRecheck_, streak->Recheck());
             sleepers_.push_back(streak);
@@ -153,6 +161,15 @@ void WindFlyController::WakeDue(bool all) {
     }
     nextWake_ = nextWake;
     nextRecheck_ = nextRecheck;
+}
+
+void WindFlyController::UnparkAll() {
+    for (WindBehaviour* streak : streaks_)
+        if (streak)
+            streak->Unpark();
+    for (WindBehaviour* sleeper : sleepers_)
+        sleeper->Unpark();
+    anyParked_ = false;
 }
 
 void WindFlyController::TakePlace(WindBehaviour* sleeper) {

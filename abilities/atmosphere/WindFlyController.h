@@ -86,6 +86,8 @@ private:
     void WakeAll();
     /// The frame after the last one the sleeper slept through, the pass being where it is.
     std::uint64_t SleptUntil(const WindBehaviour& sleeper) const;
+    /// Every parked streak's trail and particle system back on.
+    void UnparkAll();
     /// A woken sleeper back in the pass, in its join order.
     void TakePlace(WindBehaviour* sleeper);
     /// Drops the frames no sleeper still has to replay.
@@ -100,6 +102,8 @@ private:
     std::vector<WindBehaviour*> sleepers_;
     StreakFrames frames_; // the passes' frames while any streak sleeps
     double nextWake_ = 0.0;        // the earliest any sleeper's WakeAt
+    bool anyParked_ = false;       // some streak parked while the swarm's pose was parkedStamp_
+    std::uint64_t parkedStamp_ = 0;
     std::uint64_t nextRecheck_ = 0; // and its Recheck
 };
 

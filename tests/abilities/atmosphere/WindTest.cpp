@@ -304,6 +304,28 @@ TEST_F(StreakTest, AFadedDroppedStreakSleepsYetDrawsEachCourseOnTheFrameItsTicks
     EXPECT_EQ(streak_->currentSpeed, speed);
 }
 
+TEST_F(StreakTest, AFadedDroppedStreakSwitchesOffItsEmptyTrailAndEmitterUntilItsSwarmMoves) {
+    auto* trail = streak_->thisTrail.Get();
+    auto* particles = streak_->gameObject()->GetComponent<engine::ParticleSystem>();
+    Frames(1);
+    Tint(0.05f);
+    streak_->OnDestroyList();
+    Eng().RunSeconds(2.0);
+    ASSERT_TRUE(streak_->Done());
+    EXPECT_TRUE(trail->enabled()) << "points are left on the trail";
+    Eng().RunSeconds(trail->time + 3.0); // the points age out; the next sleep parks it
+    EXPECT_EQ(trail->positionCount(), 0);
+    EXPECT_FALSE(trail->enabled());
+    EXPECT_FALSE(particles->enabled());
+
+    // Moved with its swarm, the streak's trail records again where a stepped one would.
+    swarm_->transform()->SetPosition({5, 0, 0});
+    Frames(1);
+    EXPECT_TRUE(trail->enabled());
+    EXPECT_TRUE(particles->enabled());
+    EXPECT_EQ(trail->positionCount(), 1);
+}
+
 TEST_F(StreakTest, NearTheCameraTheStreakStopsEmittingAndFades) {
     Frames(1);
     streak_->fadeSpeed = 0.1f;

@@ -1,7 +1,8 @@
 #pragma once
 // The wind-streak swarm: keeps as many streaks alive as the wind's strength asks for, made from the
 // current region's streak template, and rebuilds them when the strength or the region changes.
-// It also moves every streak below it, the dropped ones among them, in one pass a frame.
+// It also moves every streak below it, the dropped ones among them, in one pass a frame; a dropped
+// streak faded out for good sleeps out of the pass until its next draw may fall due.
 
 #include "abilities/atmosphere/StreakFrames.h"
 #include "core/common/WindTypes.h"

@@ -18,6 +18,8 @@
 #include <glm/glm.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace brisal {
 
@@ -25,6 +27,19 @@ ENGINE_REGISTER_COMPONENT(WindBehaviour)
 
 namespace {
 const engine::Name kTintColor("_TintColor");
+
+/// A sleeper wakes this many seconds before a timer could run out: room for the difference
+/// between the swarm's sum (in doubles) and the timer's own float sums.
+constexpr double kWakeEarly = 1e-3;
+/// The most frames a sleeper goes without waking: each frame's float step may round its timer by
+/// up to a step's slack, and kWakeEarly covers no more than this many.
+constexpr double kLongestNap = 600.0;
+
+/// More than twice the most one float step of a timer can round by on its way from `from` to
+/// `to` (half a unit in the last place of the sum; a step's own size within the 1 added).
+double StepSlack(float from, float to) {
+    return (std::abs(static_cast<double>(from)) + std::abs(static_cast<double>(to)) + 1.0) * 0x1p-23;
+}
 } // namespace
 
 void WindBehaviour::Reflect(engine::TypeBuilder<WindBehaviour>& t) {
@@ -73,6 +88,8 @@ void WindBehaviour::OnDisable() {
 }
 
 void WindBehaviour::Tick(const engine::Vector3* camera, bool still, float dt) {
+    if (parked_ && !Done()) [[unlikely]]
+        Unpark(); // its tint was given back from outside: it flies again
     if (camera) {
         Steer(*camera, dt);
         // Dropped and faded out, the streak only waits for its removal: no one sees it and it
@@ -81,6 +98,71 @@ void WindBehaviour::Tick(const engine::Vector3* camera, bool still, float dt) {
             AvoidCamera(still ? transform()->position() : Move(dt), *camera, dt);
     }
     PlaySound(dt);
+}
+
+void WindBehaviour::Sleep(const StreakFrames& frames) {
+    // The course runs out on the steered frames' time, which grows no faster than all frames'.
+    double left = static_cast<double>(UpdatePosTimer) - posTimer;
+    double slack = StepSlack(posTimer, UpdatePosTimer);
+    if (!windSoundFX.empty()) {
+        left = std::min(left, static_cast<double>(TimerEnd) - timer);
+        slack = std::max(slack, StepSlack(timer, TimerEnd));
+    }
+    nap_.wakeAt = frames.clock() + left - kWakeEarly;
+    // A timer that is not a number gives no time to sleep: woken next frame, it ticks as it would.
+    if (std::isnan(nap_.wakeAt) || std::isnan(slack))
+        nap_.wakeAt = -std::numeric_limits<double>::infinity();
+    nap_.from = frames.now() + 1;
+    nap_.recheck = frames.now() + static_cast<std::uint64_t>(std::clamp(kWakeEarly / slack, 1.0, kLongestNap));
+    nap_.asleep = true;
+}
+
+void WindBehaviour::Wake(const StreakFrames& frames, std::uint64_t until) {
+    // The missed ticks' steps, each timer stepped as Steer and PlaySound step it (in locals: the
+    // frames could be anything to the compiler, the fields would be stored every frame).
+    const bool sounds = !windSoundFX.empty();
+    float course = posTimer;
+    float speed = currentSpeed;
+    float sound = timer;
+    const float wanted = newSpeed;
+    for (const StreakFrames::Frame& frame : frames.Between(nap_.from, until)) {
+        if (frame.steered) {
+            course += frame.dt;
+            speed += wanted > speed ? 1.0f : -1.0f;
+        }
+        if (sounds)
+            sound += frame.dt;
+    }
+    posTimer = course;
+    currentSpeed = speed;
+    timer = sound;
+    nap_.asleep = false;
+}
+
+bool WindBehaviour::ParkIfEmpty() {
+    if (parked_ || !Done())
+        return parked_;
+    auto* particles = GetComponent<engine::ParticleSystem>();
+    if (thisTrail && thisTrail->positionCount() > 0)
+        return false;
+    if (particles && (particles->particleCount() > 0 || particles->emission.enabled))
+        return false;
+    parked_ = true;
+    if (thisTrail)
+        thisTrail->SetEnabled(false);
+    if (particles)
+        particles->SetEnabled(false);
+    return true;
+}
+
+void WindBehaviour::Unpark() {
+    if (!parked_)
+        return;
+    parked_ = false;
+    if (thisTrail)
+        thisTrail->SetEnabled(true);
+    if (auto* particles = GetComponent<engine::ParticleSystem>())
+        particles->SetEnabled(true);
 }
 
 engine::Vector3 WindBehaviour::RandomPointAround(const engine::Vector3& camera) const {

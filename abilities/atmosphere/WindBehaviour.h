@@ -5,6 +5,8 @@
 // region keeps dozens alive and as many dropped ones fading, so one pass over them with one look at
 // the camera replaces a tick each.
 
+#include "abilities/atmosphere/StreakFrames.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -89,6 +91,32 @@ public:
     /// streaks may not move (the escape room).
     void Tick(const engine::Vector3* camera, bool still, float dt);
 
+    /// Done, a streak has nothing left but its timers, and its swarm lets it sleep through the
+    /// frames in which neither its next course nor its next sound can fall due: it wakes a
+    /// millisecond or so early (room for the rounding of the timers' float sums) and ticks in its
+    /// place from then on, so its draws keep their place in the shared sequence. While it sleeps
+    /// its timers (posTimer, timer, currentSpeed) stand; waking replays the frames slept through.
+    void Sleep(const StreakFrames& frames);
+    /// True from the frame whose pass could find a timer run out.
+    bool DueBy(std::uint64_t now, double clock) const { return clock >= nap_.wakeAt || now >= nap_.recheck; }
+    double WakeAt() const { return nap_.wakeAt; }
+    std::uint64_t Recheck() const { return nap_.recheck; }
+    /// Replays the frames slept through, those before `until`, and ends the sleep.
+    void Wake(const StreakFrames& frames, std::uint64_t until);
+    bool Asleep() const { return nap_.asleep; }
+    /// The first frame the sleeper has not yet replayed.
+    std::uint64_t SleptFrom() const { return nap_.from; }
+    /// The streak's place in its swarm's pass: the pass ticks in the order streaks joined.
+    std::uint64_t joinOrder = 0;
+
+    /// Done, with no point left on its trail and no particle left in its emitter (whose emission
+    /// stays off), the streak has nothing to draw or step until it is removed: trail and
+    /// particle system are switched off, and true is answered. Back on when the streak is moved
+    /// after all (its swarm's pose changed, see Unpark) or no longer done.
+    bool ParkIfEmpty();
+    void Unpark();
+    bool Parked() const { return parked_; }
+
 protected:
     void OnEnable() override;
     void Start() override;
@@ -115,7 +143,15 @@ private:
     std::shared_ptr<engine::Material> material_; // the trail's own copy
     bool dropped_ = false;                        // the swarm let it go: it only fades and goes
     bool started_ = false;                        // moved once started, as a tick would be
+    bool parked_ = false;                         // trail and particle system switched off by ParkIfEmpty
     engine::Ref<WindFlyController> swarm_;        // whose pass moves it while enabled
+    struct Nap {
+        bool asleep = false;
+        std::uint64_t from = 0;    // the first frame slept through
+        std::uint64_t recheck = 0; // woken by then: the rounding allowed for lasts so many frames
+        double wakeAt = 0.0;       // the swarm's clock from which a timer could run out
+    };
+    Nap nap_;
 };
 
 } // namespace brisal

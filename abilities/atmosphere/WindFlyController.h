@@ -1,8 +1,10 @@
 #pragma once
 // The wind-streak swarm: keeps as many streaks alive as the wind's strength asks for, made from the
 // current region's streak template, and rebuilds them when the strength or the region changes.
-// It also moves every streak below it, the dropped ones among them, in one pass a frame.
+// It also moves every streak below it, the dropped ones among them, in one pass a frame; a dropped
+// streak faded out for good sleeps out of the pass until its next draw may fall due.
 
+#include "abilities/atmosphere/StreakFrames.h"
 #include "core/common/WindTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -56,13 +58,18 @@ public:
     /// order their ticks had); it leaves when disabled.
     void Join(WindBehaviour* streak);
     void Leave(WindBehaviour* streak);
-    /// The streaks in the pass, in their order (null where one left during a pass).
+    /// The streaks the pass ticks, in their order (null where one left during a pass). A
+    /// sleeping streak is out of it until woken, when it takes its place again.
     const std::vector<WindBehaviour*>& Streaks() const { return streaks_; }
+    /// The streaks asleep, in no order.
+    const std::vector<WindBehaviour*>& Sleepers() const { return sleepers_; }
 
 protected:
     void Start() override;
     /// The pass: one look at the camera and the clock for all the streaks.
     void Update() override;
+    /// Sleepers are woken, their timers brought up to date, when the pass stops.
+    void OnDisable() override;
 
 private:
     /// Strength × the manager's multiplier, truncated.
@@ -73,10 +80,32 @@ private:
     void AddMissing();
     /// The trace of the count, when it changed.
     void TraceCount();
+    /// Before a pass: wakes the sleepers due in the frame just recorded (every one with `all`)
+    /// into their places.
+    void WakeDue(bool all);
+    /// Between passes: wakes every sleeper into its place.
+    void WakeAll();
+    /// The frame after the last one the sleeper slept through, the pass being where it is.
+    std::uint64_t SleptUntil(const WindBehaviour& sleeper) const;
+    /// Every parked streak's trail and particle system back on.
+    void UnparkAll();
+    /// A woken sleeper back in the pass, in its join order.
+    void TakePlace(WindBehaviour* sleeper);
+    /// Drops the frames no sleeper still has to replay.
+    void TrimFrames();
 
     int tracedCount_ = -1;
-    std::vector<WindBehaviour*> streaks_; // enabled: each leaves in OnDisable
+    std::vector<WindBehaviour*> streaks_; // enabled and awake, by joinOrder: each leaves in OnDisable
     bool passing_ = false;                // a leave during the pass only empties its slot
+    std::uint64_t passOrder_ = 0;         // the joinOrder of the streak ticking
+    bool wakeAll_ = false;                // switched off during the pass: wake all after it
+    std::uint64_t joins_ = 0;             // the last joinOrder given
+    std::vector<WindBehaviour*> sleepers_;
+    StreakFrames frames_; // the passes' frames while any streak sleeps
+    double nextWake_ = 0.0;        // the earliest any sleeper's WakeAt
+    bool anyParked_ = false;       // some streak parked while the swarm's pose was parkedStamp_
+    std::uint64_t parkedStamp_ = 0;
+    std::uint64_t nextRecheck_ = 0; // and its Recheck
 };
 
 } // namespace brisal

@@ -9,6 +9,7 @@
 
 #include "engine/assets/Prefab.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/render/Material.h"
@@ -262,6 +263,67 @@ TEST_F(StreakTest, ADroppedStreakFliesUntilFadedThenStaysPutButKeepsDrawingTarge
     EXPECT_EQ(streak_->transform()->position(), resting);
     EXPECT_EQ(streak_->transform()->rotation(), facing);
     EXPECT_NE(streak_->target, target) << "new targets every 2 s or sooner: the shared draws go on";
+}
+
+TEST_F(StreakTest, AFadedDroppedStreakSleepsYetDrawsEachCourseOnTheFrameItsTicksWould) {
+    Frames(1);
+    Tint(0.05f);
+    streak_->OnDestroyList();
+    Eng().RunSeconds(2.0);
+    ASSERT_TRUE(streak_->Done());
+    ASSERT_EQ(swarm_->Sleepers(), std::vector<WindBehaviour*>{streak_});
+    EXPECT_TRUE(swarm_->Streaks().empty()) << "a sleeper is out of the pass";
+    // Switched off and on, it wakes with its timers up to date and sleeps again after a tick.
+    streak_->SetEnabled(false);
+    streak_->SetEnabled(true);
+    ASSERT_EQ(swarm_->Streaks(), std::vector<WindBehaviour*>{streak_});
+    // The ticks' own sums, frame by frame: the course is due when the float sum reaches the
+    // interval, and the speed steps by one towards the course's speed every frame.
+    float course = streak_->posTimer;
+    float speed = streak_->currentSpeed;
+    int courses = 0;
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+        const engine::Vector3 target = streak_->target;
+        const float interval = streak_->UpdatePosTimer;
+        Frames(1);
+        course += engine::Time::deltaTime();
+        const bool due = course >= interval;
+        ASSERT_EQ(streak_->target != target, due) << "frame " << frame;
+        if (due) {
+            ++courses;
+            course = 0.0f;
+            EXPECT_EQ(streak_->posTimer, 0.0f);
+        }
+        speed += streak_->newSpeed > speed ? 1.0f : -1.0f;
+    }
+    EXPECT_GE(courses, 4) << "a course every 2 s or sooner";
+    // Leaving, the sleeper brings its timers up to the frames it slept through.
+    streak_->SetEnabled(false);
+    EXPECT_TRUE(swarm_->Sleepers().empty());
+    EXPECT_EQ(streak_->posTimer, course);
+    EXPECT_EQ(streak_->currentSpeed, speed);
+}
+
+TEST_F(StreakTest, AFadedDroppedStreakSwitchesOffItsEmptyTrailAndEmitterUntilItsSwarmMoves) {
+    auto* trail = streak_->thisTrail.Get();
+    auto* particles = streak_->gameObject()->GetComponent<engine::ParticleSystem>();
+    Frames(1);
+    Tint(0.05f);
+    streak_->OnDestroyList();
+    Eng().RunSeconds(2.0);
+    ASSERT_TRUE(streak_->Done());
+    EXPECT_TRUE(trail->enabled()) << "points are left on the trail";
+    Eng().RunSeconds(trail->time + 3.0); // the points age out; the next sleep parks it
+    EXPECT_EQ(trail->positionCount(), 0);
+    EXPECT_FALSE(trail->enabled());
+    EXPECT_FALSE(particles->enabled());
+
+    // Moved with its swarm, the streak's trail records again where a stepped one would.
+    swarm_->transform()->SetPosition({5, 0, 0});
+    Frames(1);
+    EXPECT_TRUE(trail->enabled());
+    EXPECT_TRUE(particles->enabled());
+    EXPECT_EQ(trail->positionCount(), 1);
 }
 
 TEST_F(StreakTest, NearTheCameraTheStreakStopsEmittingAndFades) {

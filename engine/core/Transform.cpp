@@ -15,6 +15,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Transform)
@@ -452,6 +456,44 @@ Bounds Transform::TransformBounds(const Bounds& local) const {
     out.center = Vector3(center[0], center[1], center[2]);
     out.extents = Vector3(extents[0], extents[1], extents[2]);
     return out;
+}
+
+void Transform::BoundingBall(const Bounds& local, Vector3& center, float& radius) const {
+    // With F the world frame's turn columns, the box's centre lies within |F c| of the world
+    // position and each corner within ||F||_F |e| of the centre (|F| e is the sum of the columns'
+    // sizes times e's parts); ||F||_F is at most the parent's ||P||_F times the largest local
+    // scale part (a unit turn keeps lengths), or for a root the local scale's own length.
+    const Vector3 s(std::abs(localScale_.x), std::abs(localScale_.y), std::abs(localScale_.z));
+    const Vector3& c = local.center;
+    const Vector3& e = local.extents;
+    // The three lengths' squares side by side, so one root takes all three.
+    Lanes squares = Lanes{c.x, e.x, 0.0f, 0.0f} * Lanes{c.x, e.x, 0.0f, 0.0f} +
+                    Lanes{c.y, e.y, 0.0f, 0.0f} * Lanes{c.y, e.y, 0.0f, 0.0f} +
+                    Lanes{c.z, e.z, 0.0f, 0.0f} * Lanes{c.z, e.z, 0.0f, 0.0f};
+    float most = 1.0f;
+    if (!parent_) {
+        center = localPosition_;
+        squares[2] = s.x * s.x + s.y * s.y + s.z * s.z;
+    } else {
+        const Frame& p = parent_->WorldFrame();
+        const Lanes world = p.axis[0] * localPosition_.x + p.axis[1] * localPosition_.y +
+                            p.axis[2] * localPosition_.z + p.origin;
+        const Lanes size = p.axis[0] * p.axis[0] + p.axis[1] * p.axis[1] + p.axis[2] * p.axis[2];
+        center = Vector3(world[0], world[1], world[2]);
+        squares[2] = size[0] + size[1] + size[2];
+        most = std::max(std::max(s.x, s.y), s.z);
+    }
+#if defined(__SSE2__)
+    const Lanes lengths = _mm_sqrt_ps(squares);
+#else
+    const Lanes lengths = {std::sqrt(squares[0]), std::sqrt(squares[1]), std::sqrt(squares[2]), 0.0f};
+#endif
+    radius = lengths[2] * most * (lengths[0] + lengths[1]);
+    // The largest part passes a NaN by, and the turn is taken to be of unit length: where either
+    // is not finite the box is not, and neither must the ball be.
+    const Quaternion& q = localRotation_;
+    if (!std::isfinite(s.x + s.y + s.z + q.x + q.y + q.z + q.w))
+        radius = std::numeric_limits<float>::quiet_NaN();
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const {

@@ -123,6 +123,13 @@ public:
     /// `local`, a box in this transform's space, as a box in world space: bit for bit what
     /// local.Transformed(localToWorldMatrix()) gives, without building the matrix.
     Bounds TransformBounds(const Bounds& local) const;
+    /// A ball holding the box TransformBounds(local) would give, but for the rounding of the box's
+    /// own sums, made without the box: its centre is this transform's world position as the
+    /// parent's world frame takes it there, its radius the local box's centre and extents lengths
+    /// stretched as much as the world pose can stretch (the parent's frame's size times this
+    /// level's largest scale part). Cheaper than the box while the parent's frame is kept, as it is
+    /// for a moving object under standing ones; non-finite parts give a non-finite ball.
+    void BoundingBall(const Bounds& local, Vector3& center, float& radius) const;
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
     Vector3 TransformDirection(const Vector3& d) const;

@@ -28,11 +28,4 @@ bool MeshRenderer::HasGeometry() const {
     return filter && filter->sharedMesh();
 }
 
-const Bounds* MeshRenderer::DrawnBounds() const {
-    const MeshFilter* filter = Filter();
-    if (!filter || !filter->sharedMesh())
-        return nullptr;
-    return &worldBounds_.Of(*transform(), filter->sharedMesh()->bounds());
-}
-
 } // namespace engine

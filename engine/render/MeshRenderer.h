@@ -15,8 +15,23 @@ public:
     /// The filter's mesh bounds moved into world space; a point at the object without a mesh.
     Bounds bounds() const override;
     bool HasGeometry() const override;
-    const Bounds* DrawnBounds() const override;
+    const Bounds* DrawnBounds() const override {
+        const Bounds* local = LocalBounds();
+        return local ? &BoxAt(*local, transform()->worldStamp()) : nullptr;
+    }
+    /// DrawnBounds in parts, for the visibility pass, which knows the type and reads the stamp
+    /// once: the box for the mesh's box `local` at the world pose stamped `stamp`, kept or made.
+    const Bounds& BoxAt(const Bounds& local, std::uint64_t stamp) const {
+        return worldBounds_.Of(*transform(), local, stamp);
+    }
+    /// True when BoxAt would answer with the kept box, making none.
+    bool BoxStands(const Bounds& local, std::uint64_t stamp) const { return worldBounds_.Holds(local, stamp); }
 
+    /// The filter's mesh bounds in the object's own space; null without a mesh.
+    const Bounds* LocalBounds() const {
+        const MeshFilter* filter = Filter();
+        return filter && filter->sharedMesh() ? &filter->sharedMesh()->bounds() : nullptr;
+    }
     /// Counts the world boxes made so far.
     std::uint32_t boxVersion() const { return worldBounds_.version(); }
 

@@ -127,6 +127,7 @@ void RenderWorld::View::Take(const Camera& from, CullView& cull) {
     cull.spherical = from.layerCullSpherical;
     cull.distances = from.layerCullDistances;
     cull.frustum = from.frustum();
+    cull.NotePlanes();
     cull.position = from.transform()->position();
     cull.forward = from.transform()->forward();
 }
@@ -194,7 +195,31 @@ void RenderWorld::UpdateVisibility() {
         Renderer::StillPlace& place = r->still_;
         if (place.slot >= 0)
             continue; // held by the still set, whose box and layer stand: the set answers for it
-        const Bounds* b = r->DrawnBounds();
+        if (place.kind < 0)
+            place.kind = &r->TypeOf() == &plainMesh ? 1 : 0;
+        const Bounds* b = nullptr;
+        if (place.kind == 1) {
+            const auto* mesh = static_cast<const MeshRenderer*>(r);
+            if (const Bounds* local = mesh->LocalBounds()) {
+                const std::uint64_t stamp = r->transform()->worldStamp();
+                // One out of view at the last pass whose box must be made again, and that moved
+                // since it was last asked, is asked first whether it is far out now: one in view
+                // mostly stays in view, and the ball would only add to its box's cost.
+                if (!r->visible_ && stamp != place.stamp && !mesh->BoxStands(*local, stamp)) {
+                    place.stamp = stamp;
+                    if (FarOutOfView(*mesh, *local)) {
+                        // Its box is left unmade (DrawnBounds makes it when asked); it moved, so
+                        // it is no nearer joining the still set, and it is tested afresh later.
+                        r->seen_.views = 0;
+                        place.stillFrames = 0;
+                        continue;
+                    }
+                }
+                b = &mesh->BoxAt(*local, stamp);
+            }
+        } else {
+            b = r->DrawnBounds();
+        }
         if (!b) {
             r->visible_ = false;
             r->seen_.views = 0;
@@ -202,8 +227,6 @@ void RenderWorld::UpdateVisibility() {
             continue;
         }
         const int layer = r->gameObject()->layer();
-        if (place.kind < 0)
-            place.kind = &r->TypeOf() == &plainMesh ? 1 : 0;
         bool remade = false; // a box made again this step is tested without comparing it first
         if (place.kind == 1) {
             const std::uint32_t version = static_cast<const MeshRenderer*>(r)->boxVersion();
@@ -231,6 +254,17 @@ void RenderWorld::UpdateVisibility() {
         still_.Update(cullViews_);
         stillViews_ = viewsStamp_;
     }
+}
+
+bool RenderWorld::FarOutOfView(const MeshRenderer& r, const Bounds& local) const {
+    Vector3 center;
+    float radius = 0.0f;
+    r.transform()->BoundingBall(local, center, radius);
+    const int layer = r.gameObject()->layer();
+    for (const CullView& view : cullViews_)
+        if (!view.SurelyMisses(center, radius, layer))
+            return false;
+    return true;
 }
 
 RenderWorld::Counts RenderWorld::CountsNow(std::uint64_t filters) {

@@ -25,6 +25,7 @@ class ImageEffect;
 class Light;
 class Mesh;
 class MeshFilter;
+class MeshRenderer;
 class GameObject;
 class Transform;
 class Renderer;
@@ -190,6 +191,11 @@ private:
     // The renderers the still set does not hold, in the list's order: the pass walks these alone.
     // Gathered again when a renderer comes or goes, joins the set or leaves it.
     std::vector<Renderer*> loose_;
+    /// True when the renderer moved since the last pass and every view surely misses any box it
+    /// may have now, told from its world position, the chain's stretch and its mesh's box alone.
+    /// True when every view surely misses any box the renderer may have now for its mesh's box
+    /// `local`, told from its world position and how far its pose can stretch the box alone.
+    bool FarOutOfView(const MeshRenderer& r, const Bounds& local) const;
     std::uint64_t looseRevision_ = 0;
     bool looseStale_ = true;
     void GatherLoose();

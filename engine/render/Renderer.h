@@ -89,6 +89,7 @@ private:
         std::uint32_t lastVersion = 0; // the kept box's version at the last render step
         std::uint32_t stillFrames = 0; // render steps since the kept box was last made
         std::int8_t kind = -1;         // 1: a plain MeshRenderer, the kind the still set holds; -1 unknown
+        std::uint64_t stamp = 0;       // the anchor's world stamp when last asked for a ball
         StillPlace() = default;
         StillPlace(const StillPlace&) {}
         StillPlace& operator=(const StillPlace&) { return *this; }

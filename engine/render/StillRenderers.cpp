@@ -25,6 +25,20 @@ bool CullView::WithinLayerDistance(const Bounds& bounds, int layer) const {
     return distance <= limit;
 }
 
+void CullView::NotePlanes() {
+    ball = BallPlanes{};
+    const std::array<Vector4, 6>& planes = frustum.Planes();
+    for (size_t i = 0; i < planes.size(); ++i) {
+        const Vector4& p = planes[i];
+        ball.nx[i] = p.x;
+        ball.ny[i] = p.y;
+        ball.nz[i] = p.z;
+        ball.d[i] = p.w;
+        ball.reach[i] = std::abs(p.x) + std::abs(p.y) + std::abs(p.z);
+        ball.slack[i] = kBallSlack * std::abs(p.w);
+    }
+}
+
 Bounds StillRenderers::Block::Box(int k) const {
     Bounds b;
     b.center = Vector3(cx[k], cy[k], cz[k]);

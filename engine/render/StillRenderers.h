@@ -11,6 +11,7 @@
 #include "engine/render/Frustum.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -35,6 +36,59 @@ struct CullView {
         return layerSeen && frustum.Intersects(bounds) && WithinLayerDistance(bounds, layer);
     }
     bool WithinLayerDistance(const Bounds& bounds, int layer) const;
+
+    /// Takes the planes of `frustum` into the form SurelyMisses reads; called whenever it is set.
+    void NotePlanes();
+    /// True when Sees is false for every box of that layer lying within `radius` of `center`: the
+    /// layer outside the mask, or the ball wholly beyond a plane by more than the rounding of
+    /// Sees's own sums could make up. Asked before a moved renderer's box is made, so a box far
+    /// out of view need not be. False whenever in doubt (never NotePlanes'd, non-finite parts).
+    /// Inline: asked for every moved mesh renderer and view at each render step.
+    bool SurelyMisses(const Vector3& center, float radius, int layer) const {
+        if (layer < 0 || layer >= 32)
+            return false;
+        if ((cullingMask & (1 << layer)) == 0)
+            return true;
+        const float spread = std::abs(center.x) + std::abs(center.y) + std::abs(center.z);
+        if (!(spread + radius < 1e30f) || !(radius >= 0.0f))
+            return false; // NaN, infinities and sums near the float's limits are left to Sees
+        // A plane cuts the ball away when the centre's side plus the ball's reach, both with room
+        // for rounding, stays below zero.
+        const float reach = radius * (1.0f + kBallSlack) + kBallSlack * spread;
+#if defined(__SSE2__)
+        const __m128 x = _mm_set1_ps(center.x), y = _mm_set1_ps(center.y), z = _mm_set1_ps(center.z);
+        const __m128 r = _mm_set1_ps(reach);
+        int outside = 0;
+        for (size_t i = 0; i < 8; i += 4) {
+            const __m128 side = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(ball.nx + i), x),
+                                                      _mm_mul_ps(_mm_load_ps(ball.ny + i), y)),
+                                           _mm_add_ps(_mm_mul_ps(_mm_load_ps(ball.nz + i), z), _mm_load_ps(ball.d + i)));
+            const __m128 sum = _mm_add_ps(side, _mm_add_ps(_mm_mul_ps(_mm_load_ps(ball.reach + i), r),
+                                                           _mm_load_ps(ball.slack + i)));
+            outside |= _mm_movemask_ps(_mm_cmplt_ps(sum, _mm_setzero_ps()));
+        }
+        return outside != 0;
+#else
+        for (size_t i = 0; i < 6; ++i) {
+            const float side = ball.nx[i] * center.x + ball.ny[i] * center.y + (ball.nz[i] * center.z + ball.d[i]);
+            if (side + (ball.reach[i] * reach + ball.slack[i]) < 0.0f)
+                return true;
+        }
+        return false;
+#endif
+    }
+    // The share of the sums' sizes a ball must lie beyond a plane by: far more than the few
+    // roundings of a world box's own sums (its centre and reach, the frame's world position against
+    // the level by level one, the turns' lengths a hair off one), and little beside the distances
+    // that matter.
+    static constexpr float kBallSlack = 1e-3f;
+    // Each plane's normal and distance, how far a ball of radius one reaches towards it (the sum of
+    // the normal's absolute parts, at least its length) and the room left for the distance's
+    // rounding; the two lanes past the sixth plane are zeros, which never cut.
+    struct BallPlanes {
+        alignas(16) float nx[8]{}, ny[8]{}, nz[8]{}, d[8]{}, reach[8]{}, slack[8]{};
+    };
+    BallPlanes ball;
 };
 
 /// True when any of the views sees the box.

@@ -17,12 +17,17 @@ public:
     /// `local` moved into world space by `anchor`'s world pose (as its world matrix would move
     /// it), reusing the last result when neither changed.
     /// Inline: the visibility pass asks every renderer each frame, and nearly all stand still.
-    const Bounds& Of(const Transform& anchor, const Bounds& local) {
-        // Stamps are never given twice, not even by different transforms: another anchor differs too.
-        const std::uint64_t pose = anchor.worldStamp();
-        if (valid_ && pose == pose_ && local == local_)
+    const Bounds& Of(const Transform& anchor, const Bounds& local) { return Of(anchor, local, anchor.worldStamp()); }
+    /// Of, given the anchor's world stamp read already.
+    const Bounds& Of(const Transform& anchor, const Bounds& local, std::uint64_t pose) {
+        if (Holds(local, pose))
             return world_;
         return Remake(anchor, local, pose);
+    }
+    /// True when the kept box is the one for `local` at the world pose stamped `pose`.
+    bool Holds(const Bounds& local, std::uint64_t pose) const {
+        // Stamps are never given twice, not even by different transforms: another anchor differs too.
+        return valid_ && pose == pose_ && local == local_;
     }
     /// Forgets the kept result, so the next call works it out again.
     void Invalidate() { valid_ = false; }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -639,5 +640,71 @@ TEST_F(TransformTest, WorldBoxesMatchTheMatrixToTheBit) {
         Bounds local;
         local.extents = Vector3(0.5f);
         EXPECT_TRUE(same(leaf->TransformBounds(local), local.Transformed(leaf->localToWorldMatrix()))) << name;
+    }
+}
+
+// The visibility pass leaves a moved box unmade when a ball around it lies beyond a plane; the ball
+// must hold the box TransformBounds gives through turned, mirrored and unevenly scaled chains, and
+// be non-finite where the box is not finite, so that no test trusts it.
+TEST_F(TransformTest, ABoundingBallHoldsItsWorldBox) {
+    const float picks[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, -2.5f, 3.0f, 1e-3f, -7.25f, 100.0f};
+    std::uint32_t state = 977;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    auto value = [&] { return picks[next() % std::size(picks)]; };
+    auto vector = [&] { return Vector3(value(), value(), value()); };
+    int checked = 0;
+    for (int chain = 0; chain < 300; ++chain) {
+        Transform* leaf = nullptr;
+        const int depth = 1 + static_cast<int>(next() % 4);
+        for (int i = 0; i < depth; ++i) {
+            leaf = Make("Link", leaf);
+            leaf->SetLocalPosition(vector());
+            leaf->SetLocalEulerAngles({static_cast<float>(next() % 360), static_cast<float>(next() % 360),
+                                       static_cast<float>(next() % 360)});
+            leaf->SetLocalScale(next() % 3 == 0 ? Vector3(1.0f) : vector());
+        }
+        Bounds local;
+        local.center = vector();
+        local.extents = glm::abs(vector());
+        const Bounds box = leaf->TransformBounds(local);
+        Vector3 center;
+        float radius = -1.0f;
+        leaf->BoundingBall(local, center, radius);
+        ASSERT_GE(radius, 0.0f) << "chain " << chain;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+            const Vector3 at = box.center + sign * box.extents;
+            const float reach = glm::length(at - center);
+            ASSERT_LE(reach, radius * 1.0001f + 1e-4f * (1.0f + glm::length(center))) << "chain " << chain;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 2400);
+
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::pair<const char*, std::function<void(Transform*, Transform*)>> odd[] = {
+        {"an infinite parent position", [&](Transform* top, Transform*) { top->SetLocalPosition({inf, 0, 0}); }},
+        {"a NaN scale", [&](Transform*, Transform* leaf) { leaf->SetLocalScale({1, nan, 1}); }},
+        {"an infinite scale above", [&](Transform* top, Transform*) { top->SetLocalScale({inf, 1, 1}); }},
+        {"a NaN scale at the root", [&](Transform*, Transform* leaf) {
+             leaf->SetParent(nullptr, false);
+             leaf->SetLocalScale({nan, 1, 1});
+         }},
+        {"an infinite local position", [&](Transform*, Transform* leaf) { leaf->SetLocalPosition({0, inf, 0}); }},
+    };
+    for (const auto& [name, make] : odd) {
+        Transform* top = Make("Top");
+        Transform* leaf = Make("Leaf", top);
+        make(top, leaf);
+        Bounds local;
+        local.extents = Vector3(0.5f);
+        Vector3 center;
+        float radius = 0.0f;
+        leaf->BoundingBall(local, center, radius);
+        EXPECT_FALSE(std::isfinite(radius) && std::isfinite(center.x + center.y + center.z)) << name;
     }
 }

@@ -13,6 +13,8 @@
 #include "engine/render/TrailRenderer.h"
 #include "tests/support/EngineFixture.h"
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -405,3 +407,62 @@ TEST_F(VisibilityTest, StillRenderersAnswerAsTheyWouldAlone) {
 }
 
 } // namespace
+
+// A moved renderer whose box every view surely misses is not given a new box at the render step;
+// its flag must still be what testing the box would give, near every plane, through scaled,
+// turned and mirrored parents, and with a second camera that masks other layers.
+TEST_F(VisibilityTest, MovedRenderersLeftUnboxedAnswerAsTheirBoxes) {
+    GameObject* second = GameObject::Create("Second Camera");
+    auto* side = second->AddComponent<Camera>();
+    side->farClipPlane = 30.0f;
+    side->cullingMask = 1 << 2;
+    second->transform()->SetPosition({0, 0, 40});
+    second->transform()->SetEulerAngles({0, 180, 0});
+
+    GameObject* holder = GameObject::Create("Holder");
+    holder->transform()->SetLocalScale({2.0f, -0.5f, 3.0f});
+    holder->transform()->SetEulerAngles({10, 35, -20});
+    struct Mover {
+        MeshRenderer* renderer;
+        Vector3 from;
+        Vector3 step;
+    };
+    std::vector<Mover> movers;
+    for (int i = 0; i < 24; ++i) {
+        MeshRenderer* cube = MakeCube({0, 0, 0}, i % 3);
+        if (i % 2 == 0)
+            cube->transform()->SetParent(holder->transform(), false);
+        cube->transform()->SetLocalScale({1.0f + 0.3f * static_cast<float>(i % 4), 1.0f, 0.7f});
+        const float a = static_cast<float>(i) * 0.7f;
+        movers.push_back({cube, {std::sin(a) * 30.0f, std::cos(a * 1.3f) * 12.0f, std::cos(a) * 60.0f},
+                          {-std::sin(a) * 0.9f, 0.35f, -std::cos(a) * 1.6f}});
+    }
+    auto expected = [&](MeshRenderer* r) {
+        bool seen = false;
+        for (Camera* camera : {camera_, side}) {
+            CullView view;
+            view.cullingMask = camera->cullingMask;
+            view.frustum = camera->frustum();
+            view.position = camera->transform()->position();
+            view.forward = camera->transform()->forward();
+            seen = seen || view.Sees(r->bounds(), r->gameObject()->layer());
+        }
+        return seen;
+    };
+    int unboxed = 0;
+    for (int frame = 0; frame < 80; ++frame) {
+        std::vector<std::uint32_t> versions;
+        for (const Mover& m : movers) {
+            m.renderer->transform()->SetLocalPosition(m.from + m.step * static_cast<float>(frame));
+            m.renderer->transform()->Rotate({0, 7, 3});
+            versions.push_back(m.renderer->boxVersion());
+        }
+        Frames(1);
+        for (size_t i = 0; i < movers.size(); ++i) {
+            MeshRenderer* r = movers[i].renderer;
+            unboxed += r->boxVersion() == versions[i] ? 1 : 0;
+            EXPECT_EQ(r->isVisible(), expected(r)) << "frame " << frame << ", cube " << i;
+        }
+    }
+    EXPECT_GT(unboxed, 200) << "most moves far out of view make no box";
+}

@@ -368,15 +368,22 @@ bool FromKept(PhysicsWorld& world, const QueryFilter& filter, const RaySegment& 
     return true;
 }
 
+// The world a ray asks and the segment it walks there, synced for the query; null when there is
+// no world or nothing to ask.
+PhysicsWorld* SegmentFor(const Vector3& origin, const Vector3& direction, float maxDistance, RaySegment& segment) {
+    PhysicsWorld* world = PhysicsWorld::Find();
+    if (!world || !RayWanted(direction, maxDistance))
+        return nullptr;
+    world->SyncForQuery();
+    return MakeSegment(*world, origin, direction, maxDistance, segment) ? world : nullptr;
+}
+
 // A nearest-hit ray test; `out` may be null when only whether it hits counts.
 bool RunNearest(const Vector3& origin, const Vector3& direction, float maxDistance, int mask,
                 QueryTriggerInteraction triggers, RaycastHit* out) {
-    PhysicsWorld* world = PhysicsWorld::Find();
-    if (!world || !RayWanted(direction, maxDistance))
-        return false;
-    world->SyncForQuery();
     RaySegment segment;
-    if (!MakeSegment(*world, origin, direction, maxDistance, segment))
+    PhysicsWorld* world = SegmentFor(origin, direction, maxDistance, segment);
+    if (!world)
         return false;
     const QueryFilter filter = MakeFilter(*world, mask, triggers);
     bool found = false;
@@ -419,12 +426,9 @@ void SharedLeaf(std::span<std::optional<RayCallback>> callbacks, unsigned live, 
 // when that gives another segment there is nothing to share, and the first is answered alone.
 bool RunShared(const Vector3& origin, const Vector3& direction, float maxDistance, std::span<const int> masks,
                float alsoMaxDistance, QueryTriggerInteraction triggers, RaycastHit& out) {
-    PhysicsWorld* world = PhysicsWorld::Find();
-    if (!world || !RayWanted(direction, maxDistance))
-        return false;
-    world->SyncForQuery();
     RaySegment segment;
-    if (!MakeSegment(*world, origin, direction, maxDistance, segment))
+    PhysicsWorld* world = SegmentFor(origin, direction, maxDistance, segment);
+    if (!world)
         return false;
     const QueryFilter first = MakeFilter(*world, masks[0], triggers);
     bool found = false;
@@ -473,12 +477,9 @@ bool RunShared(const Vector3& origin, const Vector3& direction, float maxDistanc
 // decides between equal hits on one concave shape.
 void RunAll(const Vector3& origin, const Vector3& direction, float maxDistance, int mask,
             QueryTriggerInteraction triggers, std::vector<RaycastHit>& out) {
-    PhysicsWorld* world = PhysicsWorld::Find();
-    if (!world || !RayWanted(direction, maxDistance))
-        return;
-    world->SyncForQuery();
     RaySegment segment;
-    if (!MakeSegment(*world, origin, direction, maxDistance, segment))
+    PhysicsWorld* world = SegmentFor(origin, direction, maxDistance, segment);
+    if (!world)
         return;
     const QueryFilter filter = MakeFilter(*world, mask, triggers);
     // Queries call no game code, so one list per thread serves them all.
